@@ -1,0 +1,24 @@
+#include "_ProgramEntry.h"
+
+#include "_OEMBrandTileCreatorMain.h"
+
+#include <QApplication>
+
+int RunMainForm()
+{
+    Form1 = new TForm1;
+    Form1->setAttribute(Qt::WA_DeleteOnClose, false);
+    Form1->show();
+    const int rc = QApplication::exec();
+    delete Form1;
+    Form1 = nullptr;
+    return rc;
+}
+
+int ProgramMain(int argc, char **argv)
+{
+    // Only the program name is handed on: the tool takes no arguments.
+    int appArgc = argc > 0 ? 1 : 0;
+    QApplication app(appArgc, argv);
+    return RunMainForm();
+}
