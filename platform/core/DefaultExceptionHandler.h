@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QApplication>
+
+#include <exception>
+
+// The application's last line against errors: an exception that no handler
+// caught ends the request that raised it, and its message is shown in an
+// error box titled with the application's title. The program goes on.
+
+// The text shown for an exception: its message with "." appended when the
+// last character sorts after "." (so "Done!" and "Done." stay as they are).
+QString ExceptionDisplayText(const std::exception &error);
+
+// Shows the error box for the exception in flight; call it from a catch block.
+void HandleException();
+
+// Shows the error box for a given exception.
+void ShowException(const std::exception &error);
+
+// The application object: events whose handlers throw reach HandleException.
+class QnApplication : public QApplication
+{
+    Q_OBJECT
+
+public:
+    QnApplication(int &argc, char **argv);
+
+    bool notify(QObject *receiver, QEvent *event) override;
+};

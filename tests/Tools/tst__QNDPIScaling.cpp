@@ -1,0 +1,88 @@
+#include "_QNDPIScaling.h"
+
+#include <QWidget>
+#include <QtTest>
+
+class tst__QNDPIScaling : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void cleanup() { SetScreenPixelsPerInchSource(nullptr); }
+    void mulDiv_data();
+    void mulDiv();
+    void topParentForm();
+    void scale_data();
+    void scale();
+};
+
+void tst__QNDPIScaling::mulDiv_data()
+{
+    QTest::addColumn<int>("value");
+    QTest::addColumn<int>("numerator");
+    QTest::addColumn<int>("denominator");
+    QTest::addColumn<int>("result");
+    QTest::newRow("31.25") << 25 << 120 << 96 << 31;
+    QTest::newRow("37.5 away from zero") << 30 << 120 << 96 << 38;
+    QTest::newRow("-37.5 away from zero") << -30 << 120 << 96 << -38;
+    QTest::newRow("zero divisor") << 5 << 1 << 0 << -1;
+    QTest::newRow("beyond 32 bits") << 0x7fffffff << 4 << 1 << -1;
+    QTest::newRow("64-bit product") << 0x7fffffff << 0x7fffffff << 0x7fffffff << 0x7fffffff;
+}
+
+void tst__QNDPIScaling::mulDiv()
+{
+    QFETCH(int, value);
+    QFETCH(int, numerator);
+    QFETCH(int, denominator);
+    QFETCH(int, result);
+    QCOMPARE(MulDiv(value, numerator, denominator), result);
+}
+
+void tst__QNDPIScaling::topParentForm()
+{
+    QWidget form;
+    QWidget *panel = new QWidget(&form);
+    QWidget *edit = new QWidget(panel);
+    QCOMPARE(GetTopParentForm(edit), &form);
+    QCOMPARE(GetTopParentForm(panel), &form);
+    QCOMPARE(GetTopParentForm(&form), nullptr);
+    QCOMPARE(GetTopParentForm(nullptr), nullptr);
+
+    // Nested forms: the outermost counts.
+    QWidget *inner = new QWidget(edit, Qt::Window);
+    QWidget *deep = new QWidget(inner);
+    QCOMPARE(GetTopParentForm(deep), &form);
+}
+
+void tst__QNDPIScaling::scale_data()
+{
+    QTest::addColumn<int>("screen");
+    QTest::addColumn<int>("formPpi"); // 0: no form; -1: a form without its own value
+    QTest::addColumn<int>("value");
+    QTest::addColumn<int>("result");
+    QTest::newRow("no form 120: 25") << 120 << 0 << 25 << 31;
+    QTest::newRow("no form 120: 30") << 120 << 0 << 30 << 38;
+    QTest::newRow("no form 96") << 96 << 0 << 30 << 30;
+    QTest::newRow("form 96 on 144") << 144 << 96 << 10 << 15;
+    QTest::newRow("form 120 on 120") << 120 << 120 << 10 << 10;
+    QTest::newRow("form without value") << 144 << -1 << 10 << 10;
+}
+
+void tst__QNDPIScaling::scale()
+{
+    QFETCH(int, screen);
+    QFETCH(int, formPpi);
+    QFETCH(int, value);
+    QFETCH(int, result);
+    SetScreenPixelsPerInchSource([screen] { return screen; });
+    QWidget form;
+    if (formPpi > 0)
+        form.setProperty("PixelsPerInch", formPpi);
+    QWidget loose;
+    QWidget *control = formPpi == 0 ? &loose : new QWidget(&form);
+    QCOMPARE(ScaleToScreenDPI(control, value), result);
+}
+
+QTEST_MAIN(tst__QNDPIScaling)
+#include "tst__QNDPIScaling.moc"
