@@ -36,6 +36,21 @@ void HandleException()
     }
 }
 
+void HandleExceptionLater()
+{
+    std::exception_ptr error = std::current_exception();
+    QMetaObject::invokeMethod(
+        qApp,
+        [error] {
+            try {
+                std::rethrow_exception(error);
+            } catch (...) {
+                HandleException();
+            }
+        },
+        Qt::QueuedConnection);
+}
+
 QnApplication::QnApplication(int &argc, char **argv) : QApplication(argc, argv)
 {
 }

@@ -15,6 +15,11 @@ QString ExceptionDisplayText(const std::exception &error);
 // Shows the error box for the exception in flight; call it from a catch block.
 void HandleException();
 
+// For code that Qt calls in the middle of its own work (painting, committing an
+// edit): shows the error box for the exception in flight once control is back
+// in the event loop.
+void HandleExceptionLater();
+
 // Shows the error box for a given exception.
 void ShowException(const std::exception &error);
 
