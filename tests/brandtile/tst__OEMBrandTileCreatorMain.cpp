@@ -13,6 +13,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -140,6 +141,7 @@ private slots:
     void deleteRecordAsksFirst();
     void controlsAreReachableByAccessibility();
     void linkLabelOpensMakerAddress();
+    void pickingTheRtfFile();
     void closeEndsTheDialog();
 
 private:
@@ -470,6 +472,39 @@ void tst__OEMBrandTileCreatorMain::linkLabelOpensMakerAddress()
     QTest::mouseClick(child<ThalvornLinkLabel>("halvornLinkLabel1"), Qt::LeftButton);
     QDesktopServices::unsetUrlHandler(maker.scheme());
     QCOMPARE(catcher.opened, QList<QUrl>{maker});
+}
+
+void tst__OEMBrandTileCreatorMain::pickingTheRtfFile()
+{
+    QLineEdit *path = child<QLineEdit>("edtWelcomeRTF");
+    path->setText(QStringLiteral("typed.rtf"));
+    const QString chosen = m_dir->filePath(QStringLiteral("new-welcome"));
+    QString title, filter;
+
+    ModalScript cancel;
+    cancel.then([](QWidget *modal) {
+        QVERIFY(qobject_cast<QFileDialog *>(modal));
+        qobject_cast<QFileDialog *>(modal)->reject();
+    });
+    QTest::mouseClick(child<TQNButton>("QNButton4"), Qt::LeftButton);
+    QVERIFY(cancel.done());
+    QCOMPARE(path->text(), QStringLiteral("typed.rtf"));
+
+    // A name typed without extension gets ".rtf"; the file need not exist.
+    ModalScript pick;
+    pick.then([&](QWidget *modal) {
+        auto *dialog = qobject_cast<QFileDialog *>(modal);
+        QVERIFY(dialog);
+        title = dialog->windowTitle();
+        filter = dialog->nameFilters().join(QLatin1Char(';'));
+        dialog->selectFile(chosen);
+        static_cast<QDialog *>(dialog)->accept(); // as the Open button does
+    });
+    QTest::mouseClick(child<TQNButton>("QNButton4"), Qt::LeftButton);
+    QVERIFY(pick.done());
+    QCOMPARE(title, QStringLiteral("RTF-Content"));
+    QCOMPARE(filter, QStringLiteral("RTF (Rich Text File) (*.rtf)"));
+    QCOMPARE(path->text(), chosen + QStringLiteral(".rtf"));
 }
 
 void tst__OEMBrandTileCreatorMain::closeEndsTheDialog()
