@@ -10,6 +10,14 @@
 
 namespace WPTestDocuments {
 
+// A4 with the editor's margins of 1882 twips left and right.
+inline TWPPageHeader editorPage()
+{
+    TWPPageHeader h;
+    h.LeftMargin = h.RightMargin = h.DefaultLeftMargin = h.DefaultRightMargin = 1882;
+    return h;
+}
+
 // A paragraph of words that differ from paragraph to paragraph, so that a page's text tells
 // where it comes from.
 inline QString paragraphText(int n, int words)

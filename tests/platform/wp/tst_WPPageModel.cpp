@@ -55,9 +55,7 @@ void tst_WPPageModel::geometry()
 {
     QTextDocument doc;
     TWPPageModel model;
-    TWPPageHeader h;
-    h.LeftMargin = h.RightMargin = 1882;
-    model.setHeader(h);
+    model.setHeader(WPTestDocuments::editorPage());
     model.setDocument(&doc);
     QCOMPARE(model.paperWidth(), 11906 * 96 / 1440.0);
     QCOMPARE(model.paperHeight(), 16838 * 96 / 1440.0);
@@ -199,13 +197,10 @@ QStringList words(const QString &text)
 void tst_WPPageModel::pdfHasTheScreensPageBreaks()
 {
     const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    if (pdftotext.isEmpty())
-        QSKIP("pdftotext is not installed");
+    QVERIFY2(!pdftotext.isEmpty(), "pdftotext (poppler-utils) is needed");
     QTextDocument doc;
     TWPPageModel model;
-    TWPPageHeader h;
-    h.LeftMargin = h.RightMargin = 1882;
-    model.setHeader(h);
+    model.setHeader(WPTestDocuments::editorPage());
     model.setDocument(&doc);
     model.addHeaderFooter({TWPPagePropertyKind::wpIsHeader, TWPPagePropertyRange::wpraOnAllPages, 0,
                            WPTestDocuments::pageLine(&model, true)});

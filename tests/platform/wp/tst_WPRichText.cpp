@@ -235,9 +235,7 @@ void tst_WPRichText::screenshots()
 {
     TWPRichText edit;
     edit.resize(900, 700);
-    TWPPageHeader h = edit.Header();
-    h.LeftMargin = h.RightMargin = h.DefaultLeftMargin = h.DefaultRightMargin = 1882;
-    edit.SetHeader(h);
+    edit.SetHeader(WPTestDocuments::editorPage());
     auto *model = edit.pageModel();
     model->addHeaderFooter({TWPPagePropertyKind::wpIsHeader, TWPPagePropertyRange::wpraOnAllPages, 0,
                             WPTestDocuments::pageLine(&edit, true)});
