@@ -232,7 +232,30 @@ struct TableLevel {
     RowDef def;           // definition the row was built with
     RowDef lastDef;
     QString heights;
+    int tableLeft = 0;
+    int tableGap = -1;
+    Qt::Alignment tableAlign = Qt::AlignLeft;
 };
+
+// Table-wide properties are set once, when the table is complete: each change of a
+// table's format costs a pass over all of its cells.
+void applyTableFormat(const TableLevel &level)
+{
+    QTextTable *t = level.table;
+    if (!t)
+        return;
+    QTextTableFormat tf = t->format();
+    QStringList grid;
+    for (int e : level.grid)
+        grid.append(QString::number(e));
+    tf.setProperty(TableGridTwips, grid.join(QLatin1Char(',')));
+    tf.setProperty(TableLeftTwips, level.tableLeft);
+    if (level.tableGap >= 0)
+        tf.setProperty(TableGapTwips, level.tableGap);
+    tf.setProperty(TableRowHeightsTwips, level.heights);
+    tf.setAlignment(level.tableAlign);
+    t->setFormat(tf);
+}
 
 struct Sink {
     QTextDocument *doc = nullptr;
@@ -514,6 +537,8 @@ bool Parser::run()
     for (int i = m_sinks.size() - 1; i >= 0; --i) {
         Sink &s = m_sinks[i];
         flush(s);
+        for (const TableLevel &level : std::as_const(s.tables))
+            applyTableFormat(level);
     }
     // Fields still open end where the text ends.
     while (!m_fields.isEmpty()) {
@@ -950,6 +975,7 @@ void Parser::closeTable(Sink &s)
         return;
     if (level.rowOpen)
         finishRow(s, level, level.def);
+    applyTableFormat(level);
     s.cur = level.table->lastCursorPosition();
     s.cur.movePosition(QTextCursor::NextBlock);
 }
@@ -1206,17 +1232,10 @@ void Parser::finishRow(Sink &s, TableLevel &level, const RowDef &defIn)
     if (!level.heights.isEmpty())
         level.heights.append(QLatin1Char(','));
     level.heights.append(QString::number(def.height));
-    QTextTableFormat tf = t->format();
-    QStringList grid;
-    for (int e : level.grid)
-        grid.append(QString::number(e));
-    tf.setProperty(TableGridTwips, grid.join(QLatin1Char(',')));
-    tf.setProperty(TableLeftTwips, def.left);
+    level.tableLeft = def.left;
     if (def.gap >= 0)
-        tf.setProperty(TableGapTwips, def.gap);
-    tf.setProperty(TableRowHeightsTwips, level.heights);
-    tf.setAlignment(def.align);
-    t->setFormat(tf);
+        level.tableGap = def.gap;
+    level.tableAlign = def.align;
     level.lastDef = def;
     Q_UNUSED(s);
 }
