@@ -150,7 +150,7 @@ void tst_WPRichText::tabKey()
 void tst_WPRichText::loadAndSave()
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("text.htm"));
+    const QString path = dir.filePath(QStringLiteral("text.rtf"));
     TWPRichText edit;
     int loads = 0;
     QObject *lastSender = nullptr;
@@ -160,7 +160,7 @@ void tst_WPRichText::loadAndSave()
     };
     QTextCursor(edit.document()).insertText(QStringLiteral("Hello world"));
     QVERIFY(edit.Modified());
-    QVERIFY(edit.SaveToFile(path, false, QStringLiteral("HTML")));
+    QVERIFY(edit.SaveToFile(path, false, QStringLiteral("RTF")));
     QVERIFY(!edit.Modified());
     QCOMPARE(edit.LastFileName(), path);
 
