@@ -3,6 +3,10 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QLineEdit>
@@ -29,6 +33,7 @@ private slots:
     void failedSaveKeepsTheFile();
     void hyperlinkEvent();
     void contextMenus();
+    void rtfPagesInPdf();
     void screenshots();
 };
 
@@ -267,6 +272,74 @@ void tst_WPRichText::contextMenus()
     QVERIFY(graphic.isVisible());
     QVERIFY(!text.isVisible());
     graphic.hide();
+}
+
+namespace {
+QStringList words(const QString &text)
+{
+    return text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+}
+} // namespace
+
+// Headers, footers, page fields, a manual page break and a section with a header of its own,
+// read from RTF: the PDF shows the pages the page model has.
+void tst_WPRichText::rtfPagesInPdf()
+{
+    QByteArray rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 DejaVu Sans;}}"
+                     "\\paperw11906\\paperh16838\\margl1882\\margr1882\\margt1440\\margb1440\\headery720\\footery720"
+                     "{\\header \\pard Report page {\\field{\\*\\fldinst PAGE}{\\fldrslt 1}} of "
+                     "{\\field{\\*\\fldinst NUMPAGES}{\\fldrslt 1}}\\par}"
+                     "{\\footer \\pard Footer {\\field{\\*\\fldinst PAGE}{\\fldrslt 1}}\\par}\n";
+    for (int i = 0; i < 40; ++i) {
+        if (i == 12)
+            rtf += "\\page ";
+        if (i == 25)
+            rtf += "\\sect\\sectd{\\header \\pard Second section {\\field{\\*\\fldinst PAGE}{\\fldrslt 1}}\\par}";
+        rtf += "\\pard\\fs22 " + WPTestDocuments::paragraphText(i, 20 + (i * 13) % 50).toLatin1() + "\\par\n";
+    }
+    rtf += "}";
+    QBuffer buffer(&rtf);
+    buffer.open(QIODevice::ReadOnly);
+    TWPRichText edit;
+    edit.resize(800, 600);
+    QVERIFY(edit.LoadFromStream(&buffer, QStringLiteral("RTF"), true));
+    QCOMPARE(edit.Header().LeftMargin, 1882);
+    edit.SetZoomMode(WPZoom::PageLayout);
+    TWPPageModel *model = edit.pageModel();
+    const int pages = model->pageCount();
+    QVERIFY2(pages >= 4, qPrintable(QString::number(pages)));
+    int breakPage = -1;
+    int sectionPage = -1;
+    for (int p = 0; p < pages; ++p) {
+        if (model->pageText(p).startsWith(QLatin1String("P12 ")))
+            breakPage = p;
+        if (model->pageText(p).startsWith(QLatin1String("P25 ")))
+            sectionPage = p;
+    }
+    QVERIFY(breakPage > 0);
+    QVERIFY(sectionPage > breakPage);
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("rtf.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    QVERIFY(model->print(&printer));
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    QVERIFY2(!pdftotext.isEmpty(), "pdftotext (poppler-utils) is needed");
+    QProcess p;
+    p.start(pdftotext, {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+    QVERIFY(p.waitForFinished(60000));
+    QStringList pdfPages = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'));
+    if (!pdfPages.isEmpty() && pdfPages.last().trimmed().isEmpty())
+        pdfPages.removeLast();
+    QCOMPARE(pdfPages.size(), pages);
+    for (int page = 0; page < pages; ++page) {
+        const QString header = page >= sectionPage ? QStringLiteral("Second section %1").arg(page + 1)
+                                                   : QStringLiteral("Report page %1 of %2").arg(page + 1).arg(pages);
+        QCOMPARE(words(pdfPages[page]),
+                 words(header + QLatin1Char('\n') + model->pageText(page) + QStringLiteral("\nFooter %1").arg(page + 1)));
+    }
 }
 
 // A formatted two-page document in page layout at 100 % and at full page, and in the normal
