@@ -274,13 +274,6 @@ void tst_WPRichText::contextMenus()
     graphic.hide();
 }
 
-namespace {
-QStringList words(const QString &text)
-{
-    return text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
-}
-} // namespace
-
 // Headers, footers, page fields, a manual page break and a section with a header of its own,
 // read from RTF: the PDF shows the pages the page model has.
 void tst_WPRichText::rtfPagesInPdf()
@@ -319,26 +312,15 @@ void tst_WPRichText::rtfPagesInPdf()
     QVERIFY(breakPage > 0);
     QVERIFY(sectionPage > breakPage);
 
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath(QStringLiteral("rtf.pdf"));
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(pdf);
-    QVERIFY(model->print(&printer));
-    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    QVERIFY2(!pdftotext.isEmpty(), "pdftotext (poppler-utils) is needed");
-    QProcess p;
-    p.start(pdftotext, {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
-    QVERIFY(p.waitForFinished(60000));
-    QStringList pdfPages = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'));
-    if (!pdfPages.isEmpty() && pdfPages.last().trimmed().isEmpty())
-        pdfPages.removeLast();
+    QString error;
+    const QStringList pdfPages = WPTestDocuments::pdfPageTexts(model, &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
     QCOMPARE(pdfPages.size(), pages);
     for (int page = 0; page < pages; ++page) {
         const QString header = page >= sectionPage ? QStringLiteral("Second section %1").arg(page + 1)
                                                    : QStringLiteral("Report page %1 of %2").arg(page + 1).arg(pages);
-        QCOMPARE(words(pdfPages[page]),
-                 words(header + QLatin1Char('\n') + model->pageText(page) + QStringLiteral("\nFooter %1").arg(page + 1)));
+        QCOMPARE(WPTestDocuments::words(pdfPages[page]),
+                 WPTestDocuments::words(header + QLatin1Char('\n') + model->pageText(page) + QStringLiteral("\nFooter %1").arg(page + 1)));
     }
 }
 
