@@ -597,9 +597,11 @@ void TWPCustomRtfEdit::ReformatAll(bool Initialize, bool Repaint)
 {
     if (!m_doc)
         return;
+    // Changes made through Header() take effect here; Initialize also lays out the headers
+    // and footers anew.
+    m_model->setHeader(m_header);
     if (Initialize)
-        m_model->setHeader(m_header);
-    m_header = m_model->header();
+        m_model->setHeadersFooters(m_model->headersFooters());
     m_doc->markContentsDirty(0, m_doc->characterCount());
     m_model->apply();
     if (Repaint)
@@ -650,6 +652,7 @@ void TWPCustomRtfEdit::relayoutScene()
     if (m_relayouting || !m_doc || !m_body)
         return;
     m_relayouting = true;
+    m_model->setHeader(m_header); // picks up changes made through Header()
     updateWrapWidth();
     const bool paged = m_model->isPaged();
     const qreal gap = m_model->pageGap();

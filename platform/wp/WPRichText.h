@@ -139,8 +139,8 @@ public:
     int CPPosition() const;
     void SetCPPosition(int position);
 
-    // Page size and margins in twips. Change through SetHeader (or change and call
-    // ReformatAll).
+    // Page size and margins in twips. Changes made through the reference take effect with the
+    // next ReformatAll, Refresh, zoom or layout change; SetHeader applies them at once.
     TWPPageHeader &Header() { return m_header; }
     void SetHeader(const TWPPageHeader &header);
 

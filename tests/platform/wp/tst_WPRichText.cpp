@@ -24,6 +24,7 @@ class tst_WPRichText : public QObject
 
 private slots:
     void defaults();
+    void pageLayoutModeRoundTrip();
     void zoomModes_data();
     void zoomModes();
     void wordWrapFollowsTheView();
@@ -53,6 +54,32 @@ void tst_WPRichText::defaults()
     QVERIFY(edit.setProperty("ReadOnly", true));
     QVERIFY(edit.ReadOnly());
     QCOMPARE(edit.property("WantTabs").toBool(), true);
+}
+
+// What the editor window does to switch page layout on and off.
+void tst_WPRichText::pageLayoutModeRoundTrip()
+{
+    TWPRichText edit;
+    edit.SetHeader(WPTestDocuments::editorPage());
+    edit.resize(600, 400);
+    WPTestDocuments::fill(edit.document(), 30);
+    TWPPageHeader &h = edit.Header();
+    h.LeftMargin = h.DefaultLeftMargin;
+    h.TopMargin = h.DefaultTopMargin;
+    h.RightMargin = h.DefaultRightMargin;
+    h.BottomMargin = h.DefaultBottomMargin;
+    edit.SetWordWrap(false);
+    edit.SetZoomMode(WPZoom::PageLayout);
+    QCOMPARE(edit.pageModel()->header().LeftMargin, 1882);
+    QCOMPARE(edit.pageModel()->header().TopMargin, 1440);
+    QVERIFY(edit.PageCount() > 1);
+    h.LeftMargin = h.TopMargin = h.RightMargin = h.BottomMargin = 0;
+    edit.SetWordWrap(true);
+    edit.SetZoomMode(WPZoom::NormalManualPageBreaks);
+    QCOMPARE(edit.pageModel()->header().LeftMargin, 0);
+    QCOMPARE(edit.pageModel()->header().BottomMargin, 0);
+    QVERIFY(edit.WordWrap());
+    QCOMPARE(edit.PageCount(), 1);
 }
 
 void tst_WPRichText::zoomModes_data()
