@@ -385,6 +385,13 @@ void tst_WPRichText::screenshots()
     struct Shot { int mode; const char *name; };
     for (const Shot &s : {Shot{WPZoom::PageLayout, "wp-page-layout-100.png"}, Shot{WPZoom::FullPage, "wp-full-page.png"},
                           Shot{WPZoom::Normal, "wp-normal.png"}, Shot{WPZoom::DoublePage, "wp-double-page.png"}}) {
+        // The normal view as the editor window shows it: no page margins.
+        TWPPageHeader &h = edit.Header();
+        const bool normal = s.mode == WPZoom::Normal;
+        h.LeftMargin = normal ? 0 : h.DefaultLeftMargin;
+        h.TopMargin = normal ? 0 : h.DefaultTopMargin;
+        h.RightMargin = normal ? 0 : h.DefaultRightMargin;
+        h.BottomMargin = normal ? 0 : h.DefaultBottomMargin;
         edit.SetZoomMode(s.mode);
         QCoreApplication::processEvents();
         const QImage img = edit.grab().toImage();
