@@ -63,6 +63,17 @@ public:
 
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override
     {
+        if ((m_edit->ViewOptions() & wpHideSelection) && !m_edit->hasFocus()) {
+            // Without the focus the text shows without selection and caret.
+            QAbstractTextDocumentLayout::PaintContext ctx;
+            ctx.clip = option->exposedRect;
+            ctx.palette.setColor(QPalette::Text, Qt::black);
+            painter->save();
+            painter->setClipRect(option->exposedRect, Qt::IntersectClip);
+            document()->documentLayout()->draw(painter, ctx);
+            painter->restore();
+            return;
+        }
         // The item has no frame of its own: the sheets are the frame.
         QStyleOptionGraphicsItem o(*option);
         o.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
@@ -815,6 +826,15 @@ void TWPCustomRtfEdit::focusInEvent(QFocusEvent *event)
     QGraphicsView::focusInEvent(event);
     if (m_body->isVisible())
         m_scene->setFocusItem(m_body);
+    if (m_viewOptions & wpHideSelection)
+        viewport()->update();
+}
+
+void TWPCustomRtfEdit::focusOutEvent(QFocusEvent *event)
+{
+    QGraphicsView::focusOutEvent(event);
+    if (m_viewOptions & wpHideSelection)
+        viewport()->update();
 }
 
 void TWPCustomRtfEdit::drawBackground(QPainter *painter, const QRectF &rect)

@@ -30,6 +30,8 @@ private slots:
     void wordWrapFollowsTheView();
     void tabKey_data();
     void tabKey();
+    void hideSelection_data();
+    void hideSelection();
     void loadAndSave();
     void failedSaveKeepsTheFile();
     void hyperlinkEvent();
@@ -177,6 +179,49 @@ void tst_WPRichText::tabKey()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     QCOMPARE(edit->document()->toPlainText(), wantTabs ? QStringLiteral("a\t") : QStringLiteral("a"));
     QCOMPARE(QApplication::focusWidget() == next, !wantTabs);
+}
+
+void tst_WPRichText::hideSelection_data()
+{
+    QTest::addColumn<bool>("option");
+    QTest::addColumn<bool>("focused");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("option, focused") << true << true << true;
+    QTest::newRow("option, not focused") << true << false << false;
+    QTest::newRow("no option, not focused") << false << false << true;
+}
+
+void tst_WPRichText::hideSelection()
+{
+    QFETCH(bool, option);
+    QFETCH(bool, focused);
+    QFETCH(bool, shown);
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *edit = new TWPRichText;
+    auto *other = new QLineEdit;
+    layout->addWidget(edit);
+    layout->addWidget(other);
+    window.resize(500, 300);
+    edit->SetZoomMode(WPZoom::Normal);
+    QTextCursor(edit->document()).insertText(WPTestDocuments::paragraphText(3, 40));
+    QTextCursor all(edit->document());
+    all.select(QTextCursor::Document);
+    edit->setTextCursor(all);
+    if (option)
+        edit->SetViewOptions(wpHideSelection);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    (focused ? static_cast<QWidget *>(edit) : other)->setFocus();
+    QTRY_COMPARE(edit->hasFocus(), focused);
+    const QImage img = edit->viewport()->grab().toImage();
+    const QColor highlight = edit->palette().color(focused ? QPalette::Active : QPalette::Inactive, QPalette::Highlight);
+    int marked = 0;
+    for (int y = 0; y < img.height(); y += 2)
+        for (int x = 0; x < img.width(); x += 2)
+            if (img.pixelColor(x, y) == highlight)
+                ++marked;
+    QCOMPARE(marked > 50, shown);
 }
 
 void tst_WPRichText::loadAndSave()
