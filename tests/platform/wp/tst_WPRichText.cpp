@@ -28,6 +28,7 @@ private slots:
     void zoomModes_data();
     void zoomModes();
     void wordWrapFollowsTheView();
+    void caretStaysInView();
     void tabKey_data();
     void tabKey();
     void hideSelection_data();
@@ -153,6 +154,33 @@ void tst_WPRichText::wordWrapFollowsTheView()
     const qreal textWidth = edit.pageModel()->bodyRect(0).width();
     for (int i = 0; i < lines(); ++i)
         QVERIFY(edit.document()->begin().layout()->lineAt(i).naturalTextWidth() <= textWidth + 0.5);
+}
+
+// Moving and typing at the end of a long text in page layout scrolls the caret into view;
+// undo takes the typing back.
+void tst_WPRichText::caretStaysInView()
+{
+    TWPRichText edit;
+    edit.resize(700, 500);
+    WPTestDocuments::fill(edit.document(), 60);
+    edit.SetModified(false);
+    edit.SetZoomMode(WPZoom::PageLayout);
+    edit.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&edit));
+    edit.setFocus();
+    QCOMPARE(edit.CurrentPage(), 0);
+    const int top = edit.verticalScrollBar()->value();
+    QTest::keyClick(edit.viewport(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(edit.viewport(), QStringLiteral("xyz"));
+    QVERIFY(edit.document()->toPlainText().endsWith(QLatin1String("xyz")));
+    QVERIFY(edit.Modified());
+    QVERIFY(edit.verticalScrollBar()->value() > top);
+    QCOMPARE(edit.CurrentPage(), edit.PageCount() - 1);
+    const QTextBlock last = edit.document()->lastBlock();
+    const QRectF br = edit.document()->documentLayout()->blockBoundingRect(last);
+    QVERIFY(edit.viewport()->rect().contains(edit.mapFromScene(br.bottomLeft() - QPointF(0, 2))));
+    QTest::keyClick(edit.viewport(), Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(!edit.document()->toPlainText().endsWith(QLatin1String("xyz")));
 }
 
 void tst_WPRichText::tabKey_data()
