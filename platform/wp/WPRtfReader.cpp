@@ -644,9 +644,19 @@ void Parser::popGroup()
 void Parser::endDestination(const State &closing)
 {
     switch (closing.dest) {
-    case Dest::FontTable:
+    case Dest::FontTable: {
         commitFont();
+        // The default font is known once the table is read.
+        const int index = m_fontIndex.value(m_deff, -1);
+        if (index >= 0) {
+            m_doc->setDefaultFont(index);
+            QFont font = m_doc->textDocument()->defaultFont();
+            font.setFamilies({m_doc->fonts().at(index).name});
+            font.setPointSizeF(12);
+            m_doc->textDocument()->setDefaultFont(font);
+        }
         break;
+    }
     case Dest::StyleEntry:
         commitStyle(closing);
         break;
@@ -1519,7 +1529,7 @@ void Parser::handleWord(std::string_view word, bool hasParam, int param)
             s.cp = m_ansi;
         }
         break;
-    case Kw::deff: m_deff = v; m_doc->setDefaultFont(-1); break;
+    case Kw::deff: m_deff = v; break;
     case Kw::deflang: m_doc->setDefaultLanguage(v); break;
     case Kw::uc: s.uc = qBound(0, v, 16); break;
     case Kw::u: {
