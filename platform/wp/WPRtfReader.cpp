@@ -337,6 +337,7 @@ private:
 
     // group ends
     void endDestination(const State &closing);
+    void closeField();
     void finishPicture();
     void commitFont();
     void commitStyle(const State &entry);
@@ -543,20 +544,8 @@ bool Parser::run()
             applyTableFormat(level);
     }
     // Fields still open end where the text ends.
-    while (!m_fields.isEmpty()) {
-        OpenField f = m_fields.takeLast();
-        Sink &s = m_sinks[qMin(f.sink, m_sinks.size() - 1)];
-        WPField field;
-        field.code = f.inst.trimmed();
-        field.type = WPField::typeOfCode(field.code, &field.name);
-        if (!f.name.isEmpty())
-            field.name = f.name;
-        field.result = QTextCursor(s.doc);
-        field.result.setKeepPositionOnInsert(true);
-        field.result.setPosition(qMax(0, f.resultStart < 0 ? s.cur.position() : f.resultStart));
-        field.result.setPosition(s.cur.position(), QTextCursor::KeepAnchor);
-        m_doc->fields().append(field);
-    }
+    while (!m_fields.isEmpty())
+        closeField();
     m_states.last().sink = 0;
     applyBlockFormat(m_sinks[0]);
     commitSection();
@@ -609,21 +598,8 @@ void Parser::popGroup()
     if (m_states.size() <= 1)
         return;
     // A field ends with the group that opened it.
-    if (!m_fields.isEmpty() && m_fields.last().depth == m_states.size()) {
-        OpenField f = m_fields.takeLast();
-        const int endPos = position();
-        Sink &s = m_sinks[qMin(f.sink, m_sinks.size() - 1)];
-        WPField field;
-        field.code = f.inst.trimmed();
-        field.type = WPField::typeOfCode(field.code, &field.name);
-        if (!f.name.isEmpty())
-            field.name = f.name;
-        field.result = QTextCursor(s.doc);
-        field.result.setKeepPositionOnInsert(true);
-        field.result.setPosition(f.resultStart < 0 ? endPos : f.resultStart);
-        field.result.setPosition(endPos, QTextCursor::KeepAnchor);
-        m_doc->fields().append(field);
-    }
+    if (!m_fields.isEmpty() && m_fields.last().depth == m_states.size())
+        closeField();
     const State closing = m_states.takeLast();
     if (closing.destOwner)
         endDestination(closing);
@@ -639,6 +615,24 @@ void Parser::popGroup()
         Q_UNUSED(keep);
         s.cur.endEditBlock();
     }
+}
+
+void Parser::closeField()
+{
+    const OpenField f = m_fields.takeLast();
+    Sink &s = m_sinks[qMin(f.sink, int(m_sinks.size()) - 1)];
+    flush(s);
+    const int endPos = s.cur.position();
+    WPField field;
+    field.code = f.inst.trimmed();
+    field.type = WPField::typeOfCode(field.code, &field.name);
+    if (!f.name.isEmpty())
+        field.name = f.name;
+    field.result = QTextCursor(s.doc);
+    field.result.setKeepPositionOnInsert(true);
+    field.result.setPosition(qBound(0, f.resultStart < 0 ? endPos : f.resultStart, endPos));
+    field.result.setPosition(endPos, QTextCursor::KeepAnchor);
+    m_doc->fields().append(field);
 }
 
 void Parser::endDestination(const State &closing)
