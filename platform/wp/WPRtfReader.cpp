@@ -337,6 +337,7 @@ private:
 
     // group ends
     void endDestination(const State &closing);
+    void closeField();
     void finishPicture();
     void commitFont();
     void commitStyle(const State &entry);
@@ -543,20 +544,8 @@ bool Parser::run()
             applyTableFormat(level);
     }
     // Fields still open end where the text ends.
-    while (!m_fields.isEmpty()) {
-        OpenField f = m_fields.takeLast();
-        Sink &s = m_sinks[qMin(f.sink, m_sinks.size() - 1)];
-        WPField field;
-        field.code = f.inst.trimmed();
-        field.type = WPField::typeOfCode(field.code, &field.name);
-        if (!f.name.isEmpty())
-            field.name = f.name;
-        field.result = QTextCursor(s.doc);
-        field.result.setKeepPositionOnInsert(true);
-        field.result.setPosition(qMax(0, f.resultStart < 0 ? s.cur.position() : f.resultStart));
-        field.result.setPosition(s.cur.position(), QTextCursor::KeepAnchor);
-        m_doc->fields().append(field);
-    }
+    while (!m_fields.isEmpty())
+        closeField();
     m_states.last().sink = 0;
     applyBlockFormat(m_sinks[0]);
     commitSection();
@@ -609,21 +598,8 @@ void Parser::popGroup()
     if (m_states.size() <= 1)
         return;
     // A field ends with the group that opened it.
-    if (!m_fields.isEmpty() && m_fields.last().depth == m_states.size()) {
-        OpenField f = m_fields.takeLast();
-        const int endPos = position();
-        Sink &s = m_sinks[qMin(f.sink, m_sinks.size() - 1)];
-        WPField field;
-        field.code = f.inst.trimmed();
-        field.type = WPField::typeOfCode(field.code, &field.name);
-        if (!f.name.isEmpty())
-            field.name = f.name;
-        field.result = QTextCursor(s.doc);
-        field.result.setKeepPositionOnInsert(true);
-        field.result.setPosition(f.resultStart < 0 ? endPos : f.resultStart);
-        field.result.setPosition(endPos, QTextCursor::KeepAnchor);
-        m_doc->fields().append(field);
-    }
+    if (!m_fields.isEmpty() && m_fields.last().depth == m_states.size())
+        closeField();
     const State closing = m_states.takeLast();
     if (closing.destOwner)
         endDestination(closing);
@@ -641,12 +617,40 @@ void Parser::popGroup()
     }
 }
 
+void Parser::closeField()
+{
+    const OpenField f = m_fields.takeLast();
+    Sink &s = m_sinks[qMin(f.sink, int(m_sinks.size()) - 1)];
+    flush(s);
+    const int endPos = s.cur.position();
+    WPField field;
+    field.code = f.inst.trimmed();
+    field.type = WPField::typeOfCode(field.code, &field.name);
+    if (!f.name.isEmpty())
+        field.name = f.name;
+    field.result = QTextCursor(s.doc);
+    field.result.setKeepPositionOnInsert(true);
+    field.result.setPosition(qBound(0, f.resultStart < 0 ? endPos : f.resultStart, endPos));
+    field.result.setPosition(endPos, QTextCursor::KeepAnchor);
+    m_doc->fields().append(field);
+}
+
 void Parser::endDestination(const State &closing)
 {
     switch (closing.dest) {
-    case Dest::FontTable:
+    case Dest::FontTable: {
         commitFont();
+        // The default font is known once the table is read.
+        const int index = m_fontIndex.value(m_deff, -1);
+        if (index >= 0) {
+            m_doc->setDefaultFont(index);
+            QFont font = m_doc->textDocument()->defaultFont();
+            font.setFamilies({m_doc->fonts().at(index).name});
+            font.setPointSizeF(12);
+            m_doc->textDocument()->setDefaultFont(font);
+        }
         break;
+    }
     case Dest::StyleEntry:
         commitStyle(closing);
         break;
@@ -1519,7 +1523,7 @@ void Parser::handleWord(std::string_view word, bool hasParam, int param)
             s.cp = m_ansi;
         }
         break;
-    case Kw::deff: m_deff = v; m_doc->setDefaultFont(-1); break;
+    case Kw::deff: m_deff = v; break;
     case Kw::deflang: m_doc->setDefaultLanguage(v); break;
     case Kw::uc: s.uc = qBound(0, v, 16); break;
     case Kw::u: {

@@ -931,7 +931,7 @@ QByteArray Writer::run()
     out.append("{\\rtf1\\ansi");
     word(out, "ansicpg", m_doc->ansiCodePage());
     word(out, "uc", 1);
-    word(out, "deff", qBound(0, m_doc->defaultFont(), qMax(0, int(m_fonts.size()) - 1)));
+    word(out, "deff", m_doc->defaultFont() >= 0 && m_doc->defaultFont() < m_fonts.size() ? m_doc->defaultFont() : 0);
     word(out, "deflang", m_doc->defaultLanguage());
     if (m_fonts.isEmpty())
         fontIndex(QStringLiteral("Arial"), -1);

@@ -157,6 +157,8 @@ void tst_WPRtf::roundTrip_data()
     ROW("font table", "{\\rtf1\\ansi\\deff1{\\fonttbl{\\f0\\froman\\fprq2 Times New Roman;}{\\f1\\fswiss Arial;}"
                       "{\\f2\\fmodern Courier New;}}\\f2 mono\\f0  serif}",
         QCOMPARE(doc.fonts().size(), 3);
+        QCOMPARE(doc.defaultFont(), 1);
+        QCOMPARE(doc.textDocument()->defaultFont().family(), QStringLiteral("Arial"));
         QCOMPARE(doc.fonts()[0].family, QStringLiteral("roman"));
         QCOMPARE(doc.fonts()[0].pitch, 2);
         QCOMPARE(formatOf(doc, "mono").fontFamilies().toStringList().value(0), QStringLiteral("Courier New"));
