@@ -35,6 +35,7 @@ private slots:
     void hideSelection();
     void loadAndSave();
     void failedSaveKeepsTheFile();
+    void hyperlinkEvent_data();
     void hyperlinkEvent();
     void contextMenus();
     void rtfPagesInPdf();
@@ -311,16 +312,32 @@ void tst_WPRichText::failedSaveKeepsTheFile()
     QVERIFY(edit.Modified());
 }
 
+void tst_WPRichText::hyperlinkEvent_data()
+{
+    QTest::addColumn<bool>("fromRtf");
+    QTest::newRow("anchor") << false;
+    QTest::newRow("hyperlink field from RTF") << true;
+}
+
 void tst_WPRichText::hyperlinkEvent()
 {
+    QFETCH(bool, fromRtf);
     TWPRichText edit;
     edit.resize(600, 300);
     edit.SetZoomMode(WPZoom::Normal);
-    QTextCursor c(edit.document());
-    QTextCharFormat link;
-    link.setAnchor(true);
-    link.setAnchorHref(QStringLiteral("https://www.example.com/"));
-    c.insertText(QStringLiteral("example link"), link);
+    if (fromRtf) {
+        QByteArray rtf("{\\rtf1\\ansi{\\field{\\*\\fldinst HYPERLINK \"https://www.example.com/\"}"
+                       "{\\fldrslt example link}} and more\\par}");
+        QBuffer buffer(&rtf);
+        buffer.open(QIODevice::ReadOnly);
+        QVERIFY(edit.LoadFromStream(&buffer, QStringLiteral("RTF"), true));
+    } else {
+        QTextCursor c(edit.document());
+        QTextCharFormat link;
+        link.setAnchor(true);
+        link.setAnchorHref(QStringLiteral("https://www.example.com/"));
+        c.insertText(QStringLiteral("example link"), link);
+    }
     edit.show();
     QVERIFY(QTest::qWaitForWindowExposed(&edit));
     QSignalSpy spy(&edit, &TWPCustomRtfEdit::HyperLinkEvent);
