@@ -1,14 +1,31 @@
 #include "WPDocumentIO.h"
 
+#include "WPFormats.h"
+
 #include <QFileInfo>
 #include <QIODevice>
+
+namespace {
+
+// The formats the control knows how to offer, in the order of the save-as dialog.
+const QList<TWPFormatChoice> &knownFormats()
+{
+    static const QList<TWPFormatChoice> list = {
+        {QStringLiteral("RTF"), QStringLiteral("Rich Text Format"), {QStringLiteral("rtf")}},
+        {QStringLiteral("HTML"), QStringLiteral("HTML"), {QStringLiteral("htm"), QStringLiteral("html")}},
+        {QStringLiteral("ANSI"), QStringLiteral("Text"), {QStringLiteral("txt")}},
+    };
+    return list;
+}
+
+} // namespace
 
 namespace WPDocumentIO {
 
 QString formatForFileName(const QString &fileName)
 {
     const QString suffix = QFileInfo(fileName).suffix().toLower();
-    for (const TWPFormatChoice &f : saveFormats())
+    for (const TWPFormatChoice &f : knownFormats())
         if (f.Suffixes.contains(suffix))
             return f.FormatName;
     return QStringLiteral("RTF");
@@ -22,11 +39,13 @@ QString formatOfContent(QIODevice *device)
 
 QList<TWPFormatChoice> saveFormats()
 {
-    return {
-        {QStringLiteral("RTF"), QStringLiteral("Rich Text Format"), {QStringLiteral("rtf")}},
-        {QStringLiteral("HTML"), QStringLiteral("HTML"), {QStringLiteral("htm"), QStringLiteral("html")}},
-        {QStringLiteral("ANSI"), QStringLiteral("Text"), {QStringLiteral("txt")}},
-    };
+    // Only what a registered writer serves.
+    wp::WPDocument probe;
+    QList<TWPFormatChoice> list;
+    for (const TWPFormatChoice &f : knownFormats())
+        if (wp::WPFormatRegistry::writerFor(f.FormatName, &probe))
+            list.append(f);
+    return list;
 }
 
 } // namespace WPDocumentIO
