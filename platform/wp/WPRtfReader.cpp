@@ -1243,8 +1243,17 @@ void Parser::finishRow(Sink &s, TableLevel &level, const RowDef &defIn)
         }
         pending.append(p);
     }
-    for (Pending &p : pending)
-        p.cell.setFormat(p.format);
+    for (Pending &p : pending) {
+        // Rows made ahead copy the formats of the row above; most need no change.
+        QTextCharFormat have = p.cell.format();
+        have.clearProperty(QTextFormat::ObjectIndex);
+        QTextCharFormat want = p.format;
+        want.setObjectType(QTextFormat::TableCellObject);
+        want.setTableCellRowSpan(have.tableCellRowSpan());
+        want.setTableCellColumnSpan(have.tableCellColumnSpan());
+        if (have != want)
+            p.cell.setFormat(p.format);
+    }
     for (const Pending &p : std::as_const(pending))
         if (p.aboveRow >= 0)
             t->mergeCells(p.aboveRow, p.col, level.row - p.aboveRow + 1, p.span);
