@@ -1377,8 +1377,13 @@ void Parser::commitSection()
 
 void Parser::sectionBreak()
 {
-    if (st().sink != 0 || m_doc->sections().size() > 65536)
+    // Past the budget a section break is a paragraph break: a section costs more
+    // memory than its few bytes of input.
+    if (st().sink != 0 || m_doc->sections().size() > 1024 + m_data.size() / 256) {
+        if (st().sink == 0)
+            endParagraph(true);
         return;
+    }
     endParagraph(true);
     commitSection();
     m_sectionId = m_doc->LastSectionID() + 1;
