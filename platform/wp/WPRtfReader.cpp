@@ -1243,8 +1243,17 @@ void Parser::finishRow(Sink &s, TableLevel &level, const RowDef &defIn)
         }
         pending.append(p);
     }
-    for (Pending &p : pending)
-        p.cell.setFormat(p.format);
+    for (Pending &p : pending) {
+        // Rows made ahead copy the formats of the row above; most need no change.
+        QTextCharFormat have = p.cell.format();
+        have.clearProperty(QTextFormat::ObjectIndex);
+        QTextCharFormat want = p.format;
+        want.setObjectType(QTextFormat::TableCellObject);
+        want.setTableCellRowSpan(have.tableCellRowSpan());
+        want.setTableCellColumnSpan(have.tableCellColumnSpan());
+        if (have != want)
+            p.cell.setFormat(p.format);
+    }
     for (const Pending &p : std::as_const(pending))
         if (p.aboveRow >= 0)
             t->mergeCells(p.aboveRow, p.col, level.row - p.aboveRow + 1, p.span);
@@ -1368,8 +1377,13 @@ void Parser::commitSection()
 
 void Parser::sectionBreak()
 {
-    if (st().sink != 0 || m_doc->sections().size() > 65536)
+    // Past the budget a section break is a paragraph break: a section costs more
+    // memory than its few bytes of input.
+    if (st().sink != 0 || m_doc->sections().size() > 1024 + m_data.size() / 256) {
+        if (st().sink == 0)
+            endParagraph(true);
         return;
+    }
     endParagraph(true);
     commitSection();
     m_sectionId = m_doc->LastSectionID() + 1;

@@ -1,5 +1,6 @@
 // Interoperability: our RTF output of a few fixtures, converted to text by an
-// independent word processor running headless, gives the same words as our document.
+// independent word processor running headless, gives the same words as our document;
+// and its RTF output of our files, read by us, gives them too.
 #include "WPDocument.h"
 #include "WPRtf.h"
 
@@ -43,6 +44,7 @@ private:
     QTemporaryDir m_dir;
     QHash<QString, QString> m_converted; // fixture -> converted text
     QHash<QString, QString> m_ours;
+    QHash<QString, QString> m_readBack; // fixture -> our reading of the other side's RTF
 };
 
 void tst_WPRtfInterop::initTestCase()
@@ -72,10 +74,18 @@ void tst_WPRtfInterop::initTestCase()
     args += written;
     proc.start(m_soffice, args);
     QVERIFY(proc.waitForFinished(400000));
+    // The other way: its RTF of our files, read by us.
+    args.replace(args.indexOf(QStringLiteral("txt:Text (encoded):UTF8")), QStringLiteral("rtf"));
+    args.replace(args.indexOf(m_dir.filePath(QStringLiteral("txt"))), m_dir.filePath(QStringLiteral("rtf")));
+    proc.start(m_soffice, args);
+    QVERIFY(proc.waitForFinished(400000));
     for (const QString &name : m_ours.keys()) {
         QFile txt(m_dir.filePath(QStringLiteral("txt/") + QFileInfo(name).completeBaseName() + QStringLiteral(".txt")));
         QVERIFY2(txt.open(QIODevice::ReadOnly), qPrintable(proc.readAllStandardError()));
         m_converted.insert(name, QString::fromUtf8(txt.readAll()));
+        WPDocument back;
+        QVERIFY(back.loadFromFile(m_dir.filePath(QStringLiteral("rtf/") + name), QStringLiteral("RTF")));
+        m_readBack.insert(name, back.textDocument()->toPlainText());
     }
 }
 
@@ -92,6 +102,7 @@ void tst_WPRtfInterop::sameText()
     QVERIFY(m_converted.contains(name));
     QVERIFY(words(m_ours.value(name)).size() > 10);
     QCOMPARE(words(m_converted.value(name)), words(m_ours.value(name)));
+    QCOMPARE(words(m_readBack.value(name)), words(m_ours.value(name)));
 }
 
 QTEST_MAIN(tst_WPRtfInterop)
