@@ -19,7 +19,9 @@ packages=(
     adwaita-icon-theme
 )
 test_packages=(
+    libreoffice-writer-nogui
     poppler-utils
+    unrtf
 )
 
 install_missing() {

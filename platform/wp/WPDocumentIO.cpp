@@ -1,0 +1,51 @@
+#include "WPDocumentIO.h"
+
+#include "WPFormats.h"
+
+#include <QFileInfo>
+#include <QIODevice>
+
+namespace {
+
+// The formats the control knows how to offer, in the order of the save-as dialog.
+const QList<TWPFormatChoice> &knownFormats()
+{
+    static const QList<TWPFormatChoice> list = {
+        {QStringLiteral("RTF"), QStringLiteral("Rich Text Format"), {QStringLiteral("rtf")}},
+        {QStringLiteral("HTML"), QStringLiteral("HTML"), {QStringLiteral("htm"), QStringLiteral("html")}},
+        {QStringLiteral("ANSI"), QStringLiteral("Text"), {QStringLiteral("txt")}},
+    };
+    return list;
+}
+
+} // namespace
+
+namespace WPDocumentIO {
+
+QString formatForFileName(const QString &fileName)
+{
+    const QString suffix = QFileInfo(fileName).suffix().toLower();
+    for (const TWPFormatChoice &f : knownFormats())
+        if (f.Suffixes.contains(suffix))
+            return f.FormatName;
+    return QStringLiteral("RTF");
+}
+
+QString formatOfContent(QIODevice *device)
+{
+    const QByteArray head = device ? device->peek(64).trimmed() : QByteArray();
+    return head.startsWith("{\\rtf") ? QStringLiteral("RTF") : QStringLiteral("ANSI");
+}
+
+QList<TWPFormatChoice> saveFormats()
+{
+    // Only what a registered writer serves.
+    wp::WPDocument probe;
+    QList<TWPFormatChoice> list;
+    for (const TWPFormatChoice &f : knownFormats())
+        if (wp::WPFormatRegistry::writerFor(f.FormatName, &probe))
+            list.append(f);
+    return list;
+}
+
+} // namespace WPDocumentIO

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class QIODevice;
+
+// A format that the control can save in, as offered by its save-as dialog.
+struct TWPFormatChoice
+{
+    QString FormatName;   // e.g. "RTF"
+    QString Description;  // e.g. "Rich Text Format"
+    QStringList Suffixes; // without the dot, the first one is the default
+};
+
+// How the control names formats for the registry of readers and writers.
+namespace WPDocumentIO {
+// The format name for a file's suffix; "RTF" when unknown.
+QString formatForFileName(const QString &fileName);
+// The format of a stream by its first bytes ("RTF", else "ANSI"); the stream stays where it is.
+QString formatOfContent(QIODevice *device);
+// The formats that can be saved, in the order the save-as dialog offers them.
+QList<TWPFormatChoice> saveFormats();
+} // namespace WPDocumentIO

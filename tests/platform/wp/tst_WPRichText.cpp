@@ -1,0 +1,498 @@
+#include "WPRichText.h"
+#include "WPTestDocuments.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QBuffer>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <QVBoxLayout>
+
+class tst_WPRichText : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void defaults();
+    void pageLayoutModeRoundTrip();
+    void zoomModes_data();
+    void zoomModes();
+    void wordWrapFollowsTheView();
+    void caretStaysInView();
+    void tabKey_data();
+    void tabKey();
+    void hideSelection_data();
+    void hideSelection();
+    void loadAndSave();
+    void failedSaveKeepsTheFile();
+    void hyperlinkEvent_data();
+    void hyperlinkEvent();
+    void contextMenus();
+    void rtfPagesInPdf();
+    void screenshots();
+};
+
+void tst_WPRichText::defaults()
+{
+    TWPRichText edit;
+    QCOMPARE(edit.Header().PageWidth, 11906);
+    QCOMPARE(edit.Header().PageHeight, 16838);
+    QVERIFY(edit.WantTabs());
+    QVERIFY(edit.WordWrap());
+    QVERIFY(!edit.ReadOnly());
+    QVERIFY(!edit.Modified());
+    QCOMPARE(edit.PaperColor(), QColor(Qt::white));
+    QCOMPARE(edit.LayoutMode(), TWPLayoutMode::wplayNormal);
+    QVERIFY(edit.AvailableDialogs() & wpdiaSaveAsPDF);
+    // The published properties are reachable by name.
+    QVERIFY(edit.setProperty("ReadOnly", true));
+    QVERIFY(edit.ReadOnly());
+    QCOMPARE(edit.property("WantTabs").toBool(), true);
+}
+
+// What the editor window does to switch page layout on and off.
+void tst_WPRichText::pageLayoutModeRoundTrip()
+{
+    TWPRichText edit;
+    edit.SetHeader(WPTestDocuments::editorPage());
+    edit.resize(600, 400);
+    WPTestDocuments::fill(edit.document(), 30);
+    TWPPageHeader &h = edit.Header();
+    h.LeftMargin = h.DefaultLeftMargin;
+    h.TopMargin = h.DefaultTopMargin;
+    h.RightMargin = h.DefaultRightMargin;
+    h.BottomMargin = h.DefaultBottomMargin;
+    edit.SetWordWrap(false);
+    edit.SetZoomMode(WPZoom::PageLayout);
+    QCOMPARE(edit.pageModel()->header().LeftMargin, 1882);
+    QCOMPARE(edit.pageModel()->header().TopMargin, 1440);
+    QVERIFY(edit.PageCount() > 1);
+    h.LeftMargin = h.TopMargin = h.RightMargin = h.BottomMargin = 0;
+    edit.SetWordWrap(true);
+    edit.SetZoomMode(WPZoom::NormalManualPageBreaks);
+    QCOMPARE(edit.pageModel()->header().LeftMargin, 0);
+    QCOMPARE(edit.pageModel()->header().BottomMargin, 0);
+    QVERIFY(edit.WordWrap());
+    QCOMPARE(edit.PageCount(), 1);
+}
+
+void tst_WPRichText::zoomModes_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("layout");
+    QTest::addColumn<bool>("wordWrap");
+    QTest::addColumn<int>("autoZoom");
+    QTest::addColumn<int>("zoom");
+    QTest::newRow("normal") << -10 << int(TWPLayoutMode::wplayNormal) << true << int(TWPAutoZoom::wpAutoZoomOff) << 100;
+    QTest::newRow("page layout") << -12 << int(TWPLayoutMode::wplayPageGap) << false << int(TWPAutoZoom::wpAutoZoomOff) << 100;
+    QTest::newRow("page width") << -13 << int(TWPLayoutMode::wplayPageGap) << false << int(TWPAutoZoom::wpAutoZoomWidth) << 100;
+    QTest::newRow("full page") << -14 << int(TWPLayoutMode::wplayPageGap) << false << int(TWPAutoZoom::wpAutoZoomFullPage) << 100;
+    QTest::newRow("double page") << -15 << int(TWPLayoutMode::wplayFullLayout) << false << int(TWPAutoZoom::wpAutoZoomFullPage) << 100;
+    QTest::newRow("manual breaks") << -18 << int(TWPLayoutMode::wplayShowManualPageBreaks) << true << int(TWPAutoZoom::wpAutoZoomOff) << 100;
+    QTest::newRow("thumbnails") << -19 << int(TWPLayoutMode::wplayThumbnails) << false << int(TWPAutoZoom::wpAutoZoomAdjustColumnCount) << 10;
+    QTest::newRow("75 percent") << 75 << int(TWPLayoutMode::wplayNormal) << true << int(TWPAutoZoom::wpAutoZoomOff) << 75;
+}
+
+void tst_WPRichText::zoomModes()
+{
+    QFETCH(int, mode);
+    QFETCH(int, layout);
+    QFETCH(bool, wordWrap);
+    QFETCH(int, autoZoom);
+    QFETCH(int, zoom);
+    TWPRichText edit;
+    edit.resize(700, 500);
+    WPTestDocuments::fill(edit.document(), 40);
+    edit.SetZoomMode(mode);
+    QCOMPARE(int(edit.LayoutMode()), layout);
+    QCOMPARE(edit.WordWrap(), wordWrap);
+    QCOMPARE(int(edit.AutoZoom()), autoZoom);
+    QCOMPARE(edit.Zooming(), zoom);
+    const qreal pageWidthOnScreen = edit.pageModel()->paperWidth() * edit.CurrentZooming();
+    const qreal pageHeightOnScreen = edit.pageModel()->paperHeight() * edit.CurrentZooming();
+    const int vw = edit.viewport()->width();
+    const int vh = edit.viewport()->height();
+    if (mode == -13)
+        QVERIFY(pageWidthOnScreen < vw && pageWidthOnScreen > vw * 0.8);
+    if (mode == -14)
+        QVERIFY(pageHeightOnScreen < vh && pageHeightOnScreen > vh * 0.8);
+    if (mode == -15)
+        QVERIFY(2 * pageWidthOnScreen < vw && pageHeightOnScreen < vh);
+    QCOMPARE(edit.pageModel()->isPaged(), layout >= int(TWPLayoutMode::wplayPageGap));
+}
+
+void tst_WPRichText::wordWrapFollowsTheView()
+{
+    TWPRichText edit;
+    edit.resize(400, 300);
+    edit.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&edit));
+    QTextCursor(edit.document()).insertText(WPTestDocuments::paragraphText(1, 200));
+    auto lines = [&] { return edit.document()->begin().layout()->lineCount(); };
+    edit.SetZoomMode(WPZoom::Normal);
+    const int narrow = lines();
+    edit.resize(800, 300);
+    const int wide = lines();
+    QVERIFY2(wide < narrow, qPrintable(QStringLiteral("%1 %2").arg(wide).arg(narrow)));
+    // Each line fits into the window.
+    const QTextLine line = edit.document()->begin().layout()->lineAt(0);
+    QVERIFY(line.naturalTextWidth() <= edit.viewport()->width());
+    // Page layout wraps at the page's text width, whatever the window's size.
+    edit.SetZoomMode(WPZoom::PageLayout);
+    const int paged = lines();
+    edit.resize(300, 300);
+    QCOMPARE(lines(), paged);
+    const qreal textWidth = edit.pageModel()->bodyRect(0).width();
+    for (int i = 0; i < lines(); ++i)
+        QVERIFY(edit.document()->begin().layout()->lineAt(i).naturalTextWidth() <= textWidth + 0.5);
+}
+
+// Moving and typing at the end of a long text in page layout scrolls the caret into view;
+// undo takes the typing back.
+void tst_WPRichText::caretStaysInView()
+{
+    TWPRichText edit;
+    edit.resize(700, 500);
+    WPTestDocuments::fill(edit.document(), 60);
+    edit.SetModified(false);
+    edit.SetZoomMode(WPZoom::PageLayout);
+    edit.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&edit));
+    edit.setFocus();
+    QCOMPARE(edit.CurrentPage(), 0);
+    const int top = edit.verticalScrollBar()->value();
+    QTest::keyClick(edit.viewport(), Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(edit.viewport(), QStringLiteral("xyz"));
+    QVERIFY(edit.document()->toPlainText().endsWith(QLatin1String("xyz")));
+    QVERIFY(edit.Modified());
+    QVERIFY(edit.verticalScrollBar()->value() > top);
+    QCOMPARE(edit.CurrentPage(), edit.PageCount() - 1);
+    const QTextBlock last = edit.document()->lastBlock();
+    const QRectF br = edit.document()->documentLayout()->blockBoundingRect(last);
+    QVERIFY(edit.viewport()->rect().contains(edit.mapFromScene(br.bottomLeft() - QPointF(0, 2))));
+    QTest::keyClick(edit.viewport(), Qt::Key_Z, Qt::ControlModifier);
+    QVERIFY(!edit.document()->toPlainText().endsWith(QLatin1String("xyz")));
+}
+
+void tst_WPRichText::tabKey_data()
+{
+    QTest::addColumn<bool>("wantTabs");
+    QTest::newRow("tabs wanted") << true;
+    QTest::newRow("tabs not wanted") << false;
+}
+
+void tst_WPRichText::tabKey()
+{
+    QFETCH(bool, wantTabs);
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *edit = new TWPRichText;
+    auto *next = new QLineEdit;
+    layout->addWidget(edit);
+    layout->addWidget(next);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    edit->SetWantTabs(wantTabs);
+    edit->setFocus();
+    QTest::keyClicks(edit, QStringLiteral("a"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(edit->document()->toPlainText(), wantTabs ? QStringLiteral("a\t") : QStringLiteral("a"));
+    QCOMPARE(QApplication::focusWidget() == next, !wantTabs);
+}
+
+void tst_WPRichText::hideSelection_data()
+{
+    QTest::addColumn<bool>("option");
+    QTest::addColumn<bool>("focused");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("option, focused") << true << true << true;
+    QTest::newRow("option, not focused") << true << false << false;
+    QTest::newRow("no option, not focused") << false << false << true;
+}
+
+void tst_WPRichText::hideSelection()
+{
+    QFETCH(bool, option);
+    QFETCH(bool, focused);
+    QFETCH(bool, shown);
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *edit = new TWPRichText;
+    auto *other = new QLineEdit;
+    layout->addWidget(edit);
+    layout->addWidget(other);
+    window.resize(500, 300);
+    edit->SetZoomMode(WPZoom::Normal);
+    QTextCursor(edit->document()).insertText(WPTestDocuments::paragraphText(3, 40));
+    QTextCursor all(edit->document());
+    all.select(QTextCursor::Document);
+    edit->setTextCursor(all);
+    if (option)
+        edit->SetViewOptions(wpHideSelection);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    (focused ? static_cast<QWidget *>(edit) : other)->setFocus();
+    QTRY_COMPARE(edit->hasFocus(), focused);
+    const QImage img = edit->viewport()->grab().toImage();
+    const QColor highlight = edit->palette().color(focused ? QPalette::Active : QPalette::Inactive, QPalette::Highlight);
+    int marked = 0;
+    for (int y = 0; y < img.height(); y += 2)
+        for (int x = 0; x < img.width(); x += 2)
+            if (img.pixelColor(x, y) == highlight)
+                ++marked;
+    QCOMPARE(marked > 50, shown);
+}
+
+void tst_WPRichText::loadAndSave()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("text.rtf"));
+    TWPRichText edit;
+    int loads = 0;
+    QObject *lastSender = nullptr;
+    edit.AfterLoadText = [&](QObject *sender) {
+        lastSender = sender;
+        ++loads;
+    };
+    QTextCursor(edit.document()).insertText(QStringLiteral("Hello world"));
+    QVERIFY(edit.Modified());
+    QVERIFY(edit.SaveToFile(path, false, QStringLiteral("RTF")));
+    QVERIFY(!edit.Modified());
+    QCOMPARE(edit.LastFileName(), path);
+
+    TWPRichText other;
+    other.AfterLoadText = edit.AfterLoadText;
+    QVERIFY(other.LoadFromFile(path, true, QString()));
+    QCOMPARE(loads, 1);
+    QCOMPARE(lastSender, &other);
+    QCOMPARE(other.document()->toPlainText(), QStringLiteral("Hello world"));
+    QVERIFY(!other.Modified());
+    QVERIFY(!other.document()->isUndoAvailable());
+    // Save writes back under the loaded name in the loaded format.
+    QTextCursor c(other.document());
+    c.movePosition(QTextCursor::End);
+    c.insertText(QStringLiteral("!"));
+    QVERIFY(other.Save());
+    QVERIFY(!other.Modified());
+    QVERIFY(edit.LoadFromFile(path));
+    QCOMPARE(edit.document()->toPlainText(), QStringLiteral("Hello world!"));
+    // A missing file and an unknown format are failures, not exceptions.
+    QVERIFY(!edit.LoadFromFile(dir.filePath(QStringLiteral("missing.rtf"))));
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    QVERIFY(!edit.SaveToStream(&buffer, QStringLiteral("NO-SUCH-FORMAT")));
+    QCOMPARE(loads, 2);
+}
+
+void tst_WPRichText::failedSaveKeepsTheFile()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("keep.txt"));
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("old content");
+    }
+    TWPRichText edit;
+    QTextCursor(edit.document()).insertText(QStringLiteral("new"));
+    QVERIFY(!edit.SaveToFile(path, false, QStringLiteral("NO-SUCH-FORMAT")));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("old content"));
+    QVERIFY(edit.Modified());
+}
+
+void tst_WPRichText::hyperlinkEvent_data()
+{
+    QTest::addColumn<bool>("fromRtf");
+    QTest::newRow("anchor") << false;
+    QTest::newRow("hyperlink field from RTF") << true;
+}
+
+void tst_WPRichText::hyperlinkEvent()
+{
+    QFETCH(bool, fromRtf);
+    TWPRichText edit;
+    edit.resize(600, 300);
+    edit.SetZoomMode(WPZoom::Normal);
+    if (fromRtf) {
+        QByteArray rtf("{\\rtf1\\ansi{\\field{\\*\\fldinst HYPERLINK \"https://www.example.com/\"}"
+                       "{\\fldrslt example link}} and more\\par}");
+        QBuffer buffer(&rtf);
+        buffer.open(QIODevice::ReadOnly);
+        QVERIFY(edit.LoadFromStream(&buffer, QStringLiteral("RTF"), true));
+    } else {
+        QTextCursor c(edit.document());
+        QTextCharFormat link;
+        link.setAnchor(true);
+        link.setAnchorHref(QStringLiteral("https://www.example.com/"));
+        c.insertText(QStringLiteral("example link"), link);
+    }
+    edit.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&edit));
+    QSignalSpy spy(&edit, &TWPCustomRtfEdit::HyperLinkEvent);
+    const QRectF br = edit.document()->documentLayout()->blockBoundingRect(edit.document()->begin());
+    const QPoint at = edit.mapFromScene(br.topLeft() + QPointF(20, br.height() / 2));
+    QTest::mouseClick(edit.viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QCOMPARE(spy.size(), 0);
+    QTest::mouseClick(edit.viewport(), Qt::LeftButton, Qt::ControlModifier, at);
+    QCOMPARE(spy.size(), 1);
+    QCOMPARE(spy[0][0].toString(), QStringLiteral("example link"));
+    QCOMPARE(spy[0][1].toString(), QStringLiteral("https://www.example.com/"));
+    edit.SetOneClickHyperlink(true);
+    QTest::mouseClick(edit.viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QCOMPARE(spy.size(), 2);
+}
+
+void tst_WPRichText::contextMenus()
+{
+    TWPRichText edit;
+    edit.resize(600, 300);
+    QImage picture(60, 40, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    edit.document()->addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("pic")), picture);
+    QTextCursor c(edit.document());
+    c.insertText(QStringLiteral("words before "));
+    QTextImageFormat image;
+    image.setName(QStringLiteral("pic"));
+    c.insertImage(image);
+    edit.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&edit));
+    QMenu text;
+    QMenu graphic;
+    text.addAction(QStringLiteral("text"));
+    graphic.addAction(QStringLiteral("graphic"));
+    edit.SetPopupMenu(&text);
+    edit.SetGraphicPopupMenu(&graphic);
+    QTextLine line = edit.document()->begin().layout()->lineAt(0);
+    const QRectF br = edit.document()->documentLayout()->blockBoundingRect(edit.document()->begin());
+    auto menuAt = [&](qreal x) {
+        const QPoint at = edit.mapFromScene(br.topLeft() + QPointF(x, line.height() - 10));
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, edit.viewport()->mapToGlobal(at));
+        QApplication::sendEvent(edit.viewport(), &event);
+    };
+    menuAt(10);
+    QVERIFY(text.isVisible());
+    QVERIFY(!graphic.isVisible());
+    text.hide();
+    menuAt(line.cursorToX(13) + 30);
+    QVERIFY(graphic.isVisible());
+    QVERIFY(!text.isVisible());
+    graphic.hide();
+}
+
+// Headers, footers, page fields, a manual page break and a section with a header of its own,
+// read from RTF: the PDF shows the pages the page model has.
+void tst_WPRichText::rtfPagesInPdf()
+{
+    QByteArray rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 DejaVu Sans;}}"
+                     "\\paperw11906\\paperh16838\\margl1882\\margr1882\\margt1440\\margb1440\\headery720\\footery720"
+                     "{\\header \\pard Report page {\\field{\\*\\fldinst PAGE}{\\fldrslt 1}} of "
+                     "{\\field{\\*\\fldinst NUMPAGES}{\\fldrslt 1}}\\par}"
+                     "{\\footer \\pard Footer {\\field{\\*\\fldinst PAGE}{\\fldrslt 1}}\\par}\n";
+    for (int i = 0; i < 40; ++i) {
+        if (i == 12)
+            rtf += "\\page ";
+        if (i == 25)
+            rtf += "\\sect\\sectd{\\header \\pard Second section {\\field{\\*\\fldinst PAGE}{\\fldrslt 1}}\\par}";
+        rtf += "\\pard\\fs22 " + WPTestDocuments::paragraphText(i, 20 + (i * 13) % 50).toLatin1() + "\\par\n";
+    }
+    rtf += "}";
+    QBuffer buffer(&rtf);
+    buffer.open(QIODevice::ReadOnly);
+    TWPRichText edit;
+    edit.resize(800, 600);
+    QVERIFY(edit.LoadFromStream(&buffer, QStringLiteral("RTF"), true));
+    QCOMPARE(edit.Header().LeftMargin, 1882);
+    edit.SetZoomMode(WPZoom::PageLayout);
+    TWPPageModel *model = edit.pageModel();
+    const int pages = model->pageCount();
+    QVERIFY2(pages >= 4, qPrintable(QString::number(pages)));
+    int breakPage = -1;
+    int sectionPage = -1;
+    for (int p = 0; p < pages; ++p) {
+        if (model->pageText(p).startsWith(QLatin1String("P12 ")))
+            breakPage = p;
+        if (model->pageText(p).startsWith(QLatin1String("P25 ")))
+            sectionPage = p;
+    }
+    QVERIFY(breakPage > 0);
+    QVERIFY(sectionPage > breakPage);
+
+    QString error;
+    const QStringList pdfPages = WPTestDocuments::pdfPageTexts(model, &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QCOMPARE(pdfPages.size(), pages);
+    for (int page = 0; page < pages; ++page) {
+        const QString header = page >= sectionPage ? QStringLiteral("Second section %1").arg(page + 1)
+                                                   : QStringLiteral("Report page %1 of %2").arg(page + 1).arg(pages);
+        QCOMPARE(WPTestDocuments::words(pdfPages[page]),
+                 WPTestDocuments::words(header + QLatin1Char('\n') + model->pageText(page) + QStringLiteral("\nFooter %1").arg(page + 1)));
+    }
+}
+
+// A formatted two-page document in page layout at 100 % and at full page, and in the normal
+// view; the pictures go to the temporary folder for a look.
+void tst_WPRichText::screenshots()
+{
+    TWPRichText edit;
+    edit.resize(900, 700);
+    edit.SetHeader(WPTestDocuments::editorPage());
+    auto *model = edit.pageModel();
+    model->addHeaderFooter({TWPPagePropertyKind::wpIsHeader, TWPPagePropertyRange::wpraOnAllPages, 0,
+                            WPTestDocuments::pageLine(&edit, true)});
+    model->addHeaderFooter({TWPPagePropertyKind::wpIsFooter, TWPPagePropertyRange::wpraOnAllPages, 0,
+                            WPTestDocuments::pageLine(&edit, false)});
+    WPTestDocuments::fill(edit.document(), 7);
+    {
+        QTextCursor c(edit.document());
+        c.movePosition(QTextCursor::End);
+        QTextBlockFormat bf;
+        bf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+        bf.setAlignment(Qt::AlignCenter);
+        QTextCharFormat cf;
+        cf.setFontPointSize(20);
+        cf.setForeground(QColor(0x1f, 0x4e, 0x9a));
+        cf.setFontItalic(true);
+        c.insertBlock(bf, cf);
+        c.insertText(QStringLiteral("Second page, centred and blue"), cf);
+    }
+    edit.SetZoomMode(WPZoom::PageLayout);
+    QCOMPARE(edit.PageCount(), 2);
+    edit.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&edit));
+    const QString dir = QDir::tempPath();
+    struct Shot { int mode; const char *name; };
+    for (const Shot &s : {Shot{WPZoom::PageLayout, "wp-page-layout-100.png"}, Shot{WPZoom::FullPage, "wp-full-page.png"},
+                          Shot{WPZoom::Normal, "wp-normal.png"}, Shot{WPZoom::DoublePage, "wp-double-page.png"}}) {
+        // The normal view as the editor window shows it: no page margins.
+        TWPPageHeader &h = edit.Header();
+        const bool normal = s.mode == WPZoom::Normal;
+        h.LeftMargin = normal ? 0 : h.DefaultLeftMargin;
+        h.TopMargin = normal ? 0 : h.DefaultTopMargin;
+        h.RightMargin = normal ? 0 : h.DefaultRightMargin;
+        h.BottomMargin = normal ? 0 : h.DefaultBottomMargin;
+        edit.SetZoomMode(s.mode);
+        QCoreApplication::processEvents();
+        const QImage img = edit.grab().toImage();
+        QVERIFY(img.save(dir + QLatin1Char('/') + QLatin1String(s.name)));
+        const QColor corner = img.pixelColor(edit.viewport()->geometry().topLeft() + QPoint(2, 2));
+        if (s.mode == WPZoom::Normal)
+            QCOMPARE(corner, QColor(Qt::white));
+        else
+            QVERIFY2(corner != QColor(Qt::white), s.name);
+    }
+}
+
+QTEST_MAIN(tst_WPRichText)
+#include "tst_WPRichText.moc"
