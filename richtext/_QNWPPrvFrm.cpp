@@ -1,16 +1,18 @@
 #include "_QNWPPrvFrm.h"
 #include "ui__QNWPPrvFrm.h"
 
+#include "WPPrinting.h"
+
 #include <QApplication>
 #include <QBuffer>
+#include <QCloseEvent>
+#include <QScreen>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
-
-using namespace WPPrint;
 
 namespace {
 
@@ -121,8 +123,10 @@ void TPageNO::keyPressEvent(QKeyEvent *event)
 // TQNWPPreviewForm
 
 TQNWPPreviewForm::TQNWPPreviewForm(TWPPreviewDlg *dialog, QWidget *parent)
-    : TWPShadedForm(dialog, parent), ui(new Ui::TQNWPPreviewForm)
+    : TWPShadedForm(parent), ui(new Ui::TQNWPPreviewForm)
 {
+    // Made with the dialog component as owner: the two are linked for the base's events.
+    TWPShadedForm::SetDialog(dialog);
     ui->setupUi(this);
     WPPreview1 = ui->WPPreview1;
     dxStatusBar = ui->dxStatusBar;
@@ -203,7 +207,7 @@ TQNWPPreviewForm::TQNWPPreviewForm(TWPPreviewDlg *dialog, QWidget *parent)
 
     // The preview control as the form resource gives it.
     WPPreview1->SetSinglePageMode(false);
-    WPPreview1->SetLayoutMode(wplayFullLayout);
+    WPPreview1->SetLayoutMode(TWPLayoutMode::wplayFullLayout);
     WPPreview1->SetOffsets(144, 144, 144, 144);
     WPPreview1->SetPaperColor(Qt::white);
     WPPreview1->SetViewOptions(wpHideSelection | wpDisableMisspellMarkers
@@ -254,7 +258,7 @@ void TQNWPPreviewForm::FormCreate()
     FPageNoEdit->OnKeyPress = [this](QObject *sender, QChar &key) { NumPagKeyPress(sender, key); };
 
     // 3. The preview fills the client area (the layout does that) with one page.
-    WPPreview1->SetLayoutMode(wplayFullLayout);
+    WPPreview1->SetLayoutMode(TWPLayoutMode::wplayFullLayout);
     WPPreview1->SetColumns(1);
     WPPreview1->SetRows(1);
 
@@ -332,32 +336,32 @@ void TQNWPPreviewForm::cbxZoomModesChange()
         if (i < 8) {
             zoom = fixedZooms[i];
         } else if (i == 8) {
-            WPPreview1->SetLayoutMode(wplayFullLayout);
-            WPPreview1->SetAutoZoom(wpAutoZoomWidth);
+            WPPreview1->SetLayoutMode(TWPLayoutMode::wplayFullLayout);
+            WPPreview1->SetAutoZoom(TWPAutoZoom::wpAutoZoomWidth);
             WPPreview1->SetColumns(1);
         } else if (i == 9) {
-            WPPreview1->SetLayoutMode(wplayFullLayout);
-            WPPreview1->SetAutoZoom(wpAutoZoomFullPage);
+            WPPreview1->SetLayoutMode(TWPLayoutMode::wplayFullLayout);
+            WPPreview1->SetAutoZoom(TWPAutoZoom::wpAutoZoomFullPage);
             WPPreview1->SetColumns(1);
         } else if (i == 10) {
-            WPPreview1->SetLayoutMode(wplayFullLayout);
-            WPPreview1->SetAutoZoom(wpAutoZoomFullPage);
+            WPPreview1->SetLayoutMode(TWPLayoutMode::wplayFullLayout);
+            WPPreview1->SetAutoZoom(TWPAutoZoom::wpAutoZoomFullPage);
             WPPreview1->SetColumns(2);
         }
         break;
     }
 
     if (zoom >= 1 && zoom <= 10) {
-        WPPreview1->SetAutoZoom(wpAutoZoomFullPage);
-        WPPreview1->SetLayoutMode(wpThumbNailView);
+        WPPreview1->SetAutoZoom(TWPAutoZoom::wpAutoZoomFullPage);
+        WPPreview1->SetLayoutMode(TWPLayoutMode::wplayThumbnails);
     } else if (zoom >= 11 && zoom <= 50) {
-        WPPreview1->SetAutoZoom(wpAutoZoomAdjustColumnCount);
-        WPPreview1->SetLayoutMode(wplayFullLayout);
+        WPPreview1->SetAutoZoom(TWPAutoZoom::wpAutoZoomAdjustColumnCount);
+        WPPreview1->SetLayoutMode(TWPLayoutMode::wplayFullLayout);
         WPPreview1->SetZooming(zoom);
         FAutoColumns = true;
     } else if (zoom > 50) {
-        WPPreview1->SetLayoutMode(wplayFullLayout);
-        WPPreview1->SetAutoZoom(wpAutoZoomOff);
+        WPPreview1->SetLayoutMode(TWPLayoutMode::wplayFullLayout);
+        WPPreview1->SetAutoZoom(TWPAutoZoom::wpAutoZoomOff);
         WPPreview1->SetColumns(1);
         WPPreview1->SetZooming(zoom);
     }
@@ -384,11 +388,11 @@ void TQNWPPreviewForm::UpdateEditMode()
     WPPreview1->SetEditOptionsEx(edit);
 
     FUpdatingZoom = true;
-    if (WPPreview1->AutoZoom() == wpAutoZoomWidth)
+    if (WPPreview1->AutoZoom() == TWPAutoZoom::wpAutoZoomWidth)
         cbxZoomModes->SetItemIndex(8);
-    else if (WPPreview1->LayoutMode() == wplayFullLayout && WPPreview1->Columns() == 2)
+    else if (WPPreview1->LayoutMode() == TWPLayoutMode::wplayFullLayout && WPPreview1->Columns() == 2)
         cbxZoomModes->SetItemIndex(10);
-    else if (WPPreview1->AutoZoom() == wpAutoZoomFullPage && WPPreview1->Columns() == 1)
+    else if (WPPreview1->AutoZoom() == TWPAutoZoom::wpAutoZoomFullPage && WPPreview1->Columns() == 1)
         cbxZoomModes->SetItemIndex(9);
     else
         cbxZoomModes->SetText(QString::number(WPPreview1->CurrentZooming()) + QLatin1Char('%'));
@@ -505,8 +509,8 @@ void TQNWPPreviewForm::btnPrintClick()
     if (FDialog) {
         if (FDialog->OnPrintClick)
             FDialog->OnPrintClick(FDialog);
-        else if (TWPPreviewEditor *editor = FDialog->EditBox())
-            editor->OpenDialog(wpdiaPrint);
+        else if (TWPCustomRtfEdit *editor = FDialog->EditBox())
+            WPPrint::OpenDialog(editor, wpdiaPrint);
     }
     btnPrint->SetDown(false);
 }
@@ -514,8 +518,8 @@ void TQNWPPreviewForm::btnPrintClick()
 void TQNWPPreviewForm::btnPrintSetupClick()
 {
     if (FDialog)
-        if (TWPPreviewEditor *editor = FDialog->EditBox())
-            editor->OpenDialog(wpdiaPrinterSetup);
+        if (TWPCustomRtfEdit *editor = FDialog->EditBox())
+            WPPrint::OpenDialog(editor, wpdiaPrinterSetup);
 }
 
 void TQNWPPreviewForm::btnSaveExportClick()
@@ -523,8 +527,8 @@ void TQNWPPreviewForm::btnSaveExportClick()
     if (FDialog) {
         if (FDialog->OnSaveClick)
             FDialog->OnSaveClick(FDialog);
-        else if (TWPPreviewEditor *editor = FDialog->EditBox())
-            editor->OpenDialog(wpdiaSaveAs);
+        else if (TWPCustomRtfEdit *editor = FDialog->EditBox())
+            WPPrint::OpenDialog(editor, wpdiaSaveAs);
     }
     btnSaveExport->SetDown(false);
 }
@@ -575,6 +579,90 @@ void TQNWPPreviewForm::FormClose(TCloseAction &action)
     action = caFree;
 }
 
+void TQNWPPreviewForm::SetPreviewDialog(TWPPreviewDlg *dialog)
+{
+    FDialog = dialog;
+    TWPShadedForm::SetDialog(dialog);
+}
+
+void TQNWPPreviewForm::SetWindowStateValue(TWindowState value)
+{
+    Qt::WindowStates state = windowState() & ~(Qt::WindowMaximized | Qt::WindowMinimized);
+    if (value == wsMaximized)
+        state |= Qt::WindowMaximized;
+    else if (value == wsMinimized)
+        state |= Qt::WindowMinimized;
+    setWindowState(state);
+}
+
+void TQNWPPreviewForm::PlaceWindow()
+{
+    QRect area;
+    QScreen *screen = QGuiApplication::primaryScreen();
+    switch (FPosition) {
+    case poScreenCenter:
+    case poDesktopCenter:
+        if (screen)
+            area = screen->availableGeometry();
+        break;
+    case poMainFormCenter:
+    case poOwnerFormCenter: {
+        QWidget *main = parentWidget() ? parentWidget()->window() : QApplication::activeWindow();
+        if (main && main != this)
+            area = main->frameGeometry();
+        else if (screen)
+            area = screen->availableGeometry();
+        break;
+    }
+    default:
+        return;
+    }
+    if (area.isValid() && !(windowState() & Qt::WindowMaximized))
+        move(area.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
+}
+
+void TQNWPPreviewForm::showEvent(QShowEvent *event)
+{
+    if (!event->spontaneous()) {
+        PlaceWindow();
+        FormShow();
+    }
+    // The base raises the dialog component's OnShowDialog.
+    TWPShadedForm::showEvent(event);
+}
+
+void TQNWPPreviewForm::RunClose()
+{
+    if (FClosing)
+        return;
+    FClosing = true;
+    TCloseAction action = caHide;
+    FormClose(action);
+    FFreeAfterClose = action == caFree;
+    FClosing = false;
+}
+
+void TQNWPPreviewForm::done(int result)
+{
+    RunClose();
+    TWPShadedForm::done(result);
+    if (FFreeAfterClose)
+        deleteLater();
+}
+
+void TQNWPPreviewForm::closeEvent(QCloseEvent *event)
+{
+    if (isVisible()) {
+        TWPShadedForm::closeEvent(event); // rejects, which runs done()
+        return;
+    }
+    // A form that never showed closes without a result.
+    RunClose();
+    event->accept();
+    if (FFreeAfterClose)
+        deleteLater();
+}
+
 // ---------------------------------------------------------------------------
 // TWPPreviewDlg
 
@@ -586,7 +674,7 @@ TWPPreviewDlg::TWPPreviewDlg(QObject *owner) : TWPCustomAttrDlg(owner)
 TWPPreviewDlg::~TWPPreviewDlg()
 {
     if (TQNWPPreviewForm *form = FPreviewForm) {
-        form->SetDialog(nullptr); // nothing is written back into a dying component
+        form->SetPreviewDialog(nullptr); // nothing is written back into a dying component
         form->close();
         FPreviewForm = nullptr;
         delete form;
@@ -607,12 +695,12 @@ void TWPPreviewDlg::SetSinglePageMode(bool value)
 
 bool TWPPreviewDlg::Offered(TWPCustomRtfEditDialog dialog) const
 {
-    TWPPreviewEditor *editor = EditBox();
+    TWPCustomRtfEdit *editor = EditBox();
     return !FDisabledDialogs.testFlag(dialog) && editor
            && editor->AvailableDialogs().testFlag(dialog);
 }
 
-void TWPPreviewDlg::AssignDocument(TQNWPPreviewForm *form, TWPPreviewEditor *editor)
+void TWPPreviewDlg::AssignDocument(TQNWPPreviewForm *form, TWPCustomRtfEdit *editor)
 {
     TWPPreview *preview = form->WPPreview1;
     if (!editor->WordWrap()) {
@@ -620,15 +708,16 @@ void TWPPreviewDlg::AssignDocument(TQNWPPreviewForm *form, TWPPreviewEditor *edi
         preview->AssignPrintProperties(editor);
         return;
     }
-    // A word-wrapped editor has no pages: the preview shows a hidden copy of the
-    // text laid out on pages. The copy belongs to the form.
-    TWPPreviewEditor *copy = editor->CreateEditor(form);
+    // A word-wrapped editor breaks its lines at its window: the preview shows a hidden
+    // copy of the text laid out on pages. The copy belongs to the form.
+    auto *copy = new TWPCustomRichText(form);
     copy->AssignPrintProperties(editor);
-    QWidget *copyWidget = copy->EditorWidget();
-    copyWidget->setGeometry(-5, -5, 4, 4);
-    copyWidget->setParent(form);
+    copy->setGeometry(-5, -5, 4, 4);
+    copy->setParent(form);
     copy->SetViewOptions(editor->ViewOptions());
     copy->SetWordWrap(false);
+    // Not wrapping means laid out on pages in this control.
+    copy->SetLayoutMode(TWPLayoutMode::wplayPageGap);
     {
         QBuffer stream;
         stream.open(QIODevice::ReadWrite);
@@ -644,14 +733,14 @@ void TWPPreviewDlg::AssignDocument(TQNWPPreviewForm *form, TWPPreviewEditor *edi
 
 bool TWPPreviewDlg::Execute()
 {
-    TWPPreviewEditor *editor = EditBox();
+    TWPCustomRtfEdit *editor = EditBox();
     if (!editor)
         return false;
 
     if (!FPreviewForm)
         FPreviewForm = new TQNWPPreviewForm(this);
     TQNWPPreviewForm *form = FPreviewForm;
-    form->SetDialog(this);
+    form->SetPreviewDialog(this);
     if (!FCaption.isEmpty())
         form->setWindowTitle(FCaption);
 

@@ -6,7 +6,7 @@
 
 #include "Bars.h"
 #include "StatusBar.h"
-#include "WPAttrDlg.h"
+#include "WPCustomAttrDlg.h"
 #include "WPPreview.h"
 
 #include <QLineEdit>
@@ -23,6 +23,23 @@ class TWPPreviewDlg;
 namespace Ui {
 class TQNWPPreviewForm;
 }
+
+// Where the preview window appears when it shows.
+enum TPosition {
+    poDesigned,
+    poDefault,
+    poDefaultPosOnly,
+    poDefaultSizeOnly,
+    poScreenCenter,
+    poDesktopCenter,
+    poMainFormCenter,
+    poOwnerFormCenter
+};
+
+enum TWindowState { wsNormal, wsMinimized, wsMaximized };
+
+// What happens to a form when its close has run.
+enum TCloseAction { caNone, caHide, caFree, caMinimize };
 
 // Zoom choices of the preview; the ordinal is the index of the zoom combo's item.
 enum TWPPvZoomMode {
@@ -90,9 +107,26 @@ public:
     QAbstractButton *ToolButton2 = nullptr;
     QTimer *Timer1 = nullptr;
 
+    // The dialog component the form is linked to; none once the form has closed.
+    TWPPreviewDlg *PreviewDialog() const { return FDialog; }
+    void SetPreviewDialog(TWPPreviewDlg *dialog);
+
+    // Placement: the position mode applies when the form shows. Left and Top are
+    // the outer position, Width and Height the client size.
+    TPosition Position() const { return FPosition; }
+    void SetPosition(TPosition value) { FPosition = value; }
+    void SetWindowStateValue(TWindowState value);
+    int Left() const { return pos().x(); }
+    int Top() const { return pos().y(); }
+    void SetLeft(int value) { move(value, pos().y()); }
+    void SetTop(int value) { move(pos().x(), value); }
+    void SetWidth(int value) { resize(value, height()); }
+    void SetHeight(int value) { resize(width(), value); }
+
+    // Every way of closing (button, Escape, title bar, the component) ends here.
+    void done(int result) override;
+
     // State the dialog component sets and the tests read.
-    TWPPreviewDlg *Dialog() const { return FDialog; }
-    void SetDialog(TWPPreviewDlg *dialog) { FDialog = dialog; }
     int MinWidth() const { return FMinWidth; }
     int MinHeight() const { return FMinHeight; }
     void SetMinTrackSize(int width, int height);
@@ -115,14 +149,18 @@ public:
     void btnEditModeClick();
 
 protected:
-    void FormShow() override;
-    void FormClose(TCloseAction &action) override;
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     bool event(QEvent *event) override;
 
 private:
     void FormCreate();
+    void FormShow();
+    void FormClose(TCloseAction &action);
+    void RunClose();
+    void PlaceWindow();
     void FormResize();
     bool FormKeyDown(int key);
     void NumPagKeyPress(QObject *sender, QChar &key);
@@ -138,6 +176,9 @@ private:
     bool FAutoColumns = false;
     bool FEditMode = false;
     bool FUpdatingZoom = false;
+    TPosition FPosition = poMainFormCenter;
+    bool FClosing = false;
+    bool FFreeAfterClose = false;
 };
 
 class TWPPreviewDlg : public TWPCustomAttrDlg
@@ -155,13 +196,12 @@ class TWPPreviewDlg : public TWPCustomAttrDlg
     Q_PROPERTY(bool SinglePageMode READ SinglePageMode WRITE SetSinglePageMode)
 
 public:
-    using TNotifyEvent = TWPCustomAttrDlg::TNotifyEvent;
+    using TNotifyEvent = std::function<void(QObject *Sender)>;
 
     // The dialogs the preview never offers, whatever is assigned.
-    static constexpr WPPrint::TWPCustomRtfEditDialogs AlwaysDisabledDialogs{
-        WPPrint::wpStartPrint | WPPrint::wpStartSave | WPPrint::wpdiaLoad
-        | WPPrint::wpdiaCanClose | WPPrint::wpStartNewDocument | WPPrint::wpdiaThesaurus
-        | WPPrint::wpdiaFind | WPPrint::wpdiaReplace};
+    static constexpr TWPCustomRtfEditDialogs AlwaysDisabledDialogs{
+        wpStartPrint | wpStartSave | wpdiaLoad | wpdiaCanClose | wpStartNewDocument
+        | wpdiaThesaurus | wpdiaFind | wpdiaReplace};
 
     explicit TWPPreviewDlg(QObject *owner = nullptr);
     ~TWPPreviewDlg() override;
@@ -170,8 +210,8 @@ public:
     TNotifyEvent OnSaveClick;
     TNotifyEvent OnPrintClick;
 
-    WPPrint::TWPViewOptions ViewOptions() const { return FViewOptions; }
-    void SetViewOptions(WPPrint::TWPViewOptions value) { FViewOptions = value; }
+    TWPViewOptions ViewOptions() const { return FViewOptions; }
+    void SetViewOptions(TWPViewOptions value) { FViewOptions = value; }
     bool Modal() const { return FModal; }
     void SetModal(bool value) { FModal = value; }
     QString Caption() const { return FCaption; }
@@ -194,9 +234,9 @@ public:
     void SetZoomMode(TWPPvZoomMode value) { FZoomMode = value; }
     TWindowState WindowState() const { return FWindowState; }
     void SetWindowState(TWindowState value) { FWindowState = value; }
-    WPPrint::TWPCustomRtfEditDialogs DisabledDialogs() const { return FDisabledDialogs; }
+    TWPCustomRtfEditDialogs DisabledDialogs() const { return FDisabledDialogs; }
     // Stores the set united with AlwaysDisabledDialogs.
-    void SetDisabledDialogs(WPPrint::TWPCustomRtfEditDialogs value);
+    void SetDisabledDialogs(TWPCustomRtfEditDialogs value);
     bool AllowEditMode() const { return FAllowEditMode; }
     void SetAllowEditMode(bool value) { FAllowEditMode = value; }
     bool SinglePageMode() const { return FSinglePageMode; }
@@ -211,13 +251,12 @@ public:
 
 private:
     friend class TQNWPPreviewForm;
-    bool Offered(WPPrint::TWPCustomRtfEditDialog dialog) const;
-    void AssignDocument(TQNWPPreviewForm *form, TWPPreviewEditor *editor);
+    bool Offered(TWPCustomRtfEditDialog dialog) const;
+    void AssignDocument(TQNWPPreviewForm *form, TWPCustomRtfEdit *editor);
 
     QPointer<TQNWPPreviewForm> FPreviewForm;
-    WPPrint::TWPViewOptions FViewOptions{WPPrint::wpHideSelection
-                                         | WPPrint::wpDisableMisspellMarkers
-                                         | WPPrint::wpDontGrayHeaderFooterInLayout};
+    TWPViewOptions FViewOptions{wpHideSelection | wpDisableMisspellMarkers
+                                | wpDontGrayHeaderFooterInLayout};
     bool FModal = true;
     QString FCaption;
     int FDefaultLeft = 10;
@@ -229,7 +268,7 @@ private:
     int FMinWidth = 220;
     TWPPvZoomMode FZoomMode = wp100Percent;
     TWindowState FWindowState = wsNormal;
-    WPPrint::TWPCustomRtfEditDialogs FDisabledDialogs;
+    TWPCustomRtfEditDialogs FDisabledDialogs;
     bool FAllowEditMode = false;
     bool FSinglePageMode = false;
 };

@@ -10,8 +10,6 @@
 
 #include <cmath>
 
-using namespace WPPrint;
-
 namespace {
 
 constexpr qreal TwipsPerPixel = 15.0; // at 96 pixels per inch
@@ -34,60 +32,44 @@ TWPPreview::TWPPreview(QWidget *parent) : QAbstractScrollArea(parent)
 
 TWPPreview::~TWPPreview() = default;
 
-TWPPreviewEditor *TWPPreview::WPRichText() const
+void TWPPreview::SetWPRichText(TWPCustomRtfEdit *editor)
 {
-    return FEditorWidget ? FEditor : nullptr;
-}
-
-void TWPPreview::SetWPRichText(TWPPreviewEditor *editor)
-{
+    if (FConnectedModel)
+        disconnect(FConnectedModel, nullptr, this, nullptr);
     FEditor = editor;
-    FEditorWidget = editor ? editor->EditorWidget() : nullptr;
-    ConnectDocument();
-    FCursor = Pages() ? QTextCursor(Pages()->Document()) : QTextCursor();
+    FConnectedModel = editor ? editor->pageModel() : nullptr;
+    if (FConnectedModel)
+        connect(editor->pageModel(), &TWPPageModel::layoutChanged, this, [this] { Relayout(); });
+    FCursor = Pages() ? QTextCursor(Pages()->document()) : QTextCursor();
     if (editor && Pages())
-        FCursor.setPosition(qBound(0, editor->CPPosition(),
-                                   Pages()->Document()->characterCount() - 1));
+        FCursor.setPosition(
+            qBound(0, editor->CPPosition(), Pages()->document()->characterCount() - 1));
     FPageNumber = 0;
     Relayout();
 }
 
-void TWPPreview::ConnectDocument()
+void TWPPreview::AssignPrintProperties(const TWPCustomRtfEdit *editor)
 {
-    if (FConnectedDocument)
-        disconnect(FConnectedDocument, nullptr, this, nullptr);
-    FConnectedDocument = nullptr;
-    const TWPPageSource *pages = Pages();
-    if (!pages || !pages->Document())
-        return;
-    FConnectedDocument = pages->Document();
-    connect(pages->Document(), &QTextDocument::contentsChanged, this, [this] { Relayout(); });
+    FPrintHeader = editor ? const_cast<TWPCustomRtfEdit *>(editor)->Header() : TWPPageHeader();
+    FPrintTitle = editor ? editor->LastFileName() : QString();
 }
 
-void TWPPreview::AssignPrintProperties(TWPPreviewEditor *editor)
+const TWPPageModel *TWPPreview::Pages() const
 {
-    FPrintParameter = editor ? editor->PrintParameter() : TWPPrintParameter();
-}
-
-const TWPPageSource *TWPPreview::Pages() const
-{
-    TWPPreviewEditor *editor = WPRichText();
-    const TWPPageSource *pages = editor ? editor->Pages() : nullptr;
-    return pages && pages->Document() ? pages : nullptr;
+    const TWPPageModel *pages = FEditor ? FEditor->pageModel() : nullptr;
+    return pages && pages->document() ? pages : nullptr;
 }
 
 QSizeF TWPPreview::PaperSize() const
 {
-    const TWPPageSource *pages = Pages();
-    if (!pages || pages->PageCount() <= 0)
-        return {};
-    return pages->PaperSize(0);
+    const TWPPageModel *pages = Pages();
+    return pages ? QSizeF(pages->paperWidth(), pages->paperHeight()) : QSizeF();
 }
 
 int TWPPreview::PageCount() const
 {
-    const TWPPageSource *pages = Pages();
-    return pages ? pages->PageCount() : 0;
+    const TWPPageModel *pages = Pages();
+    return pages ? pages->pageCount() : 0;
 }
 
 void TWPPreview::SetLayoutMode(TWPLayoutMode value)
@@ -225,23 +207,23 @@ void TWPPreview::Relayout()
 
     qreal zoom = FZooming / 100.0;
     int columns = FColumns;
-    if (FLayoutMode == wpThumbNailView) {
+    if (FLayoutMode == TWPLayoutMode::wplayThumbnails) {
         zoom = ThumbnailZooming / 100.0;
         columns = fitColumns(zoom);
     } else {
         switch (FAutoZoom) {
-        case wpAutoZoomOff:
+        case TWPAutoZoom::wpAutoZoomOff:
             break;
-        case wpAutoZoomWidth:
+        case TWPAutoZoom::wpAutoZoomWidth:
             zoom = widthScale(columns);
             break;
-        case wpAutoZoomFullPage: {
+        case TWPAutoZoom::wpAutoZoomFullPage: {
             const qreal room = height - 2 * m.YOffset - (FRows - 1) * m.YBetween;
             const qreal heightScale = paper.height() > 0 ? room / (FRows * paper.height()) : 1.0;
             zoom = qMin(widthScale(columns), heightScale);
             break;
         }
-        case wpAutoZoomAdjustColumnCount:
+        case TWPAutoZoom::wpAutoZoomAdjustColumnCount:
             columns = fitColumns(zoom);
             break;
         }
@@ -339,7 +321,7 @@ QRect TWPPreview::PageRect(int page) const
     const int column = page % columns;
     qreal originX = 0;
     if (FMetrics.ContentWidth < viewport()->width()
-        && (FViewOptions.testFlag(wpCenterPaintPages) || FLayoutMode == wpThumbNailView))
+        && (FViewOptions.testFlag(wpCenterPaintPages) || FLayoutMode == TWPLayoutMode::wplayThumbnails))
         originX = (viewport()->width() - FMetrics.ContentWidth) / 2;
     const qreal x = originX + FMetrics.XOffset + column * (FMetrics.Cell.width() + FMetrics.XBetween)
                     - horizontalScrollBar()->value();
@@ -373,12 +355,12 @@ void TWPPreview::paintEvent(QPaintEvent *event)
 {
     QPainter painter(viewport());
     painter.fillRect(event->rect(), DeskColor);
-    const TWPPageSource *pages = Pages();
+    const TWPPageModel *pages = Pages();
     if (!pages)
         return;
     const bool gray = !FViewOptions.testFlag(wpDontGrayHeaderFooterInLayout);
     const QRect visible = event->rect();
-    for (int page = 0, count = pages->PageCount(); page < count; ++page) {
+    for (int page = 0, count = pages->pageCount(); page < count; ++page) {
         const QRect sheet = PageRect(page);
         if (sheet.isEmpty() || !sheet.adjusted(0, 0, 3, 3).intersects(visible))
             continue;
@@ -389,12 +371,12 @@ void TWPPreview::paintEvent(QPaintEvent *event)
         painter.translate(sheet.topLeft());
         painter.scale(FMetrics.Scale, FMetrics.Scale);
         const QRectF clip = QRectF(visible.intersected(sheet).translated(-sheet.topLeft()));
-        pages->DrawPage(&painter, page,
+        pages->drawPage(&painter, page, TWPPageModel::DrawBody | TWPPageModel::DrawHeaderFooter,
                         QRectF(clip.topLeft() / FMetrics.Scale, clip.size() / FMetrics.Scale)
                             .adjusted(-1, -1, 1, 1),
                         gray);
         painter.restore();
-        if (FLayoutMode == wpThumbNailView) {
+        if (FLayoutMode == TWPLayoutMode::wplayThumbnails) {
             painter.setPen(Qt::black);
             painter.drawRect(sheet.adjusted(0, 0, -1, -1));
         }
@@ -408,7 +390,7 @@ void TWPPreview::paintEvent(QPaintEvent *event)
 
 QRectF TWPPreview::CaretRect() const
 {
-    const TWPPageSource *pages = Pages();
+    const TWPPageModel *pages = Pages();
     if (!pages || FCursor.isNull())
         return {};
     const QTextBlock block = FCursor.block();
@@ -419,21 +401,21 @@ QRectF TWPPreview::CaretRect() const
     const QTextLine line = layout->lineForTextPosition(offset);
     if (!line.isValid())
         return {};
-    const QRectF blockRect = pages->Document()->documentLayout()->blockBoundingRect(block);
+    const QRectF blockRect = pages->document()->documentLayout()->blockBoundingRect(block);
     const QPointF inDocument(blockRect.left() + line.cursorToX(offset),
                              blockRect.top() + line.y());
-    const int page = pages->PageOfPosition(FCursor.position());
+    const int page = pages->pageOfPosition(FCursor.position());
     const QRect sheet = PageRect(page);
     if (sheet.isEmpty())
         return {};
-    const QPointF onPage = (inDocument - pages->PageOrigin(page)) * FMetrics.Scale;
+    const QPointF onPage = (inDocument - pages->paperRect(page).topLeft()) * FMetrics.Scale;
     return QRectF(sheet.topLeft() + onPage, QSizeF(1, qMax(1.0, line.height() * FMetrics.Scale)));
 }
 
 void TWPPreview::mousePressEvent(QMouseEvent *event)
 {
     setFocus(Qt::MouseFocusReason);
-    const TWPPageSource *pages = Pages();
+    const TWPPageModel *pages = Pages();
     const int page = PageAt(event->position().toPoint());
     if (!Editable() || !pages || page < 0) {
         QAbstractScrollArea::mousePressEvent(event);
@@ -441,8 +423,8 @@ void TWPPreview::mousePressEvent(QMouseEvent *event)
     }
     const QRect sheet = PageRect(page);
     const QPointF onPage = (event->position() - sheet.topLeft()) / FMetrics.Scale;
-    const int position = pages->Document()->documentLayout()->hitTest(
-        onPage + pages->PageOrigin(page), Qt::FuzzyHit);
+    const int position = pages->document()->documentLayout()->hitTest(
+        onPage + pages->paperRect(page).topLeft(), Qt::FuzzyHit);
     if (position >= 0)
         FCursor.setPosition(position);
     viewport()->update();

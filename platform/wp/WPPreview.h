@@ -4,7 +4,7 @@
 // desk, one or more page columns at a zoom or fitted to the window, or as
 // thumbnails, and lets the text be changed in place when it is not read-only.
 
-#include "WPPageSource.h"
+#include "WPPrintTypes.h"
 
 #include <QAbstractScrollArea>
 #include <QPointer>
@@ -13,8 +13,6 @@
 class TWPPreview : public QAbstractScrollArea
 {
     Q_OBJECT
-    Q_PROPERTY(WPPrint::TWPLayoutMode LayoutMode READ LayoutMode WRITE SetLayoutMode)
-    Q_PROPERTY(WPPrint::TWPAutoZoom AutoZoom READ AutoZoom WRITE SetAutoZoom)
     Q_PROPERTY(int Columns READ Columns WRITE SetColumns)
     Q_PROPERTY(int Rows READ Rows WRITE SetRows)
     Q_PROPERTY(int Zooming READ Zooming WRITE SetZooming)
@@ -34,17 +32,20 @@ public:
     explicit TWPPreview(QWidget *parent = nullptr);
     ~TWPPreview() override;
 
-    // The editor whose document is shown (none: an empty desk).
-    TWPPreviewEditor *WPRichText() const;
-    void SetWPRichText(TWPPreviewEditor *editor);
-    // Print settings taken from an editor (title, copies).
-    void AssignPrintProperties(TWPPreviewEditor *editor);
-    TWPPrintParameter PrintParameter() const { return FPrintParameter; }
+    // The editor whose pages are shown (none: an empty desk). The editor's page model
+    // lays the pages out; an editor in normal view shows as one long page.
+    TWPCustomRtfEdit *WPRichText() const { return FEditor; }
+    void SetWPRichText(TWPCustomRtfEdit *editor);
+    // Page setup and title of an editor, kept for printing from the preview.
+    void AssignPrintProperties(const TWPCustomRtfEdit *editor);
+    TWPPageHeader PrintHeader() const { return FPrintHeader; }
+    QString PrintTitle() const { return FPrintTitle; }
 
-    WPPrint::TWPLayoutMode LayoutMode() const { return FLayoutMode; }
-    void SetLayoutMode(WPPrint::TWPLayoutMode value);
-    WPPrint::TWPAutoZoom AutoZoom() const { return FAutoZoom; }
-    void SetAutoZoom(WPPrint::TWPAutoZoom value);
+    // wplayFullLayout or wplayThumbnails.
+    TWPLayoutMode LayoutMode() const { return FLayoutMode; }
+    void SetLayoutMode(TWPLayoutMode value);
+    TWPAutoZoom AutoZoom() const { return FAutoZoom; }
+    void SetAutoZoom(TWPAutoZoom value);
     // Page columns (and, for the full page fit, rows) asked for.
     int Columns() const { return FColumns; }
     void SetColumns(int value);
@@ -69,10 +70,10 @@ public:
 
     QColor PaperColor() const { return FPaperColor; }
     void SetPaperColor(const QColor &value);
-    WPPrint::TWPViewOptions ViewOptions() const { return FViewOptions; }
-    void SetViewOptions(WPPrint::TWPViewOptions value);
-    WPPrint::TWPEditOptionsEx EditOptionsEx() const { return FEditOptionsEx; }
-    void SetEditOptionsEx(WPPrint::TWPEditOptionsEx value);
+    TWPViewOptions ViewOptions() const { return FViewOptions; }
+    void SetViewOptions(TWPViewOptions value);
+    TWPEditOptionsEx EditOptionsEx() const { return FEditOptionsEx; }
+    void SetEditOptionsEx(TWPEditOptionsEx value);
     bool Readonly() const { return FReadonly; }
     void SetReadonly(bool value);
     bool CaretDisabled() const { return FCaretDisabled; }
@@ -128,29 +129,28 @@ private:
         qreal ContentHeight = 0;
     };
 
-    const TWPPageSource *Pages() const;
+    const TWPPageModel *Pages() const;
     QSizeF PaperSize() const;
     void Relayout();
     void UpdateScrollBars();
     void ScrollToPage(int page);
     bool Editable() const;
     QRectF CaretRect() const;
-    void ConnectDocument();
 
-    TWPPreviewEditor *FEditor = nullptr;
-    QPointer<QWidget> FEditorWidget;
-    QPointer<QObject> FConnectedDocument;
-    TWPPrintParameter FPrintParameter;
-    WPPrint::TWPLayoutMode FLayoutMode = WPPrint::wplayFullLayout;
-    WPPrint::TWPAutoZoom FAutoZoom = WPPrint::wpAutoZoomOff;
+    QPointer<TWPCustomRtfEdit> FEditor;
+    QPointer<QObject> FConnectedModel;
+    TWPPageHeader FPrintHeader;
+    QString FPrintTitle;
+    TWPLayoutMode FLayoutMode = TWPLayoutMode::wplayFullLayout;
+    TWPAutoZoom FAutoZoom = TWPAutoZoom::wpAutoZoomOff;
     int FColumns = 1;
     int FRows = 1;
     int FZooming = 100;
     int FPageNumber = 0;
     bool FSinglePageMode = false;
     QColor FPaperColor = Qt::white;
-    WPPrint::TWPViewOptions FViewOptions;
-    WPPrint::TWPEditOptionsEx FEditOptionsEx;
+    TWPViewOptions FViewOptions;
+    TWPEditOptionsEx FEditOptionsEx;
     bool FReadonly = false;
     bool FCaretDisabled = false;
     int FXOffset = 144;

@@ -2,12 +2,9 @@
 
 #include <QCoreApplication>
 #include <QFileDialog>
-#include <QPageLayout>
 #include <QPageSetupDialog>
-#include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
-#include <QPrinterInfo>
 
 #include <memory>
 
@@ -21,15 +18,11 @@ std::unique_ptr<QPrinter> &PrinterHolder()
     return printer;
 }
 
-QPageLayout LayoutFor(const QSizeF &paper)
+// The page model lays pages out only in a paged layout; an editor in normal view
+// prints as one long page otherwise.
+const TWPPageModel *PagesOf(const TWPCustomRtfEdit *editor)
 {
-    // Layout pixels are 1/96 inch; page sizes go in points (1/72 inch).
-    const QSizeF points = paper * 72.0 / 96.0;
-    const bool landscape = points.width() > points.height();
-    const QPageSize size(landscape ? points.transposed() : points, QPageSize::Point, QString(),
-                         QPageSize::FuzzyOrientationMatch);
-    return QPageLayout(size, landscape ? QPageLayout::Landscape : QPageLayout::Portrait,
-                       QMarginsF(0, 0, 0, 0));
+    return editor ? editor->pageModel() : nullptr;
 }
 
 } // namespace
@@ -44,64 +37,33 @@ QPrinter *SharedPrinter()
     return printer.get();
 }
 
-bool PrintPages(const TWPPageSource &pages, QPrinter *printer, int fromPage, int toPage)
-{
-    const int count = pages.PageCount();
-    if (!printer || count <= 0)
-        return false;
-    int first = fromPage > 0 ? fromPage - 1 : 0;
-    int last = toPage > 0 ? qMin(toPage, count) - 1 : count - 1;
-    if (first > last)
-        return false;
-
-    printer->setFullPage(true);
-    printer->setPageLayout(LayoutFor(pages.PaperSize(first)));
-    QPainter painter;
-    if (!painter.begin(printer))
-        return false;
-    for (int page = first; page <= last; ++page) {
-        if (page > first) {
-            printer->setPageLayout(LayoutFor(pages.PaperSize(page)));
-            if (!printer->newPage()) {
-                painter.end();
-                return false;
-            }
-        }
-        const qreal scale = printer->resolution() / 96.0;
-        painter.save();
-        painter.scale(scale, scale);
-        pages.DrawPage(&painter, page, QRectF(), false);
-        painter.restore();
-    }
-    return painter.end();
-}
-
-bool Print(const TWPPageSource &pages, const TWPPrintParameter &parameter,
-           const QString &printerName)
+static QPrinter *PrinterNamed(const TWPCustomRtfEdit *editor, const QString &printerName)
 {
     QPrinter *printer = SharedPrinter();
     if (!printerName.isEmpty() && printerName != QLatin1String(DefaultPrinterName))
         printer->setPrinterName(printerName);
-    printer->setDocName(parameter.Title);
-    printer->setCopyCount(qMax(1, parameter.Copies));
-    return PrintPages(pages, printer);
+    printer->setDocName(editor->LastFileName());
+    return printer;
 }
 
-bool PrintDialog(const TWPPageSource &pages, const TWPPrintParameter &parameter, QWidget *parent)
+bool Print(const TWPCustomRtfEdit *editor, const QString &printerName)
 {
-    QPrinter *printer = SharedPrinter();
-    printer->setDocName(parameter.Title);
-    QPrintDialog dialog(printer, parent);
-    dialog.setMinMax(1, qMax(1, pages.PageCount()));
+    const TWPPageModel *pages = PagesOf(editor);
+    return pages && pages->print(PrinterNamed(editor, printerName));
+}
+
+bool PrintDialog(const TWPCustomRtfEdit *editor, const QString &printerName)
+{
+    const TWPPageModel *pages = PagesOf(editor);
+    if (!pages)
+        return false;
+    QPrinter *printer = PrinterNamed(editor, printerName);
+    QPrintDialog dialog(printer, const_cast<TWPCustomRtfEdit *>(editor)->window());
+    dialog.setMinMax(1, std::max(1, pages->pageCount()));
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    int from = 0;
-    int to = 0;
-    if (printer->printRange() == QPrinter::PageRange) {
-        from = printer->fromPage();
-        to = printer->toPage();
-    }
-    return PrintPages(pages, printer, from, to);
+    const bool range = printer->printRange() == QPrinter::PageRange;
+    return pages->print(printer, range ? printer->fromPage() : 0, range ? printer->toPage() : 0);
 }
 
 bool PrinterSetup(QWidget *parent)
@@ -110,29 +72,49 @@ bool PrinterSetup(QWidget *parent)
     return dialog.exec() == QDialog::Accepted;
 }
 
-bool ExportPdf(const TWPPageSource &pages, const QString &fileName,
-               const TWPPrintParameter &parameter)
+bool ExportPdf(const TWPCustomRtfEdit *editor, const QString &fileName)
 {
-    if (fileName.isEmpty())
+    const TWPPageModel *pages = PagesOf(editor);
+    if (!pages || fileName.isEmpty())
         return false;
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(fileName);
-    printer.setDocName(parameter.Title);
+    printer.setDocName(editor->LastFileName());
     printer.setCreator(QCoreApplication::applicationName());
-    return PrintPages(pages, &printer);
+    return pages->print(&printer);
 }
 
-bool ExportPdfDialog(const TWPPageSource &pages, const TWPPrintParameter &parameter,
-                     QWidget *parent)
+bool ExportPdfDialog(const TWPCustomRtfEdit *editor)
 {
-    QString fileName = QFileDialog::getSaveFileName(parent, QString(), parameter.Title,
-                                                    QStringLiteral("PDF (*.pdf)"));
+    if (!editor)
+        return false;
+    QString fileName = QFileDialog::getSaveFileName(
+        const_cast<TWPCustomRtfEdit *>(editor)->window(), QString(),
+        QFileInfo(editor->LastFileName()).completeBaseName(), QStringLiteral("PDF (*.pdf)"));
     if (fileName.isEmpty())
         return false;
     if (!fileName.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
         fileName += QLatin1String(".pdf");
-    return ExportPdf(pages, fileName, parameter);
+    return ExportPdf(editor, fileName);
+}
+
+bool OpenDialog(TWPCustomRtfEdit *editor, TWPCustomRtfEditDialog dialog)
+{
+    if (!editor || !editor->AvailableDialogs().testFlag(dialog))
+        return false;
+    switch (dialog) {
+    case wpdiaPrint:
+        return PrintDialog(editor);
+    case wpdiaPrinterSetup:
+        return PrinterSetup(editor->window());
+    case wpdiaSaveAs:
+        return editor->SaveAs();
+    case wpdiaSaveAsPDF:
+        return ExportPdfDialog(editor);
+    default:
+        return false;
+    }
 }
 
 } // namespace WPPrint

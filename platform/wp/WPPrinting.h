@@ -1,10 +1,11 @@
 #pragma once
 
-// Printing and PDF output of a document's pages through QPrinter. All editors
-// and previews of the process share one printer, so that a printer chosen in
-// the printer setup is the one the next print goes to.
+// Printing, printer setup and PDF output of an editor's pages through QPrinter,
+// and the editor dialogs that the print preview opens. All editors of the
+// process share one printer, so that the printer chosen in the setup is the one
+// the next print goes to.
 
-#include "WPPageSource.h"
+#include "WPRichText.h"
 
 class QPrinter;
 class QWidget;
@@ -18,27 +19,24 @@ inline constexpr char DefaultPrinterName[] = "@@DEFAULT@@";
 // The process's printer, made on first use.
 QPrinter *SharedPrinter();
 
-// Paints pages fromPage..toPage (1-based, inclusive; 0 for all) on the printer,
-// whose page size follows each page's paper. False when nothing could be painted.
-bool PrintPages(const TWPPageSource &pages, QPrinter *printer, int fromPage = 0, int toPage = 0);
+// Prints every page of the editor's document on the named printer (the shared
+// one for DefaultPrinterName or an empty name). False when printing failed.
+bool Print(const TWPCustomRtfEdit *editor, const QString &printerName = QString());
 
-// Prints every page on the named printer (DefaultPrinterName: the shared one).
-bool Print(const TWPPageSource &pages, const TWPPrintParameter &parameter,
-           const QString &printerName = QString::fromLatin1(DefaultPrinterName));
-
-// Asks for printer, range and copies, then prints. False when cancelled or failed.
-bool PrintDialog(const TWPPageSource &pages, const TWPPrintParameter &parameter,
-                 QWidget *parent = nullptr);
+// Asks for printer, page range and copies, then prints. False when cancelled or failed.
+bool PrintDialog(const TWPCustomRtfEdit *editor, const QString &printerName = QString());
 
 // Lets the user choose paper and printer settings of the shared printer.
 bool PrinterSetup(QWidget *parent = nullptr);
 
-// Writes every page into a PDF file.
-bool ExportPdf(const TWPPageSource &pages, const QString &fileName,
-               const TWPPrintParameter &parameter = {});
+// Writes every page into a PDF file; False for an empty name or when writing failed.
+bool ExportPdf(const TWPCustomRtfEdit *editor, const QString &fileName);
 
 // Asks for a file name, then writes the PDF. False when cancelled or failed.
-bool ExportPdfDialog(const TWPPageSource &pages, const TWPPrintParameter &parameter,
-                     QWidget *parent = nullptr);
+bool ExportPdfDialog(const TWPCustomRtfEdit *editor);
+
+// Opens one of the editor's dialogs (print, printer setup, save as, save as PDF)
+// when the editor offers it. False when it is not offered, cancelled or failed.
+bool OpenDialog(TWPCustomRtfEdit *editor, TWPCustomRtfEditDialog dialog);
 
 } // namespace WPPrint

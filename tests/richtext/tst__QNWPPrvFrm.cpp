@@ -1,9 +1,10 @@
-#include "../platform/wp/WPTestEditor.h"
+#include "../platform/wp/WPPreviewDocuments.h"
 
-#include "WPEnvironment.h"
 #include "_QNWPPrvFrm.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLayout>
@@ -12,11 +13,11 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+
+#include <memory>
 #include <QToolBar>
 
-using namespace WPPrint;
-
-Q_DECLARE_METATYPE(WPPrint::TWPCustomRtfEditDialogs)
+Q_DECLARE_METATYPE(TWPCustomRtfEditDialogs)
 
 class tst_QNWPPrvFrm : public QObject
 {
@@ -69,9 +70,9 @@ struct Fixture
 {
     explicit Fixture(int pages = 3)
     {
-        editor.FillPages(pages);
-        editor.Dialogs = wpdiaPrint | wpdiaPrinterSetup | wpdiaSaveAs | wpdiaSaveAsPDF
-                         | wpdiaSendByEMail;
+        WPPreviewDocuments::FillPages(&editor, pages);
+        editor.SetAvailableDialogs(wpdiaPrint | wpdiaPrinterSetup | wpdiaSaveAs | wpdiaSaveAsPDF
+                         | wpdiaSendByEMail);
         dialog.SetEditBox(&editor);
         dialog.SetModal(false);
     }
@@ -87,9 +88,26 @@ struct Fixture
     void Choose(TQNWPPreviewForm *form, int item) { form->cbxZoomModes->UserSelect(item); }
     void Type(TQNWPPreviewForm *form, const QString &text) { form->cbxZoomModes->UserEnter(text); }
 
-    TWPTestEditor editor;
+    TWPCustomRichText editor;
     TWPPreviewDlg dialog;
 };
+
+// Runs an action that may open a modal dialog, closes that dialog and tells its class
+// (empty when none opened).
+QString ModalDialogOf(const std::function<void()> &action)
+{
+    auto seen = std::make_shared<QString>();
+    QTimer::singleShot(0, [seen] {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            *seen = QString::fromLatin1(modal->metaObject()->className());
+            if (auto *dialog = qobject_cast<QDialog *>(modal))
+                dialog->reject();
+        }
+    });
+    action();
+    QCoreApplication::processEvents();
+    return *seen;
+}
 
 } // namespace
 
@@ -159,7 +177,7 @@ void tst_QNWPPrvFrm::executeWithoutEditor()
 
     // An editor that is destroyed leaves the component without one.
     {
-        TWPTestEditor editor;
+        TWPCustomRichText editor;
         dialog.SetEditBox(&editor);
         QVERIFY(dialog.EditBox() == &editor);
     }
@@ -260,7 +278,7 @@ void tst_QNWPPrvFrm::buttonVisibility()
     QFETCH(QString, shown);
 
     Fixture f;
-    f.editor.Dialogs = available;
+    f.editor.SetAvailableDialogs(available);
     f.dialog.SetDisabledDialogs(disabled);
     if (printEvent)
         f.dialog.OnPrintClick = [](QObject *) {};
@@ -290,15 +308,18 @@ void tst_QNWPPrvFrm::wordWrappedEditorIsPreviewedThroughACopy()
 {
     Fixture f(2);
     f.editor.SetWordWrap(true);
+    f.editor.SetLayoutMode(TWPLayoutMode::wplayNormal);
     f.editor.SetViewOptions(wpShowGridlines);
     f.editor.SetPaperColor(QColor(0xFF, 0xFF, 0xE0));
     f.editor.SetCPPosition(5);
-    f.editor.Parameter.Title = "Letter";
+    TWPPageHeader header = f.editor.Header();
+    header.LeftMargin = header.RightMargin = 1882;
+    f.editor.SetHeader(header);
     f.dialog.SetAllowEditMode(true);
     TQNWPPreviewForm *form = f.Open();
     QVERIFY(form);
 
-    auto *copy = dynamic_cast<TWPTestEditor *>(form->WPPreview1->WPRichText());
+    auto *copy = qobject_cast<TWPCustomRichText *>(form->WPPreview1->WPRichText());
     QVERIFY(copy);
     QVERIFY(copy != &f.editor);
     QCOMPARE(copy->parentWidget(), form);
@@ -307,31 +328,27 @@ void tst_QNWPPrvFrm::wordWrappedEditorIsPreviewedThroughACopy()
     QCOMPARE(copy->ViewOptions(), TWPViewOptions(wpShowGridlines));
     QCOMPARE(copy->PaperColor(), QColor(0xFF, 0xFF, 0xE0));
     QCOMPARE(copy->CPPosition(), 5);
-    QCOMPARE(copy->Parameter.Title, QString("Letter"));
-    QCOMPARE(copy->ReformatCount, 1);
-    QCOMPARE(f.editor.SavedFormats, QStringList{"WPTOOLS"});
-    QCOMPARE(copy->LoadedFormats, QStringList{"WPTOOLS"});
-    QCOMPARE(copy->Document->toPlainText(), f.editor.Document->toPlainText());
+    QCOMPARE(copy->Header().LeftMargin, 1882);
+    QCOMPARE(copy->document()->toPlainText(), f.editor.document()->toPlainText());
+    // The copy is laid out on pages, whatever the editor's own view.
     QCOMPARE(form->WPPreview1->PageCount(), 2);
+    QCOMPARE(copy->pageModel()->pageText(1).left(13), QString("Page 2 line 1"));
     QCOMPARE(form->WPPreview1->PaperColor(), QColor(0xFF, 0xFF, 0xE0));
     QCOMPARE(form->WPPreview1->ViewOptions() & f.dialog.ViewOptions(), f.dialog.ViewOptions());
 
     // Edit mode changes the copy only.
-    const QString original = f.editor.Document->toPlainText();
+    const QString original = f.editor.document()->toPlainText();
     form->btnEditMode->Click();
     QVERIFY(form->EditMode());
     form->WPPreview1->setFocus();
     QTest::keyClicks(form->WPPreview1, "Copy ");
-    QVERIFY(copy->Document->toPlainText().contains("Copy "));
-    QCOMPARE(f.editor.Document->toPlainText(), original);
+    QVERIFY(copy->document()->toPlainText().contains("Copy "));
+    QCOMPARE(f.editor.document()->toPlainText(), original);
 
     // Each preview of a wrapped editor makes one more copy, owned by the form.
-    QPointer<TWPTestEditor> firstCopy = copy;
+    QPointer<TWPCustomRichText> firstCopy = copy;
     QVERIFY(f.dialog.Execute());
-    const auto children = form->findChildren<QWidget *>();
-    QCOMPARE(std::count_if(children.begin(), children.end(),
-                           [](QWidget *w) { return dynamic_cast<TWPTestEditor *>(w); }),
-             2);
+    QCOMPARE(form->findChildren<TWPCustomRichText *>(Qt::FindDirectChildrenOnly).size(), 2);
     form->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(firstCopy.isNull());
@@ -341,13 +358,13 @@ void tst_QNWPPrvFrm::nonWrappingEditorIsPreviewedItself()
 {
     Fixture f(2);
     f.editor.SetWordWrap(false);
-    f.editor.Parameter.Title = "Own";
+    f.editor.SetLastFileName("own.rtf");
+    f.editor.SetCPPosition(0); // the preview's caret starts at the editor's
     f.dialog.SetAllowEditMode(true);
     TQNWPPreviewForm *form = f.Open();
     QVERIFY(form);
     QVERIFY(form->WPPreview1->WPRichText() == &f.editor);
-    QCOMPARE(form->WPPreview1->PrintParameter().Title, QString("Own"));
-    QVERIFY(f.editor.SavedFormats.isEmpty());
+    QCOMPARE(form->WPPreview1->PrintTitle(), QString("own.rtf"));
 
     // In view mode the preview is read-only; in edit mode it edits the editor's text.
     QVERIFY(form->WPPreview1->Readonly());
@@ -363,7 +380,7 @@ void tst_QNWPPrvFrm::nonWrappingEditorIsPreviewedItself()
     QCOMPARE(form->WPPreview1->EditOptionsEx(), TWPEditOptionsEx());
     form->WPPreview1->setFocus();
     QTest::keyClicks(form->WPPreview1, "Own ");
-    QVERIFY(f.editor.Document->toPlainText().startsWith("Own Page 1"));
+    QVERIFY(f.editor.document()->toPlainText().startsWith("Own Page 1"));
     // Back to view mode.
     form->btnEditMode->Click();
     QVERIFY(!form->btnEditMode->Down());
@@ -410,8 +427,8 @@ void tst_QNWPPrvFrm::refusalByTheEnvironment()
         QCOMPARE(preview, form->WPPreview1);
         calls << "prepare";
     };
-    environment.BeforeExecuteDialog = [&](QObject *editor, QObject *dialog, QWidget *form,
-                                          bool &allow) {
+    environment.BeforeExecuteDialog = [&](TWPCustomRtfEdit *editor, TWPCustomAttrDlg *dialog,
+                                          QWidget *form, bool &allow) {
         QCOMPARE(editor, &f.editor);
         QCOMPARE(dialog, &f.dialog);
         QVERIFY(qobject_cast<TQNWPPreviewForm *>(form));
@@ -435,16 +452,16 @@ void tst_QNWPPrvFrm::modalPreview()
 {
     Fixture f;
     f.dialog.SetModal(true);
-    QStringList shown;
-    f.dialog.OnShowDialog = [&](QObject *sender) {
-        shown << sender->objectName();
+    int shown = 0;
+    f.dialog.OnShowDialog = [&](QObject *) {
+        ++shown;
         QTimer::singleShot(0, [&] {
             if (TQNWPPreviewForm *form = f.dialog.PreviewForm())
                 form->btnClose->Click();
         });
     };
     QVERIFY(f.dialog.Execute());
-    QCOMPARE(shown, QStringList{"QNWPPreviewForm"});
+    QCOMPARE(shown, 1);
     QVERIFY(f.dialog.PreviewForm() == nullptr);
     QCOMPARE(f.dialog.DefaultPosition(), poDesigned);
 
@@ -477,8 +494,8 @@ void tst_QNWPPrvFrm::closeAndDestroy()
     // Destroying the component frees an open form without writing back.
     QPointer<TQNWPPreviewForm> form;
     {
-        TWPTestEditor editor;
-        editor.FillPages(1);
+        TWPCustomRichText editor;
+        WPPreviewDocuments::FillPages(&editor, 1);
         TWPPreviewDlg dialog;
         dialog.SetEditBox(&editor);
         dialog.SetModal(false);
@@ -500,23 +517,23 @@ void tst_QNWPPrvFrm::zoomChoices_data()
     QTest::addColumn<bool>("autoColumns");
     QTest::addColumn<int>("zoomMode");   // written back; -1: unchanged (stays 100 %)
 
-    const int full = wplayFullLayout;
-    const int thumbs = wpThumbNailView;
-    QTest::newRow("500%") << "" << 0 << full << int(wpAutoZoomOff) << 1 << 500 << false << 0;
-    QTest::newRow("200%") << "" << 1 << full << int(wpAutoZoomOff) << 1 << 200 << false << 1;
-    QTest::newRow("150%") << "" << 2 << full << int(wpAutoZoomOff) << 1 << 150 << false << 2;
-    QTest::newRow("100%") << "" << 3 << full << int(wpAutoZoomOff) << 1 << 100 << false << 3;
-    QTest::newRow("75%") << "" << 4 << full << int(wpAutoZoomOff) << 1 << 75 << false << 4;
-    QTest::newRow("50%") << "" << 5 << full << int(wpAutoZoomAdjustColumnCount) << -1 << 50 << true << 5;
-    QTest::newRow("25%") << "" << 6 << full << int(wpAutoZoomAdjustColumnCount) << -1 << 25 << true << 6;
-    QTest::newRow("10%") << "" << 7 << thumbs << int(wpAutoZoomFullPage) << -1 << -1 << false << 7;
-    QTest::newRow("page width") << "" << 8 << full << int(wpAutoZoomWidth) << 1 << -1 << false << 8;
-    QTest::newRow("full page") << "" << 9 << full << int(wpAutoZoomFullPage) << 1 << -1 << false << 9;
-    QTest::newRow("two pages") << "" << 10 << full << int(wpAutoZoomFullPage) << 2 << -1 << false << 10;
-    QTest::newRow("typed 30") << "30" << -1 << full << int(wpAutoZoomAdjustColumnCount) << -1 << 30 << true << -1;
-    QTest::newRow("typed 5") << "5" << -1 << thumbs << int(wpAutoZoomFullPage) << -1 << -1 << false << -1;
-    QTest::newRow("typed 120") << "120" << -1 << full << int(wpAutoZoomOff) << 1 << 120 << false << -1;
-    QTest::newRow("typed item text, other case") << "page WIDTH" << -1 << full << int(wpAutoZoomWidth) << 1 << -1 << false << 8;
+    const int full = int(TWPLayoutMode::wplayFullLayout);
+    const int thumbs = int(TWPLayoutMode::wplayThumbnails);
+    QTest::newRow("500%") << "" << 0 << full << int(TWPAutoZoom::wpAutoZoomOff) << 1 << 500 << false << 0;
+    QTest::newRow("200%") << "" << 1 << full << int(TWPAutoZoom::wpAutoZoomOff) << 1 << 200 << false << 1;
+    QTest::newRow("150%") << "" << 2 << full << int(TWPAutoZoom::wpAutoZoomOff) << 1 << 150 << false << 2;
+    QTest::newRow("100%") << "" << 3 << full << int(TWPAutoZoom::wpAutoZoomOff) << 1 << 100 << false << 3;
+    QTest::newRow("75%") << "" << 4 << full << int(TWPAutoZoom::wpAutoZoomOff) << 1 << 75 << false << 4;
+    QTest::newRow("50%") << "" << 5 << full << int(TWPAutoZoom::wpAutoZoomAdjustColumnCount) << -1 << 50 << true << 5;
+    QTest::newRow("25%") << "" << 6 << full << int(TWPAutoZoom::wpAutoZoomAdjustColumnCount) << -1 << 25 << true << 6;
+    QTest::newRow("10%") << "" << 7 << thumbs << int(TWPAutoZoom::wpAutoZoomFullPage) << -1 << -1 << false << 7;
+    QTest::newRow("page width") << "" << 8 << full << int(TWPAutoZoom::wpAutoZoomWidth) << 1 << -1 << false << 8;
+    QTest::newRow("full page") << "" << 9 << full << int(TWPAutoZoom::wpAutoZoomFullPage) << 1 << -1 << false << 9;
+    QTest::newRow("two pages") << "" << 10 << full << int(TWPAutoZoom::wpAutoZoomFullPage) << 2 << -1 << false << 10;
+    QTest::newRow("typed 30") << "30" << -1 << full << int(TWPAutoZoom::wpAutoZoomAdjustColumnCount) << -1 << 30 << true << -1;
+    QTest::newRow("typed 5") << "5" << -1 << thumbs << int(TWPAutoZoom::wpAutoZoomFullPage) << -1 << -1 << false << -1;
+    QTest::newRow("typed 120") << "120" << -1 << full << int(TWPAutoZoom::wpAutoZoomOff) << 1 << 120 << false << -1;
+    QTest::newRow("typed item text, other case") << "page WIDTH" << -1 << full << int(TWPAutoZoom::wpAutoZoomWidth) << 1 << -1 << false << 8;
 }
 
 void tst_QNWPPrvFrm::zoomChoices()
@@ -554,7 +571,7 @@ void tst_QNWPPrvFrm::zoomChoices()
     QCOMPARE(int(f.dialog.ZoomMode()), zoomMode < 0 ? int(wp100Percent) : zoomMode);
     QCOMPARE(form->dxStatusBar->Panel(0)->Text(),
              QString::number(preview->CurrentZooming()) + "%");
-    if (layout == wpThumbNailView)
+    if (layout == int(TWPLayoutMode::wplayThumbnails))
         QCOMPARE(preview->CurrentZooming(), TWPPreview::ThumbnailZooming);
 }
 
@@ -577,13 +594,13 @@ void tst_QNWPPrvFrm::zoomChoiceIsWrittenBackAndReopened()
     form = f.Open();
     QVERIFY(form);
     QCOMPARE(form->WPPreview1->Columns(), 2);
-    QCOMPARE(form->WPPreview1->AutoZoom(), wpAutoZoomFullPage);
+    QCOMPARE(form->WPPreview1->AutoZoom(), TWPAutoZoom::wpAutoZoomFullPage);
     QCOMPARE(form->cbxZoomModes->ItemIndex(), 10);
 
     // "120%" is neither an item nor a whole number: only the status text is written.
     f.Type(form, "120%");
     QCOMPARE(form->WPPreview1->Columns(), 2);
-    QCOMPARE(form->WPPreview1->AutoZoom(), wpAutoZoomFullPage);
+    QCOMPARE(form->WPPreview1->AutoZoom(), TWPAutoZoom::wpAutoZoomFullPage);
     QCOMPARE(f.dialog.ZoomMode(), wpPvDoublePage);
 }
 
@@ -758,32 +775,29 @@ void tst_QNWPPrvFrm::barButtons()
     TQNWPPreviewForm *form = f.Open();
     QVERIFY(form);
 
-    // Without events the editor's own dialogs open (on the editor, not the preview's copy).
-    form->btnPrint->Click();
-    form->btnPrintSetup->Click();
-    form->btnSaveExport->Click();
-    form->btnSavePDF->Click(); // no handler
-    form->btnMail->Click();    // no handler
-    QCOMPARE(f.editor.OpenedDialogs,
-             (QList<TWPCustomRtfEditDialog>{wpdiaPrint, wpdiaPrinterSetup, wpdiaSaveAs}));
+    // Without events the editor's own dialogs open.
+    QCOMPARE(ModalDialogOf([&] { form->btnPrint->Click(); }), QString("QPrintDialog"));
     QVERIFY(!form->btnPrint->Down());
+    QCOMPARE(ModalDialogOf([&] { form->btnPrintSetup->Click(); }), QString("QPageSetupDialog"));
+    QCOMPARE(ModalDialogOf([&] { form->btnSaveExport->Click(); }), QString("QFileDialog"));
+    // Export PDF and Mail To have no handler.
+    QCOMPARE(ModalDialogOf([&] { form->btnSavePDF->Click(); }), QString());
+    QCOMPARE(ModalDialogOf([&] { form->btnMail->Click(); }), QString());
 
     // The events replace Print and Export, with the component as Sender.
     QList<QObject *> senders;
     f.dialog.OnPrintClick = [&](QObject *sender) { senders << sender; };
     f.dialog.OnSaveClick = [&](QObject *sender) { senders << sender; };
-    form->btnPrint->Click();
-    form->btnSaveExport->Click();
+    QCOMPARE(ModalDialogOf([&] { form->btnPrint->Click(); }), QString());
+    QCOMPARE(ModalDialogOf([&] { form->btnSaveExport->Click(); }), QString());
     QCOMPARE(senders, (QList<QObject *>{&f.dialog, &f.dialog}));
-    QCOMPARE(f.editor.OpenedDialogs.size(), 3);
 
     // An unlinked form opens nothing.
     f.dialog.OnPrintClick = nullptr;
-    form->SetDialog(nullptr);
-    form->btnPrint->Click();
-    form->btnPrintSetup->Click();
-    QCOMPARE(f.editor.OpenedDialogs.size(), 3);
-    form->SetDialog(&f.dialog);
+    form->SetPreviewDialog(nullptr);
+    QCOMPARE(ModalDialogOf([&] { form->btnPrint->Click(); }), QString());
+    QCOMPARE(ModalDialogOf([&] { form->btnPrintSetup->Click(); }), QString());
+    form->SetPreviewDialog(&f.dialog);
 
     form->btnClose->Click();
     QVERIFY(f.dialog.PreviewForm() == nullptr);

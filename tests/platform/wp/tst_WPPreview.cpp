@@ -1,9 +1,9 @@
-#include "WPTestEditor.h"
+#include "WPPreviewDocuments.h"
 
-#include "WPEnvironment.h"
 #include "WPPreview.h"
 #include "WPPrinting.h"
 
+#include <QFile>
 #include <QPrinter>
 #include <QProcess>
 #include <QScrollBar>
@@ -12,7 +12,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-using namespace WPPrint;
 
 class tst_WPPreview : public QObject
 {
@@ -29,7 +28,7 @@ private slots:
     void editingInThePreview();
     void editorGoneLeavesAnEmptyDesk();
     void pdfMatchesThePreview();
-    void environmentAnswers();
+    void printGoesToTheSharedPrinter();
 };
 
 namespace {
@@ -39,12 +38,13 @@ struct Fixture
 {
     explicit Fixture(int pages)
     {
-        editor.FillPages(pages);
+        WPPreviewDocuments::FillPages(&editor, pages);
         preview.resize(800, 600);
         preview.SetWPRichText(&editor);
         preview.show();
     }
-    TWPTestEditor editor;
+    const TWPPageModel *Pages() const { return editor.pageModel(); }
+    TWPCustomRichText editor;
     TWPPreview preview;
 };
 
@@ -54,12 +54,13 @@ void tst_WPPreview::pagesOfTheDocument()
 {
     Fixture f(3);
     QCOMPARE(f.preview.PageCount(), 3);
-    QCOMPARE(f.editor.Pages()->PageText(1),
+    QCOMPARE(f.Pages()->pageText(1),
              QString("Page 2 line 1\nPage 2 line 2\nPage 2 line 3\nPage 2 line 4\nPage 2 line 5"));
     // Sheets stand one below the other at the zoom in force (100 %).
     const QRect first = f.preview.PageRect(0);
     const QRect second = f.preview.PageRect(1);
-    QCOMPARE(first.size(), QSize(794, 1123));
+    QVERIFY(qAbs(first.width() - f.Pages()->paperWidth()) <= 1);
+    QVERIFY(qAbs(first.height() - f.Pages()->paperHeight()) <= 1);
     QCOMPARE(second.x(), first.x());
     QVERIFY(second.top() > first.bottom());
     QCOMPARE(f.preview.PageAt(first.center()), 0);
@@ -100,16 +101,16 @@ void tst_WPPreview::zoomModes_data()
     QTest::addColumn<int>("expectedColumns");
 
     // Page width: (800 - 2 * 9.6) / 794 ≈ 98 %, less the vertical scroll bar.
-    QTest::newRow("fixed 75") << int(wplayFullLayout) << int(wpAutoZoomOff) << 1 << 75 << 75 << 1;
-    QTest::newRow("fixed, two columns") << int(wplayFullLayout) << int(wpAutoZoomOff) << 2 << 30 << 30 << 2;
-    QTest::newRow("page width") << int(wplayFullLayout) << int(wpAutoZoomWidth) << 1 << 100 << -1 << 1;
-    QTest::newRow("full page") << int(wplayFullLayout) << int(wpAutoZoomFullPage) << 1 << 100 << -1 << 1;
-    QTest::newRow("two pages") << int(wplayFullLayout) << int(wpAutoZoomFullPage) << 2 << 100 << -1 << 2;
+    QTest::newRow("fixed 75") << int(TWPLayoutMode::wplayFullLayout) << int(TWPAutoZoom::wpAutoZoomOff) << 1 << 75 << 75 << 1;
+    QTest::newRow("fixed, two columns") << int(TWPLayoutMode::wplayFullLayout) << int(TWPAutoZoom::wpAutoZoomOff) << 2 << 30 << 30 << 2;
+    QTest::newRow("page width") << int(TWPLayoutMode::wplayFullLayout) << int(TWPAutoZoom::wpAutoZoomWidth) << 1 << 100 << -1 << 1;
+    QTest::newRow("full page") << int(TWPLayoutMode::wplayFullLayout) << int(TWPAutoZoom::wpAutoZoomFullPage) << 1 << 100 << -1 << 1;
+    QTest::newRow("two pages") << int(TWPLayoutMode::wplayFullLayout) << int(TWPAutoZoom::wpAutoZoomFullPage) << 2 << 100 << -1 << 2;
     // 794 px at 25 % is 198.5 px; (800 - 19.2 + 9.6) / 208.1 → 3 columns.
-    QTest::newRow("adjusted columns 25") << int(wplayFullLayout) << int(wpAutoZoomAdjustColumnCount) << 1 << 25 << 25 << 3;
-    QTest::newRow("adjusted columns 50") << int(wplayFullLayout) << int(wpAutoZoomAdjustColumnCount) << 1 << 50 << 50 << 1;
+    QTest::newRow("adjusted columns 25") << int(TWPLayoutMode::wplayFullLayout) << int(TWPAutoZoom::wpAutoZoomAdjustColumnCount) << 1 << 25 << 25 << 3;
+    QTest::newRow("adjusted columns 50") << int(TWPLayoutMode::wplayFullLayout) << int(TWPAutoZoom::wpAutoZoomAdjustColumnCount) << 1 << 50 << 50 << 1;
     // Thumbnails at 10 %: 79.4 px sheets in a viewport narrowed by the scroll bar → 8.
-    QTest::newRow("thumbnails") << int(wpThumbNailView) << int(wpAutoZoomFullPage) << 1 << 100 << 10 << 8;
+    QTest::newRow("thumbnails") << int(TWPLayoutMode::wplayThumbnails) << int(TWPAutoZoom::wpAutoZoomFullPage) << 1 << 100 << 10 << 8;
 }
 
 void tst_WPPreview::zoomModes()
@@ -135,11 +136,11 @@ void tst_WPPreview::zoomModes()
     const QSize view = f.preview.viewport()->size();
     const QRect first = f.preview.PageRect(0);
     switch (TWPAutoZoom(autoZoom)) {
-    case wpAutoZoomWidth: // the sheet fills the width but for the offsets
+    case TWPAutoZoom::wpAutoZoomWidth: // the sheet fills the width but for the offsets
         QVERIFY(qAbs(first.width() - (view.width() - 19)) <= 2);
         break;
-    case wpAutoZoomFullPage:
-        if (layout == wplayFullLayout) { // whole sheets fit into the window
+    case TWPAutoZoom::wpAutoZoomFullPage:
+        if (layout == int(TWPLayoutMode::wplayFullLayout)) { // whole sheets fit into the window
             QVERIFY(first.bottom() < view.height());
             QVERIFY(f.preview.PageRect(columns - 1).right() < view.width());
         }
@@ -157,7 +158,7 @@ void tst_WPPreview::zoomModes()
 void tst_WPPreview::singlePageMode()
 {
     Fixture f(4);
-    f.preview.SetAutoZoom(wpAutoZoomFullPage);
+    f.preview.SetAutoZoom(TWPAutoZoom::wpAutoZoomFullPage);
     f.preview.SetSinglePageMode(true);
     QCOMPARE(f.preview.verticalScrollBar()->maximum(), 3); // one step per page
     f.preview.SetPageNumber(2);
@@ -186,14 +187,14 @@ void tst_WPPreview::editingInThePreview()
 {
     Fixture f(2);
     QVERIFY(QTest::qWaitForWindowExposed(&f.preview));
-    const QString before = f.editor.Document->toPlainText();
+    const QString before = f.editor.document()->toPlainText();
 
     // Read-only: clicks and keys change nothing.
     f.preview.SetReadonly(true);
     const QRect sheet = f.preview.PageRect(0);
     QTest::mouseClick(f.preview.viewport(), Qt::LeftButton, {}, sheet.topLeft() + QPoint(97, 100));
     QTest::keyClicks(&f.preview, "xyz");
-    QCOMPARE(f.editor.Document->toPlainText(), before);
+    QCOMPARE(f.editor.document()->toPlainText(), before);
 
     // Editable: a click places the caret into the text under it, keys edit there.
     f.preview.SetReadonly(false);
@@ -201,15 +202,15 @@ void tst_WPPreview::editingInThePreview()
     QTest::mouseClick(f.preview.viewport(), Qt::LeftButton, {}, sheet.topLeft() + QPoint(97, 100));
     QCOMPARE(f.preview.TextCursor().position(), 0);
     QTest::keyClicks(&f.preview, "New ");
-    QVERIFY(f.editor.Document->toPlainText().startsWith("New Page 1 line 1"));
+    QVERIFY(f.editor.document()->toPlainText().startsWith("New Page 1 line 1"));
     QTest::keyClick(&f.preview, Qt::Key_Backspace);
-    QVERIFY(f.editor.Document->toPlainText().startsWith("NewPage 1 line 1"));
+    QVERIFY(f.editor.document()->toPlainText().startsWith("NewPage 1 line 1"));
 
     // A click on the second sheet lands in the second page's text.
     const QRect second = f.preview.PageRect(1);
     if (second.top() + 100 < f.preview.viewport()->height()) {
         QTest::mouseClick(f.preview.viewport(), Qt::LeftButton, {}, second.topLeft() + QPoint(97, 100));
-        QCOMPARE(f.editor.Pages()->PageOfPosition(f.preview.TextCursor().position()), 1);
+        QCOMPARE(f.Pages()->pageOfPosition(f.preview.TextCursor().position()), 1);
     }
 }
 
@@ -218,8 +219,8 @@ void tst_WPPreview::editorGoneLeavesAnEmptyDesk()
     TWPPreview preview;
     preview.resize(400, 300);
     {
-        TWPTestEditor editor;
-        editor.FillPages(2);
+        TWPCustomRichText editor;
+        WPPreviewDocuments::FillPages(&editor, 2);
         preview.SetWPRichText(&editor);
         QCOMPARE(preview.PageCount(), 2);
     }
@@ -231,66 +232,73 @@ void tst_WPPreview::editorGoneLeavesAnEmptyDesk()
     QCOMPARE(preview.PageNumber(), 0);
 }
 
-void tst_WPPreview::pdfMatchesThePreview()
-{
-    const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
-    if (pdftotext.isEmpty())
-        QSKIP("pdftotext is not installed");
-    Fixture f(4);
-    f.editor.Parameter.Title = "Four pages";
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath("preview.pdf");
-    QVERIFY(ExportPdf(*f.editor.Pages(), pdf, f.editor.Parameter));
+namespace {
 
+// The text of each page of a PDF file, its lines trimmed, empty lines dropped.
+QStringList PdfPages(const QString &fileName)
+{
     QProcess process;
-    process.start(pdftotext, {"-layout", pdf, "-"});
-    QVERIFY(process.waitForFinished(30000));
-    QCOMPARE(process.exitCode(), 0);
+    process.start(QStandardPaths::findExecutable("pdftotext"), {"-layout", fileName, "-"});
+    if (!process.waitForFinished(30000) || process.exitCode() != 0)
+        return {"pdftotext failed"};
     // pdftotext ends every page with a form feed.
     QStringList pages = QString::fromUtf8(process.readAllStandardOutput()).split('\f');
     if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
         pages.removeLast();
-    QCOMPARE(pages.size(), f.preview.PageCount());
-    for (int page = 0; page < pages.size(); ++page) {
-        QStringList lines = pages.at(page).split('\n', Qt::SkipEmptyParts);
+    for (QString &page : pages) {
+        QStringList lines = page.split('\n', Qt::SkipEmptyParts);
         for (QString &line : lines)
             line = line.trimmed();
         lines.removeAll(QString());
-        QCOMPARE(lines.join('\n'), f.editor.Pages()->PageText(page));
+        page = lines.join('\n');
     }
-
-    // A range prints only those pages; an empty document or range prints nothing.
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(dir.filePath("range.pdf"));
-    QVERIFY(PrintPages(*f.editor.Pages(), &printer, 2, 3));
-    QVERIFY(!PrintPages(*f.editor.Pages(), &printer, 4, 2));
-    QVERIFY(!ExportPdf(*f.editor.Pages(), QString()));
-    process.start(pdftotext, {dir.filePath("range.pdf"), "-"});
-    QVERIFY(process.waitForFinished(30000));
-    const QString range = QString::fromUtf8(process.readAllStandardOutput());
-    QVERIFY(range.contains("Page 2 line 1") && range.contains("Page 3 line 5"));
-    QVERIFY(!range.contains("Page 1 line") && !range.contains("Page 4 line"));
+    return pages;
 }
 
-void tst_WPPreview::environmentAnswers()
+} // namespace
+
+void tst_WPPreview::pdfMatchesThePreview()
 {
-    QObject dialog;
-    QVERIFY(TWPToolsEnviroment::MayOpenDialog(nullptr, &dialog, nullptr)); // no environment
-    {
-        TWPToolsEnviroment environment;
-        QVERIFY(TWPToolsEnviroment::MayOpenDialog(nullptr, &dialog, nullptr)); // no handler
-        QObject *seen = nullptr;
-        environment.BeforeExecuteDialog = [&](QObject *, QObject *d, QWidget *, bool &allow) {
-            seen = d;
-            QVERIFY(allow); // the answer starts True
-            allow = false;
-        };
-        QVERIFY(!TWPToolsEnviroment::MayOpenDialog(nullptr, &dialog, nullptr));
-        QCOMPARE(seen, &dialog);
-    }
-    QVERIFY(TWPToolsEnviroment::Instance() == nullptr);
-    QVERIFY(TWPToolsEnviroment::MayOpenDialog(nullptr, &dialog, nullptr));
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty())
+        QSKIP("pdftotext is not installed");
+    Fixture f(4);
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath("preview.pdf");
+    QVERIFY(WPPrint::ExportPdf(&f.editor, pdf));
+
+    const QStringList pages = PdfPages(pdf);
+    QCOMPARE(pages.size(), f.preview.PageCount());
+    for (int page = 0; page < pages.size(); ++page)
+        QCOMPARE(pages.at(page), f.Pages()->pageText(page));
+
+    // Without a name or an editor nothing is written.
+    QVERIFY(!WPPrint::ExportPdf(&f.editor, QString()));
+    QVERIFY(!WPPrint::ExportPdf(nullptr, dir.filePath("none.pdf")));
+    QVERIFY(!QFile::exists(dir.filePath("none.pdf")));
+    // A dialog the editor does not offer does not open.
+    f.editor.SetAvailableDialogs(TWPCustomRtfEditDialogs(wpdiaSaveAs));
+    QVERIFY(!WPPrint::OpenDialog(&f.editor, wpdiaPrint));
+    QVERIFY(!WPPrint::OpenDialog(nullptr, wpdiaPrint));
+}
+
+void tst_WPPreview::printGoesToTheSharedPrinter()
+{
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty())
+        QSKIP("pdftotext is not installed");
+    // Printing goes to the shared printer; here it writes a PDF file.
+    TWPCustomRichText editor;
+    WPPreviewDocuments::FillPages(&editor, 3);
+    QTemporaryDir dir;
+    QPrinter *printer = WPPrint::SharedPrinter();
+    QCOMPARE(WPPrint::SharedPrinter(), printer);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(dir.filePath("printed.pdf"));
+    QVERIFY(WPPrint::Print(&editor, WPPrint::DefaultPrinterName));
+    const QStringList pages = PdfPages(dir.filePath("printed.pdf"));
+    QCOMPARE(pages.size(), 3);
+    QCOMPARE(pages.at(2), editor.pageModel()->pageText(2));
+    printer->setOutputFileName(QString());
+    printer->setOutputFormat(QPrinter::NativeFormat);
 }
 
 QTEST_MAIN(tst_WPPreview)

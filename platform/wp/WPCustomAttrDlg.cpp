@@ -1,0 +1,76 @@
+#include "WPCustomAttrDlg.h"
+
+namespace {
+QPointer<TWPToolsEnviroment> &installed()
+{
+    static QPointer<TWPToolsEnviroment> env;
+    return env;
+}
+} // namespace
+
+TWPToolsEnviroment::TWPToolsEnviroment(QObject *parent)
+    : QObject(parent)
+{
+    installed() = this;
+}
+
+TWPToolsEnviroment::~TWPToolsEnviroment()
+{
+    if (installed() == this)
+        installed() = nullptr;
+}
+
+TWPToolsEnviroment *TWPToolsEnviroment::Instance()
+{
+    return installed();
+}
+
+bool TWPToolsEnviroment::MayOpenDialog(TWPCustomRtfEdit *editor, TWPCustomAttrDlg *dialog, QWidget *form)
+{
+    bool allow = true;
+    if (TWPToolsEnviroment *env = Instance(); env && env->BeforeExecuteDialog)
+        env->BeforeExecuteDialog(editor, dialog, form, allow);
+    return allow;
+}
+
+TWPCustomAttrDlg::TWPCustomAttrDlg(QObject *owner)
+    : QObject(owner)
+{
+}
+
+bool TWPCustomAttrDlg::Changing()
+{
+    if (!m_editBox) {
+        m_rememberedModified = true;
+        return true;
+    }
+    m_rememberedModified = m_editBox->Modified();
+    if (m_editBox->ReadOnly())
+        return false;
+    m_editBox->SetModified(true);
+    emit m_editBox->Change();
+    return true;
+}
+
+void TWPCustomAttrDlg::RestoreModified()
+{
+    if (m_editBox)
+        m_editBox->SetModified(m_rememberedModified);
+}
+
+bool TWPCustomAttrDlg::MayOpenDialog(QWidget *form)
+{
+    return TWPToolsEnviroment::MayOpenDialog(m_editBox, this, form);
+}
+
+TWPShadedForm::TWPShadedForm(QWidget *parent)
+    : QDialog(parent)
+{
+}
+
+void TWPShadedForm::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (m_dialog && m_dialog->OnShowDialog)
+        m_dialog->OnShowDialog(m_dialog);
+}

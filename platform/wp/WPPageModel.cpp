@@ -1,0 +1,457 @@
+#include "WPPageModel.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QImage>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrinter>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextLayout>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The paint device that every page-model document is laid out for: 96 dots per inch, so that
+// line and page breaks do not depend on the screen the program happens to run on.
+QPaintDevice *layoutDevice()
+{
+    static QImage device = [] {
+        QImage img(1, 1, QImage::Format_RGB32);
+        const int dpm = qRound(TWPPageModel::LayoutDpi / 0.0254);
+        img.setDotsPerMeterX(dpm);
+        img.setDotsPerMeterY(dpm);
+        return img;
+    }();
+    return &device;
+}
+
+// The page margins live in the root frame's margins, where the document layout takes them from
+// for every page. Setting them is a change of the document: it is an undo step when there is
+// other history, and nothing to undo on an empty history. The Modified flag stays.
+void setRootMargins(QTextDocument *doc, qreal left, qreal top, qreal right, qreal bottom)
+{
+    QTextFrameFormat ff = doc->rootFrame()->frameFormat();
+    if (qFuzzyCompare(ff.leftMargin() + 1, left + 1) && qFuzzyCompare(ff.topMargin() + 1, top + 1)
+        && qFuzzyCompare(ff.rightMargin() + 1, right + 1) && qFuzzyCompare(ff.bottomMargin() + 1, bottom + 1))
+        return;
+    const bool modified = doc->isModified();
+    const bool hadUndo = doc->isUndoAvailable();
+    ff.setLeftMargin(left);
+    ff.setTopMargin(top);
+    ff.setRightMargin(right);
+    ff.setBottomMargin(bottom);
+    doc->rootFrame()->setFrameFormat(ff);
+    if (!hadUndo)
+        doc->clearUndoRedoStacks(QTextDocument::UndoStack);
+    doc->setModified(modified);
+}
+
+} // namespace
+
+QString WPPageFieldResult(const QString &code, int page, int pageCount)
+{
+    const QString c = code.trimmed().section(QLatin1Char(' '), 0, 0).toUpper();
+    if (c == QLatin1String("PAGE"))
+        return QString::number(page);
+    if (c == QLatin1String("NUMPAGES") || c == QLatin1String("SECTIONPAGES"))
+        return QString::number(pageCount);
+    if (c == QLatin1String("NEXTPAGE"))
+        return page < pageCount ? QString::number(page + 1) : QString();
+    if (c == QLatin1String("PRIORPAGE"))
+        return page > 1 ? QString::number(page - 1) : QString();
+    return QString();
+}
+
+TWPPageModel::TWPPageModel(QObject *parent)
+    : QObject(parent)
+{
+}
+
+TWPPageModel::~TWPPageModel()
+{
+    invalidateResolved();
+}
+
+void TWPPageModel::setDocument(QTextDocument *doc)
+{
+    if (m_doc == doc)
+        return;
+    if (m_doc)
+        disconnect(m_doc, nullptr, this, nullptr);
+    m_doc = doc;
+    invalidateResolved();
+    if (m_doc) {
+        m_doc->documentLayout()->setPaintDevice(layoutDevice());
+        connect(m_doc, &QTextDocument::contentsChanged, this, [this] {
+            syncFromDocument();
+            if (m_resolvedPageCount != pageCount())
+                invalidateResolved();
+        });
+        connect(m_doc->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+                &TWPPageModel::layoutChanged);
+        connect(m_doc, &QObject::destroyed, this, [this] { invalidateResolved(); });
+        apply();
+    }
+}
+
+void TWPPageModel::setHeader(const TWPPageHeader &header)
+{
+    if (m_header == header)
+        return;
+    m_header = header;
+    invalidateResolved();
+    apply();
+}
+
+void TWPPageModel::setPaged(bool paged)
+{
+    if (m_paged == paged)
+        return;
+    m_paged = paged;
+    apply();
+}
+
+void TWPPageModel::setWrapWidth(qreal width)
+{
+    if (qFuzzyCompare(m_wrapWidth + 1, width + 1))
+        return;
+    m_wrapWidth = width;
+    if (!m_paged)
+        apply();
+}
+
+void TWPPageModel::setPageGap(qreal gap)
+{
+    if (qFuzzyCompare(m_gap + 1, gap + 1))
+        return;
+    m_gap = gap;
+    if (m_paged)
+        apply();
+}
+
+void TWPPageModel::setHeadersFooters(const QList<TWPHeaderFooter> &list)
+{
+    for (const TWPHeaderFooter &hf : std::as_const(m_headerFooters))
+        if (hf.Text)
+            disconnect(hf.Text, nullptr, this, nullptr);
+    m_headerFooters = list;
+    for (const TWPHeaderFooter &hf : std::as_const(m_headerFooters))
+        if (hf.Text) {
+            connect(hf.Text, &QTextDocument::contentsChanged, this, &TWPPageModel::invalidateResolved);
+            connect(hf.Text, &QObject::destroyed, this, &TWPPageModel::invalidateResolved);
+        }
+    invalidateResolved();
+    emit layoutChanged();
+}
+
+void TWPPageModel::addHeaderFooter(const TWPHeaderFooter &item)
+{
+    QList<TWPHeaderFooter> list = m_headerFooters;
+    list.append(item);
+    setHeadersFooters(list);
+}
+
+void TWPPageModel::apply()
+{
+    if (!m_doc)
+        return;
+    QAbstractTextDocumentLayout *layout = m_doc->documentLayout();
+    if (layout->paintDevice() != layoutDevice())
+        layout->setPaintDevice(layoutDevice());
+    const qreal left = twipsToLayout(m_header.LeftMargin);
+    const qreal right = twipsToLayout(m_header.RightMargin);
+    const qreal top = twipsToLayout(m_header.TopMargin);
+    const qreal bottom = twipsToLayout(m_header.BottomMargin);
+    // The same margins in both layouts, so that switching views is no change of the document.
+    m_applying = true;
+    setRootMargins(m_doc, left, m_gap + top, right, bottom);
+    m_applying = false;
+    if (m_paged) {
+        m_doc->setPageSize(QSizeF(paperWidth(), pagePitch()));
+    } else {
+        const qreal width = m_wrapWidth > 0 ? m_wrapWidth : paperWidth();
+        m_doc->setPageSize(QSizeF(std::max<qreal>(width, left + right + 8), -1));
+    }
+    invalidateResolved();
+    emit layoutChanged();
+}
+
+void TWPPageModel::syncFromDocument()
+{
+    // Undo and redo of a page setup bring the document's margins back: the page header follows.
+    if (m_applying || !m_doc)
+        return;
+    const QTextFrameFormat ff = m_doc->rootFrame()->frameFormat();
+    TWPPageHeader h = m_header;
+    h.LeftMargin = layoutToTwips(ff.leftMargin());
+    h.RightMargin = layoutToTwips(ff.rightMargin());
+    h.TopMargin = layoutToTwips(ff.topMargin() - m_gap);
+    h.BottomMargin = layoutToTwips(ff.bottomMargin());
+    auto near = [](int a, int b) { return std::abs(a - b) <= 1; };
+    if (near(h.LeftMargin, m_header.LeftMargin) && near(h.RightMargin, m_header.RightMargin)
+        && near(h.TopMargin, m_header.TopMargin) && near(h.BottomMargin, m_header.BottomMargin))
+        return;
+    m_header = h;
+    invalidateResolved();
+    emit headerChanged();
+    emit layoutChanged();
+}
+
+int TWPPageModel::pageCount() const
+{
+    if (!m_doc || !m_paged)
+        return 1;
+    return std::max(1, m_doc->documentLayout()->pageCount());
+}
+
+QRectF TWPPageModel::paperRect(int page) const
+{
+    return QRectF(0, page * pagePitch() + m_gap, paperWidth(), paperHeight());
+}
+
+QRectF TWPPageModel::bodyRect(int page) const
+{
+    const QRectF p = paperRect(page);
+    return p.adjusted(twipsToLayout(m_header.LeftMargin), twipsToLayout(m_header.TopMargin),
+                      -twipsToLayout(m_header.RightMargin), -twipsToLayout(m_header.BottomMargin));
+}
+
+int TWPPageModel::pageAt(qreal y) const
+{
+    if (!m_paged)
+        return 0;
+    return std::clamp(int(std::floor(y / pagePitch())), 0, pageCount() - 1);
+}
+
+int TWPPageModel::pageOfPosition(int position) const
+{
+    if (!m_doc || !m_paged)
+        return 0;
+    const QTextBlock block = m_doc->findBlock(position);
+    if (!block.isValid())
+        return pageCount() - 1;
+    const QRectF br = m_doc->documentLayout()->blockBoundingRect(block);
+    const QTextLayout *tl = block.layout();
+    const QTextLine line = tl ? tl->lineForTextPosition(position - block.position()) : QTextLine();
+    const qreal y = line.isValid() ? br.top() + line.y() + line.height() / 2 : br.top() + 1;
+    return pageAt(y);
+}
+
+int TWPPageModel::firstPositionOfPage(int page) const
+{
+    if (!m_doc || page < 0 || page >= pageCount())
+        return -1;
+    const QRectF body = bodyRect(page);
+    return m_doc->documentLayout()->hitTest(body.topLeft() + QPointF(1, 1), Qt::FuzzyHit);
+}
+
+QString TWPPageModel::pageText(int page) const
+{
+    QStringList lines;
+    if (!m_doc)
+        return QString();
+    QAbstractTextDocumentLayout *dl = m_doc->documentLayout();
+    // Start from the block that holds the page's first position and stop after the page.
+    QTextBlock block = m_doc->findBlock(std::max(0, firstPositionOfPage(page)));
+    for (; block.isValid(); block = block.next()) {
+        const QTextLayout *tl = block.layout();
+        if (!tl || !block.isVisible())
+            continue;
+        const QRectF br = dl->blockBoundingRect(block);
+        if (m_paged && br.top() > (page + 1) * pagePitch())
+            break;
+        const QString text = block.text();
+        for (int i = 0; i < tl->lineCount(); ++i) {
+            const QTextLine line = tl->lineAt(i);
+            if (pageAt(br.top() + line.y() + line.height() / 2) != page)
+                continue;
+            lines.append(text.mid(line.textStart(), line.textLength()));
+        }
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+int TWPPageModel::sectionOfPage(int page) const
+{
+    const int pos = firstPositionOfPage(page);
+    if (!m_doc || pos < 0)
+        return 0;
+    for (QTextBlock b = m_doc->findBlock(pos); b.isValid(); b = b.previous()) {
+        const QVariant v = b.blockFormat().property(WPTextProperty::SectionStart);
+        if (v.isValid())
+            return v.toInt();
+    }
+    return 0;
+}
+
+QTextDocument *TWPPageModel::headerFooterFor(TWPPagePropertyKind kind, int page) const
+{
+    if (m_headerFooters.isEmpty())
+        return nullptr;
+    // A section without headers or footers of its own takes those of the section before it.
+    int section = sectionOfPage(page);
+    QList<const TWPHeaderFooter *> candidates;
+    for (;;) {
+        for (const TWPHeaderFooter &hf : m_headerFooters)
+            if (hf.Kind == kind && hf.Section == section && hf.Text)
+                candidates.append(&hf);
+        if (!candidates.isEmpty())
+            break;
+        int best = -1;
+        for (const TWPHeaderFooter &hf : m_headerFooters)
+            if (hf.Kind == kind && hf.Section < section && hf.Section > best && hf.Text)
+                best = hf.Section;
+        if (best < 0)
+            return nullptr;
+        section = best;
+    }
+    const bool first = page == 0 || sectionOfPage(page - 1) != sectionOfPage(page);
+    const bool odd = (page + 1) % 2 == 1;
+    auto pick = [&](TWPPagePropertyRange r) -> QTextDocument * {
+        for (const TWPHeaderFooter *hf : std::as_const(candidates))
+            if (hf->Range == r)
+                return hf->Text;
+        return nullptr;
+    };
+    if (first)
+        if (QTextDocument *d = pick(TWPPagePropertyRange::wpraOnFirstPage))
+            return d;
+    if (QTextDocument *d = pick(odd ? TWPPagePropertyRange::wpraOnOddPages : TWPPagePropertyRange::wpraOnEvenPages))
+        return d;
+    return pick(TWPPagePropertyRange::wpraOnAllPages);
+}
+
+void TWPPageModel::invalidateResolved()
+{
+    qDeleteAll(m_resolved);
+    m_resolved.clear();
+    m_resolvedPageCount = -1;
+}
+
+QTextDocument *TWPPageModel::resolvedFor(QTextDocument *src, int page) const
+{
+    const int count = pageCount();
+    if (m_resolvedPageCount != count) {
+        qDeleteAll(m_resolved);
+        m_resolved.clear();
+        m_resolvedPageCount = count;
+    }
+    const auto key = qMakePair(src, page);
+    if (QTextDocument *d = m_resolved.value(key))
+        return d;
+    if (m_resolved.size() > 256) {
+        qDeleteAll(m_resolved);
+        m_resolved.clear();
+    }
+    QTextDocument *copy = src->clone();
+    copy->setUndoRedoEnabled(false);
+    copy->documentLayout()->setPaintDevice(layoutDevice());
+    copy->setDocumentMargin(0);
+    // Replace every page field's shown result by its value on this page, last to first so
+    // that the positions still ahead stay valid.
+    QList<QPair<int, int>> ranges;
+    QList<QString> codes;
+    for (QTextBlock b = copy->begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            const QVariant code = f.charFormat().property(WPTextProperty::PageField);
+            if (code.isValid()) {
+                ranges.append({f.position(), f.length()});
+                codes.append(code.toString());
+            }
+        }
+    for (qsizetype i = ranges.size() - 1; i >= 0; --i) {
+        QTextCursor c(copy);
+        c.setPosition(ranges[i].first);
+        c.setPosition(ranges[i].first + ranges[i].second, QTextCursor::KeepAnchor);
+        const QTextCharFormat fmt = c.charFormat();
+        c.insertText(WPPageFieldResult(codes[i], page + 1, count), fmt);
+    }
+    copy->setTextWidth(bodyRect(page).width());
+    m_resolved.insert(key, copy);
+    return copy;
+}
+
+void TWPPageModel::drawPage(QPainter *painter, int page, DrawFlags flags, const QRectF &clip,
+                            bool grayHeaderFooter) const
+{
+    if (!m_doc)
+        return;
+    const QRectF paper(0, 0, paperWidth(), paperHeight());
+    const QRectF sheet = paperRect(page);
+    const QRectF bodyLocal = bodyRect(page).translated(-sheet.topLeft());
+    if (flags & DrawPaper)
+        painter->fillRect(paper, m_paperColor);
+    if (flags & DrawMarginLines) {
+        painter->save();
+        painter->setPen(QPen(QColor(0xb0, 0xb0, 0xb0), 0, Qt::DotLine));
+        painter->drawRect(bodyLocal);
+        painter->restore();
+    }
+    if (flags & DrawBody) {
+        painter->save();
+        const QRectF bodyClip(paper.left(), bodyLocal.top(), paper.width(), bodyLocal.height());
+        painter->setClipRect(clip.isNull() ? bodyClip : bodyClip & clip, Qt::IntersectClip);
+        painter->translate(-sheet.topLeft());
+        QAbstractTextDocumentLayout::PaintContext ctx;
+        ctx.palette.setColor(QPalette::Text, Qt::black);
+        ctx.clip = (clip.isNull() ? bodyClip : bodyClip & clip).translated(sheet.topLeft());
+        m_doc->documentLayout()->draw(painter, ctx);
+        painter->restore();
+    }
+    if (flags & DrawHeaderFooter) {
+        for (TWPPagePropertyKind kind : {TWPPagePropertyKind::wpIsHeader, TWPPagePropertyKind::wpIsFooter}) {
+            QTextDocument *src = headerFooterFor(kind, page);
+            if (!src)
+                continue;
+            QTextDocument *doc = resolvedFor(src, page);
+            const qreal h = doc->documentLayout()->documentSize().height();
+            const qreal y = kind == TWPPagePropertyKind::wpIsHeader
+                                ? twipsToLayout(m_header.MarginHeader)
+                                : paper.height() - twipsToLayout(m_header.MarginFooter) - h;
+            painter->save();
+            painter->translate(bodyLocal.left(), y);
+            QAbstractTextDocumentLayout::PaintContext ctx;
+            ctx.palette.setColor(QPalette::Text, grayHeaderFooter ? QColor(Qt::gray) : QColor(Qt::black));
+            if (!clip.isNull())
+                ctx.clip = clip.translated(-bodyLocal.left(), -y);
+            doc->documentLayout()->draw(painter, ctx);
+            painter->restore();
+        }
+    }
+}
+
+bool TWPPageModel::print(QPrinter *printer, int fromPage, int toPage) const
+{
+    if (!m_doc || !printer)
+        return false;
+    const int count = pageCount();
+    const int first = fromPage > 0 ? std::min(fromPage, count) - 1 : 0;
+    const int last = toPage > 0 ? std::min(toPage, count) - 1 : count - 1;
+    const QPageSize size(QSizeF(m_header.PageWidth / 20.0, m_header.PageHeight / 20.0), QPageSize::Point,
+                         QString(), QPageSize::ExactMatch);
+    printer->setFullPage(true);
+    printer->setPageLayout(QPageLayout(size, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Point));
+    QPainter painter;
+    if (!painter.begin(printer))
+        return false;
+    const qreal scale = printer->resolution() / LayoutDpi;
+    for (int page = first; page <= last; ++page) {
+        if (page > first && !printer->newPage())
+            return false;
+        painter.save();
+        painter.scale(scale, scale);
+        DrawFlags flags = DrawBody | DrawHeaderFooter;
+        if (m_paperColor != QColor(Qt::white))
+            flags |= DrawPaper;
+        drawPage(&painter, page, flags);
+        painter.restore();
+    }
+    return painter.end();
+}

@@ -1,0 +1,170 @@
+#pragma once
+
+#include <QColor>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QRectF>
+#include <QString>
+#include <QTextFormat>
+
+class QPainter;
+class QPagedPaintDevice;
+class QPrinter;
+#include <QTextDocument>
+
+// Page size and margins of a document, in twips (1/1440 inch).
+struct TWPPageHeader
+{
+    int PageWidth = 11906;
+    int PageHeight = 16838;
+    int LeftMargin = 1440;
+    int TopMargin = 1440;
+    int RightMargin = 1440;
+    int BottomMargin = 1440;
+    int DefaultLeftMargin = 1440;
+    int DefaultTopMargin = 1440;
+    int DefaultRightMargin = 1440;
+    int DefaultBottomMargin = 1440;
+    // Distance of the header's top from the paper's top edge and of the footer's bottom
+    // from the paper's bottom edge.
+    int MarginHeader = 720;
+    int MarginFooter = 720;
+
+    bool operator==(const TWPPageHeader &) const = default;
+};
+
+// Which pages a header or footer text is printed on.
+enum class TWPPagePropertyRange { wpraOnAllPages, wpraOnFirstPage, wpraOnOddPages, wpraOnEvenPages };
+
+enum class TWPPagePropertyKind { wpIsHeader, wpIsFooter };
+
+// Text properties that tie text to the page model.
+namespace WPTextProperty {
+// Character property (QString): a field whose result depends on the page it is drawn on,
+// e.g. "PAGE", "NUMPAGES", "NEXTPAGE", "PRIORPAGE". The fragment's text is the shown result.
+constexpr int PageField = QTextFormat::UserProperty + 0x5701;
+// Block property (int): the number of the section that starts with this block. The block
+// starts a new page; headers and footers of that section apply from there on.
+constexpr int SectionStart = QTextFormat::UserProperty + 0x5702;
+} // namespace WPTextProperty
+
+// The result of a page field on the given page (1-based) of a document of pageCount pages.
+QString WPPageFieldResult(const QString &code, int page, int pageCount);
+
+// A header or footer text. The text document belongs to whoever registers it.
+struct TWPHeaderFooter
+{
+    TWPPagePropertyKind Kind = TWPPagePropertyKind::wpIsHeader;
+    TWPPagePropertyRange Range = TWPPagePropertyRange::wpraOnAllPages;
+    int Section = 0;
+    QPointer<QTextDocument> Text;
+};
+
+// The page model: it lays a QTextDocument out in pages of the page header's size and
+// margins and draws those pages with their headers and footers. The page view, the print
+// preview, the printer and PDF output all draw through it, so that the page breaks are the
+// same everywhere.
+//
+// The document is laid out at a fixed 96 dots per inch whatever the screen, in "layout
+// pixels". In page layout the pages stand one below the other in the document's coordinates,
+// each one paper height plus the gap between sheets high; the gap lies above each sheet.
+class TWPPageModel : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr qreal LayoutDpi = 96.0;
+    static constexpr qreal DefaultPageGap = 24.0;
+
+    explicit TWPPageModel(QObject *parent = nullptr);
+    ~TWPPageModel() override;
+
+    QTextDocument *document() const { return m_doc; }
+    void setDocument(QTextDocument *doc);
+
+    const TWPPageHeader &header() const { return m_header; }
+    void setHeader(const TWPPageHeader &header);
+
+    // Paged layout, or one endless page as wide as wrapWidth (layout pixels; <= 0: no wrapping).
+    bool isPaged() const { return m_paged; }
+    void setPaged(bool paged);
+    qreal wrapWidth() const { return m_wrapWidth; }
+    void setWrapWidth(qreal width);
+
+    qreal pageGap() const { return m_gap; }
+    void setPageGap(qreal gap);
+
+    QColor paperColor() const { return m_paperColor; }
+    void setPaperColor(const QColor &color) { m_paperColor = color; }
+
+    // Headers and footers; the model keeps only a guarded pointer to the texts.
+    QList<TWPHeaderFooter> headersFooters() const { return m_headerFooters; }
+    void setHeadersFooters(const QList<TWPHeaderFooter> &list);
+    void addHeaderFooter(const TWPHeaderFooter &item);
+
+    static qreal twipsToLayout(int twips) { return twips * LayoutDpi / 1440.0; }
+    static int layoutToTwips(qreal px) { return qRound(px * 1440.0 / LayoutDpi); }
+
+    qreal paperWidth() const { return twipsToLayout(m_header.PageWidth); }
+    qreal paperHeight() const { return twipsToLayout(m_header.PageHeight); }
+    // Distance from one sheet's top to the next one's in document coordinates.
+    qreal pagePitch() const { return paperHeight() + m_gap; }
+
+    // Applies page size and margins to the document's layout. Runs by itself on changes.
+    void apply();
+
+    int pageCount() const;
+    // The sheet of a page (0-based) and its body (the sheet less the margins), in document
+    // coordinates.
+    QRectF paperRect(int page) const;
+    QRectF bodyRect(int page) const;
+    // The page on which a document y coordinate or a text position lies.
+    int pageAt(qreal y) const;
+    int pageOfPosition(int position) const;
+    // The first text position on a page, -1 beyond the end.
+    int firstPositionOfPage(int page) const;
+    // The body text of a page, its lines joined with line breaks.
+    QString pageText(int page) const;
+    // The section a page belongs to: the section start property of the last block starting
+    // at or before the page's first line, 0 without one.
+    int sectionOfPage(int page) const;
+
+    // The header or footer text that applies to a page, nullptr without one.
+    QTextDocument *headerFooterFor(TWPPagePropertyKind kind, int page) const;
+
+    enum DrawFlag { DrawPaper = 1, DrawBody = 2, DrawHeaderFooter = 4, DrawMarginLines = 8 };
+    Q_DECLARE_FLAGS(DrawFlags, DrawFlag)
+    // Draws a page with the painter's origin at the top-left corner of the paper and one unit
+    // per layout pixel; clip (in the same coordinates) limits the work, null for all.
+    void drawPage(QPainter *painter, int page, DrawFlags flags, const QRectF &clip = QRectF(),
+                  bool grayHeaderFooter = false) const;
+
+    // Prints every page (or from..to, 1-based inclusive) to a printer or PDF writer whose
+    // page size the model sets from the page header. Returns False when painting fails.
+    bool print(QPrinter *printer, int fromPage = 0, int toPage = 0) const;
+
+signals:
+    void layoutChanged();
+    // The margins changed through the document (undo or redo of a page setup).
+    void headerChanged();
+
+private:
+    void invalidateResolved();
+    void syncFromDocument();
+    QTextDocument *resolvedFor(QTextDocument *src, int page) const;
+
+    QPointer<QTextDocument> m_doc;
+    TWPPageHeader m_header;
+    bool m_paged = true;
+    bool m_applying = false;
+    qreal m_wrapWidth = -1;
+    qreal m_gap = DefaultPageGap;
+    QColor m_paperColor = Qt::white;
+    QList<TWPHeaderFooter> m_headerFooters;
+    mutable QHash<QPair<QTextDocument *, int>, QTextDocument *> m_resolved;
+    mutable int m_resolvedPageCount = -1;
+};
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(TWPPageModel::DrawFlags)

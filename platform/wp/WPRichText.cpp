@@ -1,0 +1,757 @@
+#include "WPRichText.h"
+
+#include "WPDocumentIO.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGraphicsScene>
+#include <QGraphicsSceneContextMenuEvent>
+#include <QGraphicsSceneMouseEvent>
+#include <QGraphicsTextItem>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QSaveFile>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStyleOptionGraphicsItem>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QColor DeskColor(0x8c, 0x8c, 0x8c);
+const QColor SheetBorder(0x5a, 0x5a, 0x5a);
+constexpr qreal ViewMargin = 12; // free desk around the sheets, in screen pixels
+constexpr qreal NormalPadding = 4; // free paper around the text in the normal view, in layout pixels
+
+QList<TWPCustomRtfEdit *> &liveEditors()
+{
+    static QList<TWPCustomRtfEdit *> list;
+    return list;
+}
+
+QPointer<TWPCustomRtfEdit> &lastFocused()
+{
+    static QPointer<TWPCustomRtfEdit> editor;
+    return editor;
+}
+
+} // namespace
+
+// The body text: the document as one item, edited in place.
+class TWPBodyItem : public QGraphicsTextItem
+{
+public:
+    explicit TWPBodyItem(TWPCustomRtfEdit *edit)
+        : m_edit(edit)
+    {
+        setFlag(ItemUsesExtendedStyleOption);
+        setTextInteractionFlags(Qt::TextEditorInteraction);
+        setCursor(Qt::IBeamCursor);
+    }
+
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override
+    {
+        // The item has no frame of its own: the sheets are the frame.
+        QStyleOptionGraphicsItem o(*option);
+        o.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+        QGraphicsTextItem::paint(painter, &o, widget);
+    }
+
+protected:
+    void mousePressEvent(QGraphicsSceneMouseEvent *event) override
+    {
+        if (event->button() == Qt::LeftButton
+            && (m_edit->OneClickHyperlink() || (event->modifiers() & Qt::ControlModifier))) {
+            QString text;
+            QString url;
+            if (m_edit->hyperlinkAt(event->pos(), &text, &url)) {
+                event->accept();
+                emit m_edit->HyperLinkEvent(text, url, 0);
+                return;
+            }
+        }
+        QGraphicsTextItem::mousePressEvent(event);
+    }
+
+    void contextMenuEvent(QGraphicsSceneContextMenuEvent *event) override
+    {
+        if (m_edit->PopupMenu()) {
+            event->accept();
+            m_edit->PopupMenu()->popup(event->screenPos());
+            return;
+        }
+        QGraphicsTextItem::contextMenuEvent(event);
+    }
+
+private:
+    TWPCustomRtfEdit *m_edit;
+};
+
+// One sheet of paper: paper, margin lines, header and footer, and in the views with several
+// pages side by side also the body text.
+class TWPPageItem : public QGraphicsItem
+{
+public:
+    TWPPageItem(TWPCustomRtfEdit *edit, int page)
+        : m_edit(edit)
+        , m_page(page)
+    {
+        setFlag(ItemUsesExtendedStyleOption);
+        setZValue(-1);
+    }
+
+    int page() const { return m_page; }
+    void setPage(int page)
+    {
+        if (m_page != page) {
+            m_page = page;
+            update();
+        }
+    }
+    void setDrawBody(bool on)
+    {
+        if (m_drawBody != on) {
+            m_drawBody = on;
+            update();
+        }
+    }
+
+    QRectF boundingRect() const override
+    {
+        const TWPPageModel *m = m_edit->pageModel();
+        return QRectF(-1, -1, m->paperWidth() + 5, m->paperHeight() + 5);
+    }
+
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *) override
+    {
+        const TWPPageModel *m = m_edit->pageModel();
+        const QRectF paper(0, 0, m->paperWidth(), m->paperHeight());
+        painter->fillRect(paper.translated(3, 3), QColor(0, 0, 0, 70));
+        TWPPageModel::DrawFlags flags = TWPPageModel::DrawPaper | TWPPageModel::DrawHeaderFooter;
+        if (m_drawBody)
+            flags |= TWPPageModel::DrawBody;
+        if (m_edit->ViewOptions() & wpDrawPageMarginLines)
+            flags |= TWPPageModel::DrawMarginLines;
+        m->drawPage(painter, m_page, flags, option->exposedRect,
+                    !(m_edit->ViewOptions() & wpDontGrayHeaderFooterInLayout));
+        painter->setPen(QPen(SheetBorder, 0));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(paper);
+    }
+
+private:
+    TWPCustomRtfEdit *m_edit;
+    int m_page;
+    bool m_drawBody = false;
+};
+
+TWPCustomRtfEdit::TWPCustomRtfEdit(QWidget *parent)
+    : QGraphicsView(parent)
+{
+    m_availableDialogs = TWPCustomRtfEditDialogs(0xffffffffu);
+    m_scene = new QGraphicsScene(this);
+    setScene(m_scene);
+    setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    setViewportUpdateMode(QGraphicsView::MinimalViewportUpdate);
+    setRenderHint(QPainter::TextAntialiasing);
+    setFocusPolicy(Qt::StrongFocus);
+    setTransformationAnchor(QGraphicsView::NoAnchor);
+    setResizeAnchor(QGraphicsView::NoAnchor);
+    m_model = new TWPPageModel(this);
+    m_body = new TWPBodyItem(this);
+    m_scene->addItem(m_body);
+    m_scene->setFocusItem(m_body);
+    connect(m_model, &TWPPageModel::layoutChanged, this, &TWPCustomRtfEdit::relayoutScene);
+    connect(m_model, &TWPPageModel::headerChanged, this, [this] { m_header = m_model->header(); });
+    auto *doc = new QTextDocument(this);
+    setDocument(doc);
+    liveEditors().append(this);
+}
+
+TWPCustomRtfEdit::~TWPCustomRtfEdit()
+{
+    liveEditors().removeAll(this);
+    // The items refer to this control; they go before it.
+    disconnect(m_model, nullptr, this, nullptr);
+    m_scene->clear();
+    m_pages.clear();
+    m_body = nullptr;
+}
+
+TWPCustomRtfEdit *TWPCustomRtfEdit::GlobalCurrentEditor()
+{
+    if (lastFocused())
+        return lastFocused();
+    return liveEditors().isEmpty() ? nullptr : liveEditors().first();
+}
+
+QTextDocument *TWPCustomRtfEdit::document() const
+{
+    return m_doc;
+}
+
+void TWPCustomRtfEdit::setDocument(QTextDocument *doc)
+{
+    if (!doc || doc == m_doc)
+        return;
+    if (m_doc)
+        disconnect(m_doc, nullptr, this, nullptr);
+    m_doc = doc;
+    m_body->setDocument(doc);
+    m_model->setDocument(doc);
+    m_model->setHeader(m_header);
+    connect(doc, &QTextDocument::contentsChanged, this, &TWPCustomRtfEdit::Change);
+    connect(doc, &QTextDocument::modificationChanged, this, &TWPCustomRtfEdit::ModificationChanged);
+    applyTextOptions();
+    relayoutScene();
+}
+
+QTextCursor TWPCustomRtfEdit::textCursor() const
+{
+    return m_body->textCursor();
+}
+
+void TWPCustomRtfEdit::setTextCursor(const QTextCursor &cursor)
+{
+    m_body->setTextCursor(cursor);
+    ensureCursorVisible();
+}
+
+bool TWPCustomRtfEdit::LoadFromFile(const QString &FileName, bool WithClear, const QString &FormatName)
+{
+    QFile file(FileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QString format = FormatName.isEmpty() ? WPDocumentIO::formatForFileName(FileName) : FormatName;
+    const bool ok = TWPCustomRtfEdit::LoadFromStream(&file, format, WithClear);
+    if (ok) {
+        m_lastFileName = FileName;
+        m_lastFormatName = format;
+    }
+    return ok;
+}
+
+bool TWPCustomRtfEdit::LoadFromStream(QIODevice *Stream, const QString &FormatName, bool WithClear)
+{
+    if (!m_doc)
+        return false;
+    const bool ok = WPDocumentIO::read(m_doc, Stream, FormatName, WithClear);
+    if (ok) {
+        m_body->setTextCursor(QTextCursor(m_doc));
+        DoAfterLoadTextBase();
+    }
+    // A freshly loaded text is unchanged and has nothing to undo.
+    m_doc->clearUndoRedoStacks();
+    m_doc->setModified(false);
+    m_model->apply();
+    return ok;
+}
+
+bool TWPCustomRtfEdit::SaveToFile(const QString &FileName, bool SelectionOnly, const QString &FormatName)
+{
+    const QString format = FormatName.isEmpty() ? WPDocumentIO::formatForFileName(FileName) : FormatName;
+    // Written beside the target and moved over it when complete, so that a failed save never
+    // leaves the old file truncated.
+    QSaveFile file(FileName);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    bool ok;
+    if (SelectionOnly) {
+        const QTextCursor c = textCursor();
+        ok = WPDocumentIO::write(m_doc, &file, format, c.selectionStart(), c.selectionEnd());
+    } else {
+        ok = SaveToStream(&file, format);
+    }
+    if (!ok) {
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit())
+        return false;
+    if (!SelectionOnly) {
+        m_lastFileName = FileName;
+        m_lastFormatName = format;
+        SetModified(false);
+    }
+    return true;
+}
+
+bool TWPCustomRtfEdit::SaveToStream(QIODevice *Stream, const QString &FormatName)
+{
+    return WPDocumentIO::write(m_doc, Stream, FormatName.isEmpty() ? QStringLiteral("RTF") : FormatName);
+}
+
+bool TWPCustomRtfEdit::Save(const QString &Filter, const QString &DefaultExt)
+{
+    if (m_lastFileName.isEmpty())
+        return SaveAs(Filter, DefaultExt);
+    return SaveToFile(m_lastFileName, false, m_lastFormatName);
+}
+
+bool TWPCustomRtfEdit::SaveAs(const QString &Filter, const QString &DefaultExt)
+{
+    QStringList filters;
+    QList<TWPFormatChoice> formats = WPDocumentIO::saveFormats();
+    for (const TWPFormatChoice &f : std::as_const(formats)) {
+        QStringList patterns;
+        for (const QString &s : f.Suffixes)
+            patterns << QStringLiteral("*.") + s;
+        filters << QStringLiteral("%1 (%2)").arg(f.Description, patterns.join(QLatin1Char(' ')));
+    }
+    QString selected = filters.value(0);
+    for (int i = 0; i < formats.size(); ++i)
+        if (!m_lastFormatName.isEmpty() && formats[i].FormatName.compare(m_lastFormatName, Qt::CaseInsensitive) == 0)
+            selected = filters[i];
+    const QString filterText = Filter.isEmpty() ? filters.join(QStringLiteral(";;")) : Filter;
+    QString name = QFileDialog::getSaveFileName(this, tr("Save As"), m_lastFileName, filterText, &selected);
+    if (name.isEmpty())
+        return false;
+    const int index = filters.indexOf(selected);
+    QString format = index >= 0 ? formats[index].FormatName : WPDocumentIO::formatForFileName(name);
+    if (QFileInfo(name).suffix().isEmpty()) {
+        const QString ext = !DefaultExt.isEmpty() ? DefaultExt
+                            : index >= 0          ? formats[index].Suffixes.value(0)
+                                                  : QString();
+        if (!ext.isEmpty())
+            name += (ext.startsWith(QLatin1Char('.')) ? QString() : QStringLiteral(".")) + ext;
+    }
+    return SaveToFile(name, false, format);
+}
+
+bool TWPCustomRtfEdit::Modified() const
+{
+    return m_doc && m_doc->isModified();
+}
+
+void TWPCustomRtfEdit::SetModified(bool value)
+{
+    if (m_doc)
+        m_doc->setModified(value);
+}
+
+void TWPCustomRtfEdit::SetReadOnly(bool value)
+{
+    m_readOnly = value;
+    m_body->setTextInteractionFlags(value ? Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard
+                                          : Qt::TextEditorInteraction);
+}
+
+void TWPCustomRtfEdit::SetWordWrap(bool value)
+{
+    if (m_wordWrap == value)
+        return;
+    m_wordWrap = value;
+    relayoutScene();
+}
+
+void TWPCustomRtfEdit::SetPaperColor(const QColor &color)
+{
+    m_model->setPaperColor(color);
+    m_scene->update();
+    viewport()->update();
+}
+
+int TWPCustomRtfEdit::CPPosition() const
+{
+    return textCursor().position();
+}
+
+void TWPCustomRtfEdit::SetCPPosition(int position)
+{
+    QTextCursor c(m_doc);
+    c.setPosition(std::clamp(position, 0, std::max(0, m_doc->characterCount() - 1)));
+    setTextCursor(c);
+}
+
+void TWPCustomRtfEdit::SetHeader(const TWPPageHeader &header)
+{
+    m_header = header;
+    m_model->setHeader(header);
+}
+
+void TWPCustomRtfEdit::SetViewOptions(TWPViewOptions options)
+{
+    m_viewOptions = options;
+    applyTextOptions();
+    m_scene->update();
+}
+
+void TWPCustomRtfEdit::applyTextOptions()
+{
+    if (!m_doc)
+        return;
+    QTextOption opt = m_doc->defaultTextOption();
+    QTextOption::Flags flags = opt.flags();
+    flags.setFlag(QTextOption::ShowTabsAndSpaces, m_viewOptions & (wpShowSPC | wpShowTAB | wpShowHardSPC));
+    flags.setFlag(QTextOption::ShowLineAndParagraphSeparators, m_viewOptions & (wpShowCR | wpShowNL));
+    if (flags != opt.flags()) {
+        opt.setFlags(flags);
+        m_doc->setDefaultTextOption(opt);
+    }
+}
+
+void TWPCustomRtfEdit::SetLayoutMode(TWPLayoutMode mode)
+{
+    m_layoutMode = mode;
+    relayoutScene();
+}
+
+void TWPCustomRtfEdit::SetAutoZoom(TWPAutoZoom zoom)
+{
+    m_autoZoom = zoom;
+    relayoutScene();
+}
+
+void TWPCustomRtfEdit::SetColumns(int columns)
+{
+    m_columns = std::max(1, columns);
+    relayoutScene();
+}
+
+void TWPCustomRtfEdit::SetZooming(int percent)
+{
+    m_zoom = std::clamp(percent, 1, 1000);
+    relayoutScene();
+}
+
+void TWPCustomRtfEdit::SetZoomMode(int mode)
+{
+    const int page = CurrentPage();
+    switch (mode) {
+    case WPZoom::Normal:
+    case WPZoom::NormalManualPageBreaks:
+        m_layoutMode = mode == WPZoom::Normal ? TWPLayoutMode::wplayNormal : TWPLayoutMode::wplayShowManualPageBreaks;
+        m_columns = 1;
+        m_zoom = 100;
+        m_autoZoom = TWPAutoZoom::wpAutoZoomOff;
+        m_wordWrap = true;
+        break;
+    case WPZoom::PageLayout:
+        m_layoutMode = TWPLayoutMode::wplayPageGap;
+        m_columns = 1;
+        m_zoom = 100;
+        m_autoZoom = TWPAutoZoom::wpAutoZoomOff;
+        m_wordWrap = false;
+        break;
+    case WPZoom::PageWidth:
+    case WPZoom::FullPage:
+        m_layoutMode = TWPLayoutMode::wplayPageGap;
+        m_columns = 1;
+        m_autoZoom = mode == WPZoom::PageWidth ? TWPAutoZoom::wpAutoZoomWidth : TWPAutoZoom::wpAutoZoomFullPage;
+        m_wordWrap = false;
+        break;
+    case WPZoom::DoublePage:
+        m_layoutMode = TWPLayoutMode::wplayFullLayout;
+        m_columns = 2;
+        m_autoZoom = TWPAutoZoom::wpAutoZoomFullPage;
+        m_wordWrap = false;
+        break;
+    case WPZoom::Thumbnails:
+        m_layoutMode = TWPLayoutMode::wplayThumbnails;
+        m_zoom = 10;
+        m_autoZoom = TWPAutoZoom::wpAutoZoomAdjustColumnCount;
+        m_wordWrap = false;
+        break;
+    default:
+        if (mode > 0) {
+            m_zoom = std::clamp(mode, 1, 1000);
+            m_autoZoom = TWPAutoZoom::wpAutoZoomOff;
+        }
+        break;
+    }
+    relayoutScene();
+    if (m_layoutMode != TWPLayoutMode::wplayNormal && m_layoutMode != TWPLayoutMode::wplayShowManualPageBreaks)
+        ShowPage(page);
+    else
+        ensureCursorVisible();
+}
+
+void TWPCustomRtfEdit::ReformatAll(bool Initialize, bool Repaint)
+{
+    if (!m_doc)
+        return;
+    if (Initialize)
+        m_model->setHeader(m_header);
+    m_header = m_model->header();
+    m_doc->markContentsDirty(0, m_doc->characterCount());
+    m_model->apply();
+    if (Repaint)
+        viewport()->repaint();
+    else
+        viewport()->update();
+}
+
+void TWPCustomRtfEdit::Refresh(bool Full)
+{
+    if (Full)
+        m_model->setHeader(m_header);
+    m_scene->update();
+    viewport()->update();
+}
+
+bool TWPCustomRtfEdit::multiColumn() const
+{
+    return m_layoutMode == TWPLayoutMode::wplayThumbnails
+           || (m_layoutMode == TWPLayoutMode::wplayFullLayout && effectiveColumns() > 1);
+}
+
+int TWPCustomRtfEdit::effectiveColumns() const
+{
+    if (m_layoutMode == TWPLayoutMode::wplayThumbnails
+        || m_autoZoom == TWPAutoZoom::wpAutoZoomAdjustColumnCount) {
+        const qreal scale = m_zoom / 100.0 * logicalDpiX() / TWPPageModel::LayoutDpi;
+        const qreal avail = (viewport()->width() - 2 * ViewMargin) / scale - m_model->pageGap();
+        return std::max(1, int(avail / (m_model->paperWidth() + m_model->pageGap())));
+    }
+    return m_layoutMode == TWPLayoutMode::wplayFullLayout ? m_columns : 1;
+}
+
+void TWPCustomRtfEdit::updateWrapWidth()
+{
+    const bool paged = m_layoutMode != TWPLayoutMode::wplayNormal
+                       && m_layoutMode != TWPLayoutMode::wplayShowManualPageBreaks;
+    m_model->setPaged(paged);
+    if (!paged) {
+        const qreal scale = m_zoom / 100.0 * logicalDpiX() / TWPPageModel::LayoutDpi;
+        m_model->setWrapWidth(m_wordWrap ? std::max<qreal>(1, (viewport()->width() - 1) / scale - 2 * NormalPadding)
+                                         : -1);
+    }
+}
+
+void TWPCustomRtfEdit::relayoutScene()
+{
+    if (m_relayouting || !m_doc || !m_body)
+        return;
+    m_relayouting = true;
+    updateWrapWidth();
+    const bool paged = m_model->isPaged();
+    const qreal gap = m_model->pageGap();
+    const qreal pw = m_model->paperWidth();
+    const qreal ph = m_model->paperHeight();
+    const qreal dpiScale = logicalDpiX() / TWPPageModel::LayoutDpi;
+    const int count = paged ? m_model->pageCount() : 0;
+    const int columns = paged ? effectiveColumns() : 1;
+    const bool multi = paged && multiColumn();
+
+    // Zoom in force.
+    qreal zoom = m_zoom / 100.0;
+    if (paged && m_autoZoom != TWPAutoZoom::wpAutoZoomOff
+        && m_autoZoom != TWPAutoZoom::wpAutoZoomAdjustColumnCount) {
+        const qreal vw = std::max(10.0, viewport()->width() - 2 * ViewMargin) / dpiScale;
+        const qreal vh = std::max(10.0, viewport()->height() - 2 * ViewMargin) / dpiScale;
+        const qreal cols = multi ? columns : 1;
+        const qreal byWidth = vw / (cols * pw + (cols + 1) * gap);
+        zoom = m_autoZoom == TWPAutoZoom::wpAutoZoomWidth ? byWidth : std::min(byWidth, vh / (ph + 2 * gap));
+    }
+    zoom = std::clamp(zoom, 0.01, 10.0);
+    const bool zoomChanged = !qFuzzyCompare(zoom, m_currentZoom);
+    m_currentZoom = zoom;
+    setTransform(QTransform::fromScale(zoom * dpiScale, zoom * dpiScale));
+
+    // Sheets.
+    while (m_pages.size() > count)
+        delete m_pages.takeLast();
+    while (m_pages.size() < count) {
+        auto *item = new TWPPageItem(this, int(m_pages.size()));
+        m_scene->addItem(item);
+        m_pages.append(item);
+    }
+    QRectF sceneRect;
+    if (multi) {
+        for (int i = 0; i < count; ++i) {
+            const int row = i / columns;
+            const int col = i % columns;
+            m_pages[i]->setPos(gap + col * (pw + gap), gap + row * (ph + gap));
+            m_pages[i]->setDrawBody(true);
+        }
+        const int rows = (count + columns - 1) / columns;
+        sceneRect = QRectF(0, 0, columns * (pw + gap) + gap, rows * (ph + gap) + gap);
+        m_body->setVisible(false);
+    } else if (paged) {
+        for (int i = 0; i < count; ++i) {
+            m_pages[i]->setPos(m_model->paperRect(i).topLeft());
+            m_pages[i]->setDrawBody(false);
+        }
+        sceneRect = QRectF(-gap, 0, pw + 2 * gap, count * m_model->pagePitch() + gap);
+        m_body->setVisible(true);
+        m_body->setPos(0, 0);
+    } else {
+        // The space the page layout keeps above the first sheet is not shown.
+        const QSizeF size = m_doc->documentLayout()->documentSize();
+        const qreal scale = zoom * dpiScale;
+        const qreal top = gap - NormalPadding;
+        sceneRect = QRectF(-NormalPadding, top, std::max(size.width() + 2 * NormalPadding, viewport()->width() / scale),
+                           std::max(size.height() - top + NormalPadding, viewport()->height() / scale));
+        m_body->setVisible(true);
+        m_body->setPos(0, 0);
+    }
+    setBackgroundBrush(paged ? DeskColor : m_model->paperColor());
+    m_scene->setSceneRect(sceneRect);
+    m_relayouting = false;
+    if (zoomChanged)
+        emit ZoomChanged();
+}
+
+int TWPCustomRtfEdit::CurrentPage() const
+{
+    if (!m_model->isPaged())
+        return 0;
+    const QPointF center = mapToScene(viewport()->rect().center());
+    if (multiColumn()) {
+        int best = 0;
+        qreal bestDist = 1e30;
+        for (const TWPPageItem *item : m_pages) {
+            const qreal d = QLineF(item->sceneBoundingRect().center(), center).length();
+            if (d < bestDist) {
+                bestDist = d;
+                best = item->page();
+            }
+        }
+        return best;
+    }
+    return m_model->pageAt(mapToScene(QPoint(viewport()->width() / 2, 0)).y() + m_model->pagePitch() / 3);
+}
+
+void TWPCustomRtfEdit::ShowPage(int page)
+{
+    if (!m_model->isPaged() || m_pages.isEmpty())
+        return;
+    page = std::clamp(page, 0, int(m_pages.size()) - 1);
+    const QPointF top = m_pages[page]->pos() - QPointF(0, m_model->pageGap() / 2);
+    const QPoint v = mapFromScene(top);
+    verticalScrollBar()->setValue(verticalScrollBar()->value() + v.y());
+}
+
+void TWPCustomRtfEdit::AssignPrintProperties(const TWPCustomRtfEdit *source)
+{
+    if (!source)
+        return;
+    SetHeader(source->m_header);
+    SetPaperColor(source->PaperColor());
+    m_model->setHeadersFooters(source->m_model->headersFooters());
+}
+
+void TWPCustomRtfEdit::ensureCursorVisible()
+{
+    if (!m_doc || !m_body->isVisible())
+        return;
+    const QTextCursor c = textCursor();
+    const QTextBlock block = c.block();
+    if (!block.isValid() || !block.layout())
+        return;
+    const QRectF br = m_doc->documentLayout()->blockBoundingRect(block);
+    const QTextLine line = block.layout()->lineForTextPosition(c.positionInBlock());
+    QRectF r(br.left(), br.top(), 2, br.height());
+    if (line.isValid())
+        r = QRectF(br.left() + line.cursorToX(c.positionInBlock()), br.top() + line.y(), 2, line.height());
+    ensureVisible(m_body->mapRectToScene(r), 16, 16);
+}
+
+void TWPCustomRtfEdit::resizeEvent(QResizeEvent *event)
+{
+    QGraphicsView::resizeEvent(event);
+    relayoutScene();
+}
+
+void TWPCustomRtfEdit::keyPressEvent(QKeyEvent *event)
+{
+    QGraphicsView::keyPressEvent(event);
+    ensureCursorVisible();
+}
+
+bool TWPCustomRtfEdit::focusNextPrevChild(bool next)
+{
+    // The scene holds no other focus item: focus moves on among the window's widgets.
+    return QWidget::focusNextPrevChild(next);
+}
+
+bool TWPCustomRtfEdit::event(QEvent *event)
+{
+    // Without WantTabs, Tab and Backtab move the focus instead of reaching the text.
+    if (event->type() == QEvent::KeyPress && !m_wantTabs) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+            && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            QWidget::focusNextPrevChild(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
+            return true;
+        }
+    }
+    return QGraphicsView::event(event);
+}
+
+void TWPCustomRtfEdit::focusInEvent(QFocusEvent *event)
+{
+    lastFocused() = this;
+    QGraphicsView::focusInEvent(event);
+    if (m_body->isVisible())
+        m_scene->setFocusItem(m_body);
+}
+
+void TWPCustomRtfEdit::drawBackground(QPainter *painter, const QRectF &rect)
+{
+    painter->fillRect(rect, m_model->isPaged() ? DeskColor : m_model->paperColor());
+}
+
+void TWPCustomRtfEdit::drawForeground(QPainter *painter, const QRectF &rect)
+{
+    if (m_layoutMode != TWPLayoutMode::wplayShowManualPageBreaks || !m_doc)
+        return;
+    // A dotted line across the window at every manual page break.
+    QAbstractTextDocumentLayout *layout = m_doc->documentLayout();
+    const int start = layout->hitTest(QPointF(0, rect.top()), Qt::FuzzyHit);
+    painter->save();
+    painter->setPen(QPen(QColor(0x60, 0x60, 0x60), 0, Qt::DashLine));
+    for (QTextBlock b = m_doc->findBlock(std::max(0, start)); b.isValid(); b = b.next()) {
+        const QRectF br = layout->blockBoundingRect(b);
+        if (br.top() > rect.bottom())
+            break;
+        const auto policy = b.blockFormat().pageBreakPolicy();
+        if (policy & QTextFormat::PageBreak_AlwaysBefore)
+            painter->drawLine(QPointF(rect.left(), br.top() - 1), QPointF(rect.right(), br.top() - 1));
+        if (policy & QTextFormat::PageBreak_AlwaysAfter)
+            painter->drawLine(QPointF(rect.left(), br.bottom() + 1), QPointF(rect.right(), br.bottom() + 1));
+    }
+    painter->restore();
+}
+
+void TWPCustomRtfEdit::DoAfterLoadTextBase()
+{
+    if (AfterLoadText)
+        AfterLoadText(this);
+}
+
+bool TWPCustomRtfEdit::hyperlinkAt(const QPointF &docPos, QString *text, QString *url) const
+{
+    if (!m_doc)
+        return false;
+    const int pos = m_doc->documentLayout()->hitTest(docPos, Qt::ExactHit);
+    if (pos < 0)
+        return false;
+    const QTextBlock block = m_doc->findBlock(pos);
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment f = it.fragment();
+        if (pos >= f.position() && pos < f.position() + f.length() && f.charFormat().isAnchor()) {
+            *url = f.charFormat().anchorHref();
+            *text = f.text();
+            return !url->isEmpty();
+        }
+    }
+    return false;
+}
+
+void TWPCustomRtfEdit::contextMenuAt(const QPoint &, const QPoint &globalPos)
+{
+    if (m_popupMenu)
+        m_popupMenu->popup(globalPos);
+}

@@ -1,0 +1,253 @@
+#pragma once
+
+#include "WPPageModel.h"
+
+#include <QColor>
+#include <QGraphicsView>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+class QGraphicsScene;
+class QIODevice;
+#include <QMenu>
+class QTextCursor;
+#include <QTextDocument>
+class TWPBodyItem;
+class TWPPageItem;
+
+// What the view shows besides the text.
+enum TWPViewOption : unsigned {
+    wpShowCR = 1u << 0,
+    wpShowFF = 1u << 1,
+    wpShowNL = 1u << 2,
+    wpShowSPC = 1u << 3,
+    wpShowHardSPC = 1u << 4,
+    wpShowTAB = 1u << 5,
+    wpDrawPageMarginLines = 1u << 6,
+    wpShowGridlines = 1u << 7,
+    wpHideSelection = 1u << 8,
+    wpTraditionalMisspellMarkers = 1u << 9,
+    wpDisableMisspellMarkers = 1u << 10,
+    wpDontGrayHeaderFooterInLayout = 1u << 11,
+};
+Q_DECLARE_FLAGS(TWPViewOptions, TWPViewOption)
+Q_DECLARE_OPERATORS_FOR_FLAGS(TWPViewOptions)
+
+// The dialogs an editor may open.
+enum TWPCustomRtfEditDialog : unsigned {
+    wpStartPrint = 1u << 0,
+    wpStartSave = 1u << 1,
+    wpdiaLoad = 1u << 2,
+    wpdiaCanClose = 1u << 3,
+    wpStartNewDocument = 1u << 4,
+    wpdiaThesaurus = 1u << 5,
+    wpdiaFind = 1u << 6,
+    wpdiaReplace = 1u << 7,
+    wpdiaPrint = 1u << 8,
+    wpdiaPrinterSetup = 1u << 9,
+    wpdiaSaveAs = 1u << 10,
+    wpdiaSaveAsPDF = 1u << 11,
+    wpdiaSendByEMail = 1u << 12,
+    wpdiaCreateNewStyle = 1u << 13,
+    wpdiaEditCurrentStyle = 1u << 14,
+    wpdiaPageSetup = 1u << 15,
+};
+Q_DECLARE_FLAGS(TWPCustomRtfEditDialogs, TWPCustomRtfEditDialog)
+Q_DECLARE_OPERATORS_FOR_FLAGS(TWPCustomRtfEditDialogs)
+
+enum class TWPLayoutMode {
+    wplayNormal,               // one endless page, no page breaks shown
+    wplayShowManualPageBreaks, // one endless page with a line at every manual page break
+    wplayPageGap,              // pages as sheets, one column
+    wplayFullLayout,           // pages as sheets, Columns side by side
+    wplayThumbnails,           // small pages, as many side by side as fit
+};
+
+enum class TWPAutoZoom { wpAutoZoomOff, wpAutoZoomWidth, wpAutoZoomFullPage, wpAutoZoomAdjustColumnCount };
+
+// The preset zoom modes of SetZoomMode; any value above 0 is a zoom in percent.
+namespace WPZoom {
+constexpr int Normal = -10;
+constexpr int PageLayout = -12;
+constexpr int PageWidth = -13;
+constexpr int FullPage = -14;
+constexpr int DoublePage = -15;
+constexpr int NormalManualPageBreaks = -18;
+constexpr int Thumbnails = -19;
+} // namespace WPZoom
+
+// The rich-text editor control: a QTextDocument laid out by the page model and shown either as
+// one endless page (normal view) or as sheets of paper on a grey desk (page layout), at any
+// zoom. Loading and saving go through the format registry by format name.
+class TWPCustomRtfEdit : public QGraphicsView
+{
+    Q_OBJECT
+    Q_PROPERTY(bool Modified READ Modified WRITE SetModified)
+    Q_PROPERTY(bool ReadOnly READ ReadOnly WRITE SetReadOnly)
+    Q_PROPERTY(bool WantTabs READ WantTabs WRITE SetWantTabs)
+    Q_PROPERTY(bool WordWrap READ WordWrap WRITE SetWordWrap)
+    Q_PROPERTY(QColor PaperColor READ PaperColor WRITE SetPaperColor)
+    Q_PROPERTY(int Zooming READ Zooming WRITE SetZooming)
+    Q_PROPERTY(int CPPosition READ CPPosition WRITE SetCPPosition)
+    Q_PROPERTY(bool OneClickHyperlink READ OneClickHyperlink WRITE SetOneClickHyperlink)
+    Q_PROPERTY(QString LastFileName READ LastFileName WRITE SetLastFileName)
+
+public:
+    explicit TWPCustomRtfEdit(QWidget *parent = nullptr);
+    ~TWPCustomRtfEdit() override;
+
+    // The editor that commands act on when no other is named: the one that had the focus
+    // last, else the one made first, while it lives.
+    static TWPCustomRtfEdit *GlobalCurrentEditor();
+
+    QTextDocument *document() const;
+    // Replaces the document; the control does not take ownership of a document with a parent.
+    void setDocument(QTextDocument *doc);
+    TWPPageModel *pageModel() const { return m_model; }
+    QTextCursor textCursor() const;
+    void setTextCursor(const QTextCursor &cursor);
+
+    // Loading and saving by format name ("RTF", "HTML", "ANSI", "WPTOOLS", ...).
+    virtual bool LoadFromFile(const QString &FileName, bool WithClear = true, const QString &FormatName = QString());
+    virtual bool LoadFromStream(QIODevice *Stream, const QString &FormatName = QString(), bool WithClear = true);
+    virtual bool SaveToFile(const QString &FileName, bool SelectionOnly = false, const QString &FormatName = QString());
+    virtual bool SaveToStream(QIODevice *Stream, const QString &FormatName = QString());
+    // Writes the text back under the name it was loaded from or last saved as, else asks.
+    bool Save(const QString &Filter = QString(), const QString &DefaultExt = QString());
+    // Asks for a file name and format with the formats of the registry, then saves.
+    bool SaveAs(const QString &Filter = QString(), const QString &DefaultExt = QString());
+    QString LastFileName() const { return m_lastFileName; }
+    void SetLastFileName(const QString &name) { m_lastFileName = name; }
+    QString LastFormatName() const { return m_lastFormatName; }
+
+    bool Modified() const;
+    void SetModified(bool value);
+    bool ReadOnly() const { return m_readOnly; }
+    void SetReadOnly(bool value);
+    bool WantTabs() const { return m_wantTabs; }
+    void SetWantTabs(bool value) { m_wantTabs = value; }
+    bool WordWrap() const { return m_wordWrap; }
+    void SetWordWrap(bool value);
+    QColor PaperColor() const { return m_model->paperColor(); }
+    void SetPaperColor(const QColor &color);
+    bool OneClickHyperlink() const { return m_oneClickHyperlink; }
+    void SetOneClickHyperlink(bool value) { m_oneClickHyperlink = value; }
+    int CPPosition() const;
+    void SetCPPosition(int position);
+
+    // Page size and margins in twips. Change through SetHeader (or change and call
+    // ReformatAll).
+    TWPPageHeader &Header() { return m_header; }
+    void SetHeader(const TWPPageHeader &header);
+
+    TWPViewOptions ViewOptions() const { return m_viewOptions; }
+    void SetViewOptions(TWPViewOptions options);
+    TWPCustomRtfEditDialogs AvailableDialogs() const { return m_availableDialogs; }
+    void SetAvailableDialogs(TWPCustomRtfEditDialogs dialogs) { m_availableDialogs = dialogs; }
+
+    TWPLayoutMode LayoutMode() const { return m_layoutMode; }
+    void SetLayoutMode(TWPLayoutMode mode);
+    TWPAutoZoom AutoZoom() const { return m_autoZoom; }
+    void SetAutoZoom(TWPAutoZoom zoom);
+    int Columns() const { return m_columns; }
+    void SetColumns(int columns);
+    // Zoom in percent as set; CurrentZooming is the zoom in force after automatic zooming.
+    int Zooming() const { return m_zoom; }
+    void SetZooming(int percent);
+    qreal CurrentZooming() const { return m_currentZoom; }
+    // A preset (WPZoom) or a zoom in percent.
+    void SetZoomMode(int mode);
+
+    // Lays the whole text out anew. Initialize also resets the page model; Repaint paints at
+    // once instead of on the next paint event.
+    virtual void ReformatAll(bool Initialize = false, bool Repaint = false);
+    // Repaints; Full also re-applies the page setup.
+    void Refresh(bool Full = true);
+
+    // Page handling for the views built on this control.
+    int PageCount() const { return m_model->pageCount(); }
+    int CurrentPage() const;
+    void ShowPage(int page);
+
+    // Copies what printing needs (page setup, paper colour, headers and footers).
+    void AssignPrintProperties(const TWPCustomRtfEdit *source);
+
+    QMenu *PopupMenu() const { return m_popupMenu; }
+    void SetPopupMenu(QMenu *menu) { m_popupMenu = menu; }
+    QMenu *GraphicPopupMenu() const { return m_graphicPopupMenu; }
+    void SetGraphicPopupMenu(QMenu *menu) { m_graphicPopupMenu = menu; }
+
+    // The after-load event of the control, fired after every load with the control as Sender.
+    std::function<void(QObject *Sender)> AfterLoadText;
+
+signals:
+    // The text changed.
+    void Change();
+    // A hyperlink was clicked (with Ctrl, or alone when OneClickHyperlink is set).
+    void HyperLinkEvent(const QString &text, const QString &url, int ignoredNumber);
+    void ZoomChanged();
+    void ModificationChanged(bool modified);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void drawBackground(QPainter *painter, const QRectF &rect) override;
+    void drawForeground(QPainter *painter, const QRectF &rect) override;
+    bool event(QEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
+
+    // Runs the after-load event; the base fires AfterLoadText.
+    virtual void DoAfterLoadTextBase();
+
+private:
+    friend class TWPBodyItem;
+    friend class TWPPageItem;
+    void relayoutScene();
+    void updateWrapWidth();
+    void applyTextOptions();
+    void ensureCursorVisible();
+    bool multiColumn() const;
+    int effectiveColumns() const;
+    void contextMenuAt(const QPoint &viewPos, const QPoint &globalPos);
+    bool hyperlinkAt(const QPointF &docPos, QString *text, QString *url) const;
+
+    QGraphicsScene *m_scene = nullptr;
+    TWPBodyItem *m_body = nullptr;
+    QList<TWPPageItem *> m_pages;
+    TWPPageModel *m_model = nullptr;
+    QPointer<QTextDocument> m_doc;
+    TWPPageHeader m_header;
+    TWPViewOptions m_viewOptions;
+    TWPCustomRtfEditDialogs m_availableDialogs;
+    TWPLayoutMode m_layoutMode = TWPLayoutMode::wplayNormal;
+    TWPAutoZoom m_autoZoom = TWPAutoZoom::wpAutoZoomOff;
+    int m_columns = 1;
+    int m_zoom = 100;
+    qreal m_currentZoom = 1.0;
+    bool m_readOnly = false;
+    bool m_wantTabs = true;
+    bool m_wordWrap = true;
+    bool m_oneClickHyperlink = false;
+    bool m_relayouting = false;
+    QString m_lastFileName;
+    QString m_lastFormatName;
+    QPointer<QMenu> m_popupMenu;
+    QPointer<QMenu> m_graphicPopupMenu;
+};
+
+class TWPCustomRichText : public TWPCustomRtfEdit
+{
+    Q_OBJECT
+public:
+    using TWPCustomRtfEdit::TWPCustomRtfEdit;
+};
+
+class TWPRichText : public TWPCustomRichText
+{
+    Q_OBJECT
+public:
+    using TWPCustomRichText::TWPCustomRichText;
+};

@@ -1,0 +1,239 @@
+#include "WPPageModel.h"
+#include "WPTestDocuments.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QPrinter>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
+
+class tst_WPPageModel : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void pageFields_data();
+    void pageFields();
+    void geometry();
+    void linesStayInsideTheBody();
+    void manualBreaksStartPages();
+    void pageSetupLeavesNoTrace();
+    void headerFooterChoice_data();
+    void headerFooterChoice();
+    void pdfHasTheScreensPageBreaks();
+};
+
+void tst_WPPageModel::pageFields_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("result");
+    QTest::newRow("page") << "PAGE" << 3 << 7 << "3";
+    QTest::newRow("page with switch") << " page \\* MERGEFORMAT" << 3 << 7 << "3";
+    QTest::newRow("numpages") << "NUMPAGES" << 3 << 7 << "7";
+    QTest::newRow("next") << "NEXTPAGE" << 3 << 7 << "4";
+    QTest::newRow("next on last page") << "NEXTPAGE" << 7 << 7 << "";
+    QTest::newRow("prior") << "PRIORPAGE" << 3 << 7 << "2";
+    QTest::newRow("prior on first page") << "PRIORPAGE" << 1 << 7 << "";
+    QTest::newRow("unknown") << "DATE" << 1 << 7 << "";
+}
+
+void tst_WPPageModel::pageFields()
+{
+    QFETCH(QString, code);
+    QFETCH(int, page);
+    QFETCH(int, count);
+    QFETCH(QString, result);
+    QCOMPARE(WPPageFieldResult(code, page, count), result);
+}
+
+void tst_WPPageModel::geometry()
+{
+    QTextDocument doc;
+    TWPPageModel model;
+    model.setHeader(WPTestDocuments::editorPage());
+    model.setDocument(&doc);
+    QCOMPARE(model.paperWidth(), 11906 * 96 / 1440.0);
+    QCOMPARE(model.paperHeight(), 16838 * 96 / 1440.0);
+    QCOMPARE(model.pageCount(), 1);
+    const QRectF body = model.bodyRect(2);
+    QCOMPARE(body.left(), 1882 * 96 / 1440.0);
+    QCOMPARE(body.width(), (11906 - 2 * 1882) * 96 / 1440.0);
+    QCOMPARE(body.top(), 2 * model.pagePitch() + model.pageGap() + 1440 * 96 / 1440.0);
+    QCOMPARE(model.pageAt(body.center().y()), 0); // only one page exists
+    // The text of an empty document sits inside the first page's body.
+    const QRectF first = doc.documentLayout()->blockBoundingRect(doc.begin());
+    QVERIFY2(model.bodyRect(0).adjusted(-0.5, -0.5, 0.5, 0.5).contains(first.topLeft()),
+             qPrintable(QStringLiteral("%1,%2").arg(first.left()).arg(first.top())));
+}
+
+void tst_WPPageModel::linesStayInsideTheBody()
+{
+    QTextDocument doc;
+    TWPPageModel model;
+    model.setDocument(&doc);
+    WPTestDocuments::fill(&doc, 300);
+    QVERIFY(model.pageCount() > 10);
+    QAbstractTextDocumentLayout *dl = doc.documentLayout();
+    int lastPage = 0;
+    for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+        const QRectF br = dl->blockBoundingRect(b);
+        for (int i = 0; i < b.layout()->lineCount(); ++i) {
+            const QTextLine line = b.layout()->lineAt(i);
+            const QRectF r(br.left() + line.x(), br.top() + line.y(), line.width(), line.height());
+            const int page = model.pageAt(r.center().y());
+            QVERIFY2(model.bodyRect(page).adjusted(-0.5, -0.5, 0.5, 0.5).contains(r),
+                     qPrintable(QStringLiteral("block %1 line %2").arg(b.blockNumber()).arg(i)));
+            QVERIFY(page >= lastPage);
+            lastPage = page;
+        }
+    }
+    QCOMPARE(lastPage, model.pageCount() - 1);
+    QCOMPARE(model.pageOfPosition(0), 0);
+    QCOMPARE(model.pageOfPosition(doc.characterCount() - 1), model.pageCount() - 1);
+}
+
+void tst_WPPageModel::manualBreaksStartPages()
+{
+    QTextDocument doc;
+    TWPPageModel model;
+    model.setDocument(&doc);
+    WPTestDocuments::fill(&doc, 40, 4);
+    QCOMPARE(model.pageCount(), 10);
+    for (int page = 0; page < 10; ++page)
+        QVERIFY2(model.pageText(page).startsWith(QStringLiteral("P%1 ").arg(page * 4)), qPrintable(model.pageText(page)));
+    // The normal view lays the same text out as one page.
+    model.setPaged(false);
+    QCOMPARE(model.pageCount(), 1);
+}
+
+void tst_WPPageModel::pageSetupLeavesNoTrace()
+{
+    QTextDocument doc;
+    TWPPageModel model;
+    model.setDocument(&doc);
+    QTextCursor(&doc).insertText(QStringLiteral("text"));
+    doc.clearUndoRedoStacks();
+    doc.setModified(false);
+    // On an empty history a page setup leaves nothing to undo and the text unmodified.
+    TWPPageHeader h;
+    h.TopMargin = 2000;
+    model.setHeader(h);
+    QVERIFY(!doc.isModified());
+    QVERIFY(!doc.isUndoAvailable());
+    // Switching between paged and normal layout is no change of the document.
+    QTextCursor(&doc).insertText(QStringLiteral("more "));
+    doc.setModified(false);
+    model.setPaged(false);
+    model.setPaged(true);
+    QVERIFY(!doc.isModified());
+    doc.undo();
+    QCOMPARE(doc.toPlainText(), QStringLiteral("text"));
+    // After other edits a page setup is one undo step, and the page header follows it back.
+    doc.redo();
+    h.TopMargin = 3000;
+    model.setHeader(h);
+    doc.undo();
+    QCOMPARE(model.header().TopMargin, 2000);
+    QCOMPARE(doc.toPlainText(), QStringLiteral("more text"));
+    doc.redo();
+    QCOMPARE(model.header().TopMargin, 3000);
+}
+
+void tst_WPPageModel::headerFooterChoice_data()
+{
+    QTest::addColumn<QString>("registered"); // range letters: a all, f first, o odd, e even
+    QTest::addColumn<QString>("expected");   // per page of a 4-page document, '-' for none
+    QTest::newRow("none") << "" << "----";
+    QTest::newRow("all") << "a" << "aaaa";
+    QTest::newRow("first and all") << "fa" << "faaa";
+    QTest::newRow("odd and even") << "oe" << "oeoe";
+    QTest::newRow("first, odd and even") << "foe" << "feoe";
+    QTest::newRow("first only") << "f" << "f---";
+    QTest::newRow("even and all") << "ea" << "aeae";
+}
+
+void tst_WPPageModel::headerFooterChoice()
+{
+    QFETCH(QString, registered);
+    QFETCH(QString, expected);
+    QTextDocument doc;
+    TWPPageModel model;
+    model.setDocument(&doc);
+    WPTestDocuments::fill(&doc, 4, 1);
+    QCOMPARE(model.pageCount(), 4);
+    QHash<QTextDocument *, QChar> names;
+    for (QChar r : registered) {
+        auto *text = new QTextDocument(&model);
+        names.insert(text, r);
+        TWPHeaderFooter hf;
+        hf.Text = text;
+        hf.Range = r == 'f'   ? TWPPagePropertyRange::wpraOnFirstPage
+                   : r == 'o' ? TWPPagePropertyRange::wpraOnOddPages
+                   : r == 'e' ? TWPPagePropertyRange::wpraOnEvenPages
+                              : TWPPagePropertyRange::wpraOnAllPages;
+        model.addHeaderFooter(hf);
+    }
+    QString got;
+    for (int page = 0; page < 4; ++page) {
+        QTextDocument *d = model.headerFooterFor(TWPPagePropertyKind::wpIsHeader, page);
+        got += d ? names.value(d) : QLatin1Char('-');
+        QVERIFY(!model.headerFooterFor(TWPPagePropertyKind::wpIsFooter, page));
+    }
+    QCOMPARE(got, expected);
+}
+
+namespace {
+QStringList words(const QString &text)
+{
+    return text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+}
+} // namespace
+
+void tst_WPPageModel::pdfHasTheScreensPageBreaks()
+{
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    QVERIFY2(!pdftotext.isEmpty(), "pdftotext (poppler-utils) is needed");
+    QTextDocument doc;
+    TWPPageModel model;
+    model.setHeader(WPTestDocuments::editorPage());
+    model.setDocument(&doc);
+    model.addHeaderFooter({TWPPagePropertyKind::wpIsHeader, TWPPagePropertyRange::wpraOnAllPages, 0,
+                           WPTestDocuments::pageLine(&model, true)});
+    model.addHeaderFooter({TWPPagePropertyKind::wpIsFooter, TWPPagePropertyRange::wpraOnAllPages, 0,
+                           WPTestDocuments::pageLine(&model, false)});
+    // About 30 pages, with some manual breaks among the automatic ones.
+    WPTestDocuments::fill(&doc, 270, 45);
+    const int pages = model.pageCount();
+    QVERIFY2(pages >= 30 && pages <= 34, qPrintable(QString::number(pages)));
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("pages.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    QVERIFY(model.print(&printer));
+
+    QProcess p;
+    p.start(pdftotext, {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+    QVERIFY(p.waitForFinished(60000));
+    QCOMPARE(p.exitCode(), 0);
+    QStringList pdfPages = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'));
+    if (!pdfPages.isEmpty() && pdfPages.last().trimmed().isEmpty())
+        pdfPages.removeLast();
+    QCOMPARE(pdfPages.size(), pages);
+    for (int page = 0; page < pages; ++page) {
+        const QStringList expected = words(QStringLiteral("Report page %1 of %2\n%3\nFooter %1")
+                                               .arg(page + 1)
+                                               .arg(pages)
+                                               .arg(model.pageText(page)));
+        QCOMPARE(words(pdfPages[page]), expected);
+    }
+}
+
+QTEST_MAIN(tst_WPPageModel)
+#include "tst_WPPageModel.moc"
