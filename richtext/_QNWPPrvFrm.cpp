@@ -1,6 +1,7 @@
 #include "_QNWPPrvFrm.h"
 #include "ui__QNWPPrvFrm.h"
 
+#include "ImageList.h"
 #include "WPPrinting.h"
 
 #include <QApplication>
@@ -20,7 +21,7 @@ namespace {
 const char *const PlatformZoomTexts[] = {"Page Width", "Page Height", "Two Pages"};
 
 // Images of the bar buttons, by index: edit, close, export, mail, PDF, printer setup, print.
-QIcon BarImage(int index)
+QIcon BarIcon(int index)
 {
     struct Entry
     {
@@ -41,6 +42,8 @@ QIcon BarImage(int index)
     return QIcon::fromTheme(QString::fromLatin1(entries[index].theme),
                             QApplication::style()->standardIcon(entries[index].fallback));
 }
+
+constexpr int BarImageCount = 7;
 
 // Images of the page buttons (12 x 12): first, previous, next, last, page.
 QIcon PageButtonImage(int index)
@@ -162,7 +165,11 @@ TQNWPPreviewForm::TQNWPPreviewForm(TWPPreviewDlg *dialog, QWidget *parent)
     // The bar: one whole row at the top with the commands and the zoom combo.
     dxBarManager = new TBarManager(this, QStringLiteral("dxBarManager"));
     dxBarManager->BeginUpdate();
-    dxBarManager->SetImages(BarImage, QSize(24, 24));
+    cxImageList24 = new qn::ImageList(24, 24, this);
+    cxImageList24->setObjectName(QStringLiteral("cxImageList24"));
+    for (int i = 0; i < BarImageCount; ++i)
+        cxImageList24->add(BarIcon(i).pixmap(24, 24).toImage());
+    dxBarManager->SetImages(cxImageList24);
     dxBarManagerBar1 = dxBarManager->AddBar(QStringLiteral("dxBarManagerBar1"));
     dxBarManagerBar1->SetCaption(QStringLiteral("Menu"));
     dxBarManagerBar1->SetIsMainMenu(true);

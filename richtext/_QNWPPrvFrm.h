@@ -84,6 +84,7 @@ public:
     ~TQNWPPreviewForm() override;
 
     // Components of the form.
+    qn::ImageList *cxImageList24 = nullptr;
     TBarManager *dxBarManager = nullptr;
     TBar *dxBarManagerBar1 = nullptr;
     TBarButton *btnClose = nullptr;

@@ -1,5 +1,7 @@
 #include "Bars.h"
 
+#include "ImageList.h"
+
 #include <QAction>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -461,6 +463,27 @@ void TBarManager::SetImages(const TBarImageSource &source, const QSize &size)
             item->UpdateAction();
     Changed();
     EndUpdate();
+}
+
+void TBarManager::SetImages(qn::ImageList *images)
+{
+    if (!FImageLink) {
+        FImageLink = new qn::ImageChangeLink(this);
+        FImageLink->onChange = [this](qn::ImageChangeLink *link) {
+            if (qn::ImageList *list = link->images())
+                SetImages([list](int index) { return list->icon(index); }, list->size());
+        };
+    }
+    FImageLink->setImages(images);
+    if (images)
+        SetImages([images](int index) { return images->icon(index); }, images->size());
+    else
+        SetImages(TBarImageSource(), FImageSize);
+}
+
+qn::ImageList *TBarManager::Images() const
+{
+    return FImageLink ? FImageLink->images() : nullptr;
 }
 
 QIcon TBarManager::Image(int index) const

@@ -24,6 +24,11 @@ class QToolBar;
 class QVBoxLayout;
 class QWidget;
 
+namespace qn {
+class ImageChangeLink;
+class ImageList;
+} // namespace qn
+
 class TBar;
 class TBarItem;
 class TBarItemGroup;
@@ -277,6 +282,9 @@ public:
 
     // Image source of the items, and the image size shown on the bars.
     void SetImages(const TBarImageSource &source, const QSize &size);
+    // The items' images from an image list, at its size; followed when the list changes.
+    void SetImages(qn::ImageList *images);
+    qn::ImageList *Images() const;
     QIcon Image(int index) const;
     QSize ImageSize() const { return FImageSize; }
 
@@ -306,6 +314,7 @@ private:
     QList<QPointer<TBarItem>> FItems;
     TBarImageSource FImages;
     QSize FImageSize{16, 16};
+    qn::ImageChangeLink *FImageLink = nullptr;
     int FLockCount = 0;
     bool FPending = false;
 };

@@ -1,7 +1,10 @@
 #include "StatusBar.h"
 
+#include "LookAndFeel.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QSizeGrip>
 
 TStatusBarPanel::TStatusBarPanel(TStatusBar *bar, TPanelStyle style, int width, bool stretch)
@@ -45,8 +48,9 @@ void TStatusBarPanel::SetWidth(int value)
         FFrame->setFixedWidth(value);
 }
 
-TStatusBar::TStatusBar(QWidget *parent) : QWidget(parent)
+TStatusBar::TStatusBar(QWidget *parent) : QWidget(parent), FLookAndFeel(new qn::LookAndFeel(this))
 {
+    connect(FLookAndFeel, &qn::LookAndFeel::changed, this, [this] { update(); });
     FLayout = new QHBoxLayout(this);
     FLayout->setContentsMargins(2, 1, 0, 1);
     FLayout->setSpacing(2);
@@ -75,5 +79,15 @@ TStatusBarPanel *TStatusBar::AddContainerPanel(int width, const QString &contain
 
 QColor TStatusBar::DefaultHeaderBackgroundColor() const
 {
+    if (qn::LookAndFeelPainter *painter = FLookAndFeel->painter())
+        return painter->DefaultHeaderBackgroundColor();
     return palette().color(QPalette::Button);
+}
+
+void TStatusBar::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), DefaultHeaderBackgroundColor());
+    painter.setPen(palette().color(QPalette::Mid));
+    painter.drawLine(rect().topLeft(), rect().topRight());
 }

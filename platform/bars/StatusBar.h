@@ -11,6 +11,10 @@
 class QHBoxLayout;
 class QLabel;
 
+namespace qn {
+class LookAndFeel;
+}
+
 class TStatusBar;
 
 class TStatusBarPanel : public QObject
@@ -60,10 +64,16 @@ public:
     int PanelCount() const { return FPanels.size(); }
     TStatusBarPanel *Panel(int index) const { return FPanels.value(index); }
 
+    // The look and feel the bar paints with; it follows the application's.
+    qn::LookAndFeel *LookAndFeel() const { return FLookAndFeel; }
     // Background colour of the panels' headers (used by controls placed in them).
     QColor DefaultHeaderBackgroundColor() const;
 
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
 private:
+    qn::LookAndFeel *FLookAndFeel;
     QHBoxLayout *FLayout;
     QList<TStatusBarPanel *> FPanels;
 };

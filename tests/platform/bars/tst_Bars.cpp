@@ -1,4 +1,6 @@
 #include "Bars.h"
+#include "ImageList.h"
+#include "LookAndFeel.h"
 #include "StatusBar.h"
 
 #include <QAction>
@@ -243,6 +245,22 @@ void tst_Bars::images()
     QVERIFY(button->Action()->icon().isNull());
     button->SetImageIndex(-1);
     QVERIFY(manager.Image(-1).isNull());
+
+    // From an image list, followed when the list changes.
+    qn::ImageList list(16, 16);
+    QImage red(16, 16, QImage::Format_ARGB32);
+    red.fill(Qt::red);
+    list.add(red);
+    button->SetImageIndex(1);
+    manager.SetImages(&list);
+    QCOMPARE(manager.Images(), &list);
+    QCOMPARE(manager.ImageSize(), QSize(16, 16));
+    QVERIFY(button->Action()->icon().isNull()); // index 1 is not in the list yet
+    list.add(red);
+    QVERIFY(!button->Action()->icon().isNull());
+    QCOMPARE(button->Action()->icon().pixmap(16, 16).toImage().pixelColor(8, 8), QColor(Qt::red));
+    list.clear();
+    QVERIFY(button->Action()->icon().isNull());
 }
 
 void tst_Bars::statusBarPanels()
@@ -264,6 +282,9 @@ void tst_Bars::statusBarPanels()
     QVERIFY(zoom->Container() == nullptr);
     QVERIFY(stretch->Control()->width() > 200); // takes the room left over
     QCOMPARE(zoom->Control()->width(), 80);
+    // The bar paints with its look and feel's header colour.
+    QCOMPARE(bar.DefaultHeaderBackgroundColor(),
+             bar.LookAndFeel()->painter()->DefaultHeaderBackgroundColor());
     // Left to right in the order they were added.
     QVERIFY(zoom->Control()->x() < stretch->Control()->x());
     QVERIFY(stretch->Control()->x() < container->Control()->x());
