@@ -365,12 +365,15 @@ void TWPPreview::paintEvent(QPaintEvent *event)
         if (sheet.isEmpty() || !sheet.adjusted(0, 0, 3, 3).intersects(visible))
             continue;
         painter.fillRect(sheet.translated(3, 3), ShadowColor);
+        const QRect shown = visible.intersected(sheet);
+        if (shown.isEmpty())
+            continue; // only the shadow is in view; an empty clip would mean "everything"
         painter.fillRect(sheet, FPaperColor);
         painter.save();
-        painter.setClipRect(sheet);
+        // The page model clips to the page itself.
         painter.translate(sheet.topLeft());
         painter.scale(FMetrics.Scale, FMetrics.Scale);
-        const QRectF clip = QRectF(visible.intersected(sheet).translated(-sheet.topLeft()));
+        const QRectF clip = QRectF(shown.translated(-sheet.topLeft()));
         pages->drawPage(&painter, page, TWPPageModel::DrawBody | TWPPageModel::DrawHeaderFooter,
                         QRectF(clip.topLeft() / FMetrics.Scale, clip.size() / FMetrics.Scale)
                             .adjusted(-1, -1, 1, 1),
