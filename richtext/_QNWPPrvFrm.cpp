@@ -7,10 +7,10 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QCloseEvent>
-#include <QScreen>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScreen>
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
@@ -144,8 +144,8 @@ TQNWPPreviewForm::TQNWPPreviewForm(TWPPreviewDlg *dialog, QWidget *parent)
     ToolButton2 = ui->ToolButton2;
 
     // The page buttons: 21 x 19 with 12 x 12 images.
-    const QList<QAbstractButton *> pageButtons{btnFirstPage, btnPrevPage, btnNextPage,
-                                               btnLastPage, ToolButton2};
+    const QList<QAbstractButton *> pageButtons{btnFirstPage, btnPrevPage, btnNextPage, btnLastPage,
+                                               ToolButton2};
     for (int i = 0; i < pageButtons.size(); ++i) {
         auto *button = static_cast<QToolButton *>(pageButtons.at(i));
         button->setIcon(PageButtonImage(i));
@@ -183,12 +183,13 @@ TQNWPPreviewForm::TQNWPPreviewForm(TWPPreviewDlg *dialog, QWidget *parent)
         dxBarManager->AddButton(QStringLiteral("btnSavePDF"), QStringLiteral("Export PDF"), 4);
     btnMail = dxBarManager->AddButton(QStringLiteral("btnMail"), QStringLiteral("Mail To"), 3);
     btnEditMode = dxBarManager->AddButton(QStringLiteral("btnEditMode"), QStringLiteral("Edit"), 0);
-    for (TBarButton *button : {btnClose, btnPrint, btnPrintSetup, btnSaveExport, btnSavePDF,
-                               btnMail, btnEditMode}) {
+    for (TBarButton *button :
+         {btnClose, btnPrint, btnPrintSetup, btnSaveExport, btnSavePDF, btnMail, btnEditMode}) {
         button->SetHint(button->Caption());
         dxBarManagerBar1->AddItem(button);
     }
-    cbxZoomModes = dxBarManager->AddCombo(QStringLiteral("cbxZoomModes"), QStringLiteral("New Item"));
+    cbxZoomModes =
+        dxBarManager->AddCombo(QStringLiteral("cbxZoomModes"), QStringLiteral("New Item"));
     cbxZoomModes->SetHint(QStringLiteral("New Item"));
     cbxZoomModes->SetWidth(100);
     cbxZoomModes->SetItems({QStringLiteral("500%"), QStringLiteral("200%"), QStringLiteral("150%"),
@@ -217,8 +218,8 @@ TQNWPPreviewForm::TQNWPPreviewForm(TWPPreviewDlg *dialog, QWidget *parent)
     WPPreview1->SetLayoutMode(TWPLayoutMode::wplayFullLayout);
     WPPreview1->SetOffsets(144, 144, 144, 144);
     WPPreview1->SetPaperColor(Qt::white);
-    WPPreview1->SetViewOptions(wpHideSelection | wpDisableMisspellMarkers
-                               | wpDontGrayHeaderFooterInLayout);
+    WPPreview1->SetViewOptions(wpHideSelection | wpDisableMisspellMarkers |
+                               wpDontGrayHeaderFooterInLayout);
     connect(WPPreview1, &TWPPreview::UpdateExternScrollbar, this,
             &TQNWPPreviewForm::WPPreview1ChangePagenumber);
 
@@ -317,8 +318,8 @@ void TQNWPPreviewForm::FormShow()
 
 void TQNWPPreviewForm::ShowZoomText()
 {
-    dxStatusBar->Panel(0)->SetText(QString::number(WPPreview1->CurrentZooming())
-                                   + QLatin1Char('%'));
+    dxStatusBar->Panel(0)->SetText(QString::number(WPPreview1->CurrentZooming()) +
+                                   QLatin1Char('%'));
 }
 
 void TQNWPPreviewForm::cbxZoomModesChange()
@@ -397,9 +398,11 @@ void TQNWPPreviewForm::UpdateEditMode()
     FUpdatingZoom = true;
     if (WPPreview1->AutoZoom() == TWPAutoZoom::wpAutoZoomWidth)
         cbxZoomModes->SetItemIndex(8);
-    else if (WPPreview1->LayoutMode() == TWPLayoutMode::wplayFullLayout && WPPreview1->Columns() == 2)
+    else if (WPPreview1->LayoutMode() == TWPLayoutMode::wplayFullLayout &&
+             WPPreview1->Columns() == 2)
         cbxZoomModes->SetItemIndex(10);
-    else if (WPPreview1->AutoZoom() == TWPAutoZoom::wpAutoZoomFullPage && WPPreview1->Columns() == 1)
+    else if (WPPreview1->AutoZoom() == TWPAutoZoom::wpAutoZoomFullPage &&
+             WPPreview1->Columns() == 1)
         cbxZoomModes->SetItemIndex(9);
     else
         cbxZoomModes->SetText(QString::number(WPPreview1->CurrentZooming()) + QLatin1Char('%'));
@@ -511,32 +514,32 @@ void TQNWPPreviewForm::btnCloseClick()
     close();
 }
 
+void TQNWPPreviewForm::OpenEditorDialog(std::function<void(QObject *)> TWPPreviewDlg::*event,
+                                        TWPCustomRtfEditDialog dialog)
+{
+    // Only while linked, and only with an editor, unless the component's event stands in.
+    if (!FDialog)
+        return;
+    if (event && (FDialog->*event))
+        (FDialog->*event)(FDialog);
+    else if (TWPCustomRtfEdit *editor = FDialog->EditBox())
+        WPPrint::OpenDialog(editor, dialog);
+}
+
 void TQNWPPreviewForm::btnPrintClick()
 {
-    if (FDialog) {
-        if (FDialog->OnPrintClick)
-            FDialog->OnPrintClick(FDialog);
-        else if (TWPCustomRtfEdit *editor = FDialog->EditBox())
-            WPPrint::OpenDialog(editor, wpdiaPrint);
-    }
+    OpenEditorDialog(&TWPPreviewDlg::OnPrintClick, wpdiaPrint);
     btnPrint->SetDown(false);
 }
 
 void TQNWPPreviewForm::btnPrintSetupClick()
 {
-    if (FDialog)
-        if (TWPCustomRtfEdit *editor = FDialog->EditBox())
-            WPPrint::OpenDialog(editor, wpdiaPrinterSetup);
+    OpenEditorDialog(nullptr, wpdiaPrinterSetup);
 }
 
 void TQNWPPreviewForm::btnSaveExportClick()
 {
-    if (FDialog) {
-        if (FDialog->OnSaveClick)
-            FDialog->OnSaveClick(FDialog);
-        else if (TWPCustomRtfEdit *editor = FDialog->EditBox())
-            WPPrint::OpenDialog(editor, wpdiaSaveAs);
-    }
+    OpenEditorDialog(&TWPPreviewDlg::OnSaveClick, wpdiaSaveAs);
     btnSaveExport->SetDown(false);
 }
 
@@ -703,8 +706,8 @@ void TWPPreviewDlg::SetSinglePageMode(bool value)
 bool TWPPreviewDlg::Offered(TWPCustomRtfEditDialog dialog) const
 {
     TWPCustomRtfEdit *editor = EditBox();
-    return !FDisabledDialogs.testFlag(dialog) && editor
-           && editor->AvailableDialogs().testFlag(dialog);
+    return !FDisabledDialogs.testFlag(dialog) && editor &&
+           editor->AvailableDialogs().testFlag(dialog);
 }
 
 void TWPPreviewDlg::AssignDocument(TQNWPPreviewForm *form, TWPCustomRtfEdit *editor)

@@ -25,7 +25,8 @@ class TQNWPPreviewForm;
 }
 
 // Where the preview window appears when it shows.
-enum TPosition {
+enum TPosition
+{
     poDesigned,
     poDefault,
     poDefaultPosOnly,
@@ -36,13 +37,25 @@ enum TPosition {
     poOwnerFormCenter
 };
 
-enum TWindowState { wsNormal, wsMinimized, wsMaximized };
+enum TWindowState
+{
+    wsNormal,
+    wsMinimized,
+    wsMaximized
+};
 
 // What happens to a form when its close has run.
-enum TCloseAction { caNone, caHide, caFree, caMinimize };
+enum TCloseAction
+{
+    caNone,
+    caHide,
+    caFree,
+    caMinimize
+};
 
 // Zoom choices of the preview; the ordinal is the index of the zoom combo's item.
-enum TWPPvZoomMode {
+enum TWPPvZoomMode
+{
     wp500Percent,
     wp200Percent,
     wp150Percent,
@@ -165,6 +178,8 @@ private:
     void FormResize();
     bool FormKeyDown(int key);
     void NumPagKeyPress(QObject *sender, QChar &key);
+    void OpenEditorDialog(std::function<void(QObject *)> TWPPreviewDlg::*event,
+                          TWPCustomRtfEditDialog dialog);
     void WriteBack();
     void ShowZoomText();
     void ApplyMinTrackSize();
@@ -201,8 +216,8 @@ public:
 
     // The dialogs the preview never offers, whatever is assigned.
     static constexpr TWPCustomRtfEditDialogs AlwaysDisabledDialogs{
-        wpStartPrint | wpStartSave | wpdiaLoad | wpdiaCanClose | wpStartNewDocument
-        | wpdiaThesaurus | wpdiaFind | wpdiaReplace};
+        wpStartPrint | wpStartSave | wpdiaLoad | wpdiaCanClose | wpStartNewDocument |
+        wpdiaThesaurus | wpdiaFind | wpdiaReplace};
 
     explicit TWPPreviewDlg(QObject *owner = nullptr);
     ~TWPPreviewDlg() override;
@@ -256,8 +271,8 @@ private:
     void AssignDocument(TQNWPPreviewForm *form, TWPCustomRtfEdit *editor);
 
     QPointer<TQNWPPreviewForm> FPreviewForm;
-    TWPViewOptions FViewOptions{wpHideSelection | wpDisableMisspellMarkers
-                                | wpDontGrayHeaderFooterInLayout};
+    TWPViewOptions FViewOptions{wpHideSelection | wpDisableMisspellMarkers |
+                                wpDontGrayHeaderFooterInLayout};
     bool FModal = true;
     QString FCaption;
     int FDefaultLeft = 10;

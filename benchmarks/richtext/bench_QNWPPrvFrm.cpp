@@ -4,9 +4,9 @@
 //
 //   QT_QPA_PLATFORM=offscreen bench_QNWPPrvFrm [--screenshots /tmp]
 
+#include "_QNWPPrvFrm.h"
 #include "WPPreviewDocuments.h"
 #include "WPTestDocuments.h"
-#include "_QNWPPrvFrm.h"
 
 #include <QApplication>
 #include <QDir>
@@ -92,12 +92,12 @@ bool Screenshots(const QString &folder)
     editor.SetWordWrap(false);
     editor.SetHeader(WPTestDocuments::editorPage());
     WPTestDocuments::fill(editor.document(), 60, 0);
-    editor.pageModel()->addHeaderFooter(
-        {TWPPagePropertyKind::wpIsHeader, TWPPagePropertyRange::wpraOnAllPages, 0,
-         WPTestDocuments::pageLine(&editor, true)});
-    editor.pageModel()->addHeaderFooter(
-        {TWPPagePropertyKind::wpIsFooter, TWPPagePropertyRange::wpraOnAllPages, 0,
-         WPTestDocuments::pageLine(&editor, false)});
+    editor.pageModel()->addHeaderFooter({TWPPagePropertyKind::wpIsHeader,
+                                         TWPPagePropertyRange::wpraOnAllPages, 0,
+                                         WPTestDocuments::pageLine(&editor, true)});
+    editor.pageModel()->addHeaderFooter({TWPPagePropertyKind::wpIsFooter,
+                                         TWPPagePropertyRange::wpraOnAllPages, 0,
+                                         WPTestDocuments::pageLine(&editor, false)});
     editor.ReformatAll(true, false);
 
     TWPPreviewDlg dialog;
@@ -108,7 +108,8 @@ bool Screenshots(const QString &folder)
     {
         int item;
         const char *file;
-    } shots[] = {{wpPvDoublePage, "preview-two-pages.png"}, {wp10Percent, "preview-10-percent.png"}};
+    } shots[] = {{wpPvDoublePage, "preview-two-pages.png"},
+                 {wp10Percent, "preview-10-percent.png"}};
     bool ok = true;
     for (const auto &shot : shots) {
         form->cbxZoomModes->UserSelect(shot.item);

@@ -14,8 +14,7 @@
 // ---------------------------------------------------------------------------
 // TBarItem
 
-TBarItem::TBarItem(TBarManager *manager, const QString &name)
-    : QObject(manager), FManager(manager)
+TBarItem::TBarItem(TBarManager *manager, const QString &name) : QObject(manager), FManager(manager)
 {
     setObjectName(name);
 }

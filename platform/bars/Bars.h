@@ -43,7 +43,12 @@ class TBarItem : public QObject
     Q_OBJECT
 public:
     // Visibility of a bar item or an item group.
-    enum TVisible { ivNever, ivInCustomizing, ivAlways };
+    enum TVisible
+    {
+        ivNever,
+        ivInCustomizing,
+        ivAlways
+    };
     Q_ENUM(TVisible)
 
 private:
@@ -114,7 +119,11 @@ class TBarButton : public TBarItem
     Q_PROPERTY(bool Down READ Down WRITE SetDown)
 
 public:
-    enum TButtonStyle { bsDefault, bsChecked };
+    enum TButtonStyle
+    {
+        bsDefault,
+        bsChecked
+    };
     Q_ENUM(TButtonStyle)
 
     explicit TBarButton(TBarManager *manager, const QString &name = QString());

@@ -24,7 +24,11 @@ class TStatusBarPanel : public QObject
     Q_PROPERTY(int Width READ Width WRITE SetWidth)
 
 public:
-    enum TPanelStyle { psText, psContainer };
+    enum TPanelStyle
+    {
+        psText,
+        psContainer
+    };
     Q_ENUM(TPanelStyle)
 
     TPanelStyle PanelStyle() const { return FStyle; }

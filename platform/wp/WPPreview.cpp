@@ -233,13 +233,14 @@ void TWPPreview::Relayout()
     m.Cell = paper * m.Scale;
     m.RowCount = count > 0 ? (count + m.Columns - 1) / m.Columns : 0;
     const int shownColumns = qMin(m.Columns, qMax(1, count));
-    m.ContentWidth = 2 * m.XOffset + shownColumns * m.Cell.width() + (shownColumns - 1) * m.XBetween;
+    m.ContentWidth =
+        2 * m.XOffset + shownColumns * m.Cell.width() + (shownColumns - 1) * m.XBetween;
     const int shownRows = FSinglePageMode ? qMin(1, m.RowCount) : m.RowCount;
-    m.ContentHeight = 2 * m.YOffset + shownRows * m.Cell.height()
-                      + qMax(0, shownRows - 1) * m.YBetween;
+    m.ContentHeight =
+        2 * m.YOffset + shownRows * m.Cell.height() + qMax(0, shownRows - 1) * m.YBetween;
     // Typing in the preview changes the layout too; the view then stays where it is.
-    const bool moved = m.Scale != FMetrics.Scale || m.Columns != FMetrics.Columns
-                       || m.RowCount != FMetrics.RowCount || m.Cell != FMetrics.Cell;
+    const bool moved = m.Scale != FMetrics.Scale || m.Columns != FMetrics.Columns ||
+                       m.RowCount != FMetrics.RowCount || m.Cell != FMetrics.Cell;
     FMetrics = m;
 
     if (count > 0)
@@ -320,19 +321,21 @@ QRect TWPPreview::PageRect(int page) const
     const int row = page / columns;
     const int column = page % columns;
     qreal originX = 0;
-    if (FMetrics.ContentWidth < viewport()->width()
-        && (FViewOptions.testFlag(wpCenterPaintPages) || FLayoutMode == TWPLayoutMode::wplayThumbnails))
+    if (FMetrics.ContentWidth < viewport()->width() &&
+        (FViewOptions.testFlag(wpCenterPaintPages) ||
+         FLayoutMode == TWPLayoutMode::wplayThumbnails))
         originX = (viewport()->width() - FMetrics.ContentWidth) / 2;
-    const qreal x = originX + FMetrics.XOffset + column * (FMetrics.Cell.width() + FMetrics.XBetween)
-                    - horizontalScrollBar()->value();
+    const qreal x = originX + FMetrics.XOffset +
+                    column * (FMetrics.Cell.width() + FMetrics.XBetween) -
+                    horizontalScrollBar()->value();
     qreal y;
     if (FSinglePageMode) {
         if (row != verticalScrollBar()->value())
             return {};
         y = FMetrics.YOffset;
     } else {
-        y = FMetrics.YOffset + row * (FMetrics.Cell.height() + FMetrics.YBetween)
-            - verticalScrollBar()->value();
+        y = FMetrics.YOffset + row * (FMetrics.Cell.height() + FMetrics.YBetween) -
+            verticalScrollBar()->value();
     }
     return QRectF(QPointF(x, y), FMetrics.Cell).toRect();
 }
@@ -405,8 +408,7 @@ QRectF TWPPreview::CaretRect() const
     if (!line.isValid())
         return {};
     const QRectF blockRect = pages->document()->documentLayout()->blockBoundingRect(block);
-    const QPointF inDocument(blockRect.left() + line.cursorToX(offset),
-                             blockRect.top() + line.y());
+    const QPointF inDocument(blockRect.left() + line.cursorToX(offset), blockRect.top() + line.y());
     const int page = pages->pageOfPosition(FCursor.position());
     const QRect sheet = PageRect(page);
     if (sheet.isEmpty())

@@ -119,8 +119,8 @@ private:
     {
         qreal Scale = 1;
         int Columns = 1;
-        QSizeF Cell;          // one sheet on screen
-        qreal XOffset = 0;    // pixels
+        QSizeF Cell;       // one sheet on screen
+        qreal XOffset = 0; // pixels
         qreal YOffset = 0;
         qreal XBetween = 0;
         qreal YBetween = 0;

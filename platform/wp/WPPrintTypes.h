@@ -11,7 +11,8 @@
 constexpr TWPViewOption wpCenterPaintPages = TWPViewOption(1u << 24);
 
 // What the user may do in a page view.
-enum TWPEditOptionEx : unsigned {
+enum TWPEditOptionEx : unsigned
+{
     wpDisableSelection = 1u << 0,
     wpDisableCaret = 1u << 1,
 };

@@ -71,8 +71,8 @@ struct Fixture
     explicit Fixture(int pages = 3)
     {
         WPPreviewDocuments::FillPages(&editor, pages);
-        editor.SetAvailableDialogs(wpdiaPrint | wpdiaPrinterSetup | wpdiaSaveAs | wpdiaSaveAsPDF
-                         | wpdiaSendByEMail);
+        editor.SetAvailableDialogs(wpdiaPrint | wpdiaPrinterSetup | wpdiaSaveAs | wpdiaSaveAsPDF |
+                                   wpdiaSendByEMail);
         dialog.SetEditBox(&editor);
         dialog.SetModal(false);
     }
@@ -158,9 +158,9 @@ void tst_QNWPPrvFrm::disabledDialogsKeepTheirEight()
     QFETCH(TWPCustomRtfEditDialogs, assigned);
     TWPPreviewDlg dialog;
     dialog.SetDisabledDialogs(assigned);
-    const TWPCustomRtfEditDialogs eight = wpStartPrint | wpStartSave | wpdiaLoad | wpdiaCanClose
-                                          | wpStartNewDocument | wpdiaThesaurus | wpdiaFind
-                                          | wpdiaReplace;
+    const TWPCustomRtfEditDialogs eight = wpStartPrint | wpStartSave | wpdiaLoad | wpdiaCanClose |
+                                          wpStartNewDocument | wpdiaThesaurus | wpdiaFind |
+                                          wpdiaReplace;
     QCOMPARE(dialog.DisabledDialogs(), assigned | eight);
 }
 
@@ -190,7 +190,8 @@ void tst_QNWPPrvFrm::caption_data()
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("shown");
     QTest::newRow("empty") << QString() << "Print-Preview";
-    QTest::newRow("own") << "Vorschau" << "Vorschau";
+    QTest::newRow("own") << "Vorschau"
+                         << "Vorschau";
 }
 
 void tst_QNWPPrvFrm::caption()
@@ -258,14 +259,20 @@ void tst_QNWPPrvFrm::buttonVisibility_data()
     QTest::addColumn<bool>("allowEdit");
     QTest::addColumn<QString>("shown"); // P print, S setup, E export, D pdf, M mail, X edit
 
-    const TWPCustomRtfEditDialogs all = wpdiaPrint | wpdiaPrinterSetup | wpdiaSaveAs
-                                        | wpdiaSaveAsPDF | wpdiaSendByEMail;
-    QTest::newRow("everything offered") << all << TWPCustomRtfEditDialogs() << false << false << true << "PSEDMX";
-    QTest::newRow("nothing offered") << TWPCustomRtfEditDialogs() << TWPCustomRtfEditDialogs() << false << false << false << "";
-    QTest::newRow("events stand in") << TWPCustomRtfEditDialogs() << TWPCustomRtfEditDialogs() << true << true << false << "PE";
-    QTest::newRow("disabled by the component") << all << (wpdiaPrint | wpdiaSaveAsPDF) << false << false << false << "SEM";
-    QTest::newRow("disabled but with event") << all << TWPCustomRtfEditDialogs(wpdiaPrint) << true << false << false << "PSEDM";
-    QTest::newRow("print only") << TWPCustomRtfEditDialogs(wpdiaPrint) << TWPCustomRtfEditDialogs() << false << false << false << "P";
+    const TWPCustomRtfEditDialogs all =
+        wpdiaPrint | wpdiaPrinterSetup | wpdiaSaveAs | wpdiaSaveAsPDF | wpdiaSendByEMail;
+    QTest::newRow("everything offered")
+        << all << TWPCustomRtfEditDialogs() << false << false << true << "PSEDMX";
+    QTest::newRow("nothing offered")
+        << TWPCustomRtfEditDialogs() << TWPCustomRtfEditDialogs() << false << false << false << "";
+    QTest::newRow("events stand in")
+        << TWPCustomRtfEditDialogs() << TWPCustomRtfEditDialogs() << true << true << false << "PE";
+    QTest::newRow("disabled by the component")
+        << all << (wpdiaPrint | wpdiaSaveAsPDF) << false << false << false << "SEM";
+    QTest::newRow("disabled but with event")
+        << all << TWPCustomRtfEditDialogs(wpdiaPrint) << true << false << false << "PSEDM";
+    QTest::newRow("print only") << TWPCustomRtfEditDialogs(wpdiaPrint) << TWPCustomRtfEditDialogs()
+                                << false << false << false << "P";
 }
 
 void tst_QNWPPrvFrm::buttonVisibility()
@@ -290,8 +297,8 @@ void tst_QNWPPrvFrm::buttonVisibility()
 
     QString actual;
     const QList<QPair<QChar, TBarButton *>> buttons{
-        {'P', form->btnPrint}, {'S', form->btnPrintSetup}, {'E', form->btnSaveExport},
-        {'D', form->btnSavePDF}, {'M', form->btnMail}, {'X', form->btnEditMode}};
+        {'P', form->btnPrint},   {'S', form->btnPrintSetup}, {'E', form->btnSaveExport},
+        {'D', form->btnSavePDF}, {'M', form->btnMail},       {'X', form->btnEditMode}};
     for (const auto &[letter, button] : buttons) {
         QVERIFY(button->Visible() == ivAlways || button->Visible() == ivNever);
         if (button->Visible() == ivAlways)
@@ -508,32 +515,47 @@ void tst_QNWPPrvFrm::closeAndDestroy()
 
 void tst_QNWPPrvFrm::zoomChoices_data()
 {
-    QTest::addColumn<QString>("typed");  // empty: choose the item
+    QTest::addColumn<QString>("typed"); // empty: choose the item
     QTest::addColumn<int>("item");
     QTest::addColumn<int>("layout");
     QTest::addColumn<int>("autoZoom");
-    QTest::addColumn<int>("columns");    // -1: not checked
-    QTest::addColumn<int>("zooming");    // -1: not checked
+    QTest::addColumn<int>("columns"); // -1: not checked
+    QTest::addColumn<int>("zooming"); // -1: not checked
     QTest::addColumn<bool>("autoColumns");
-    QTest::addColumn<int>("zoomMode");   // written back; -1: unchanged (stays 100 %)
+    QTest::addColumn<int>("zoomMode"); // written back; -1: unchanged (stays 100 %)
 
     const int full = int(TWPLayoutMode::wplayFullLayout);
     const int thumbs = int(TWPLayoutMode::wplayThumbnails);
-    QTest::newRow("500%") << "" << 0 << full << int(TWPAutoZoom::wpAutoZoomOff) << 1 << 500 << false << 0;
-    QTest::newRow("200%") << "" << 1 << full << int(TWPAutoZoom::wpAutoZoomOff) << 1 << 200 << false << 1;
-    QTest::newRow("150%") << "" << 2 << full << int(TWPAutoZoom::wpAutoZoomOff) << 1 << 150 << false << 2;
-    QTest::newRow("100%") << "" << 3 << full << int(TWPAutoZoom::wpAutoZoomOff) << 1 << 100 << false << 3;
-    QTest::newRow("75%") << "" << 4 << full << int(TWPAutoZoom::wpAutoZoomOff) << 1 << 75 << false << 4;
-    QTest::newRow("50%") << "" << 5 << full << int(TWPAutoZoom::wpAutoZoomAdjustColumnCount) << -1 << 50 << true << 5;
-    QTest::newRow("25%") << "" << 6 << full << int(TWPAutoZoom::wpAutoZoomAdjustColumnCount) << -1 << 25 << true << 6;
-    QTest::newRow("10%") << "" << 7 << thumbs << int(TWPAutoZoom::wpAutoZoomFullPage) << -1 << -1 << false << 7;
-    QTest::newRow("page width") << "" << 8 << full << int(TWPAutoZoom::wpAutoZoomWidth) << 1 << -1 << false << 8;
-    QTest::newRow("full page") << "" << 9 << full << int(TWPAutoZoom::wpAutoZoomFullPage) << 1 << -1 << false << 9;
-    QTest::newRow("two pages") << "" << 10 << full << int(TWPAutoZoom::wpAutoZoomFullPage) << 2 << -1 << false << 10;
-    QTest::newRow("typed 30") << "30" << -1 << full << int(TWPAutoZoom::wpAutoZoomAdjustColumnCount) << -1 << 30 << true << -1;
-    QTest::newRow("typed 5") << "5" << -1 << thumbs << int(TWPAutoZoom::wpAutoZoomFullPage) << -1 << -1 << false << -1;
-    QTest::newRow("typed 120") << "120" << -1 << full << int(TWPAutoZoom::wpAutoZoomOff) << 1 << 120 << false << -1;
-    QTest::newRow("typed item text, other case") << "page WIDTH" << -1 << full << int(TWPAutoZoom::wpAutoZoomWidth) << 1 << -1 << false << 8;
+    QTest::newRow("500%") << "" << 0 << full << int(TWPAutoZoom::wpAutoZoomOff) << 1 << 500 << false
+                          << 0;
+    QTest::newRow("200%") << "" << 1 << full << int(TWPAutoZoom::wpAutoZoomOff) << 1 << 200 << false
+                          << 1;
+    QTest::newRow("150%") << "" << 2 << full << int(TWPAutoZoom::wpAutoZoomOff) << 1 << 150 << false
+                          << 2;
+    QTest::newRow("100%") << "" << 3 << full << int(TWPAutoZoom::wpAutoZoomOff) << 1 << 100 << false
+                          << 3;
+    QTest::newRow("75%") << "" << 4 << full << int(TWPAutoZoom::wpAutoZoomOff) << 1 << 75 << false
+                         << 4;
+    QTest::newRow("50%") << "" << 5 << full << int(TWPAutoZoom::wpAutoZoomAdjustColumnCount) << -1
+                         << 50 << true << 5;
+    QTest::newRow("25%") << "" << 6 << full << int(TWPAutoZoom::wpAutoZoomAdjustColumnCount) << -1
+                         << 25 << true << 6;
+    QTest::newRow("10%") << "" << 7 << thumbs << int(TWPAutoZoom::wpAutoZoomFullPage) << -1 << -1
+                         << false << 7;
+    QTest::newRow("page width") << "" << 8 << full << int(TWPAutoZoom::wpAutoZoomWidth) << 1 << -1
+                                << false << 8;
+    QTest::newRow("full page") << "" << 9 << full << int(TWPAutoZoom::wpAutoZoomFullPage) << 1 << -1
+                               << false << 9;
+    QTest::newRow("two pages") << "" << 10 << full << int(TWPAutoZoom::wpAutoZoomFullPage) << 2
+                               << -1 << false << 10;
+    QTest::newRow("typed 30") << "30" << -1 << full << int(TWPAutoZoom::wpAutoZoomAdjustColumnCount)
+                              << -1 << 30 << true << -1;
+    QTest::newRow("typed 5") << "5" << -1 << thumbs << int(TWPAutoZoom::wpAutoZoomFullPage) << -1
+                             << -1 << false << -1;
+    QTest::newRow("typed 120") << "120" << -1 << full << int(TWPAutoZoom::wpAutoZoomOff) << 1 << 120
+                               << false << -1;
+    QTest::newRow("typed item text, other case")
+        << "page WIDTH" << -1 << full << int(TWPAutoZoom::wpAutoZoomWidth) << 1 << -1 << false << 8;
 }
 
 void tst_QNWPPrvFrm::zoomChoices()
@@ -569,8 +591,7 @@ void tst_QNWPPrvFrm::zoomChoices()
         QCOMPARE(preview->Zooming(), zooming);
     QCOMPARE(form->AutoColumns(), autoColumns);
     QCOMPARE(int(f.dialog.ZoomMode()), zoomMode < 0 ? int(wp100Percent) : zoomMode);
-    QCOMPARE(form->dxStatusBar->Panel(0)->Text(),
-             QString::number(preview->CurrentZooming()) + "%");
+    QCOMPARE(form->dxStatusBar->Panel(0)->Text(), QString::number(preview->CurrentZooming()) + "%");
     if (layout == int(TWPLayoutMode::wplayThumbnails))
         QCOMPARE(preview->CurrentZooming(), TWPPreview::ThumbnailZooming);
 }
@@ -586,7 +607,7 @@ void tst_QNWPPrvFrm::zoomChoiceIsWrittenBackAndReopened()
 
     f.Choose(form, 10); // "Two Pages"
     QCOMPARE(f.dialog.ZoomMode(), wpPvDoublePage);
-    f.Type(form, "120");           // a typed zoom is not written back
+    f.Type(form, "120"); // a typed zoom is not written back
     QCOMPARE(f.dialog.ZoomMode(), wpPvDoublePage);
     form->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -723,7 +744,7 @@ void tst_QNWPPrvFrm::navigationByThePageEdit()
 
     edit->setText("1");
     edit->setCursorPosition(1);
-    QTest::keyClicks(edit, "a-");     // letters and signs are dropped
+    QTest::keyClicks(edit, "a-"); // letters and signs are dropped
     QCOMPARE(edit->text(), QString("1"));
     QTest::keyClick(edit, Qt::Key_Backspace);
     QCOMPARE(edit->text(), QString());
@@ -737,7 +758,7 @@ void tst_QNWPPrvFrm::navigationByThePageEdit()
     QCOMPARE(edit->text(), QString("2"));
     QCOMPARE(edit->cursorPosition(), 1); // behind the number
 
-    QTest::keyClicks(edit, "9");      // "29": past the end
+    QTest::keyClicks(edit, "9"); // "29": past the end
     QTest::keyClick(edit, Qt::Key_Return);
     QCOMPARE(form->WPPreview1->PageNumber(), 2);
 

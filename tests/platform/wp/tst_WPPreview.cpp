@@ -12,7 +12,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-
 class tst_WPPreview : public QObject
 {
     Q_OBJECT
@@ -97,20 +96,30 @@ void tst_WPPreview::zoomModes_data()
     QTest::addColumn<int>("autoZoom");
     QTest::addColumn<int>("columns");
     QTest::addColumn<int>("zooming");
-    QTest::addColumn<int>("expectedZoom");    // -1: not checked
+    QTest::addColumn<int>("expectedZoom"); // -1: not checked
     QTest::addColumn<int>("expectedColumns");
 
     // Page width: (800 - 2 * 9.6) / 794 ≈ 98 %, less the vertical scroll bar.
-    QTest::newRow("fixed 75") << int(TWPLayoutMode::wplayFullLayout) << int(TWPAutoZoom::wpAutoZoomOff) << 1 << 75 << 75 << 1;
-    QTest::newRow("fixed, two columns") << int(TWPLayoutMode::wplayFullLayout) << int(TWPAutoZoom::wpAutoZoomOff) << 2 << 30 << 30 << 2;
-    QTest::newRow("page width") << int(TWPLayoutMode::wplayFullLayout) << int(TWPAutoZoom::wpAutoZoomWidth) << 1 << 100 << -1 << 1;
-    QTest::newRow("full page") << int(TWPLayoutMode::wplayFullLayout) << int(TWPAutoZoom::wpAutoZoomFullPage) << 1 << 100 << -1 << 1;
-    QTest::newRow("two pages") << int(TWPLayoutMode::wplayFullLayout) << int(TWPAutoZoom::wpAutoZoomFullPage) << 2 << 100 << -1 << 2;
+    QTest::newRow("fixed 75") << int(TWPLayoutMode::wplayFullLayout)
+                              << int(TWPAutoZoom::wpAutoZoomOff) << 1 << 75 << 75 << 1;
+    QTest::newRow("fixed, two columns") << int(TWPLayoutMode::wplayFullLayout)
+                                        << int(TWPAutoZoom::wpAutoZoomOff) << 2 << 30 << 30 << 2;
+    QTest::newRow("page width") << int(TWPLayoutMode::wplayFullLayout)
+                                << int(TWPAutoZoom::wpAutoZoomWidth) << 1 << 100 << -1 << 1;
+    QTest::newRow("full page") << int(TWPLayoutMode::wplayFullLayout)
+                               << int(TWPAutoZoom::wpAutoZoomFullPage) << 1 << 100 << -1 << 1;
+    QTest::newRow("two pages") << int(TWPLayoutMode::wplayFullLayout)
+                               << int(TWPAutoZoom::wpAutoZoomFullPage) << 2 << 100 << -1 << 2;
     // 794 px at 25 % is 198.5 px; (800 - 19.2 + 9.6) / 208.1 → 3 columns.
-    QTest::newRow("adjusted columns 25") << int(TWPLayoutMode::wplayFullLayout) << int(TWPAutoZoom::wpAutoZoomAdjustColumnCount) << 1 << 25 << 25 << 3;
-    QTest::newRow("adjusted columns 50") << int(TWPLayoutMode::wplayFullLayout) << int(TWPAutoZoom::wpAutoZoomAdjustColumnCount) << 1 << 50 << 50 << 1;
+    QTest::newRow("adjusted columns 25")
+        << int(TWPLayoutMode::wplayFullLayout) << int(TWPAutoZoom::wpAutoZoomAdjustColumnCount) << 1
+        << 25 << 25 << 3;
+    QTest::newRow("adjusted columns 50")
+        << int(TWPLayoutMode::wplayFullLayout) << int(TWPAutoZoom::wpAutoZoomAdjustColumnCount) << 1
+        << 50 << 50 << 1;
     // Thumbnails at 10 %: 79.4 px sheets in a viewport narrowed by the scroll bar → 8.
-    QTest::newRow("thumbnails") << int(TWPLayoutMode::wplayThumbnails) << int(TWPAutoZoom::wpAutoZoomFullPage) << 1 << 100 << 10 << 8;
+    QTest::newRow("thumbnails") << int(TWPLayoutMode::wplayThumbnails)
+                                << int(TWPAutoZoom::wpAutoZoomFullPage) << 1 << 100 << 10 << 8;
 }
 
 void tst_WPPreview::zoomModes()
@@ -209,7 +218,8 @@ void tst_WPPreview::editingInThePreview()
     // A click on the second sheet lands in the second page's text.
     const QRect second = f.preview.PageRect(1);
     if (second.top() + 100 < f.preview.viewport()->height()) {
-        QTest::mouseClick(f.preview.viewport(), Qt::LeftButton, {}, second.topLeft() + QPoint(97, 100));
+        QTest::mouseClick(f.preview.viewport(), Qt::LeftButton, {},
+                          second.topLeft() + QPoint(97, 100));
         QCOMPARE(f.Pages()->pageOfPosition(f.preview.TextCursor().position()), 1);
     }
 }
