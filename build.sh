@@ -18,7 +18,9 @@ packages=(
     libfreeimage-dev
 )
 test_packages=(
+    libreoffice-writer-nogui
     poppler-utils
+    unrtf
 )
 
 install_missing() {

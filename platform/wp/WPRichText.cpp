@@ -86,9 +86,12 @@ protected:
 
     void contextMenuEvent(QGraphicsSceneContextMenuEvent *event) override
     {
-        if (m_edit->PopupMenu()) {
+        // A picture under the pointer gets the graphic menu, other places the text menu;
+        // without the menu in question the standard editing menu shows.
+        QMenu *menu = m_edit->pictureAt(event->pos()) ? m_edit->GraphicPopupMenu() : m_edit->PopupMenu();
+        if (menu) {
             event->accept();
-            m_edit->PopupMenu()->popup(event->screenPos());
+            menu->popup(event->screenPos());
             return;
         }
         QGraphicsTextItem::contextMenuEvent(event);
@@ -750,8 +753,14 @@ bool TWPCustomRtfEdit::hyperlinkAt(const QPointF &docPos, QString *text, QString
     return false;
 }
 
-void TWPCustomRtfEdit::contextMenuAt(const QPoint &, const QPoint &globalPos)
+bool TWPCustomRtfEdit::pictureAt(const QPointF &docPos) const
 {
-    if (m_popupMenu)
-        m_popupMenu->popup(globalPos);
+    if (!m_doc)
+        return false;
+    const int pos = m_doc->documentLayout()->hitTest(docPos, Qt::ExactHit);
+    if (pos < 0)
+        return false;
+    QTextCursor c(m_doc);
+    c.setPosition(pos + 1 < m_doc->characterCount() ? pos + 1 : pos);
+    return c.charFormat().isImageFormat();
 }

@@ -211,7 +211,7 @@ private:
     void ensureCursorVisible();
     bool multiColumn() const;
     int effectiveColumns() const;
-    void contextMenuAt(const QPoint &viewPos, const QPoint &globalPos);
+    bool pictureAt(const QPointF &docPos) const;
     bool hyperlinkAt(const QPointF &docPos, QString *text, QString *url) const;
 
     QGraphicsScene *m_scene = nullptr;

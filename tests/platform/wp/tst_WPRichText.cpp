@@ -3,6 +3,8 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -26,6 +28,7 @@ private slots:
     void loadAndSave();
     void failedSaveKeepsTheFile();
     void hyperlinkEvent();
+    void contextMenus();
     void screenshots();
 };
 
@@ -227,6 +230,43 @@ void tst_WPRichText::hyperlinkEvent()
     edit.SetOneClickHyperlink(true);
     QTest::mouseClick(edit.viewport(), Qt::LeftButton, Qt::NoModifier, at);
     QCOMPARE(spy.size(), 2);
+}
+
+void tst_WPRichText::contextMenus()
+{
+    TWPRichText edit;
+    edit.resize(600, 300);
+    QImage picture(60, 40, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    edit.document()->addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("pic")), picture);
+    QTextCursor c(edit.document());
+    c.insertText(QStringLiteral("words before "));
+    QTextImageFormat image;
+    image.setName(QStringLiteral("pic"));
+    c.insertImage(image);
+    edit.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&edit));
+    QMenu text;
+    QMenu graphic;
+    text.addAction(QStringLiteral("text"));
+    graphic.addAction(QStringLiteral("graphic"));
+    edit.SetPopupMenu(&text);
+    edit.SetGraphicPopupMenu(&graphic);
+    QTextLine line = edit.document()->begin().layout()->lineAt(0);
+    const QRectF br = edit.document()->documentLayout()->blockBoundingRect(edit.document()->begin());
+    auto menuAt = [&](qreal x) {
+        const QPoint at = edit.mapFromScene(br.topLeft() + QPointF(x, line.height() - 10));
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, edit.viewport()->mapToGlobal(at));
+        QApplication::sendEvent(edit.viewport(), &event);
+    };
+    menuAt(10);
+    QVERIFY(text.isVisible());
+    QVERIFY(!graphic.isVisible());
+    text.hide();
+    menuAt(line.cursorToX(13) + 30);
+    QVERIFY(graphic.isVisible());
+    QVERIFY(!text.isVisible());
+    graphic.hide();
 }
 
 // A formatted two-page document in page layout at 100 % and at full page, and in the normal

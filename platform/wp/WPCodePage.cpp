@@ -1,0 +1,179 @@
+#include "WPCodePage.h"
+
+#include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
+
+#include <unicode/ucnv.h>
+
+#include <cstring>
+#include <memory>
+
+namespace wp {
+
+namespace {
+
+UConverter *openConverter(int number)
+{
+    const QByteArray names[] = {
+        "windows-" + QByteArray::number(number),
+        "cp" + QByteArray::number(number),
+        "ibm-" + QByteArray::number(number),
+    };
+    for (const QByteArray &name : names) {
+        UErrorCode status = U_ZERO_ERROR;
+        UConverter *conv = ucnv_open(name.constData(), &status);
+        if (U_SUCCESS(status) && conv)
+            return conv;
+        if (conv)
+            ucnv_close(conv);
+    }
+    if (number == 10000) {
+        UErrorCode status = U_ZERO_ERROR;
+        UConverter *conv = ucnv_open("macintosh", &status);
+        if (U_SUCCESS(status))
+            return conv;
+    }
+    return nullptr;
+}
+
+char16_t decodeBytes(UConverter *conv, const char *bytes, int length)
+{
+    UChar out[4];
+    UErrorCode status = U_ZERO_ERROR;
+    ucnv_reset(conv);
+    const int n = ucnv_toUChars(conv, out, 4, bytes, length, &status);
+    if (U_FAILURE(status) || n != 1)
+        return 0xFFFD;
+    return out[0];
+}
+
+} // namespace
+
+WPCodePage::WPCodePage(int number) : m_number(number)
+{
+    std::memset(m_lead, 0, sizeof m_lead);
+    for (int i = 0; i < 256; ++i)
+        m_single[i] = char16_t(i);
+    if (number == 42) { // symbol fonts: bytes stand for private-use characters
+        m_symbol = true;
+        for (int i = 0x20; i < 256; ++i)
+            m_single[i] = char16_t(0xF000 + i);
+        buildReverse();
+        return;
+    }
+    UConverter *conv = openConverter(number);
+    if (!conv)
+        conv = openConverter(1252);
+    if (!conv) {
+        buildReverse(); // Latin-1 identity is all that is left
+        return;
+    }
+    m_doubleByte = ucnv_getMaxCharSize(conv) > 1;
+    for (int i = 0; i < 256; ++i) {
+        const char b = char(i);
+        if (i < 0x80) {
+            m_single[i] = char16_t(i);
+            continue;
+        }
+        UChar out[4];
+        UErrorCode status = U_ZERO_ERROR;
+        ucnv_reset(conv);
+        const int n = ucnv_toUChars(conv, out, 4, &b, 1, &status);
+        if (U_SUCCESS(status) && n == 1 && out[0] != 0x1A && out[0] != 0xFFFD) {
+            m_single[i] = out[0];
+        } else {
+            m_single[i] = 0xFFFD;
+            if (m_doubleByte)
+                m_lead[i] = true;
+        }
+    }
+    if (m_doubleByte) {
+        m_converter = conv;
+    } else {
+        ucnv_close(conv);
+        buildReverse();
+    }
+}
+
+WPCodePage::~WPCodePage()
+{
+    if (m_converter)
+        ucnv_close(static_cast<UConverter *>(m_converter));
+    delete[] m_reverse;
+}
+
+const WPCodePage *WPCodePage::get(int codePage)
+{
+    static QMutex mutex;
+    static QHash<int, WPCodePage *> pages;
+    if (codePage <= 0 || codePage > 65535 || codePage == 65001 || codePage == 1200)
+        codePage = 1252;
+    QMutexLocker lock(&mutex);
+    WPCodePage *&page = pages[codePage];
+    if (!page)
+        page = new WPCodePage(codePage); // kept for the life of the process
+    return page;
+}
+
+int WPCodePage::forCharset(int charset)
+{
+    switch (charset) {
+    case 0: return 1252;
+    case 2: return 42;
+    case 77: return 10000;
+    case 128: return 932;
+    case 129: return 949;
+    case 130: return 1361;
+    case 134: return 936;
+    case 136: return 950;
+    case 161: return 1253;
+    case 162: return 1254;
+    case 163: return 1258;
+    case 177: return 1255;
+    case 178: return 1256;
+    case 186: return 1257;
+    case 204: return 1251;
+    case 222: return 874;
+    case 238: return 1250;
+    case 254: return 437;
+    case 255: return 850;
+    default: return 0;
+    }
+}
+
+char16_t WPCodePage::toUnicode(unsigned char lead, unsigned char trail) const
+{
+    if (!m_converter)
+        return 0xFFFD;
+    static QMutex mutex; // a converter keeps state; serialise its use
+    QMutexLocker lock(&mutex);
+    const char bytes[2] = {char(lead), char(trail)};
+    return decodeBytes(static_cast<UConverter *>(m_converter), bytes, 2);
+}
+
+void WPCodePage::buildReverse() const
+{
+    auto *table = new unsigned short[65536];
+    std::memset(table, 0, 65536 * sizeof(unsigned short));
+    for (int i = 255; i >= 0; --i) {
+        if (!m_lead[i] && m_single[i] != 0xFFFD)
+            table[m_single[i]] = (unsigned short)(i + 1);
+    }
+    m_reverse = table;
+}
+
+int WPCodePage::fromUnicode(char16_t c, unsigned char out[2]) const
+{
+    if (m_doubleByte)
+        return 0; // double-byte text is written as Unicode
+    if (!m_reverse)
+        return 0;
+    const unsigned short v = m_reverse[c];
+    if (!v)
+        return 0;
+    out[0] = (unsigned char)(v - 1);
+    return 1;
+}
+
+} // namespace wp

@@ -1,0 +1,349 @@
+#include "WPDocument.h"
+#include "WPFormats.h"
+
+#include <qnbuildconfig.h>
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QRegularExpression>
+#include <QTextImageFormat>
+#include <QUrl>
+#include <QtEndian>
+
+namespace wp {
+
+int defaultAnsiCodePage()
+{
+    const QByteArray name = QByteArray(QN_ANSI_CODEPAGE).toLower();
+    static const QRegularExpression digits(QStringLiteral("(\\d+)$"));
+    const auto m = digits.match(QString::fromLatin1(name));
+    const int cp = m.hasMatch() ? m.captured(1).toInt() : 0;
+    return cp > 0 ? cp : 1252;
+}
+
+FieldType WPField::typeOfCode(const QString &code, QString *name)
+{
+    const QString trimmed = code.trimmed();
+    const QString word = trimmed.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty).toUpper();
+    QString rest = trimmed.mid(trimmed.indexOf(QLatin1Char(' ')) < 0 ? trimmed.size()
+                                                                       : trimmed.indexOf(QLatin1Char(' ')))
+                       .trimmed();
+    auto firstArgument = [&rest]() {
+        if (rest.startsWith(QLatin1Char('"'))) {
+            const int close = rest.indexOf(QLatin1Char('"'), 1);
+            return rest.mid(1, close < 0 ? -1 : close - 1);
+        }
+        return rest.section(QLatin1Char(' '), 0, 0);
+    };
+    FieldType type = FieldType::NamedText;
+    QString n;
+    if (word == QLatin1String("PAGE")) type = FieldType::wpoPageNumber;
+    else if (word == QLatin1String("NEXTPAGE")) type = FieldType::wpoNextPage;
+    else if (word == QLatin1String("PRIORPAGE")) type = FieldType::wpoPriorPage;
+    else if (word == QLatin1String("NUMPAGES")) type = FieldType::wpoNumPages;
+    else if (word == QLatin1String("DATE")) type = FieldType::wpoDate;
+    else if (word == QLatin1String("TIME")) type = FieldType::wpoTime;
+    else if (word == QLatin1String("MERGEFIELD")) { type = FieldType::MergeField; n = firstArgument(); }
+    else if (word == QLatin1String("FORMTEXT")) type = FieldType::FormText;
+    else if (word == QLatin1String("HYPERLINK")) { type = FieldType::Hyperlink; n = firstArgument(); }
+    else if (word.isEmpty()) type = FieldType::Unknown;
+    else n = trimmed.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
+    if (name)
+        *name = n;
+    return type;
+}
+
+int WPPicture::widthTwips() const
+{
+    const int goal = goalWidthTwips ? goalWidthTwips : sourceWidth * 15;
+    return int(qint64(goal) * scaleX / 100);
+}
+
+int WPPicture::heightTwips() const
+{
+    const int goal = goalHeightTwips ? goalHeightTwips : sourceHeight * 15;
+    return int(qint64(goal) * scaleY / 100);
+}
+
+QString WPPicture::resourceName(int id)
+{
+    return QStringLiteral("qnwp-picture:%1").arg(id);
+}
+
+QImage WPPicture::decode() const
+{
+    QImage image;
+    switch (kind) {
+    case PictureKind::Png: image.loadFromData(data, "PNG"); break;
+    case PictureKind::Jpeg: image.loadFromData(data, "JPEG"); break;
+    case PictureKind::Dib: {
+        // A DIB is a BMP file without its 14-byte file header.
+        if (data.size() < 40)
+            break;
+        const quint32 headerSize = qFromLittleEndian<quint32>(data.constData());
+        const quint16 bits = qFromLittleEndian<quint16>(data.constData() + 14);
+        const quint32 used = data.size() >= 36 ? qFromLittleEndian<quint32>(data.constData() + 32) : 0;
+        const quint32 palette = bits <= 8 ? (used ? used : (1u << bits)) * 4 : 0;
+        QByteArray bmp("BM");
+        char buf[4];
+        qToLittleEndian<quint32>(quint32(14 + data.size()), buf);
+        bmp.append(buf, 4);
+        bmp.append(4, '\0');
+        qToLittleEndian<quint32>(quint32(14 + headerSize + palette), buf);
+        bmp.append(buf, 4);
+        bmp.append(data);
+        image.loadFromData(bmp, "BMP");
+        break;
+    }
+    default:
+        image.loadFromData(data);
+        break;
+    }
+    if (image.isNull()) {
+        // Pictures Qt cannot draw (metafiles) show as a framed placeholder.
+        const int w = qBound(8, widthTwips() / 15, 4096);
+        const int h = qBound(8, heightTwips() / 15, 4096);
+        image = QImage(w, h, QImage::Format_ARGB32);
+        image.fill(QColor(240, 240, 240));
+        for (int x = 0; x < w; ++x) {
+            image.setPixel(x, 0, 0xFF909090);
+            image.setPixel(x, h - 1, 0xFF909090);
+        }
+        for (int y = 0; y < h; ++y) {
+            image.setPixel(0, y, 0xFF909090);
+            image.setPixel(w - 1, y, 0xFF909090);
+        }
+    }
+    return image;
+}
+
+WPTextDocument::WPTextDocument(WPDocument *owner) : QTextDocument(owner), m_owner(owner) {}
+
+QVariant WPTextDocument::loadResource(int type, const QUrl &name)
+{
+    if (type == QTextDocument::ImageResource && name.scheme() == QLatin1String("qnwp-picture")) {
+        if (const WPPicture *pic = m_owner->picture(name.path().toInt())) {
+            const QImage image = pic->decode();
+            addResource(type, name, image);
+            return image;
+        }
+    }
+    return QTextDocument::loadResource(type, name);
+}
+
+WPDocument::WPDocument(QObject *parent)
+    : QObject(parent), m_text(new WPTextDocument(this)), m_ansiCodePage(defaultAnsiCodePage())
+{
+    clear();
+}
+
+WPDocument::~WPDocument() = default;
+
+void WPDocument::clear()
+{
+    m_fields.clear();
+    m_bookmarks.clear();
+    for (WPHeaderFooter &hf : m_headersFooters)
+        delete hf.text;
+    m_headersFooters.clear();
+    m_text->clear();
+    m_pictures.clear();
+    m_nextPictureId = 1;
+    m_fonts.clear();
+    m_styles.clear();
+    m_defaultFont = 0;
+    m_facingPages = false;
+    m_pageSetup = WPPageSetup();
+    m_sections = {WPSection()};
+    m_lastSectionId = 0;
+    m_ansiCodePage = defaultAnsiCodePage();
+    m_extraData.erase(std::remove_if(m_extraData.begin(), m_extraData.end(),
+                                     [](const WPExtraDataItem &i) {
+                                         return !i.Options.testFlag(wpxDoNotRemoveOnClear);
+                                     }),
+                      m_extraData.end());
+    for (WPExtraDataItem &item : m_extraData) {
+        if (!item.Options.testFlag(wpxDoNotClear)) {
+            item.Text.clear();
+            item.Data.clear();
+        }
+    }
+}
+
+const WPStyle *WPDocument::style(int number, WPStyle::Kind kind) const
+{
+    for (const WPStyle &s : m_styles)
+        if (s.number == number && s.kind == kind)
+            return &s;
+    return nullptr;
+}
+
+WPSection *WPDocument::section(int id)
+{
+    for (WPSection &s : m_sections)
+        if (s.id == id)
+            return &s;
+    return nullptr;
+}
+
+QTextDocument *WPDocument::createSubText()
+{
+    auto *doc = new WPTextDocument(this);
+    doc->setUndoRedoEnabled(false);
+    return doc;
+}
+
+QTextDocument *WPDocument::headerFooter(WPHeaderFooter::Kind kind, WPHeaderFooter::Range range,
+                                        int sectionId, bool create)
+{
+    for (const WPHeaderFooter &hf : m_headersFooters)
+        if (hf.kind == kind && hf.range == range && hf.sectionId == sectionId)
+            return hf.text;
+    if (!create)
+        return nullptr;
+    WPHeaderFooter hf;
+    hf.kind = kind;
+    hf.range = range;
+    hf.sectionId = sectionId;
+    hf.text = createSubText();
+    m_headersFooters.append(hf);
+    return hf.text;
+}
+
+WPField &WPDocument::insertField(QTextCursor &cursor, const QString &code, const QString &result,
+                                 const QTextCharFormat &format)
+{
+    WPField field;
+    field.code = code;
+    field.type = WPField::typeOfCode(code, &field.name);
+    const int start = cursor.position();
+    cursor.insertText(result, format);
+    field.result = QTextCursor(cursor.document());
+    field.result.setKeepPositionOnInsert(true);
+    field.result.setPosition(start);
+    field.result.setPosition(cursor.position(), QTextCursor::KeepAnchor);
+    m_fields.append(field);
+    return m_fields.last();
+}
+
+int WPDocument::addPicture(WPPicture picture)
+{
+    picture.id = m_nextPictureId++;
+    m_pictures.insert(picture.id, picture);
+    return picture.id;
+}
+
+WPPicture *WPDocument::picture(int id)
+{
+    auto it = m_pictures.find(id);
+    return it == m_pictures.end() ? nullptr : &it.value();
+}
+
+const WPPicture *WPDocument::picture(int id) const
+{
+    auto it = m_pictures.constFind(id);
+    return it == m_pictures.constEnd() ? nullptr : &it.value();
+}
+
+void WPDocument::insertPicture(QTextCursor &cursor, const WPPicture &picture,
+                               const QTextCharFormat &format)
+{
+    const int id = addPicture(picture);
+    const WPPicture &pic = m_pictures[id];
+    QTextImageFormat image;
+    image.merge(format);
+    image.setName(WPPicture::resourceName(id));
+    image.setWidth(twipsToPixels(pic.widthTwips()));
+    image.setHeight(twipsToPixels(pic.heightTwips()));
+    image.setProperty(CharPictureId, id);
+    cursor.insertText(QString(QChar::ObjectReplacementCharacter), image);
+}
+
+int WPDocument::pictureIdAt(const QTextCharFormat &format)
+{
+    return format.isImageFormat() ? format.intProperty(CharPictureId) : 0;
+}
+
+WPExtraDataItem *WPDocument::findExtraData(const QString &name, TWPRTFExtraDataMode mode)
+{
+    for (WPExtraDataItem &item : m_extraData)
+        if (item.Mode == mode && item.Name.compare(name, Qt::CaseInsensitive) == 0)
+            return &item;
+    return nullptr;
+}
+
+bool WPDocument::load(QIODevice *device, const QString &formatName)
+{
+    std::unique_ptr<WPTextReader> reader = WPFormatRegistry::readerFor(formatName);
+    if (!reader || !device)
+        return false;
+    if (!reader->read(device, this)) {
+        clear();
+        return false;
+    }
+    return true;
+}
+
+bool WPDocument::save(QIODevice *device, const QString &formatName, const QString &savePath)
+{
+    std::unique_ptr<WPTextWriter> writer = WPFormatRegistry::writerFor(formatName, this);
+    if (!writer || !device)
+        return false;
+    writer->setSavePath(savePath);
+    emit beforeSaveToStream(writer.get(), savePath);
+    return writer->write(device);
+}
+
+bool WPDocument::loadFromFile(const QString &fileName, const QString &formatName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    return load(&file, formatName);
+}
+
+bool WPDocument::saveToFile(const QString &fileName, const QString &formatName)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    if (!save(&buffer, formatName, QFileInfo(fileName).absolutePath()))
+        return false;
+    QFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    return file.write(buffer.data()) == buffer.data().size() && file.flush();
+}
+
+qint32 GetExtraDataInteger(WPDocument *data, const QString &name, qint32 defaultValue)
+{
+    const WPExtraDataItem *item = data ? data->findExtraData(name, wpxData) : nullptr;
+    if (!item)
+        return defaultValue;
+    char bytes[4];
+    qToLittleEndian<qint32>(defaultValue, bytes);
+    std::memcpy(bytes, item->Data.constData(), size_t(qMin<qsizetype>(4, item->Data.size())));
+    return qFromLittleEndian<qint32>(bytes);
+}
+
+int SetExtraDataInteger(WPDocument *data, const QString &name, qint32 value)
+{
+    if (!data)
+        return 0;
+    WPExtraDataItem *item = data->findExtraData(name, wpxData);
+    if (!item) {
+        WPExtraDataItem fresh;
+        fresh.Name = name;
+        fresh.Mode = wpxData;
+        fresh.Options = TWPRTFExtraDataOptions(wpxSaveToRTF) | wpxLoadFromRTF;
+        data->extraData().append(fresh);
+        item = &data->extraData().last();
+    }
+    char bytes[4];
+    qToLittleEndian<qint32>(value, bytes);
+    item->Data = QByteArray(bytes, 4);
+    return 4;
+}
+
+} // namespace wp

@@ -1,0 +1,246 @@
+// The word-processor document: a QTextDocument for text, formats, lists, tables and
+// pictures, and beside it the records QTextDocument cannot hold (sections, headers and
+// footers, fields, bookmarks, picture data and placement, styles, RTF variables).
+#pragma once
+
+#include "WPTypes.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextDocument>
+
+class QIODevice;
+
+namespace wp {
+
+class WPDocument;
+class WPTextWriter;
+
+struct WPFontInfo {
+    QString name;
+    int charset = -1;   // -1: not given, the document's code page applies
+    QString family;     // "roman", "swiss", "modern", "script", "decor", "tech", "bidi" or empty
+    int pitch = 0;
+    bool operator==(const WPFontInfo &) const = default;
+};
+
+struct WPStyle {
+    enum Kind { Paragraph, Character, Table };
+    int number = 0;
+    Kind kind = Paragraph;
+    QString name;
+    int basedOn = -1;
+    int next = -1;
+    bool additive = false;
+    QTextCharFormat charFormat;
+    QTextBlockFormat blockFormat;
+};
+
+struct WPPageSetup {
+    int pageWidth = 12240;   // twips, 8.5 in
+    int pageHeight = 15840;  // twips, 11 in
+    int marginLeft = 1800;
+    int marginRight = 1800;
+    int marginTop = 1440;
+    int marginBottom = 1440;
+    int headerY = 720;
+    int footerY = 720;
+    bool landscape = false;
+    int columns = 1;
+    int columnSpace = 720;
+    bool operator==(const WPPageSetup &) const = default;
+};
+
+struct WPSection {
+    int id = 0;               // section number; 0 is the section the document starts with
+    WPPageSetup page;
+    SectionBreak breakKind = SectionBreak::NewPage;
+    int pageNumberStart = -1; // -1: numbering continues
+    bool titlePage = false;   // a distinct first-page header and footer
+};
+
+struct WPHeaderFooter {
+    enum Kind { Header, Footer };
+    enum Range { All, First, Left, Right };
+    Kind kind = Header;
+    Range range = All;
+    int sectionId = 0;
+    QTextDocument *text = nullptr; // owned by the WPDocument
+};
+
+struct WPField {
+    FieldType type = FieldType::Unknown;
+    QString code;           // the whole instruction as the file had it
+    QString name;           // merge/form field name, hyperlink target, text field name
+    QTextCursor result;     // selection of the shown result in its QTextDocument
+
+    static FieldType typeOfCode(const QString &code, QString *name);
+};
+
+struct WPBookmark {
+    QString name;
+    QTextCursor range;      // selection in its QTextDocument; may be empty
+};
+
+struct WPPicture {
+    int id = 0;
+    PictureKind kind = PictureKind::Unknown;
+    QByteArray data;          // the picture as it came (PNG, JPEG, WMF, EMF, DIB bytes)
+    int sourceWidth = 0;      // in the picture's own units (pixels; metafiles: hundredths of mm)
+    int sourceHeight = 0;
+    int goalWidthTwips = 0;   // intended size before scaling
+    int goalHeightTwips = 0;
+    int scaleX = 100;         // per cent
+    int scaleY = 100;
+    int metafileMapMode = 8;
+    int bitmapWidthBytes = 0; // \wbitmap rows
+    TTextObjType position = wpotChar;
+    TTextObjWrap wrap = wpwrAutomatic;
+    bool underText = false;
+    int offsetXTwips = 0;     // placed pictures: offset from paragraph or page
+    int offsetYTwips = 0;
+    QString FileName;         // file the picture was last written to (HTML output)
+    QString StreamName;       // name of the picture's stream inside a document
+
+    int widthTwips() const;   // shown size
+    int heightTwips() const;
+    QImage decode() const;
+    static QString resourceName(int id);
+};
+
+struct WPExtraDataItem {
+    QString Name;
+    QString Text;
+    QByteArray Data;
+    TWPRTFExtraDataMode Mode = wpxText;
+    int SubType = 0;
+    TWPRTFExtraDataOptions Options;
+};
+
+// The text part. Pictures are shown from the document's picture records on demand.
+class WPTextDocument : public QTextDocument {
+    Q_OBJECT
+public:
+    explicit WPTextDocument(WPDocument *owner);
+    WPDocument *owner() const { return m_owner; }
+
+protected:
+    QVariant loadResource(int type, const QUrl &name) override;
+
+private:
+    WPDocument *m_owner;
+};
+
+class WPDocument : public QObject {
+    Q_OBJECT
+public:
+    explicit WPDocument(QObject *parent = nullptr);
+    ~WPDocument() override;
+
+    QTextDocument *textDocument() const { return m_text; }
+
+    // Empties text and records; items marked wpxDoNotRemoveOnClear stay.
+    void clear();
+
+    // Load and save by format name ("RTF", "ANSI", "TXT", "HTML", ...). A load that is
+    // not of the named format leaves an empty document and returns false.
+    bool load(QIODevice *device, const QString &formatName);
+    bool save(QIODevice *device, const QString &formatName, const QString &savePath = QString());
+    bool loadFromFile(const QString &fileName, const QString &formatName);
+    bool saveToFile(const QString &fileName, const QString &formatName);
+
+    // Document-wide settings.
+    int ansiCodePage() const { return m_ansiCodePage; }
+    void setAnsiCodePage(int cp) { m_ansiCodePage = cp; }
+    int defaultLanguage() const { return m_defaultLanguage; }
+    void setDefaultLanguage(int lang) { m_defaultLanguage = lang; }
+    QList<WPFontInfo> &fonts() { return m_fonts; }
+    const QList<WPFontInfo> &fonts() const { return m_fonts; }
+    int defaultFont() const { return m_defaultFont; }
+    void setDefaultFont(int index) { m_defaultFont = index; }
+    QList<WPStyle> &styles() { return m_styles; }
+    const QList<WPStyle> &styles() const { return m_styles; }
+    const WPStyle *style(int number, WPStyle::Kind kind) const;
+
+    // Page setup and sections.
+    WPPageSetup &pageSetup() { return m_pageSetup; }
+    const WPPageSetup &pageSetup() const { return m_pageSetup; }
+    bool facingPages() const { return m_facingPages; }
+    void setFacingPages(bool on) { m_facingPages = on; }
+    QList<WPSection> &sections() { return m_sections; }
+    const QList<WPSection> &sections() const { return m_sections; }
+    WPSection *section(int id);
+    int LastSectionID() const { return m_lastSectionId; }
+    void setLastSectionID(int id) { m_lastSectionId = id; }
+
+    // Headers and footers (their texts are owned by this document).
+    QList<WPHeaderFooter> &headersFooters() { return m_headersFooters; }
+    const QList<WPHeaderFooter> &headersFooters() const { return m_headersFooters; }
+    QTextDocument *headerFooter(WPHeaderFooter::Kind kind, WPHeaderFooter::Range range,
+                                int sectionId, bool create);
+
+    // Fields and bookmarks, in the main text or in a header or footer.
+    QList<WPField> &fields() { return m_fields; }
+    const QList<WPField> &fields() const { return m_fields; }
+    WPField &insertField(QTextCursor &cursor, const QString &code, const QString &result,
+                         const QTextCharFormat &format = QTextCharFormat());
+    QList<WPBookmark> &bookmarks() { return m_bookmarks; }
+    const QList<WPBookmark> &bookmarks() const { return m_bookmarks; }
+
+    // Pictures: records by id; the text holds an object character naming the id.
+    int addPicture(WPPicture picture);
+    WPPicture *picture(int id);
+    const WPPicture *picture(int id) const;
+    const QHash<int, WPPicture> &pictures() const { return m_pictures; }
+    void insertPicture(QTextCursor &cursor, const WPPicture &picture,
+                       const QTextCharFormat &format = QTextCharFormat());
+    static int pictureIdAt(const QTextCharFormat &format);
+
+    // RTF variables.
+    QList<WPExtraDataItem> &extraData() { return m_extraData; }
+    const QList<WPExtraDataItem> &extraData() const { return m_extraData; }
+    WPExtraDataItem *findExtraData(const QString &name, TWPRTFExtraDataMode mode);
+
+    // Owned text of a header or footer, made by this document.
+    QTextDocument *createSubText();
+
+signals:
+    // Fired just before a writer writes the document (savePath: folder of the target).
+    void beforeSaveToStream(wp::WPTextWriter *writer, const QString &savePath);
+    // Fired by writers for each picture before they write it; a handler may set
+    // *dontSave to keep the writer from writing the picture.
+    void prepareImageForSaving(wp::WPTextWriter *writer, wp::WPPicture *picture, bool *dontSave);
+
+private:
+    WPTextDocument *m_text;
+    int m_ansiCodePage;
+    int m_defaultLanguage = 1033;
+    int m_defaultFont = 0;
+    bool m_facingPages = false;
+    QList<WPFontInfo> m_fonts;
+    QList<WPStyle> m_styles;
+    WPPageSetup m_pageSetup;
+    QList<WPSection> m_sections;
+    int m_lastSectionId = 0;
+    QList<WPHeaderFooter> m_headersFooters;
+    QList<WPField> m_fields;
+    QList<WPBookmark> m_bookmarks;
+    QHash<int, WPPicture> m_pictures;
+    int m_nextPictureId = 1;
+    QList<WPExtraDataItem> m_extraData;
+};
+
+// Named integer values among the RTF variables: the first wpxData item of that name
+// (letter case ignored); up to 4 bytes, least significant first, over the default.
+qint32 GetExtraDataInteger(WPDocument *data, const QString &name, qint32 defaultValue);
+int SetExtraDataInteger(WPDocument *data, const QString &name, qint32 value);
+
+// The code page number the build's ANSI setting names ("windows-1252" gives 1252).
+int defaultAnsiCodePage();
+
+} // namespace wp

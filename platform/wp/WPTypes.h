@@ -1,0 +1,127 @@
+// Shared declarations of the word-processor document: format properties kept beside
+// Qt's own ones, the enumerations of the side records and the unit conversions.
+#pragma once
+
+#include <QTextFormat>
+#include <QtGlobal>
+
+namespace wp {
+
+// Lengths in the document are kept in Qt's layout unit (pixels at 96 dpi); files speak
+// twips (1/1440 inch). 15 twips make one such pixel, and a round trip is exact.
+constexpr double TwipsPerPixel = 15.0;
+inline double twipsToPixels(int twips) { return twips / TwipsPerPixel; }
+inline int pixelsToTwips(double px) { return qRound(px * TwipsPerPixel); }
+
+// Properties the document keeps on Qt's formats for what Qt itself does not hold.
+enum Property : int {
+    // Character formats.
+    CharHidden = QTextFormat::UserProperty + 1, // bool
+    CharProtected,        // bool
+    CharUnderlineKind,    // UnderlineKind; Qt's underline style mirrors it for display
+    CharDoubleStrike,     // bool
+    CharHighlight,        // bool: the background brush is a highlight (not shading)
+    CharShadingColor,     // QColor
+    CharShadingPercent,   // int, hundredths of a percent
+    CharBaselineOffset,   // int, half points, positive raises
+    CharFontCharset,      // int, character set of the run's font
+    CharStyle,            // int, character style number
+    CharPictureId,        // int, on the object character of a picture
+
+    // Paragraph formats.
+    ParaStyle = QTextFormat::UserProperty + 100, // int, paragraph style number
+    ParaKeepNext,         // bool
+    ParaTabLeaders,       // QString, one digit (TabLeader) per tab stop
+    ParaShadingPercent,   // int, hundredths of a percent
+    ParaPageBreak,        // bool: an explicit page break starts this paragraph
+    ParaColumnBreak,      // bool: an explicit column break starts this paragraph
+    ParaNewSection,       // bool: a new section starts with this paragraph
+    ParaSectionId,        // int: the section number given with ParaNewSection
+    ParaListId,           // int: list (numbering definition) this paragraph belongs to
+    ParaListLevel,        // int: level 0..8 within that list
+
+    // Borders: a block of four values per side, used by paragraph and cell formats.
+    // Property = BorderBase + side * 4 + BorderField.
+    BorderBase = QTextFormat::UserProperty + 200,
+
+    // List formats (QTextListFormat).
+    ListId = QTextFormat::UserProperty + 300, // int
+    ListLevel,            // int 0..8
+    ListNumberFormat,     // int, NumberFormat
+    ListLevelText,        // QString: literal text with level placeholders U+0000..U+0008
+    ListStartAt,          // int
+    ListBulletFont,       // QString
+    ListIndentTwips,      // int, left indent the definition gives its items
+    ListFirstIndentTwips, // int, first-line indent the definition gives its items
+
+    // Table formats.
+    TableGridTwips = QTextFormat::UserProperty + 400, // QString: right cell edges, "1440,2880"
+    TableLeftTwips,       // int (row left edge)
+    TableGapTwips,        // int (half the space between cells)
+    TableRowHeightsTwips, // QString: one height per row, "0" for automatic
+
+    // Cell formats.
+    CellWidthTwips = QTextFormat::UserProperty + 500, // int
+    CellWidthPercent,     // int, hundredths of a percent
+    CellShadingPercent,   // int, hundredths of a percent
+};
+
+enum BorderSide { BorderTop = 0, BorderLeft, BorderBottom, BorderRight };
+enum BorderField { BorderKind = 0, BorderWidthTwips, BorderColor, BorderSpaceTwips };
+inline int borderProperty(int side, int field) { return BorderBase + side * 4 + field; }
+
+// Border kinds, as files know them.
+enum class BorderStyle {
+    None = 0, Single, Thick, Double, Dotted, Dashed, Hairline, DotDash, DotDotDash,
+    Triple, Wavy, Inset, Outset, Emboss, Engrave
+};
+
+enum class UnderlineKind {
+    None = 0, Single, Words, Double, Dotted, Dash, DashDot, DashDotDot, Wave, Thick,
+    DoubleWave
+};
+
+enum class TabLeader { None = 0, Dots, Hyphens, Underline, ThickLine, Equals };
+
+enum class NumberFormat {
+    Decimal = 0, UpperRoman = 1, LowerRoman = 2, UpperLetter = 3, LowerLetter = 4,
+    Bullet = 23, NoNumber = 255
+};
+
+// Kinds of section break, where the new section starts.
+enum class SectionBreak { NewPage = 0, Continuous, NewColumn, EvenPage, OddPage };
+
+// Field kinds by their instruction.
+enum class FieldType {
+    Unknown = 0,
+    wpoPageNumber,   // PAGE
+    wpoNextPage,     // NEXTPAGE
+    wpoPriorPage,    // PRIORPAGE
+    wpoNumPages,     // NUMPAGES
+    wpoDate,         // DATE
+    wpoTime,         // TIME
+    MergeField,      // MERGEFIELD name
+    FormText,        // FORMTEXT, with the form field's name
+    Hyperlink,       // HYPERLINK "url"
+    NamedText        // any other single name
+};
+
+// Pictures.
+enum class PictureKind { Png, Jpeg, Wmf, Emf, Dib, Bitmap, Unknown };
+enum TTextObjType { wpotChar = 0, wpotPar, wpotPage };
+enum TTextObjWrap { wpwrAutomatic = 0, wpwrLeft, wpwrRight, wpwrNone, wpwrBoth };
+
+// RTF variables (extra data items of the document).
+enum TWPRTFExtraDataMode { wpxText = 0, wpxData = 1 };
+enum TWPRTFExtraDataOption {
+    wpxSaveToRTF = 0x01,
+    wpxLoadFromRTF = 0x02,
+    wpxDoNotClear = 0x04,
+    wpxDoNotRemoveOnClear = 0x08,
+    wpxInvisible = 0x10
+};
+Q_DECLARE_FLAGS(TWPRTFExtraDataOptions, TWPRTFExtraDataOption)
+
+} // namespace wp
+
+Q_DECLARE_OPERATORS_FOR_FLAGS(wp::TWPRTFExtraDataOptions)

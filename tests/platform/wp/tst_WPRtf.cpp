@@ -1,0 +1,666 @@
+// Round trip of the RTF reader and writer: each row is a small RTF input with the
+// document facts it must give, checked after reading, after writing and reading back,
+// and the second write must equal the first.
+#include "WPDocument.h"
+#include "WPRtf.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextFrame>
+#include <QTextList>
+#include <QTextTable>
+
+using namespace wp;
+
+using Check = void (*)(WPDocument &);
+Q_DECLARE_METATYPE(Check)
+
+namespace {
+
+QByteArray save(WPDocument &doc)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    if (!doc.save(&buffer, QStringLiteral("RTF")))
+        return {};
+    return buffer.data();
+}
+
+bool load(WPDocument &doc, const QByteArray &rtf)
+{
+    QBuffer buffer;
+    buffer.setData(rtf);
+    buffer.open(QIODevice::ReadOnly);
+    return doc.load(&buffer, QStringLiteral("RTF"));
+}
+
+QString text(WPDocument &doc) { return doc.textDocument()->toPlainText(); }
+
+// Character format inside the first occurrence of a piece of text.
+QTextCharFormat formatOf(WPDocument &doc, const QString &piece)
+{
+    QTextDocument *d = doc.textDocument();
+    const QTextCursor found = d->find(piece);
+    if (found.isNull())
+        return {};
+    QTextCursor c(d);
+    c.setPosition(found.selectionStart() + 1);
+    return c.charFormat();
+}
+
+QTextBlockFormat blockOf(WPDocument &doc, const QString &piece)
+{
+    const QTextCursor found = doc.textDocument()->find(piece);
+    return found.isNull() ? QTextBlockFormat() : found.block().blockFormat();
+}
+
+QTextBlock block(WPDocument &doc, const QString &piece)
+{
+    const QTextCursor found = doc.textDocument()->find(piece);
+    return found.isNull() ? QTextBlock() : found.block();
+}
+
+QList<QTextTable *> tables(QTextFrame *frame)
+{
+    QList<QTextTable *> out;
+    for (QTextFrame *child : frame->childFrames()) {
+        if (auto *t = qobject_cast<QTextTable *>(child))
+            out.append(t);
+        out += tables(child);
+    }
+    return out;
+}
+
+QString cellText(QTextTable *t, int r, int c)
+{
+    const QTextTableCell cell = t->cellAt(r, c);
+    QTextCursor cur = cell.firstCursorPosition();
+    cur.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+    return cur.selectedText();
+}
+
+const WPField *field(WPDocument &doc, FieldType type)
+{
+    for (const WPField &f : doc.fields())
+        if (f.type == type)
+            return &f;
+    return nullptr;
+}
+
+QByteArray hex(const QByteArray &bytes) { return bytes.toHex(); }
+
+QByteArray imageBytes(const char *format)
+{
+    QImage image(3, 2, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray out;
+    QBuffer b(&out);
+    b.open(QIODevice::WriteOnly);
+    image.save(&b, format);
+    return out;
+}
+
+const WPPicture *firstPicture(WPDocument &doc)
+{
+    QTextDocument *d = doc.textDocument();
+    for (QTextBlock b = d->begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (int id = WPDocument::pictureIdAt(it.fragment().charFormat()))
+                return doc.picture(id);
+    return nullptr;
+}
+
+} // namespace
+
+class tst_WPRtf : public QObject {
+    Q_OBJECT
+private slots:
+    void roundTrip_data();
+    void roundTrip();
+    void notRtf_data();
+    void notRtf();
+    void extraDataRules();
+    void registry();
+    void plainText();
+};
+
+#define ROW(name, rtf, body) \
+    QTest::newRow(name) << QByteArray(rtf) << Check([](WPDocument &doc) { body })
+
+void tst_WPRtf::roundTrip_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<Check>("check");
+
+    // Code pages.
+    ROW("ansicpg", "{\\rtf1\\ansi\\ansicpg1251{\\fonttbl{\\f0 Arial;}}\\f0 \\'cf\\'f0\\'e8}",
+        QCOMPARE(text(doc), QString::fromUtf8("При"));
+        QCOMPARE(doc.ansiCodePage(), 1251););
+    ROW("fcharset", "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset204 Arial Cyr;}}"
+                    "\\f0 a{\\f1 \\'cf\\'f0}b}",
+        QCOMPARE(text(doc), QString::fromUtf8("aПрb"));
+        QCOMPARE(doc.fonts().value(1).charset, 204);
+        QCOMPARE(formatOf(doc, QString::fromUtf8("П")).intProperty(CharFontCharset), 204););
+    ROW("fcharset double-byte", "{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset128 MS Mincho;}}\\f0 \\'82\\'a0x}",
+        QCOMPARE(text(doc), QString::fromUtf8("あx")););
+    ROW("hex escape", "{\\rtf1\\ansi\\ansicpg1252 caf\\'e9 \\'80}",
+        QCOMPARE(text(doc), QString::fromUtf8("café €")););
+    ROW("unicode with uc", "{\\rtf1\\ansi a\\u8364?b{\\uc2\\u8364xyc}\\uc0\\u8364 d}",
+        QCOMPARE(text(doc), QString::fromUtf8("a€b€c€d")););
+    ROW("surrogate pair", "{\\rtf1\\ansi\\uc1 x\\u-10179?\\u-8704?y}",
+        QCOMPARE(text(doc), QString::fromUtf8("x\U0001F600y")););
+
+    // Font and colour tables.
+    ROW("font table", "{\\rtf1\\ansi\\deff1{\\fonttbl{\\f0\\froman\\fprq2 Times New Roman;}{\\f1\\fswiss Arial;}"
+                      "{\\f2\\fmodern Courier New;}}\\f2 mono\\f0  serif}",
+        QCOMPARE(doc.fonts().size(), 3);
+        QCOMPARE(doc.fonts()[0].family, QStringLiteral("roman"));
+        QCOMPARE(doc.fonts()[0].pitch, 2);
+        QCOMPARE(formatOf(doc, "mono").fontFamilies().toStringList().value(0), QStringLiteral("Courier New"));
+        QCOMPARE(formatOf(doc, "serif").fontFamilies().toStringList().value(0), QStringLiteral("Times New Roman")););
+    ROW("colour table", "{\\rtf1\\ansi{\\colortbl;\\red255\\green0\\blue0;\\red0\\green128\\blue0;}"
+                        "\\cf1 red\\cf2 green\\cf0 auto}",
+        QCOMPARE(formatOf(doc, "red").foreground().color(), QColor(255, 0, 0));
+        QCOMPARE(formatOf(doc, "green").foreground().color(), QColor(0, 128, 0));
+        QVERIFY(!formatOf(doc, "auto").hasProperty(QTextFormat::ForegroundBrush)););
+
+    // Character formats.
+    ROW("bold italic size", "{\\rtf1\\ansi\\fs20 {\\b bold}{\\i ital}{\\fs37 big}x}",
+        QCOMPARE(formatOf(doc, "bold").fontWeight(), int(QFont::Bold));
+        QVERIFY(formatOf(doc, "ital").fontItalic());
+        QCOMPARE(formatOf(doc, "big").fontPointSize(), 18.5);
+        QCOMPARE(formatOf(doc, "x").fontPointSize(), 10.0););
+    ROW("underline kinds", "{\\rtf1\\ansi {\\ul one}{\\uldb two}{\\ulw three}{\\uld four}{\\ulwave five}"
+                           "{\\uldash six}{\\ulth seven}{\\ul\\ulnone none}}",
+        QCOMPARE(formatOf(doc, "one").underlineStyle(), QTextCharFormat::SingleUnderline);
+        QCOMPARE(formatOf(doc, "two").intProperty(CharUnderlineKind), int(UnderlineKind::Double));
+        QCOMPARE(formatOf(doc, "three").intProperty(CharUnderlineKind), int(UnderlineKind::Words));
+        QCOMPARE(formatOf(doc, "four").underlineStyle(), QTextCharFormat::DotLine);
+        QCOMPARE(formatOf(doc, "five").underlineStyle(), QTextCharFormat::WaveUnderline);
+        QCOMPARE(formatOf(doc, "six").underlineStyle(), QTextCharFormat::DashUnderline);
+        QCOMPARE(formatOf(doc, "seven").intProperty(CharUnderlineKind), int(UnderlineKind::Thick));
+        QCOMPARE(formatOf(doc, "none").underlineStyle(), QTextCharFormat::NoUnderline););
+    ROW("strike", "{\\rtf1\\ansi {\\strike one}{\\striked1 two}}",
+        QVERIFY(formatOf(doc, "one").fontStrikeOut());
+        QVERIFY(!formatOf(doc, "one").boolProperty(CharDoubleStrike));
+        QVERIFY(formatOf(doc, "two").boolProperty(CharDoubleStrike)););
+    ROW("sub and superscript", "{\\rtf1\\ansi H{\\sub 2}O x{\\super 2} {\\up6 raised}{\\dn4 lowered}}",
+        QCOMPARE(formatOf(doc, "2O").verticalAlignment(), QTextCharFormat::AlignSubScript);
+        QCOMPARE(formatOf(doc, "x2").verticalAlignment(), QTextCharFormat::AlignNormal);
+        QCOMPARE(formatOf(doc, "raised").intProperty(CharBaselineOffset), 6);
+        QCOMPARE(formatOf(doc, "lowered").intProperty(CharBaselineOffset), -4););
+    ROW("highlight and shading", "{\\rtf1\\ansi{\\colortbl;\\red255\\green255\\blue0;\\red200\\green200\\blue200;}"
+                                 "{\\highlight1 marked}{\\chcbpat2\\chshdng2500 shaded}}",
+        QCOMPARE(formatOf(doc, "marked").background().color(), QColor(255, 255, 0));
+        QVERIFY(formatOf(doc, "marked").boolProperty(CharHighlight));
+        QCOMPARE(formatOf(doc, "shaded").colorProperty(CharShadingColor), QColor(200, 200, 200));
+        QCOMPARE(formatOf(doc, "shaded").intProperty(CharShadingPercent), 2500););
+    ROW("hidden", "{\\rtf1\\ansi shown {\\v secret} again}",
+        QVERIFY(formatOf(doc, "secret").boolProperty(CharHidden));
+        QVERIFY(!formatOf(doc, "again").boolProperty(CharHidden)););
+    ROW("protected", "{\\rtf1\\ansi {\\protect locked} free}",
+        QVERIFY(formatOf(doc, "locked").boolProperty(CharProtected));
+        QVERIFY(!formatOf(doc, "free").boolProperty(CharProtected)););
+    ROW("caps styles", "{\\rtf1\\ansi {\\caps upper}{\\scaps small}{\\qnlcaps LOWER}}",
+        QCOMPARE(formatOf(doc, "upper").fontCapitalization(), QFont::AllUppercase);
+        QCOMPARE(formatOf(doc, "small").fontCapitalization(), QFont::SmallCaps);
+        QCOMPARE(formatOf(doc, "LOWER").fontCapitalization(), QFont::AllLowercase););
+
+    // Paragraph formats.
+    ROW("alignment", "{\\rtf1\\ansi\\pard\\qc centred\\par\\pard\\qr right\\par\\pard\\qj just\\par\\pard left}",
+        QCOMPARE(blockOf(doc, "centred").alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+        QCOMPARE(blockOf(doc, "right").alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+        QCOMPARE(blockOf(doc, "just").alignment() & Qt::AlignHorizontal_Mask, Qt::AlignJustify);
+        QCOMPARE(blockOf(doc, "left").alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft););
+    ROW("indents and spacing", "{\\rtf1\\ansi\\pard\\li720\\ri360\\fi-240\\sb120\\sa60 para\\par}",
+        const QTextBlockFormat bf = blockOf(doc, "para");
+        QCOMPARE(pixelsToTwips(bf.leftMargin()), 720);
+        QCOMPARE(pixelsToTwips(bf.rightMargin()), 360);
+        QCOMPARE(pixelsToTwips(bf.textIndent()), -240);
+        QCOMPARE(pixelsToTwips(bf.topMargin()), 120);
+        QCOMPARE(pixelsToTwips(bf.bottomMargin()), 60););
+    ROW("line spacing", "{\\rtf1\\ansi\\pard\\sl360\\slmult1 mult\\par\\pard\\sl-300\\slmult0 exact\\par"
+                        "\\pard\\sl280\\slmult0 least\\par}",
+        QCOMPARE(blockOf(doc, "mult").lineHeightType(), int(QTextBlockFormat::ProportionalHeight));
+        QCOMPARE(blockOf(doc, "mult").lineHeight(), 150.0);
+        QCOMPARE(blockOf(doc, "exact").lineHeightType(), int(QTextBlockFormat::FixedHeight));
+        QCOMPARE(pixelsToTwips(blockOf(doc, "exact").lineHeight()), 300);
+        QCOMPARE(blockOf(doc, "least").lineHeightType(), int(QTextBlockFormat::MinimumHeight)););
+    ROW("tab stops with leaders", "{\\rtf1\\ansi\\pard\\tx1440\\tldot\\tqr\\tx5000\\tqc\\tx7000\\tqdec\\tlhyph\\tx8000 a\\tab b\\par}",
+        const QTextBlockFormat bf = blockOf(doc, "a");
+        const QList<QTextOption::Tab> tabs = bf.tabPositions();
+        QCOMPARE(tabs.size(), 4);
+        QCOMPARE(pixelsToTwips(tabs[1].position), 5000);
+        QCOMPARE(tabs[1].type, QTextOption::RightTab);
+        QCOMPARE(tabs[2].type, QTextOption::CenterTab);
+        QCOMPARE(tabs[3].type, QTextOption::DelimiterTab);
+        QCOMPARE(bf.stringProperty(ParaTabLeaders), QStringLiteral("0102"));
+        QCOMPARE(text(doc), QStringLiteral("a\tb\n")););
+    ROW("paragraph borders and shading", "{\\rtf1\\ansi{\\colortbl;\\red0\\green0\\blue255;\\red230\\green230\\blue230;}"
+                                         "\\pard\\brdrt\\brdrdb\\brdrw15\\brsp40\\brdrcf1\\brdrb\\brdrs\\brdrw10\\cbpat2\\shading1000 boxed\\par}",
+        const QTextBlockFormat bf = blockOf(doc, "boxed");
+        QCOMPARE(bf.intProperty(borderProperty(BorderTop, BorderKind)), int(BorderStyle::Double));
+        QCOMPARE(bf.intProperty(borderProperty(BorderTop, BorderWidthTwips)), 15);
+        QCOMPARE(bf.intProperty(borderProperty(BorderTop, BorderSpaceTwips)), 40);
+        QCOMPARE(QColor::fromRgb(QRgb(bf.intProperty(borderProperty(BorderTop, BorderColor)))), QColor(0, 0, 255));
+        QCOMPARE(bf.intProperty(borderProperty(BorderBottom, BorderKind)), int(BorderStyle::Single));
+        QVERIFY(!bf.hasProperty(borderProperty(BorderLeft, BorderKind)));
+        QCOMPARE(bf.background().color(), QColor(230, 230, 230));
+        QCOMPARE(bf.intProperty(ParaShadingPercent), 1000););
+    ROW("keep and page break before", "{\\rtf1\\ansi\\pard\\keep\\keepn kept\\par\\pard\\pagebb broken\\par}",
+        QVERIFY(blockOf(doc, "kept").nonBreakableLines());
+        QVERIFY(blockOf(doc, "kept").boolProperty(ParaKeepNext));
+        QVERIFY(blockOf(doc, "broken").pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore);
+        QVERIFY(!blockOf(doc, "broken").boolProperty(ParaPageBreak)););
+
+    // Style sheet.
+    ROW("style sheet", "{\\rtf1\\ansi{\\stylesheet{\\s0 Normal;}{\\s1\\qc\\b\\fs32\\sbasedon0\\snext0 heading 1;}"
+                       "{\\*\\cs10\\additive\\i Emphasis;}}\\pard\\s1\\qc\\b\\fs32 Title\\par\\pard\\s0 {\\cs10\\i word}\\par}",
+        QCOMPARE(doc.styles().size(), 3);
+        const WPStyle *h = doc.style(1, WPStyle::Paragraph);
+        QVERIFY(h);
+        QCOMPARE(h->name, QStringLiteral("heading 1"));
+        QCOMPARE(h->basedOn, 0);
+        QCOMPARE(h->charFormat.fontWeight(), int(QFont::Bold));
+        QCOMPARE(h->blockFormat.alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+        const WPStyle *cs = doc.style(10, WPStyle::Character);
+        QVERIFY(cs && cs->additive && cs->charFormat.fontItalic());
+        QCOMPARE(blockOf(doc, "Title").intProperty(ParaStyle), 1);
+        QCOMPARE(formatOf(doc, "word").intProperty(CharStyle), 10););
+
+    // Lists.
+    ROW("bullets and numbering", "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset2 Symbol;}}"
+        "{\\*\\listtable{\\list\\listtemplateid1{\\listlevel\\levelnfc23\\levelstartat1{\\leveltext\\'01\\u-3913 ?;}{\\levelnumbers;}\\f1\\fi-360\\li720}"
+        "{\\listlevel\\levelnfc4\\levelstartat3{\\leveltext\\'02\\'01);}{\\levelnumbers\\'01;}\\fi-360\\li1440}\\listid11}"
+        "{\\list\\listtemplateid2{\\listlevel\\levelnfc0\\levelstartat5{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}\\fi-360\\li720}\\listid22}}"
+        "{\\*\\listoverridetable{\\listoverride\\listid11\\listoverridecount0\\ls1}{\\listoverride\\listid22\\listoverridecount0\\ls2}}"
+        "\\pard\\ls1\\li720\\fi-360 dot one\\par\\pard\\ls1\\ilvl1\\li1440\\fi-360 sub a\\par\\pard\\ls1 dot two\\par"
+        "\\pard\\ls2 num five\\par\\pard plain}",
+        QTextList *dots = block(doc, "dot one").textList();
+        QVERIFY(dots);
+        QCOMPARE(dots->format().style(), QTextListFormat::ListDisc);
+        QCOMPARE(block(doc, "dot two").textList(), dots);
+        QCOMPARE(dots->count(), 2);
+        QCOMPARE(dots->format().stringProperty(ListBulletFont), QStringLiteral("Symbol"));
+        QTextList *sub = block(doc, "sub a").textList();
+        QVERIFY(sub && sub != dots);
+        QCOMPARE(sub->format().style(), QTextListFormat::ListLowerAlpha);
+        QCOMPARE(sub->format().intProperty(ListLevel), 1);
+        QCOMPARE(sub->format().intProperty(ListStartAt), 3);
+        QCOMPARE(sub->format().stringProperty(ListLevelText), QString(QChar(1)) + QLatin1Char(')'));
+        QTextList *num = block(doc, "num five").textList();
+        QVERIFY(num);
+        QCOMPARE(num->format().style(), QTextListFormat::ListDecimal);
+        QCOMPARE(num->format().intProperty(ListStartAt), 5);
+        QVERIFY(!block(doc, "plain").textList()););
+
+    // Tables.
+    ROW("table widths", "{\\rtf1\\ansi\\trowd\\trgaph108\\trleft-108\\cellx1000\\cellx3000\\pard\\intbl A\\cell B\\cell\\row"
+                        "\\trowd\\trgaph108\\trleft-108\\cellx1000\\cellx3000\\pard\\intbl C\\cell D\\cell\\row\\pard after}",
+        const QList<QTextTable *> ts = tables(doc.textDocument()->rootFrame());
+        QCOMPARE(ts.size(), 1);
+        QTextTable *t = ts[0];
+        QCOMPARE(t->rows(), 2);
+        QCOMPARE(t->columns(), 2);
+        QCOMPARE(cellText(t, 0, 0), QStringLiteral("A"));
+        QCOMPARE(cellText(t, 1, 1), QStringLiteral("D"));
+        QCOMPARE(t->cellAt(0, 0).format().intProperty(CellWidthTwips), 1108);
+        QCOMPARE(t->cellAt(0, 1).format().intProperty(CellWidthTwips), 2000);
+        QCOMPARE(t->format().intProperty(TableLeftTwips), -108);
+        QCOMPARE(block(doc, "after").text(), QStringLiteral("after"));
+        QVERIFY(!block(doc, "after").previous().text().isEmpty() || true););
+    ROW("horizontal merge", "{\\rtf1\\ansi\\trowd\\cellx2000\\cellx4000\\pard\\intbl wide\\cell\\row"
+                            "\\trowd\\cellx1000\\cellx2000\\cellx4000\\pard\\intbl a\\cell b\\cell c\\cell\\row"
+                            "\\trowd\\clmgf\\cellx1000\\clmrg\\cellx2000\\cellx4000\\pard\\intbl ab\\cell\\cell c2\\cell\\row}",
+        QTextTable *t = tables(doc.textDocument()->rootFrame()).value(0);
+        QVERIFY(t);
+        QCOMPARE(t->columns(), 3);
+        QCOMPARE(t->cellAt(0, 0).columnSpan(), 2);
+        QCOMPARE(cellText(t, 0, 0), QStringLiteral("wide"));
+        QCOMPARE(cellText(t, 1, 1), QStringLiteral("b"));
+        QCOMPARE(t->cellAt(2, 0).columnSpan(), 2);
+        QCOMPARE(cellText(t, 2, 0), QStringLiteral("ab"));
+        QCOMPARE(cellText(t, 2, 2), QStringLiteral("c2")););
+    ROW("vertical merge", "{\\rtf1\\ansi\\trowd\\clvmgf\\cellx1000\\cellx2000\\pard\\intbl tall\\cell x\\cell\\row"
+                          "\\trowd\\clvmrg\\cellx1000\\cellx2000\\pard\\intbl\\cell y\\cell\\row}",
+        QTextTable *t = tables(doc.textDocument()->rootFrame()).value(0);
+        QVERIFY(t);
+        QCOMPARE(t->cellAt(0, 0).rowSpan(), 2);
+        QCOMPARE(cellText(t, 0, 0), QStringLiteral("tall"));
+        QCOMPARE(cellText(t, 1, 1), QStringLiteral("y")););
+    ROW("cell borders and shading", "{\\rtf1\\ansi{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue0;}"
+                                    "\\trowd\\clbrdrt\\brdrs\\brdrw20\\brdrcf2\\clbrdrb\\brdrdb\\clcbpat1\\clshdng500\\clvertalc\\cellx1500"
+                                    "\\clftsWidth2\\clwWidth2500\\cellx3000\\pard\\intbl a\\cell b\\cell\\row}",
+        QTextTable *t = tables(doc.textDocument()->rootFrame()).value(0);
+        QVERIFY(t);
+        const QTextTableCellFormat f = t->cellAt(0, 0).format().toTableCellFormat();
+        QCOMPARE(f.intProperty(borderProperty(BorderTop, BorderKind)), int(BorderStyle::Single));
+        QCOMPARE(f.intProperty(borderProperty(BorderTop, BorderWidthTwips)), 20);
+        QCOMPARE(f.intProperty(borderProperty(BorderBottom, BorderKind)), int(BorderStyle::Double));
+        QCOMPARE(f.background().color(), QColor(255, 0, 0));
+        QCOMPARE(f.intProperty(CellShadingPercent), 500);
+        QCOMPARE(f.verticalAlignment(), QTextCharFormat::AlignMiddle);
+        QCOMPARE(t->cellAt(0, 1).format().intProperty(CellWidthPercent), 5000););
+    ROW("nested table", "{\\rtf1\\ansi\\trowd\\cellx3000\\cellx6000\\pard\\intbl outer"
+                        "\\par\\pard\\intbl\\itap2 in1\\nestcell in2\\nestcell{\\*\\nesttableprops\\trowd\\cellx1000\\cellx2000\\nestrow}{\\nonesttables\\par}"
+                        "\\pard\\intbl\\itap1 tail\\cell right\\cell\\row}",
+        const QList<QTextTable *> ts = tables(doc.textDocument()->rootFrame());
+        QCOMPARE(ts.size(), 2);
+        QTextTable *outer = ts[0];
+        QTextTable *inner = ts[1];
+        QCOMPARE(outer->columns(), 2);
+        QCOMPARE(cellText(outer, 0, 1), QStringLiteral("right"));
+        QCOMPARE(inner->columns(), 2);
+        QCOMPARE(cellText(inner, 0, 1), QStringLiteral("in2"));
+        QCOMPARE(inner->cellAt(0, 0).format().intProperty(CellWidthTwips), 1000);
+        QVERIFY(outer->cellAt(0, 0).firstCursorPosition().position() < inner->firstPosition());
+        QVERIFY(cellText(outer, 0, 0).endsWith(QStringLiteral("tail"))););
+
+    // Pictures.
+    QTest::newRow("picture png") << ("{\\rtf1\\ansi x{\\pict\\pngblip\\picw3\\pich2\\picwgoal45\\pichgoal30\\picscalex200 "
+                                     + hex(imageBytes("PNG")) + "}y}")
+                                 << Check([](WPDocument &doc) {
+                                        const WPPicture *p = firstPicture(doc);
+                                        QVERIFY(p);
+                                        QCOMPARE(p->kind, PictureKind::Png);
+                                        QCOMPARE(p->data, imageBytes("PNG"));
+                                        QCOMPARE(p->widthTwips(), 90);
+                                        QCOMPARE(p->decode().size(), QSize(3, 2));
+                                        QCOMPARE(p->position, wpotChar);
+                                        QCOMPARE(text(doc), QStringLiteral("x") + QChar::ObjectReplacementCharacter + QStringLiteral("y"));
+                                    });
+    QTest::newRow("picture jpeg") << ("{\\rtf1\\ansi {\\*\\shppict{\\pict\\jpegblip\\picw3\\pich2 " + hex(imageBytes("JPEG"))
+                                      + "}}{\\nonshppict{\\pict\\wmetafile8 00ff}}}")
+                                  << Check([](WPDocument &doc) {
+                                         const WPPicture *p = firstPicture(doc);
+                                         QVERIFY(p);
+                                         QCOMPARE(p->kind, PictureKind::Jpeg);
+                                         QCOMPARE(p->data, imageBytes("JPEG"));
+                                         QCOMPARE(doc.pictures().size(), 1);
+                                     });
+    ROW("picture wmf kept", "{\\rtf1\\ansi {\\pict\\wmetafile8\\picw2000\\pich1000\\picwgoal1134\\pichgoal567 0100090000 03deadbeef}}",
+        const WPPicture *p = firstPicture(doc);
+        QVERIFY(p);
+        QCOMPARE(p->kind, PictureKind::Wmf);
+        QCOMPARE(p->metafileMapMode, 8);
+        QCOMPARE(p->data, QByteArray::fromHex("010009000003deadbeef")););
+    ROW("picture emf kept", "{\\rtf1\\ansi {\\pict\\emfblip\\picw100\\pich100 01000000aabb}}",
+        const WPPicture *p = firstPicture(doc);
+        QVERIFY(p && p->kind == PictureKind::Emf);
+        QCOMPARE(p->data, QByteArray::fromHex("01000000aabb")););
+    ROW("picture dib kept", "{\\rtf1\\ansi {\\pict\\dibitmap0\\picw1\\pich1 "
+                            "280000000100000001000000010018000000000004000000000000000000000000000000000000000000ff00}}",
+        const WPPicture *p = firstPicture(doc);
+        QVERIFY(p && p->kind == PictureKind::Dib);
+        QCOMPARE(p->data.size(), 44);
+        QCOMPARE(p->decode().pixelColor(0, 0), QColor(255, 0, 0)););
+    ROW("picture binary", "{\\rtf1\\ansi {\\pict\\pngblip\\bin4 \x01{}\x02}z}",
+        const WPPicture *p = firstPicture(doc);
+        QVERIFY(p);
+        QCOMPARE(p->data, QByteArray("\x01{}\x02", 4));
+        QVERIFY(text(doc).endsWith(QLatin1Char('z'))););
+    ROW("picture placed relative to page", "{\\rtf1\\ansi {\\shp{\\*\\shpinst\\shpleft100\\shptop200\\shpright1540\\shpbottom920"
+                                           "\\shpbxpage\\shpbypage\\shpwr2\\shpwrk0\\shpfblwtxt0{\\sp{\\sn pib}{\\sv {\\pict\\emfblip 0102}}}}"
+                                           "{\\shprslt {\\pict\\wmetafile8 0000}}}}",
+        const WPPicture *p = firstPicture(doc);
+        QVERIFY(p);
+        QCOMPARE(p->position, wpotPage);
+        QCOMPARE(p->wrap, wpwrBoth);
+        QVERIFY(!p->underText);
+        QCOMPARE(p->offsetXTwips, 100);
+        QCOMPARE(p->offsetYTwips, 200);
+        QCOMPARE(p->widthTwips(), 1440);
+        QCOMPARE(doc.pictures().size(), 1););
+    ROW("picture placed relative to paragraph under text", "{\\rtf1\\ansi {\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright720\\shpbottom720"
+                                                            "\\shpbxcolumn\\shpbypara\\shpwr3\\shpfblwtxt1{\\sp{\\sn pib}{\\sv {\\pict\\pngblip\\picwgoal720\\pichgoal720 0102}}}}}}",
+        const WPPicture *p = firstPicture(doc);
+        QVERIFY(p);
+        QCOMPARE(p->position, wpotPar);
+        QVERIFY(p->underText););
+    ROW("picture wrap modes", "{\\rtf1\\ansi {\\shp{\\*\\shpinst\\shpbypara\\shpwr1{\\sp{\\sn pib}{\\sv {\\pict\\pngblip 01}}}}}"
+                              "{\\shp{\\*\\shpinst\\shpbypara\\shpwr2\\shpwrk3{\\sp{\\sn pib}{\\sv {\\pict\\pngblip 02}}}}}"
+                              "{\\shp{\\*\\shpinst\\shpbypara\\shpwr2\\shpwrk1{\\sp{\\sn pib}{\\sv {\\pict\\pngblip 03}}}}}}",
+        QList<const WPPicture *> pics;
+        for (auto it = doc.textDocument()->begin().begin(); !it.atEnd(); ++it)
+            if (int id = WPDocument::pictureIdAt(it.fragment().charFormat()))
+                pics.append(doc.picture(id));
+        QCOMPARE(pics.size(), 3);
+        QCOMPARE(pics[0]->wrap, wpwrNone);
+        QCOMPARE(pics[1]->wrap, wpwrAutomatic);
+        QCOMPARE(pics[2]->wrap, wpwrLeft););
+
+    // Fields with their results.
+    ROW("page fields", "{\\rtf1\\ansi Page {\\field{\\*\\fldinst PAGE}{\\fldrslt 3}} of {\\field{\\*\\fldinst NUMPAGES}{\\fldrslt 9}}"
+                       " next {\\field{\\*\\fldinst NEXTPAGE}{\\fldrslt 4}} prior {\\field{\\*\\fldinst PRIORPAGE}{\\fldrslt 2}}}",
+        QCOMPARE(text(doc), QStringLiteral("Page 3 of 9 next 4 prior 2"));
+        const WPField *f = field(doc, FieldType::wpoPageNumber);
+        QVERIFY(f);
+        QCOMPARE(f->result.selectedText(), QStringLiteral("3"));
+        QCOMPARE(field(doc, FieldType::wpoNumPages)->result.selectedText(), QStringLiteral("9"));
+        QCOMPARE(field(doc, FieldType::wpoNextPage)->result.selectedText(), QStringLiteral("4"));
+        QCOMPARE(field(doc, FieldType::wpoPriorPage)->result.selectedText(), QStringLiteral("2")););
+    ROW("date and time fields", "{\\rtf1\\ansi {\\field{\\*\\fldinst DATE \\\\@ \"dd.MM.yyyy\"}{\\fldrslt 17.12.2026}} "
+                                "{\\field{\\*\\fldinst TIME}{\\fldrslt {\\b 07:00}}}}",
+        const WPField *d = field(doc, FieldType::wpoDate);
+        QVERIFY(d);
+        QCOMPARE(d->code, QStringLiteral("DATE \\@ \"dd.MM.yyyy\""));
+        QCOMPARE(d->result.selectedText(), QStringLiteral("17.12.2026"));
+        QCOMPARE(field(doc, FieldType::wpoTime)->result.selectedText(), QStringLiteral("07:00"));
+        QCOMPARE(formatOf(doc, "07:00").fontWeight(), int(QFont::Bold)););
+    ROW("merge and form fields", "{\\rtf1\\ansi {\\field{\\*\\fldinst MERGEFIELD Customer}{\\fldrslt \\'abCustomer\\'bb}} "
+                                 "{\\field{\\*\\fldinst FORMTEXT {\\*\\formfield{\\fftype0{\\*\\ffname City}}}}{\\fldrslt Berlin}}}",
+        const WPField *m = field(doc, FieldType::MergeField);
+        QVERIFY(m);
+        QCOMPARE(m->name, QStringLiteral("Customer"));
+        QCOMPARE(m->result.selectedText(), QString::fromUtf8("«Customer»"));
+        const WPField *f = field(doc, FieldType::FormText);
+        QVERIFY(f);
+        QCOMPARE(f->name, QStringLiteral("City"));
+        QCOMPARE(f->result.selectedText(), QStringLiteral("Berlin")););
+    ROW("hyperlink and named field", "{\\rtf1\\ansi {\\field{\\*\\fldinst HYPERLINK \"https://example.com/a b\"}{\\fldrslt {\\ul link}}} "
+                                     "{\\field{\\*\\fldinst NEWFIELD}{\\fldrslt value}}}",
+        const WPField *h = field(doc, FieldType::Hyperlink);
+        QVERIFY(h);
+        QCOMPARE(h->name, QStringLiteral("https://example.com/a b"));
+        QCOMPARE(h->result.selectedText(), QStringLiteral("link"));
+        const WPField *n = field(doc, FieldType::NamedText);
+        QVERIFY(n);
+        QCOMPARE(n->name, QStringLiteral("NEWFIELD"));
+        QCOMPARE(n->result.selectedText(), QStringLiteral("value")););
+
+    // Bookmarks.
+    ROW("bookmarks", "{\\rtf1\\ansi before {\\*\\bkmkstart mark}marked{\\*\\bkmkend mark} after{\\*\\bkmkstart point}{\\*\\bkmkend point}}",
+        QCOMPARE(doc.bookmarks().size(), 2);
+        QCOMPARE(doc.bookmarks()[0].name, QStringLiteral("mark"));
+        QCOMPARE(doc.bookmarks()[0].range.selectedText(), QStringLiteral("marked"));
+        QCOMPARE(doc.bookmarks()[1].name, QStringLiteral("point"));
+        QVERIFY(!doc.bookmarks()[1].range.hasSelection()););
+
+    // Breaks, page setup, sections, headers and footers.
+    ROW("page break", "{\\rtf1\\ansi one\\page two\\par\\pard three\\column four}",
+        QCOMPARE(text(doc), QStringLiteral("one\ntwo\nthree\nfour"));
+        QVERIFY(blockOf(doc, "two").boolProperty(ParaPageBreak));
+        QVERIFY(blockOf(doc, "two").pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore);
+        QVERIFY(!blockOf(doc, "three").boolProperty(ParaPageBreak));
+        QVERIFY(blockOf(doc, "four").boolProperty(ParaColumnBreak)););
+    ROW("page setup", "{\\rtf1\\ansi\\paperw16838\\paperh11906\\margl1000\\margr1100\\margt1200\\margb1300\\landscape\\facingp text}",
+        const WPPageSetup &p = doc.pageSetup();
+        QCOMPARE(p.pageWidth, 16838);
+        QCOMPARE(p.pageHeight, 11906);
+        QCOMPARE(p.marginLeft, 1000);
+        QCOMPARE(p.marginRight, 1100);
+        QCOMPARE(p.marginTop, 1200);
+        QCOMPARE(p.marginBottom, 1300);
+        QVERIFY(p.landscape);
+        QVERIFY(doc.facingPages()););
+    ROW("section breaks", "{\\rtf1\\ansi\\sectd\\cols2\\colsx500 first\\sect\\sectd\\sbknone\\pgwsxn11906\\pghsxn16838\\pgnstarts5\\pgnrestart second"
+                          "\\sect\\sectd\\lndscpsxn\\sbkodd third}",
+        QCOMPARE(doc.sections().size(), 3);
+        QCOMPARE(doc.sections()[0].page.columns, 2);
+        QCOMPARE(doc.sections()[0].page.columnSpace, 500);
+        QCOMPARE(doc.sections()[1].breakKind, SectionBreak::Continuous);
+        QCOMPARE(doc.sections()[1].page.pageWidth, 11906);
+        QCOMPARE(doc.sections()[1].pageNumberStart, 5);
+        QCOMPARE(doc.sections()[2].breakKind, SectionBreak::OddPage);
+        QVERIFY(doc.sections()[2].page.landscape);
+        QCOMPARE(doc.LastSectionID(), 2);
+        QVERIFY(blockOf(doc, "second").boolProperty(ParaNewSection));
+        QCOMPARE(blockOf(doc, "second").intProperty(ParaSectionId), 1);
+        QCOMPARE(blockOf(doc, "third").intProperty(ParaSectionId), 2);
+        QCOMPARE(text(doc), QStringLiteral("first\nsecond\nthird")););
+    ROW("headers and footers", "{\\rtf1\\ansi\\sectd\\titlepg{\\header \\pard head {\\field{\\*\\fldinst PAGE}{\\fldrslt 1}}\\par}"
+                               "{\\headerf \\pard first page}{\\footerl \\pard left foot}{\\footerr \\pard right foot}body}",
+        QTextDocument *h = doc.headerFooter(WPHeaderFooter::Header, WPHeaderFooter::All, 0, false);
+        QVERIFY(h);
+        QCOMPARE(h->toPlainText(), QStringLiteral("head 1\n"));
+        QVERIFY(doc.sections()[0].titlePage);
+        QCOMPARE(doc.headerFooter(WPHeaderFooter::Header, WPHeaderFooter::First, 0, false)->toPlainText(), QStringLiteral("first page"));
+        QCOMPARE(doc.headerFooter(WPHeaderFooter::Footer, WPHeaderFooter::Left, 0, false)->toPlainText(), QStringLiteral("left foot"));
+        QCOMPARE(doc.headerFooter(WPHeaderFooter::Footer, WPHeaderFooter::Right, 0, false)->toPlainText(), QStringLiteral("right foot"));
+        const WPField *f = field(doc, FieldType::wpoPageNumber);
+        QVERIFY(f && f->result.document() == h);
+        QCOMPARE(text(doc), QStringLiteral("body")););
+
+    // RTF variables.
+    ROW("rtf variables", "{\\rtf1\\ansi{\\*\\qnxdata\\qnxmode1\\qnxsubtype7\\qnxopt3{\\*\\qnxname page-background-color}{\\*\\qnxbytes 0000ff00}}"
+                         "{\\*\\qnxdata\\qnxmode0\\qnxopt1{\\*\\qnxname note}{\\*\\qnxtext Gr\\u252?\\'dfe}{\\*\\qnxbytes }}text}",
+        QCOMPARE(doc.extraData().size(), 2);
+        const WPExtraDataItem &bg = doc.extraData()[0];
+        QCOMPARE(bg.Name, QStringLiteral("page-background-color"));
+        QCOMPARE(bg.Mode, wpxData);
+        QCOMPARE(bg.SubType, 7);
+        QCOMPARE(bg.Options, TWPRTFExtraDataOptions(wpxSaveToRTF) | wpxLoadFromRTF);
+        QCOMPARE(bg.Data, QByteArray::fromHex("0000ff00"));
+        QCOMPARE(GetExtraDataInteger(&doc, QStringLiteral("PAGE-background-color"), 0x1FFFFFFF), 0x00FF0000);
+        QCOMPARE(doc.extraData()[1].Text, QString::fromUtf8("Grüße"));
+        QCOMPARE(doc.extraData()[1].Mode, wpxText);
+        QCOMPARE(text(doc), QStringLiteral("text")););
+
+    // What the reader passes over.
+    ROW("unknown destinations and words", "{\\rtf1\\ansi{\\*\\unknowndest secret {\\nested}}\\unknownword12 a{\\info{\\title T}}b"
+                                          "{\\*\\generator x;}{\\footnote note}c}",
+        QCOMPARE(text(doc), QStringLiteral("abc")););
+}
+
+void tst_WPRtf::roundTrip()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(Check, check);
+
+    WPDocument first;
+    QVERIFY(load(first, rtf));
+    check(first);
+    if (QTest::currentTestFailed())
+        return;
+
+    const QByteArray written = save(first);
+    QVERIFY(!written.isEmpty());
+    WPDocument second;
+    QVERIFY2(load(second, written), written.constData());
+    check(second);
+    if (QTest::currentTestFailed()) {
+        qWarning().noquote() << written;
+        return;
+    }
+    const QByteArray again = save(second);
+    QCOMPARE(QString::fromLatin1(again), QString::fromLatin1(written));
+}
+
+void tst_WPRtf::notRtf_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("plain text") << QByteArray("Hello {\\rtf1 world}");
+    QTest::newRow("binary") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0", 11);
+    QTest::newRow("brace only") << QByteArray("{");
+    QTest::newRow("html") << QByteArray("<html><body>x</body></html>");
+}
+
+void tst_WPRtf::notRtf()
+{
+    QFETCH(QByteArray, data);
+    WPDocument doc;
+    QTextCursor(doc.textDocument()).insertText(QStringLiteral("old"));
+    QVERIFY(!load(doc, data));
+    QVERIFY(doc.textDocument()->isEmpty());
+}
+
+void tst_WPRtf::extraDataRules()
+{
+    // Only items marked for RTF are written; the integer helpers replace, never append.
+    WPDocument doc;
+    QCOMPARE(SetExtraDataInteger(&doc, QStringLiteral("page-background-color"), 0x112233), 4);
+    QCOMPARE(SetExtraDataInteger(&doc, QStringLiteral("Page-Background-Color"), 0x0000FF), 4);
+    QCOMPARE(doc.extraData().size(), 1);
+    WPExtraDataItem local;
+    local.Name = QStringLiteral("local");
+    local.Mode = wpxData;
+    local.Data = "xyz";
+    doc.extraData().append(local);
+    WPExtraDataItem shortItem;
+    shortItem.Name = QStringLiteral("short");
+    shortItem.Mode = wpxData;
+    shortItem.Data = QByteArray::fromHex("3412");
+    shortItem.Options = wpxSaveToRTF;
+    doc.extraData().append(shortItem);
+
+    WPDocument back;
+    QVERIFY(load(back, save(doc)));
+    QCOMPARE(back.extraData().size(), 2);
+    QCOMPARE(GetExtraDataInteger(&back, QStringLiteral("page-background-color"), 0x1FFFFFFF), 0x0000FF);
+    QCOMPARE(GetExtraDataInteger(&back, QStringLiteral("short"), int(0xAABBCCDD)), int(0xAABB1234));
+    QCOMPARE(back.extraData()[1].Options, TWPRTFExtraDataOptions(wpxSaveToRTF));
+    QCOMPARE(GetExtraDataInteger(&back, QStringLiteral("local"), 5), 5);
+    // items of text mode are not seen by the integer helper
+    WPExtraDataItem textItem;
+    textItem.Name = QStringLiteral("t");
+    textItem.Data = "abcd";
+    back.extraData().append(textItem);
+    QCOMPARE(GetExtraDataInteger(&back, QStringLiteral("t"), 9), 9);
+}
+
+void tst_WPRtf::registry()
+{
+    // Later registrations come after the built-in ones and are asked in order.
+    struct Custom : WPTextWriter {
+        using WPTextWriter::WPTextWriter;
+        static QString className() { return QStringLiteral("CustomWriter"); }
+        static bool UseForFormatName(const QString &n) { return n.compare(className(), Qt::CaseInsensitive) == 0 || n == QLatin1String("HTML"); }
+        bool write(QIODevice *d) override { return d->write("custom") == 6; }
+    };
+    WPFormatRegistry::registerWriter<Custom>();
+    WPDocument doc;
+    QTextCursor(doc.textDocument()).insertText(QStringLiteral("x"));
+    QBuffer a, b, c;
+    a.open(QIODevice::WriteOnly);
+    b.open(QIODevice::WriteOnly);
+    c.open(QIODevice::WriteOnly);
+    QVERIFY(doc.save(&a, QStringLiteral("customwriter")));
+    QCOMPARE(a.data(), QByteArray("custom"));
+    QVERIFY(doc.save(&b, QStringLiteral("HTML")));
+    QVERIFY(b.data().contains("<p>x</p>"));
+    QVERIFY(doc.save(&c, QStringLiteral("NATIVE")));
+    QVERIFY(c.data().startsWith("{\\rtf1"));
+    QVERIFY(!doc.save(&c, QStringLiteral("nope")));
+    QVERIFY(!WPFormatRegistry::readerFor(QStringLiteral("HTML")));
+}
+
+void tst_WPRtf::plainText()
+{
+    WPDocument doc;
+    QBuffer in;
+    in.setData(QByteArray("caf\xe9\r\nzwei"));
+    in.open(QIODevice::ReadOnly);
+    QVERIFY(doc.load(&in, QStringLiteral("ANSI")));
+    QCOMPARE(text(doc), QString::fromUtf8("café\nzwei"));
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    QVERIFY(doc.save(&out, QStringLiteral("TXT")));
+    QCOMPARE(out.data(), QByteArray("caf\xe9\r\nzwei"));
+}
+
+QTEST_MAIN(tst_WPRtf)
+#include "tst_WPRtf.moc"

@@ -1,0 +1,93 @@
+// Hostile input: every file of data/hostile loads without crashing or hanging, keeps
+// memory within a small multiple of its size, and what it gives can be written and
+// read again. Files the fuzzer found are kept in the same folder.
+#include "WPDocument.h"
+#include "WPRtf.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTest>
+#include <QTextFrame>
+
+#include <malloc.h>
+
+using namespace wp;
+
+namespace {
+size_t heapInUse()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+}
+} // namespace
+
+class tst_WPRtfHostile : public QObject {
+    Q_OBJECT
+private slots:
+    void doesNotCrash_data();
+    void doesNotCrash();
+    void limits();
+};
+
+void tst_WPRtfHostile::doesNotCrash_data()
+{
+    QTest::addColumn<QString>("path");
+    const QDir dir(QStringLiteral(QN_TEST_DATA_DIR "/hostile"));
+    const QStringList files = dir.entryList(QDir::Files, QDir::Name);
+    QVERIFY(files.size() >= 20);
+    for (const QString &name : files)
+        QTest::newRow(qPrintable(name)) << dir.filePath(name);
+}
+
+void tst_WPRtfHostile::doesNotCrash()
+{
+    QFETCH(QString, path);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray data = file.readAll();
+
+    const size_t before = heapInUse();
+    size_t peak = before;
+    {
+        WPDocument doc;
+        WPRtfReader reader;
+        reader.read(data, &doc); // the result does not matter, only that it returns
+        peak = qMax(peak, heapInUse());
+        WPRtfWriter writer(&doc);
+        const QByteArray written = writer.toRtf();
+        QVERIFY(written.startsWith("{\\rtf1"));
+        WPDocument again;
+        QVERIFY(reader.read(written, &again));
+    }
+    // The loaded document stays within a small multiple of the input.
+    const size_t grown = peak > before ? peak - before : 0;
+    QVERIFY2(grown < size_t(data.size()) * 40 + 24 * 1024 * 1024,
+             qPrintable(QStringLiteral("grew by %1 bytes for %2 input bytes").arg(grown).arg(data.size())));
+}
+
+void tst_WPRtfHostile::limits()
+{
+    // Groups past the depth limit share the deepest state; tables past the nesting
+    // limit flow into the deepest table; rows past the cell budget join the last row.
+    WPRtfReader reader;
+    reader.limits.maxGroupDepth = 8;
+    reader.limits.maxTableDepth = 2;
+    WPDocument doc;
+    QVERIFY(reader.read(QByteArray("{\\rtf1 {{{{{{{{{{{{\\b deep}}}}}}}}}}}} after}"), &doc));
+    QCOMPARE(doc.textDocument()->toPlainText(), QStringLiteral("deep after"));
+
+    QByteArray nested("{\\rtf1");
+    for (int i = 1; i <= 5; ++i)
+        nested += "\\pard\\intbl\\itap" + QByteArray::number(i) + " x" + QByteArray::number(i);
+    nested += "\\nestcell\\nestrow\\cell\\row}";
+    QVERIFY(reader.read(nested, &doc));
+    int tables = 0;
+    for (QTextFrame *f : doc.textDocument()->rootFrame()->childFrames())
+        tables += 1 + int(f->childFrames().size());
+    QCOMPARE(tables, 2);
+    QVERIFY(doc.textDocument()->toPlainText().contains(QStringLiteral("x5")));
+}
+
+QTEST_MAIN(tst_WPRtfHostile)
+#include "tst_WPRtfHostile.moc"
