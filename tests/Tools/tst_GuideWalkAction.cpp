@@ -217,7 +217,7 @@ void tst_GuideWalkAction::unregisterFailureNeverLeavesTheDestructor()
     auto *action = new TCustomGuideWalkAction(&s.owner);
     action->RegisterAction();
     s.manager->failUnregister = true;
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("could not unregister")));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Unregistering a guided-tour action failed")));
     delete action;
     QCOMPARE(s.log.last(), QStringLiteral("unregister "));
 }
