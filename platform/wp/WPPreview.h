@@ -4,7 +4,7 @@
 // desk, one or more page columns at a zoom or fitted to the window, or as
 // thumbnails, and lets the text be changed in place when it is not read-only.
 
-#include "WPPrintTypes.h"
+#include "WPPreviewOptions.h"
 
 #include <QAbstractScrollArea>
 #include <QPointer>
