@@ -17,6 +17,9 @@
 
 namespace {
 
+// The document layer's lossless native format, in which the preview copies a text.
+const QString NativeFormatName = QStringLiteral("NATIVE");
+
 // Texts the word processor gives the last three zoom choices once the form shows.
 const char *const PlatformZoomTexts[] = {"Page Width", "Page Height", "Two Pages"};
 
@@ -731,9 +734,9 @@ void TWPPreviewDlg::AssignDocument(TQNWPPreviewForm *form, TWPCustomRtfEdit *edi
     {
         QBuffer stream;
         stream.open(QIODevice::ReadWrite);
-        editor->SaveToStream(&stream, QStringLiteral("WPTOOLS"));
+        editor->SaveToStream(&stream, NativeFormatName);
         stream.seek(0);
-        copy->LoadFromStream(&stream, QStringLiteral("WPTOOLS"), false);
+        copy->LoadFromStream(&stream, NativeFormatName, false);
         copy->SetCPPosition(editor->CPPosition());
     }
     copy->SetPaperColor(editor->PaperColor());

@@ -39,7 +39,7 @@ private:
     void onActivated(int index);
     QIcon swatch(const QColor &color) const;
 
-    QColor m_color = Qt::black;
+    QColor m_color = Qt::white;
     QColor m_defaultColor = Qt::white;
     QString m_defaultDescription = QStringLiteral("Default");
     bool m_rebuilding = false;

@@ -157,6 +157,12 @@ void TWPPageModel::addHeaderFooter(const TWPHeaderFooter &item)
     setHeadersFooters(list);
 }
 
+void TWPPageModel::setFieldSource(FieldSource source)
+{
+    m_fieldSource = std::move(source);
+    invalidateResolved();
+}
+
 void TWPPageModel::apply()
 {
     if (!m_doc)
@@ -355,23 +361,28 @@ QTextDocument *TWPPageModel::resolvedFor(QTextDocument *src, int page) const
     copy->setDocumentMargin(0);
     // Replace every page field's shown result by its value on this page, last to first so
     // that the positions still ahead stay valid.
-    QList<QPair<int, int>> ranges;
-    QList<QString> codes;
+    QList<TWPPageFieldRange> ranges = m_fieldSource ? m_fieldSource(src) : QList<TWPPageFieldRange>();
     for (QTextBlock b = copy->begin(); b.isValid(); b = b.next())
         for (auto it = b.begin(); !it.atEnd(); ++it) {
             const QTextFragment f = it.fragment();
             const QVariant code = f.charFormat().property(WPTextProperty::PageField);
-            if (code.isValid()) {
-                ranges.append({f.position(), f.length()});
-                codes.append(code.toString());
-            }
+            if (code.isValid())
+                ranges.append({f.position(), f.position() + f.length(), code.toString()});
         }
-    for (qsizetype i = ranges.size() - 1; i >= 0; --i) {
+    std::sort(ranges.begin(), ranges.end(),
+              [](const TWPPageFieldRange &a, const TWPPageFieldRange &b) { return a.Start > b.Start; });
+    for (const TWPPageFieldRange &r : std::as_const(ranges)) {
         QTextCursor c(copy);
-        c.setPosition(ranges[i].first);
-        c.setPosition(ranges[i].first + ranges[i].second, QTextCursor::KeepAnchor);
-        const QTextCharFormat fmt = c.charFormat();
-        c.insertText(WPPageFieldResult(codes[i], page + 1, count), fmt);
+        c.setPosition(std::clamp(r.Start, 0, copy->characterCount() - 1));
+        c.setPosition(std::clamp(r.End, 0, copy->characterCount() - 1), QTextCursor::KeepAnchor);
+        QTextCharFormat fmt = c.charFormat();
+        if (c.hasSelection()) {
+            // The result takes the format of its first character.
+            QTextCursor first(copy);
+            first.setPosition(c.selectionStart() + 1);
+            fmt = first.charFormat();
+        }
+        c.insertText(WPPageFieldResult(r.Code, page + 1, count), fmt);
     }
     copy->setTextWidth(bodyRect(page).width());
     m_resolved.insert(key, copy);

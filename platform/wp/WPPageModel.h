@@ -9,6 +9,10 @@
 #include <QString>
 #include <QTextFormat>
 
+#include "WPTypes.h"
+
+#include <functional>
+
 class QPainter;
 class QPagedPaintDevice;
 class QPrinter;
@@ -45,13 +49,21 @@ namespace WPTextProperty {
 // Character property (QString): a field whose result depends on the page it is drawn on,
 // e.g. "PAGE", "NUMPAGES", "NEXTPAGE", "PRIORPAGE". The fragment's text is the shown result.
 constexpr int PageField = QTextFormat::UserProperty + 0x5701;
-// Block property (int): the number of the section that starts with this block. The block
-// starts a new page; headers and footers of that section apply from there on.
-constexpr int SectionStart = QTextFormat::UserProperty + 0x5702;
+// Block property (int): the number of the section that starts with this block; headers and
+// footers of that section apply from the page the block is on.
+constexpr int SectionStart = wp::ParaSectionId;
 } // namespace WPTextProperty
 
 // The result of a page field on the given page (1-based) of a document of pageCount pages.
 QString WPPageFieldResult(const QString &code, int page, int pageCount);
+
+// A page field inside a header or footer text: its shown result spans Start..End.
+struct TWPPageFieldRange
+{
+    int Start = 0;
+    int End = 0;
+    QString Code;
+};
 
 // A header or footer text. The text document belongs to whoever registers it.
 struct TWPHeaderFooter
@@ -103,6 +115,10 @@ public:
     QList<TWPHeaderFooter> headersFooters() const { return m_headerFooters; }
     void setHeadersFooters(const QList<TWPHeaderFooter> &list);
     void addHeaderFooter(const TWPHeaderFooter &item);
+    // Where the page fields of a header or footer text are, besides the fragments marked with
+    // WPTextProperty::PageField.
+    using FieldSource = std::function<QList<TWPPageFieldRange>(const QTextDocument *text)>;
+    void setFieldSource(FieldSource source);
 
     static qreal twipsToLayout(int twips) { return twips * LayoutDpi / 1440.0; }
     static int layoutToTwips(qreal px) { return qRound(px * 1440.0 / LayoutDpi); }
@@ -163,6 +179,7 @@ private:
     qreal m_gap = DefaultPageGap;
     QColor m_paperColor = Qt::white;
     QList<TWPHeaderFooter> m_headerFooters;
+    FieldSource m_fieldSource;
     mutable QHash<QPair<QTextDocument *, int>, QTextDocument *> m_resolved;
     mutable int m_resolvedPageCount = -1;
 };

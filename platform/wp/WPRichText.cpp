@@ -22,6 +22,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -62,6 +63,17 @@ public:
 
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override
     {
+        if ((m_edit->ViewOptions() & wpHideSelection) && !m_edit->hasFocus()) {
+            // Without the focus the text shows without selection and caret.
+            QAbstractTextDocumentLayout::PaintContext ctx;
+            ctx.clip = option->exposedRect;
+            ctx.palette.setColor(QPalette::Text, Qt::black);
+            painter->save();
+            painter->setClipRect(option->exposedRect, Qt::IntersectClip);
+            document()->documentLayout()->draw(painter, ctx);
+            painter->restore();
+            return;
+        }
         // The item has no frame of its own: the sheets are the frame.
         QStyleOptionGraphicsItem o(*option);
         o.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
@@ -177,8 +189,25 @@ TWPCustomRtfEdit::TWPCustomRtfEdit(QWidget *parent)
     m_scene->setFocusItem(m_body);
     connect(m_model, &TWPPageModel::layoutChanged, this, &TWPCustomRtfEdit::relayoutScene);
     connect(m_model, &TWPPageModel::headerChanged, this, [this] { m_header = m_model->header(); });
-    auto *doc = new QTextDocument(this);
-    setDocument(doc);
+    m_data = new wp::WPDocument(this);
+    m_model->setFieldSource([this](const QTextDocument *text) {
+        QList<TWPPageFieldRange> list;
+        for (const wp::WPField &f : m_data->fields()) {
+            if (f.result.document() != text)
+                continue;
+            QString code;
+            switch (f.type) {
+            case wp::FieldType::wpoPageNumber: code = QStringLiteral("PAGE"); break;
+            case wp::FieldType::wpoNextPage: code = QStringLiteral("NEXTPAGE"); break;
+            case wp::FieldType::wpoPriorPage: code = QStringLiteral("PRIORPAGE"); break;
+            case wp::FieldType::wpoNumPages: code = QStringLiteral("NUMPAGES"); break;
+            default: continue;
+            }
+            list.append({f.result.selectionStart(), f.result.selectionEnd(), code});
+        }
+        return list;
+    });
+    attachDocument(m_data->textDocument());
     liveEditors().append(this);
 }
 
@@ -204,12 +233,8 @@ QTextDocument *TWPCustomRtfEdit::document() const
     return m_doc;
 }
 
-void TWPCustomRtfEdit::setDocument(QTextDocument *doc)
+void TWPCustomRtfEdit::attachDocument(QTextDocument *doc)
 {
-    if (!doc || doc == m_doc)
-        return;
-    if (m_doc)
-        disconnect(m_doc, nullptr, this, nullptr);
     m_doc = doc;
     m_body->setDocument(doc);
     m_model->setDocument(doc);
@@ -247,10 +272,25 @@ bool TWPCustomRtfEdit::LoadFromFile(const QString &FileName, bool WithClear, con
 
 bool TWPCustomRtfEdit::LoadFromStream(QIODevice *Stream, const QString &FormatName, bool WithClear)
 {
-    if (!m_doc)
+    if (!Stream || !Stream->isReadable())
         return false;
-    const bool ok = WPDocumentIO::read(m_doc, Stream, FormatName, WithClear);
+    const QString format = FormatName.isEmpty() ? WPDocumentIO::formatOfContent(Stream) : FormatName;
+    bool ok;
+    if (WithClear) {
+        ok = m_data->load(Stream, format);
+    } else {
+        // The loaded text goes to the end of the text there is.
+        wp::WPDocument loaded;
+        ok = loaded.load(Stream, format);
+        if (ok) {
+            QTextCursor c(m_doc);
+            c.movePosition(QTextCursor::End);
+            c.insertFragment(QTextDocumentFragment(loaded.textDocument()));
+        }
+    }
     if (ok) {
+        if (WithClear)
+            takePageSetupFromDocument();
         m_body->setTextCursor(QTextCursor(m_doc));
         DoAfterLoadTextBase();
     }
@@ -269,13 +309,9 @@ bool TWPCustomRtfEdit::SaveToFile(const QString &FileName, bool SelectionOnly, c
     QSaveFile file(FileName);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    bool ok;
-    if (SelectionOnly) {
-        const QTextCursor c = textCursor();
-        ok = WPDocumentIO::write(m_doc, &file, format, c.selectionStart(), c.selectionEnd());
-    } else {
-        ok = SaveToStream(&file, format);
-    }
+    m_savePath = QFileInfo(FileName).absolutePath();
+    const bool ok = SelectionOnly ? saveDocument(&file, format, true) : SaveToStream(&file, format);
+    m_savePath.clear();
     if (!ok) {
         file.cancelWriting();
         return false;
@@ -292,7 +328,95 @@ bool TWPCustomRtfEdit::SaveToFile(const QString &FileName, bool SelectionOnly, c
 
 bool TWPCustomRtfEdit::SaveToStream(QIODevice *Stream, const QString &FormatName)
 {
-    return WPDocumentIO::write(m_doc, Stream, FormatName.isEmpty() ? QStringLiteral("RTF") : FormatName);
+    return saveDocument(Stream, FormatName.isEmpty() ? QStringLiteral("RTF") : FormatName, false);
+}
+
+bool TWPCustomRtfEdit::saveDocument(QIODevice *device, const QString &format, bool selectionOnly)
+{
+    putPageSetupIntoDocument();
+    const QTextCursor c = textCursor();
+    if (!selectionOnly || !c.hasSelection())
+        return m_data->save(device, format, m_savePath);
+    wp::WPDocument part;
+    part.pageSetup() = m_data->pageSetup();
+    QTextCursor(part.textDocument()).insertFragment(c.selection());
+    return part.save(device, format, m_savePath);
+}
+
+void TWPCustomRtfEdit::takePageSetupFromDocument()
+{
+    const wp::WPPageSetup &ps = m_data->pageSetup();
+    m_header.PageWidth = ps.landscape && ps.pageWidth < ps.pageHeight ? ps.pageHeight : ps.pageWidth;
+    m_header.PageHeight = ps.landscape && ps.pageWidth < ps.pageHeight ? ps.pageWidth : ps.pageHeight;
+    m_header.LeftMargin = ps.marginLeft;
+    m_header.RightMargin = ps.marginRight;
+    m_header.TopMargin = ps.marginTop;
+    m_header.BottomMargin = ps.marginBottom;
+    m_header.MarginHeader = ps.headerY;
+    m_header.MarginFooter = ps.footerY;
+
+    // Headers and footers as the page model chooses them: a first-page text only where the
+    // section asks for one, left and right texts only with facing pages.
+    QList<TWPHeaderFooter> list;
+    for (const wp::WPHeaderFooter &hf : m_data->headersFooters()) {
+        TWPHeaderFooter item;
+        item.Kind = hf.kind == wp::WPHeaderFooter::Header ? TWPPagePropertyKind::wpIsHeader
+                                                          : TWPPagePropertyKind::wpIsFooter;
+        item.Section = hf.sectionId;
+        item.Text = hf.text;
+        const wp::WPSection *section = m_data->section(hf.sectionId);
+        switch (hf.range) {
+        case wp::WPHeaderFooter::All: item.Range = TWPPagePropertyRange::wpraOnAllPages; break;
+        case wp::WPHeaderFooter::First:
+            if (!section || !section->titlePage)
+                continue;
+            item.Range = TWPPagePropertyRange::wpraOnFirstPage;
+            break;
+        case wp::WPHeaderFooter::Left:
+            if (!m_data->facingPages())
+                continue;
+            item.Range = TWPPagePropertyRange::wpraOnEvenPages;
+            break;
+        case wp::WPHeaderFooter::Right:
+            item.Range = m_data->facingPages() ? TWPPagePropertyRange::wpraOnOddPages
+                                               : TWPPagePropertyRange::wpraOnAllPages;
+            break;
+        }
+        list.append(item);
+    }
+    m_model->setHeadersFooters(list);
+
+    // A section that starts on a new page breaks the page before its first paragraph.
+    for (QTextBlock b = m_doc->begin(); b.isValid(); b = b.next()) {
+        QTextBlockFormat bf = b.blockFormat();
+        if (!bf.boolProperty(wp::ParaNewSection) || (bf.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore))
+            continue;
+        const wp::WPSection *section = m_data->section(bf.intProperty(wp::ParaSectionId));
+        if (section && section->breakKind == wp::SectionBreak::Continuous)
+            continue;
+        bf.setPageBreakPolicy(bf.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysBefore);
+        QTextCursor(b).setBlockFormat(bf);
+    }
+    m_model->setHeader(m_header);
+}
+
+void TWPCustomRtfEdit::putPageSetupIntoDocument()
+{
+    wp::WPPageSetup &ps = m_data->pageSetup();
+    const wp::WPPageSetup old = ps;
+    ps.pageWidth = m_header.PageWidth;
+    ps.pageHeight = m_header.PageHeight;
+    ps.landscape = m_header.PageWidth > m_header.PageHeight;
+    ps.marginLeft = m_header.LeftMargin;
+    ps.marginRight = m_header.RightMargin;
+    ps.marginTop = m_header.TopMargin;
+    ps.marginBottom = m_header.BottomMargin;
+    ps.headerY = m_header.MarginHeader;
+    ps.footerY = m_header.MarginFooter;
+    // Sections that followed the document's page setup keep following it.
+    for (wp::WPSection &section : m_data->sections())
+        if (section.page == old)
+            section.page = ps;
 }
 
 bool TWPCustomRtfEdit::Save(const QString &Filter, const QString &DefaultExt)
@@ -484,9 +608,11 @@ void TWPCustomRtfEdit::ReformatAll(bool Initialize, bool Repaint)
 {
     if (!m_doc)
         return;
+    // Changes made through Header() take effect here; Initialize also lays out the headers
+    // and footers anew.
+    m_model->setHeader(m_header);
     if (Initialize)
-        m_model->setHeader(m_header);
-    m_header = m_model->header();
+        m_model->setHeadersFooters(m_model->headersFooters());
     m_doc->markContentsDirty(0, m_doc->characterCount());
     m_model->apply();
     if (Repaint)
@@ -537,6 +663,7 @@ void TWPCustomRtfEdit::relayoutScene()
     if (m_relayouting || !m_doc || !m_body)
         return;
     m_relayouting = true;
+    m_model->setHeader(m_header); // picks up changes made through Header()
     updateWrapWidth();
     const bool paged = m_model->isPaged();
     const qreal gap = m_model->pageGap();
@@ -699,6 +826,15 @@ void TWPCustomRtfEdit::focusInEvent(QFocusEvent *event)
     QGraphicsView::focusInEvent(event);
     if (m_body->isVisible())
         m_scene->setFocusItem(m_body);
+    if (m_viewOptions & wpHideSelection)
+        viewport()->update();
+}
+
+void TWPCustomRtfEdit::focusOutEvent(QFocusEvent *event)
+{
+    QGraphicsView::focusOutEvent(event);
+    if (m_viewOptions & wpHideSelection)
+        viewport()->update();
 }
 
 void TWPCustomRtfEdit::drawBackground(QPainter *painter, const QRectF &rect)
@@ -741,6 +877,15 @@ bool TWPCustomRtfEdit::hyperlinkAt(const QPointF &docPos, QString *text, QString
     const int pos = m_doc->documentLayout()->hitTest(docPos, Qt::ExactHit);
     if (pos < 0)
         return false;
+    for (const wp::WPField &f : m_data->fields()) {
+        if (f.type != wp::FieldType::Hyperlink || f.result.document() != m_doc)
+            continue;
+        if (pos >= f.result.selectionStart() && pos < f.result.selectionEnd()) {
+            *url = f.name;
+            *text = f.result.selectedText();
+            return !url->isEmpty();
+        }
+    }
     const QTextBlock block = m_doc->findBlock(pos);
     for (auto it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment f = it.fragment();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "WPDocument.h"
 #include "WPPageModel.h"
 
 #include <QColor>
@@ -102,9 +103,10 @@ public:
     // last, else the one made first, while it lives.
     static TWPCustomRtfEdit *GlobalCurrentEditor();
 
+    // The document data: text and the records beside it (page setup, headers and footers,
+    // fields, RTF variables ...).
+    wp::WPDocument *RTFData() const { return m_data; }
     QTextDocument *document() const;
-    // Replaces the document; the control does not take ownership of a document with a parent.
-    void setDocument(QTextDocument *doc);
     TWPPageModel *pageModel() const { return m_model; }
     QTextCursor textCursor() const;
     void setTextCursor(const QTextCursor &cursor);
@@ -137,8 +139,8 @@ public:
     int CPPosition() const;
     void SetCPPosition(int position);
 
-    // Page size and margins in twips. Change through SetHeader (or change and call
-    // ReformatAll).
+    // Page size and margins in twips. Changes made through the reference take effect with the
+    // next ReformatAll, Refresh, zoom or layout change; SetHeader applies them at once.
     TWPPageHeader &Header() { return m_header; }
     void SetHeader(const TWPPageHeader &header);
 
@@ -194,6 +196,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
     void drawBackground(QPainter *painter, const QRectF &rect) override;
     void drawForeground(QPainter *painter, const QRectF &rect) override;
     bool event(QEvent *event) override;
@@ -205,6 +208,10 @@ protected:
 private:
     friend class TWPBodyItem;
     friend class TWPPageItem;
+    void attachDocument(QTextDocument *doc);
+    void takePageSetupFromDocument();
+    void putPageSetupIntoDocument();
+    bool saveDocument(QIODevice *device, const QString &format, bool selectionOnly);
     void relayoutScene();
     void updateWrapWidth();
     void applyTextOptions();
@@ -218,7 +225,9 @@ private:
     TWPBodyItem *m_body = nullptr;
     QList<TWPPageItem *> m_pages;
     TWPPageModel *m_model = nullptr;
+    wp::WPDocument *m_data = nullptr;
     QPointer<QTextDocument> m_doc;
+    QString m_savePath;
     TWPPageHeader m_header;
     TWPViewOptions m_viewOptions;
     TWPCustomRtfEditDialogs m_availableDialogs;

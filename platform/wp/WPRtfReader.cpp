@@ -244,6 +244,8 @@ void applyTableFormat(const TableLevel &level)
     QTextTable *t = level.table;
     if (!t)
         return;
+    if (level.row + 1 < t->rows())
+        t->removeRows(level.row + 1, t->rows() - level.row - 1);
     QTextTableFormat tf = t->format();
     QStringList grid;
     for (int e : level.grid)
@@ -322,7 +324,7 @@ private:
     void rowEnd(bool nested);
     void finishRow(Sink &s, TableLevel &level, const RowDef &def);
     int insertGridEdge(TableLevel &level, int edge);
-    bool spendCells(int n)
+    bool spendCells(qint64 n)
     {
         if (n > m_cellBudget)
             return false;
@@ -1049,8 +1051,17 @@ void Parser::startRow(Sink &s, TableLevel &level, int depth)
         level.table = s.cur.insertTable(1, cols, tf);
         level.grid = n ? edges : QList<int>{};
         level.row = 0;
+    } else if (level.row + 1 < level.table->rows()) {
+        ++level.row; // a row made ahead of time
+        if (!level.grid.isEmpty())
+            for (int e : edges)
+                insertGridEdge(level, e);
     } else {
-        if (!spendCells(level.table->columns())) {
+        // Rows are made ahead in growing batches: every change of the table's
+        // structure costs a pass over all of its cells on the next look-up.
+        const int cols = qMax(1, level.table->columns());
+        const int batch = int(qBound(qint64(1), qMin(qint64(level.table->rows() / 2 + 1), m_cellBudget / cols), qint64(4096)));
+        if (!spendCells(qint64(batch) * cols)) {
             // Out of room: the row's content joins the last row.
             level.rowOpen = true;
             level.cellCol.clear();
@@ -1059,7 +1070,7 @@ void Parser::startRow(Sink &s, TableLevel &level, int depth)
             level.needMove = false;
             return;
         }
-        level.table->appendRows(1);
+        level.table->appendRows(batch);
         ++level.row;
         if (!level.grid.isEmpty() || level.row == 0)
             for (int e : edges)
@@ -1196,6 +1207,10 @@ void Parser::finishRow(Sink &s, TableLevel &level, const RowDef &defIn)
         if (level.grid.isEmpty() && level.row == 0 && edges.size() == t->columns())
             level.grid = edges;
     }
+    // Cells are looked up before any is changed: each change makes the table rebuild
+    // its grid on the next look-up.
+    struct Pending { QTextTableCell cell; QTextTableCellFormat format; int aboveRow; int col; int span; };
+    QList<Pending> pending;
     int prev = def.left;
     for (int i = 0; i < def.cells.size() && i < level.cellCol.size(); ++i) {
         const CellDef &cd = def.cells[i];
@@ -1205,30 +1220,30 @@ void Parser::finishRow(Sink &s, TableLevel &level, const RowDef &defIn)
             continue;
         }
         QTextTableCellFormat fmt = cd.format;
-        fmt.setProperty(CellWidthTwips, right - prev);
-        if (cd.widthUnit == 2)
-            fmt.setProperty(CellWidthPercent, cd.width * 2);
-        prev = right;
         int endRight = right;
         for (int j = i + 1; j < def.cells.size() && level.cellSpan.value(j, 1) == 0; ++j)
             endRight = j < edges.size() ? edges[j] : endRight;
-        if (endRight != right) {
-            fmt.setProperty(CellWidthTwips, fmt.intProperty(CellWidthTwips) + endRight - right);
-        }
+        fmt.setProperty(CellWidthTwips, endRight - prev);
+        if (cd.widthUnit == 2)
+            fmt.setProperty(CellWidthPercent, cd.width * 2);
+        prev = right;
         QTextTableCell cell = t->cellAt(level.row, level.cellCol[i]);
-        if (cell.isValid() && cell.row() == level.row)
-            cell.setFormat(fmt);
+        if (!cell.isValid() || cell.row() != level.row)
+            continue;
+        Pending p{cell, fmt, -1, level.cellCol[i], cell.columnSpan()};
         // Vertical merge: join the cell above when it covers the same columns.
         if (cd.vmerge && !cd.vmergeFirst && level.row > 0) {
-            QTextTableCell above = t->cellAt(level.row - 1, level.cellCol[i]);
-            if (above.isValid() && above.column() == level.cellCol[i]
-                && cell.isValid() && cell.row() == level.row
-                && above.columnSpan() == cell.columnSpan()) {
-                t->mergeCells(above.row(), above.column(), level.row - above.row() + 1,
-                              above.columnSpan());
-            }
+            const QTextTableCell above = t->cellAt(level.row - 1, level.cellCol[i]);
+            if (above.isValid() && above.column() == level.cellCol[i] && above.columnSpan() == cell.columnSpan())
+                p.aboveRow = above.row();
         }
+        pending.append(p);
     }
+    for (Pending &p : pending)
+        p.cell.setFormat(p.format);
+    for (const Pending &p : std::as_const(pending))
+        if (p.aboveRow >= 0)
+            t->mergeCells(p.aboveRow, p.col, level.row - p.aboveRow + 1, p.span);
     if (!level.heights.isEmpty())
         level.heights.append(QLatin1Char(','));
     level.heights.append(QString::number(def.height));

@@ -4,6 +4,11 @@
 
 #include "WPPageModel.h"
 
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -82,6 +87,42 @@ inline void fill(QTextDocument *doc, int paragraphs, int breakEvery = 0)
         }
         c.insertText(paragraphText(i, i % 5 == 0 ? 6 : 30 + (i * 13) % 60), cf);
     }
+}
+
+// Prints the model's pages to a PDF file and reads each page's text back with pdftotext.
+// Returns an empty list and sets *error when that fails.
+inline QStringList pdfPageTexts(const TWPPageModel *model, QString *error)
+{
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty()) {
+        *error = QStringLiteral("pdftotext (poppler-utils) is needed");
+        return {};
+    }
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("pages.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    if (!model->print(&printer)) {
+        *error = QStringLiteral("printing failed");
+        return {};
+    }
+    QProcess p;
+    p.start(pdftotext, {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) {
+        *error = QStringLiteral("pdftotext failed");
+        return {};
+    }
+    QStringList pages = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'));
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    return pages;
+}
+
+// The words of a text, for comparing texts whatever their line breaks.
+inline QStringList words(const QString &text)
+{
+    return text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
 }
 
 } // namespace WPTestDocuments

@@ -187,17 +187,8 @@ void tst_WPPageModel::headerFooterChoice()
     QCOMPARE(got, expected);
 }
 
-namespace {
-QStringList words(const QString &text)
-{
-    return text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
-}
-} // namespace
-
 void tst_WPPageModel::pdfHasTheScreensPageBreaks()
 {
-    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    QVERIFY2(!pdftotext.isEmpty(), "pdftotext (poppler-utils) is needed");
     QTextDocument doc;
     TWPPageModel model;
     model.setHeader(WPTestDocuments::editorPage());
@@ -211,27 +202,16 @@ void tst_WPPageModel::pdfHasTheScreensPageBreaks()
     const int pages = model.pageCount();
     QVERIFY2(pages >= 30 && pages <= 34, qPrintable(QString::number(pages)));
 
-    QTemporaryDir dir;
-    const QString pdf = dir.filePath(QStringLiteral("pages.pdf"));
-    QPrinter printer(QPrinter::HighResolution);
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(pdf);
-    QVERIFY(model.print(&printer));
-
-    QProcess p;
-    p.start(pdftotext, {QStringLiteral("-enc"), QStringLiteral("UTF-8"), pdf, QStringLiteral("-")});
-    QVERIFY(p.waitForFinished(60000));
-    QCOMPARE(p.exitCode(), 0);
-    QStringList pdfPages = QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\f'));
-    if (!pdfPages.isEmpty() && pdfPages.last().trimmed().isEmpty())
-        pdfPages.removeLast();
+    QString error;
+    const QStringList pdfPages = WPTestDocuments::pdfPageTexts(&model, &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
     QCOMPARE(pdfPages.size(), pages);
     for (int page = 0; page < pages; ++page) {
-        const QStringList expected = words(QStringLiteral("Report page %1 of %2\n%3\nFooter %1")
+        const QStringList expected = WPTestDocuments::words(QStringLiteral("Report page %1 of %2\n%3\nFooter %1")
                                                .arg(page + 1)
                                                .arg(pages)
                                                .arg(model.pageText(page)));
-        QCOMPARE(words(pdfPages[page]), expected);
+        QCOMPARE(WPTestDocuments::words(pdfPages[page]), expected);
     }
 }
 

@@ -3,6 +3,10 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QContextMenuEvent>
 #include <QMenu>
 #include <QLineEdit>
@@ -20,15 +24,19 @@ class tst_WPRichText : public QObject
 
 private slots:
     void defaults();
+    void pageLayoutModeRoundTrip();
     void zoomModes_data();
     void zoomModes();
     void wordWrapFollowsTheView();
     void tabKey_data();
     void tabKey();
+    void hideSelection_data();
+    void hideSelection();
     void loadAndSave();
     void failedSaveKeepsTheFile();
     void hyperlinkEvent();
     void contextMenus();
+    void rtfPagesInPdf();
     void screenshots();
 };
 
@@ -48,6 +56,32 @@ void tst_WPRichText::defaults()
     QVERIFY(edit.setProperty("ReadOnly", true));
     QVERIFY(edit.ReadOnly());
     QCOMPARE(edit.property("WantTabs").toBool(), true);
+}
+
+// What the editor window does to switch page layout on and off.
+void tst_WPRichText::pageLayoutModeRoundTrip()
+{
+    TWPRichText edit;
+    edit.SetHeader(WPTestDocuments::editorPage());
+    edit.resize(600, 400);
+    WPTestDocuments::fill(edit.document(), 30);
+    TWPPageHeader &h = edit.Header();
+    h.LeftMargin = h.DefaultLeftMargin;
+    h.TopMargin = h.DefaultTopMargin;
+    h.RightMargin = h.DefaultRightMargin;
+    h.BottomMargin = h.DefaultBottomMargin;
+    edit.SetWordWrap(false);
+    edit.SetZoomMode(WPZoom::PageLayout);
+    QCOMPARE(edit.pageModel()->header().LeftMargin, 1882);
+    QCOMPARE(edit.pageModel()->header().TopMargin, 1440);
+    QVERIFY(edit.PageCount() > 1);
+    h.LeftMargin = h.TopMargin = h.RightMargin = h.BottomMargin = 0;
+    edit.SetWordWrap(true);
+    edit.SetZoomMode(WPZoom::NormalManualPageBreaks);
+    QCOMPARE(edit.pageModel()->header().LeftMargin, 0);
+    QCOMPARE(edit.pageModel()->header().BottomMargin, 0);
+    QVERIFY(edit.WordWrap());
+    QCOMPARE(edit.PageCount(), 1);
 }
 
 void tst_WPRichText::zoomModes_data()
@@ -147,10 +181,53 @@ void tst_WPRichText::tabKey()
     QCOMPARE(QApplication::focusWidget() == next, !wantTabs);
 }
 
+void tst_WPRichText::hideSelection_data()
+{
+    QTest::addColumn<bool>("option");
+    QTest::addColumn<bool>("focused");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("option, focused") << true << true << true;
+    QTest::newRow("option, not focused") << true << false << false;
+    QTest::newRow("no option, not focused") << false << false << true;
+}
+
+void tst_WPRichText::hideSelection()
+{
+    QFETCH(bool, option);
+    QFETCH(bool, focused);
+    QFETCH(bool, shown);
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *edit = new TWPRichText;
+    auto *other = new QLineEdit;
+    layout->addWidget(edit);
+    layout->addWidget(other);
+    window.resize(500, 300);
+    edit->SetZoomMode(WPZoom::Normal);
+    QTextCursor(edit->document()).insertText(WPTestDocuments::paragraphText(3, 40));
+    QTextCursor all(edit->document());
+    all.select(QTextCursor::Document);
+    edit->setTextCursor(all);
+    if (option)
+        edit->SetViewOptions(wpHideSelection);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    (focused ? static_cast<QWidget *>(edit) : other)->setFocus();
+    QTRY_COMPARE(edit->hasFocus(), focused);
+    const QImage img = edit->viewport()->grab().toImage();
+    const QColor highlight = edit->palette().color(focused ? QPalette::Active : QPalette::Inactive, QPalette::Highlight);
+    int marked = 0;
+    for (int y = 0; y < img.height(); y += 2)
+        for (int x = 0; x < img.width(); x += 2)
+            if (img.pixelColor(x, y) == highlight)
+                ++marked;
+    QCOMPARE(marked > 50, shown);
+}
+
 void tst_WPRichText::loadAndSave()
 {
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("text.htm"));
+    const QString path = dir.filePath(QStringLiteral("text.rtf"));
     TWPRichText edit;
     int loads = 0;
     QObject *lastSender = nullptr;
@@ -160,7 +237,7 @@ void tst_WPRichText::loadAndSave()
     };
     QTextCursor(edit.document()).insertText(QStringLiteral("Hello world"));
     QVERIFY(edit.Modified());
-    QVERIFY(edit.SaveToFile(path, false, QStringLiteral("HTML")));
+    QVERIFY(edit.SaveToFile(path, false, QStringLiteral("RTF")));
     QVERIFY(!edit.Modified());
     QCOMPARE(edit.LastFileName(), path);
 
@@ -269,6 +346,56 @@ void tst_WPRichText::contextMenus()
     graphic.hide();
 }
 
+// Headers, footers, page fields, a manual page break and a section with a header of its own,
+// read from RTF: the PDF shows the pages the page model has.
+void tst_WPRichText::rtfPagesInPdf()
+{
+    QByteArray rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 DejaVu Sans;}}"
+                     "\\paperw11906\\paperh16838\\margl1882\\margr1882\\margt1440\\margb1440\\headery720\\footery720"
+                     "{\\header \\pard Report page {\\field{\\*\\fldinst PAGE}{\\fldrslt 1}} of "
+                     "{\\field{\\*\\fldinst NUMPAGES}{\\fldrslt 1}}\\par}"
+                     "{\\footer \\pard Footer {\\field{\\*\\fldinst PAGE}{\\fldrslt 1}}\\par}\n";
+    for (int i = 0; i < 40; ++i) {
+        if (i == 12)
+            rtf += "\\page ";
+        if (i == 25)
+            rtf += "\\sect\\sectd{\\header \\pard Second section {\\field{\\*\\fldinst PAGE}{\\fldrslt 1}}\\par}";
+        rtf += "\\pard\\fs22 " + WPTestDocuments::paragraphText(i, 20 + (i * 13) % 50).toLatin1() + "\\par\n";
+    }
+    rtf += "}";
+    QBuffer buffer(&rtf);
+    buffer.open(QIODevice::ReadOnly);
+    TWPRichText edit;
+    edit.resize(800, 600);
+    QVERIFY(edit.LoadFromStream(&buffer, QStringLiteral("RTF"), true));
+    QCOMPARE(edit.Header().LeftMargin, 1882);
+    edit.SetZoomMode(WPZoom::PageLayout);
+    TWPPageModel *model = edit.pageModel();
+    const int pages = model->pageCount();
+    QVERIFY2(pages >= 4, qPrintable(QString::number(pages)));
+    int breakPage = -1;
+    int sectionPage = -1;
+    for (int p = 0; p < pages; ++p) {
+        if (model->pageText(p).startsWith(QLatin1String("P12 ")))
+            breakPage = p;
+        if (model->pageText(p).startsWith(QLatin1String("P25 ")))
+            sectionPage = p;
+    }
+    QVERIFY(breakPage > 0);
+    QVERIFY(sectionPage > breakPage);
+
+    QString error;
+    const QStringList pdfPages = WPTestDocuments::pdfPageTexts(model, &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QCOMPARE(pdfPages.size(), pages);
+    for (int page = 0; page < pages; ++page) {
+        const QString header = page >= sectionPage ? QStringLiteral("Second section %1").arg(page + 1)
+                                                   : QStringLiteral("Report page %1 of %2").arg(page + 1).arg(pages);
+        QCOMPARE(WPTestDocuments::words(pdfPages[page]),
+                 WPTestDocuments::words(header + QLatin1Char('\n') + model->pageText(page) + QStringLiteral("\nFooter %1").arg(page + 1)));
+    }
+}
+
 // A formatted two-page document in page layout at 100 % and at full page, and in the normal
 // view; the pictures go to the temporary folder for a look.
 void tst_WPRichText::screenshots()
@@ -303,6 +430,13 @@ void tst_WPRichText::screenshots()
     struct Shot { int mode; const char *name; };
     for (const Shot &s : {Shot{WPZoom::PageLayout, "wp-page-layout-100.png"}, Shot{WPZoom::FullPage, "wp-full-page.png"},
                           Shot{WPZoom::Normal, "wp-normal.png"}, Shot{WPZoom::DoublePage, "wp-double-page.png"}}) {
+        // The normal view as the editor window shows it: no page margins.
+        TWPPageHeader &h = edit.Header();
+        const bool normal = s.mode == WPZoom::Normal;
+        h.LeftMargin = normal ? 0 : h.DefaultLeftMargin;
+        h.TopMargin = normal ? 0 : h.DefaultTopMargin;
+        h.RightMargin = normal ? 0 : h.DefaultRightMargin;
+        h.BottomMargin = normal ? 0 : h.DefaultBottomMargin;
         edit.SetZoomMode(s.mode);
         QCoreApplication::processEvents();
         const QImage img = edit.grab().toImage();
