@@ -99,8 +99,14 @@ void TranslationComponent::applyLanguage()
         if (text.isEmpty() || !owner)
             continue;
         QObject *target = component.isEmpty() || component == owner->objectName() ? owner : owner->findChild<QObject *>(component);
-        if (target)
-            target->setProperty(property.toLatin1().constData(), text);
+        if (!target)
+            continue;
+        // String-list properties take the text line by line.
+        const QByteArray name = property.toLatin1();
+        if (target->property(name.constData()).metaType() == QMetaType::fromType<QStringList>())
+            target->setProperty(name.constData(), text.split(u'\n'));
+        else
+            target->setProperty(name.constData(), text);
     }
     QMap<QString, QString> dialog;
     for (auto it = m_dialogTexts.cbegin(); it != m_dialogTexts.cend(); ++it)

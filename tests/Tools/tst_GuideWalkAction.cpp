@@ -257,6 +257,7 @@ void tst_GuideWalkAction::identifierChangeReRegisters()
     QCOMPARE(s.log, QStringList({ "register mid", "unregister mid", "register new" }));
     QVERIFY(action->IsRegistered());
     s.log.clear();
+    handler.reset(); // interface references to a component are dropped before it goes
     delete action;
     QCOMPARE(s.log, QStringList({ "unregister new" }));
 }

@@ -42,6 +42,7 @@ private slots:
     void excludedPropertiesAreDroppedWhenApplied();
     void doNotTranslateList();
     void unknownLanguageIsIgnored();
+    void stringListsTakeTheTextLineByLine();
 };
 
 void tst_TranslationComponent::switchesPropertiesAndDialogTexts_data()
@@ -109,6 +110,15 @@ void tst_TranslationComponent::unknownLanguageIsIgnored()
     form.component->SetLanguage(QStringLiteral("XX"));
     QCOMPARE(form.component->Language(), QStringLiteral("DE"));
     QCOMPARE(form.action->property("Caption").toString(), QStringLiteral("Speichern"));
+}
+
+void tst_TranslationComponent::stringListsTakeTheTextLineByLine()
+{
+    Form form;
+    form.action->setProperty("Items", QStringList({ "One", "Two" }));
+    form.component->SetPropertyTexts(QStringLiteral("XA_Save.Items"), { "One\nTwo", "Eins\nZwei", "" });
+    form.component->SetLanguage(QStringLiteral("DE"));
+    QCOMPARE(form.action->property("Items").toStringList(), QStringList({ "Eins", "Zwei" }));
 }
 
 QTEST_GUILESS_MAIN(tst_TranslationComponent)
