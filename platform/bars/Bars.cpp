@@ -1,0 +1,572 @@
+#include "Bars.h"
+
+#include "ImageList.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QToolBar>
+#include <QVBoxLayout>
+#include <QWidgetAction>
+
+// ---------------------------------------------------------------------------
+// TBarItem
+
+TBarItem::TBarItem(TBarManager *manager, const QString &name) : QObject(manager), FManager(manager)
+{
+    setObjectName(name);
+}
+
+TBarItem::~TBarItem() = default;
+
+void TBarItem::SetAction(QAction *action)
+{
+    FAction = action;
+    FAction->setObjectName(objectName());
+}
+
+void TBarItem::NotifyChanged()
+{
+    UpdateAction();
+    emit Changed();
+    if (FManager)
+        FManager->Changed();
+}
+
+void TBarItem::UpdateAction()
+{
+    if (!FAction)
+        return;
+    FAction->setText(FCaption);
+    FAction->setToolTip(FHint.isEmpty() ? FCaption : FHint);
+    FAction->setStatusTip(FHint);
+    FAction->setIcon(FManager ? FManager->Image(FImageIndex) : QIcon());
+    FAction->setEnabled(FEnabled);
+    FAction->setVisible(IsShown());
+}
+
+void TBarItem::SetCaption(const QString &value)
+{
+    if (FCaption == value)
+        return;
+    FCaption = value;
+    NotifyChanged();
+}
+
+void TBarItem::SetHint(const QString &value)
+{
+    if (FHint == value)
+        return;
+    FHint = value;
+    NotifyChanged();
+}
+
+void TBarItem::SetImageIndex(int value)
+{
+    if (FImageIndex == value)
+        return;
+    FImageIndex = value;
+    NotifyChanged();
+}
+
+void TBarItem::SetVisible(TVisible value)
+{
+    if (FVisible == value)
+        return;
+    FVisible = value;
+    NotifyChanged();
+}
+
+void TBarItem::SetEnabled(bool value)
+{
+    if (FEnabled == value)
+        return;
+    FEnabled = value;
+    NotifyChanged();
+}
+
+// ---------------------------------------------------------------------------
+// TBarButton
+
+TBarButton::TBarButton(TBarManager *manager, const QString &name) : TBarItem(manager, name)
+{
+    auto *action = new QAction(this);
+    SetAction(action);
+    connect(action, &QAction::triggered, this, [this](bool checked) {
+        if (FButtonStyle == bsChecked)
+            FDown = checked;
+        emit OnClick(this);
+    });
+    UpdateAction();
+}
+
+void TBarButton::UpdateAction()
+{
+    TBarItem::UpdateAction();
+    if (QAction *action = Action()) {
+        action->setCheckable(FButtonStyle == bsChecked || FDown);
+        action->setChecked(FDown);
+    }
+}
+
+void TBarButton::SetButtonStyle(TButtonStyle value)
+{
+    if (FButtonStyle == value)
+        return;
+    FButtonStyle = value;
+    NotifyChanged();
+}
+
+void TBarButton::SetDown(bool value)
+{
+    if (FDown == value)
+        return;
+    FDown = value;
+    UpdateAction();
+}
+
+void TBarButton::Click()
+{
+    if (IsShown() && Enabled())
+        Action()->trigger();
+}
+
+// ---------------------------------------------------------------------------
+// TBarCombo
+
+// Creates one combo box per place the item is shown in.
+class TBarCombo::EditorAction : public QWidgetAction
+{
+public:
+    explicit EditorAction(TBarCombo *combo) : QWidgetAction(combo), FCombo(combo) {}
+    QList<QWidget *> Widgets() const { return createdWidgets(); }
+
+protected:
+    QWidget *createWidget(QWidget *parent) override { return FCombo->CreateEditor(parent); }
+
+private:
+    TBarCombo *FCombo;
+};
+
+TBarCombo::TBarCombo(TBarManager *manager, const QString &name) : TBarItem(manager, name)
+{
+    SetAction(new EditorAction(this));
+    UpdateAction();
+}
+
+QWidget *TBarCombo::CreateEditor(QWidget *parent)
+{
+    auto *box = new QComboBox(parent);
+    box->setObjectName(objectName());
+    box->setEditable(true);
+    box->setInsertPolicy(QComboBox::NoInsert);
+    box->setFixedWidth(FWidth);
+    box->setToolTip(Hint().isEmpty() ? Caption() : Hint());
+    box->setEnabled(Enabled());
+    box->addItems(FItems);
+    box->setCurrentIndex(FItemIndex);
+    box->setEditText(FText);
+    // A choice from the list arrives as activated; Return in the edit is taken
+    // by the filter below, so that a typed text is reported exactly once.
+    connect(box, &QComboBox::activated, this, [this](int index) {
+        if (!FSyncing)
+            UserSelect(index);
+    });
+    box->lineEdit()->installEventFilter(this);
+    return box;
+}
+
+bool TBarCombo::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        auto *edit = qobject_cast<QLineEdit *>(watched);
+        if (edit && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+            if (!FSyncing)
+                UserEnter(edit->text());
+            return true;
+        }
+    }
+    return TBarItem::eventFilter(watched, event);
+}
+
+QList<QComboBox *> TBarCombo::Editors() const
+{
+    QList<QComboBox *> result;
+    const auto widgets = static_cast<EditorAction *>(Action())->Widgets();
+    for (QWidget *widget : widgets)
+        if (auto *box = qobject_cast<QComboBox *>(widget))
+            result.append(box);
+    return result;
+}
+
+void TBarCombo::SyncEditors()
+{
+    FSyncing = true;
+    const auto editors = Editors();
+    for (QComboBox *box : editors) {
+        if (box->count() != FItems.size() || [&] {
+                for (int i = 0; i < FItems.size(); ++i)
+                    if (box->itemText(i) != FItems.at(i))
+                        return true;
+                return false;
+            }()) {
+            box->clear();
+            box->addItems(FItems);
+        }
+        box->setCurrentIndex(FItemIndex);
+        box->setEditText(FText);
+        box->setFixedWidth(FWidth);
+        box->setEnabled(Enabled());
+        box->setToolTip(Hint().isEmpty() ? Caption() : Hint());
+    }
+    FSyncing = false;
+}
+
+void TBarCombo::UpdateAction()
+{
+    TBarItem::UpdateAction();
+    SyncEditors();
+}
+
+void TBarCombo::SetItems(const QStringList &items)
+{
+    FItems = items;
+    if (FItemIndex >= FItems.size())
+        FItemIndex = -1;
+    SyncEditors();
+}
+
+void TBarCombo::SetItem(int index, const QString &text)
+{
+    if (index < 0 || index >= FItems.size())
+        return;
+    FItems[index] = text;
+    if (FItemIndex == index)
+        FText = text;
+    SyncEditors();
+}
+
+void TBarCombo::SetItemIndex(int value)
+{
+    if (value < -1 || value >= FItems.size())
+        value = -1;
+    FItemIndex = value;
+    if (value >= 0)
+        FText = FItems.at(value);
+    SyncEditors();
+}
+
+void TBarCombo::SetText(const QString &value)
+{
+    FText = value;
+    FItemIndex = FItems.indexOf(value);
+    SyncEditors();
+}
+
+void TBarCombo::SetWidth(int value)
+{
+    FWidth = value;
+    SyncEditors();
+}
+
+void TBarCombo::UserSelect(int index)
+{
+    SetItemIndex(index);
+    emit OnChange(this);
+}
+
+void TBarCombo::UserEnter(const QString &text)
+{
+    SetText(text);
+    emit OnChange(this);
+}
+
+// ---------------------------------------------------------------------------
+// TBarItemGroup
+
+TBarItemGroup::TBarItemGroup(TBarManager *manager, const QString &name)
+    : QObject(manager), FManager(manager)
+{
+    setObjectName(name);
+}
+
+void TBarItemGroup::Add(TBarItem *item)
+{
+    if (!item || Items().contains(item))
+        return;
+    FItems.append(item);
+}
+
+QList<TBarItem *> TBarItemGroup::Items() const
+{
+    QList<TBarItem *> result;
+    for (const auto &item : FItems)
+        if (item)
+            result.append(item);
+    return result;
+}
+
+void TBarItemGroup::SetVisible(TBarItemVisible value)
+{
+    FVisible = value;
+    if (FManager)
+        FManager->BeginUpdate();
+    for (TBarItem *item : Items())
+        item->SetVisible(value);
+    if (FManager)
+        FManager->EndUpdate();
+}
+
+void TBarItemGroup::SetEnabled(bool value)
+{
+    FEnabled = value;
+    for (TBarItem *item : Items())
+        item->SetEnabled(value);
+}
+
+// ---------------------------------------------------------------------------
+// TBar
+
+TBar::TBar(TBarManager *manager, const QString &name) : QObject(manager), FManager(manager)
+{
+    setObjectName(name);
+    FToolBar = new QToolBar();
+    FToolBar->setObjectName(name);
+    FToolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    FToolBar->setIconSize(manager->ImageSize());
+}
+
+TBar::~TBar()
+{
+    delete FToolBar.data();
+}
+
+QToolBar *TBar::ToolBar() const
+{
+    return FToolBar;
+}
+
+void TBar::SetCaption(const QString &value)
+{
+    FCaption = value;
+    FToolBar->setWindowTitle(value);
+}
+
+void TBar::SetVisible(bool value)
+{
+    if (FVisible == value)
+        return;
+    FVisible = value;
+    FToolBar->setVisible(value);
+}
+
+void TBar::SetIsMainMenu(bool value)
+{
+    FIsMainMenu = value;
+    FToolBar->setMovable(!value);
+    FToolBar->setFloatable(!value);
+}
+
+void TBar::SetShowCaptions(bool value)
+{
+    FShowCaptions = value;
+    FToolBar->setToolButtonStyle(value ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
+}
+
+TBarItemLink &TBar::AddItem(TBarItem *item, bool beginGroup)
+{
+    FLinks.append({item, beginGroup});
+    if (FManager)
+        FManager->Changed();
+    return FLinks.last();
+}
+
+void TBar::Rebuild()
+{
+    if (!FToolBar)
+        return;
+    QList<QAction *> separators;
+    const auto actions = FToolBar->actions();
+    for (QAction *action : actions)
+        if (action->isSeparator() && action->parent() == FToolBar)
+            separators.append(action);
+    FToolBar->clear();
+    qDeleteAll(separators);
+    if (FManager)
+        FToolBar->setIconSize(FManager->ImageSize());
+    bool anyShown = false;
+    for (const TBarItemLink &link : std::as_const(FLinks)) {
+        if (!link.Item || !link.Item->IsShown())
+            continue;
+        // A group's separator only follows a shown item.
+        if (link.BeginGroup && anyShown)
+            FToolBar->addSeparator();
+        FToolBar->addAction(link.Item->Action());
+        anyShown = true;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// TBarManager
+
+TBarManager::TBarManager(QWidget *form, const QString &name) : QObject(form), FForm(form)
+{
+    setObjectName(name);
+}
+
+TBarManager::~TBarManager()
+{
+    // The tool bars are widgets of the form; remove them with the manager.
+    for (const auto &bar : std::as_const(FBars))
+        delete bar.data();
+}
+
+QWidget *TBarManager::DockControl()
+{
+    if (!FDockControl) {
+        FDockControl = new QWidget(FForm);
+        FDockControl->setObjectName(objectName() + QStringLiteral("Dock"));
+        FDockLayout = new QVBoxLayout(FDockControl);
+        FDockLayout->setContentsMargins(0, 0, 0, 0);
+        FDockLayout->setSpacing(0);
+        for (const auto &bar : std::as_const(FBars))
+            if (bar)
+                FDockLayout->addWidget(bar->ToolBar());
+    }
+    return FDockControl;
+}
+
+void TBarManager::BeginUpdate()
+{
+    ++FLockCount;
+}
+
+void TBarManager::EndUpdate()
+{
+    if (FLockCount == 0)
+        return;
+    if (--FLockCount == 0 && FPending)
+        Rebuild();
+}
+
+void TBarManager::SetImages(const TBarImageSource &source, const QSize &size)
+{
+    FImages = source;
+    FImageSize = size;
+    BeginUpdate();
+    for (const auto &item : std::as_const(FItems))
+        if (item)
+            item->UpdateAction();
+    Changed();
+    EndUpdate();
+}
+
+void TBarManager::SetImages(qn::ImageList *images)
+{
+    if (!FImageLink) {
+        FImageLink = new qn::ImageChangeLink(this);
+        FImageLink->onChange = [this](qn::ImageChangeLink *link) {
+            if (qn::ImageList *list = link->images())
+                SetImages([list](int index) { return list->icon(index); }, list->size());
+        };
+    }
+    FImageLink->setImages(images);
+    if (images)
+        SetImages([images](int index) { return images->icon(index); }, images->size());
+    else
+        SetImages(TBarImageSource(), FImageSize);
+}
+
+qn::ImageList *TBarManager::Images() const
+{
+    return FImageLink ? FImageLink->images() : nullptr;
+}
+
+QIcon TBarManager::Image(int index) const
+{
+    if (index < 0 || !FImages)
+        return {};
+    return FImages(index);
+}
+
+TBar *TBarManager::AddBar(const QString &name)
+{
+    auto *bar = new TBar(this, name);
+    FBars.append(bar);
+    if (auto *window = qobject_cast<QMainWindow *>(FForm.data()))
+        window->addToolBar(Qt::TopToolBarArea, bar->ToolBar());
+    else if (FDockLayout)
+        FDockLayout->addWidget(bar->ToolBar());
+    Changed();
+    return bar;
+}
+
+TBarButton *TBarManager::AddButton(const QString &name, const QString &caption, int imageIndex)
+{
+    auto *button = new TBarButton(this, name);
+    FItems.append(button);
+    BeginUpdate();
+    button->SetCaption(caption);
+    button->SetImageIndex(imageIndex);
+    EndUpdate();
+    return button;
+}
+
+TBarCombo *TBarManager::AddCombo(const QString &name, const QString &caption)
+{
+    auto *combo = new TBarCombo(this, name);
+    FItems.append(combo);
+    combo->SetCaption(caption);
+    return combo;
+}
+
+TBarItemGroup *TBarManager::AddGroup(const QString &name)
+{
+    return new TBarItemGroup(this, name);
+}
+
+QList<TBar *> TBarManager::Bars() const
+{
+    QList<TBar *> result;
+    for (const auto &bar : FBars)
+        if (bar)
+            result.append(bar);
+    return result;
+}
+
+QList<TBarItem *> TBarManager::Items() const
+{
+    QList<TBarItem *> result;
+    for (const auto &item : FItems)
+        if (item)
+            result.append(item);
+    return result;
+}
+
+TBarItem *TBarManager::ItemByName(const QString &name) const
+{
+    for (TBarItem *item : Items())
+        if (item->objectName() == name)
+            return item;
+    return nullptr;
+}
+
+void TBarManager::Changed()
+{
+    if (FLockCount > 0) {
+        FPending = true;
+        return;
+    }
+    Rebuild();
+}
+
+void TBarManager::Rebuild()
+{
+    FPending = false;
+    for (TBar *bar : Bars())
+        bar->Rebuild();
+    emit Rebuilt();
+}
