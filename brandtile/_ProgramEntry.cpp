@@ -2,6 +2,8 @@
 
 #include "_OEMBrandTileCreatorMain.h"
 
+#include <DefaultExceptionHandler.h>
+
 #include <QApplication>
 
 int RunMainForm()
@@ -19,6 +21,6 @@ int ProgramMain(int argc, char **argv)
 {
     // Only the program name is handed on: the tool takes no arguments.
     int appArgc = argc > 0 ? 1 : 0;
-    QApplication app(appArgc, argv);
+    QnApplication app(appArgc, argv);
     return RunMainForm();
 }

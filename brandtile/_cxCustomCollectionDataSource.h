@@ -1,5 +1,6 @@
 #pragma once
 
+#include <PlatformCollection.h>
 #include <cxCustomDataSource.h>
 
 #include <QList>
@@ -7,9 +8,6 @@
 #include <QString>
 
 #include <functional>
-
-class TCollection;
-class TCollectionItem;
 
 // Called after the grid wrote a value: the item, the property name as it was
 // given to AddColumn, and the value.
