@@ -1,20 +1,23 @@
 #include "_QNButton.h"
 
 #include "_QNDPIScaling.h"
+#include "_QNPopupMenu.h"
+#include "_UniqueComponentHelper.h"
+#include "ComponentState.h"
+#include "ImageList.h"
+#include "LookAndFeel.h"
 
 #include <DefaultExceptionHandler.h>
 
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QShortcutEvent>
-#include <QStyle>
-#include <QStyleOptionFocusRect>
 
 namespace {
-// Face colour of the product's buttons (red D5, green D0, blue C8).
-const QColor kButtonFace(0xD5, 0xD0, 0xC8);
-const QColor kBorder(0x12, 0x62, 0xAA);
+
+quint64 s_nextSerial = 1;
 
 // The caption as read aloud: accelerator marks dropped, "&&" read as "&".
 QString withoutAccelerator(const QString &caption)
@@ -32,9 +35,9 @@ QString withoutAccelerator(const QString &caption)
     return text;
 }
 
-// What screen readers and outside-in drivers see of the button: a push button
-// named by its caption without the accelerator mark, whose press action clicks
-// it once control is back in the event loop.
+// What screen readers and outside-in drivers see of the button: a push button named by its
+// caption without the accelerator mark, with its focus, pressed and disabled states, whose
+// press action clicks it once control is back in the event loop.
 class TQNButtonAccessible : public QAccessibleWidget
 {
 public:
@@ -47,19 +50,27 @@ public:
 
     QString text(QAccessible::Text t) const override
     {
-        if (t == QAccessible::Name) {
+        switch (t) {
+        case QAccessible::Name: {
             QString name = widget()->accessibleName();
             if (name.isEmpty())
                 name = withoutAccelerator(button()->Caption());
             return name;
         }
-        return QAccessibleWidget::text(t);
+        case QAccessible::Accelerator: {
+            const QChar key = button()->Accelerator();
+            return key.isNull() ? QString() : QStringLiteral("Alt+") + key;
+        }
+        default:
+            return QAccessibleWidget::text(t);
+        }
     }
 
     QAccessible::State state() const override
     {
         QAccessible::State s = QAccessibleWidget::state();
         s.pressed = button()->IsPressed();
+        s.hotTracked = button()->IsMouseOver();
         return s;
     }
 
@@ -78,6 +89,18 @@ public:
         else
             QAccessibleWidget::doAction(actionName);
     }
+
+    QStringList keyBindingsForAction(const QString &actionName) const override
+    {
+        if (actionName == pressAction()) {
+            QStringList keys{QStringLiteral("Space"), QStringLiteral("Return")};
+            const QChar key = button()->Accelerator();
+            if (!key.isNull())
+                keys << QStringLiteral("Alt+") + key;
+            return keys;
+        }
+        return QAccessibleWidget::keyBindingsForAction(actionName);
+    }
 };
 
 QAccessibleInterface *buttonAccessibleFactory(const QString &className, QObject *object)
@@ -95,30 +118,44 @@ void installAccessibleFactory()
     }();
     Q_UNUSED(installed);
 }
+
 } // namespace
 
-TQNButton::TQNButton(QWidget *parent) : QWidget(parent), m_color(kButtonFace)
+TQNButton::TQNButton(QWidget *parent) : QWidget(parent)
 {
     installAccessibleFactory();
+    m_creationSerial = s_nextSerial++;
+    m_uniqueComponentHelper = new TUniqueComponentHelper(this);
+    // A guided-tour action exists only for owners that offer the tour host; no form of this
+    // program does, so the button works without one.
+    m_color = QColor(0xD5, 0xD0, 0xC8);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_Hover);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setCursor(Qt::ArrowCursor);
+    m_buttonPainter = std::make_unique<TQNCustomButtonPainter>();
+    m_buttonPainter->Glyph()->OnChange = nullptr;
+    connect(m_buttonPainter->LookAndFeel(), &qn::LookAndFeel::changed, this, qOverload<>(&QWidget::update));
     resize(ScaleToScreenDPI(this, 75), ScaleToScreenDPI(this, 25));
 }
 
-TQNButton::~TQNButton() = default;
-
-void TQNButton::SetCaption(const QString &caption)
+TQNButton::~TQNButton()
 {
-    m_caption = caption;
-    updateAccelerator();
-    AdjustBounds();
+    delete m_imageChangeLink;
+    m_imageChangeLink = nullptr;
+    m_buttonPainter.reset();
+}
+
+void TQNButton::SetColor(const QColor &color)
+{
+    m_color = color;
+    m_parentColor = false;
     update();
-    if (QAccessible::isActive()) {
-        QAccessibleEvent event(this, QAccessible::NameChanged);
-        QAccessible::updateAccessibility(&event);
-    }
+}
+
+void TQNButton::SetAlign(int value)
+{
+    m_align = value;
+    AdjustBounds();
 }
 
 void TQNButton::SetAutoSize(bool value)
@@ -128,56 +165,198 @@ void TQNButton::SetAutoSize(bool value)
         AdjustBounds();
 }
 
+void TQNButton::SetIconLeft(bool value)
+{
+    m_iconLeft = value;
+    update();
+}
+
+void TQNButton::SetImageList(qn::ImageList *value)
+{
+    delete m_imageChangeLink;
+    m_imageChangeLink = nullptr;
+    m_imageList = value;
+    if (value) {
+        m_imageChangeLink = new qn::ImageChangeLink(this);
+        m_imageChangeLink->onChange = [this](qn::ImageChangeLink *) { ButtonChanged(); };
+        m_imageChangeLink->setImages(value);
+        // The list's removal clears the property.
+        connect(value, &QObject::destroyed, this, [this] {
+            delete m_imageChangeLink;
+            m_imageChangeLink = nullptr;
+            ButtonChanged();
+        });
+    }
+    ButtonChanged();
+}
+
+void TQNButton::SetImageIndex(int value)
+{
+    m_imageIndex = value;
+    ButtonChanged();
+}
+
 void TQNButton::SetShowBoarder(bool value)
 {
     m_showBoarder = value;
     update();
 }
 
-void TQNButton::SetColor(const QColor &color)
+QString TQNButton::Caption() const
 {
-    m_color = color;
+    if (TQNPopupMenu *popup = GetClickPopUp())
+        return popup->Caption();
+    return m_caption;
+}
+
+void TQNButton::SetCaption(const QString &caption)
+{
+    m_caption = caption;
+    updateAccelerator();
+    ButtonChanged();
+    if (QAccessible::isActive()) {
+        QAccessibleEvent event(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
+void TQNButton::SetClickPopUp(TQNPopupMenu *value)
+{
+    if (m_clickPopUp)
+        disconnect(m_clickPopUp, &QObject::destroyed, this, nullptr);
+    m_clickPopUp = value;
+    if (value)
+        connect(value, &QObject::destroyed, this, [this] { update(); });
+    m_lastChangedCounter = -1;
     update();
+}
+
+QString TQNButton::UniqueIdent() const
+{
+    return m_uniqueComponentHelper->UniqueIdent();
+}
+
+void TQNButton::SetUniqueIdent(const QString &value)
+{
+    m_uniqueComponentHelper->SetUniqueIdent(value);
 }
 
 QString TQNButton::GetDisplayCaption() const
 {
-    return m_showCaption ? m_caption : QString();
+    return m_showCaption ? Caption() : QString();
 }
 
 bool TQNButton::CanFocus() const
 {
-    return isVisible() && isEnabled() && focusPolicy() != Qt::NoFocus && window()->isVisible();
+    if (focusPolicy() == Qt::NoFocus || !isEnabled())
+        return false;
+    for (const QWidget *w = this; w; w = w->parentWidget()) {
+        if (!w->isVisible() || !w->isEnabled())
+            return false;
+        if (w->isWindow())
+            break;
+    }
+    return true;
 }
 
 bool TQNButton::IsMouseOver() const
 {
-    return m_mouseInControl && rect().contains(mapFromGlobal(QCursor::pos()));
+    return m_mouseInControl && rect().contains(mapFromGlobal(QCursor::pos())) && !qn::isDesigning(this);
+}
+
+QChar TQNButton::Accelerator() const
+{
+    const QString caption = Caption();
+    for (qsizetype i = 0; i + 1 < caption.size(); ++i) {
+        if (caption.at(i) != QLatin1Char('&'))
+            continue;
+        if (caption.at(i + 1) == QLatin1Char('&')) {
+            ++i;
+            continue;
+        }
+        return caption.at(i + 1).toUpper();
+    }
+    return QChar();
 }
 
 void TQNButton::Click()
 {
+    // 1. The focus first: a control with a pending edit finishes before the handlers run.
     if (CanFocus())
         setFocus(Qt::OtherFocusReason);
+    // 2. and 3. No guided-tour action and no user-button manager in this program.
+    // 4. The click handlers. The button is read again afterwards, so they must not free it.
+    QPointer<TQNButton> self(this);
     try {
         emit clicked();
     } catch (...) {
         HandleException();
     }
+    if (!self)
+        return;
+    // 5. The click popup drops down once the handlers have returned.
+    if (TQNPopupMenu *popup = GetClickPopUp())
+        PopupClickPopUp(popup);
 }
 
-QSize TQNButton::sizeHint() const
+void TQNButton::PopupClickPopUp(TQNPopupMenu *APopup)
 {
-    const int textWidth = fontMetrics().horizontalAdvance(
-        QString(GetDisplayCaption()).remove(QLatin1Char('&')));
-    return {qMax(ScaleToScreenDPI(this, 30), textWidth + ScaleToScreenDPI(this, 16)),
-            ScaleToScreenDPI(this, 25)};
+    const QPoint corner = mapToGlobal(QPoint(0, height()));
+    APopup->Popup(corner.x(), corner.y());
+}
+
+void TQNButton::Loaded()
+{
+    m_loading = false;
+    m_uniqueComponentHelper->ApplyDesignTimeRule();
+    AdjustBounds();
 }
 
 void TQNButton::AdjustBounds()
 {
-    if (m_autoSize)
-        resize(sizeHint());
+    if (m_loading)
+        return;
+    m_calculatedBoundsRect = geometry();
+    if (!m_buttonPainter->Calcualte(this, m_autoSize, &font(), GetDisplayCaption(), GetImageList(),
+                                    m_anchors, m_calculatedBoundsRect, TAlign(m_align)))
+        return;
+    m_inSize = true;
+    try {
+        setGeometry(m_calculatedBoundsRect);
+    } catch (...) {
+        m_inSize = false;
+        throw;
+    }
+    m_inSize = false;
+}
+
+bool TQNButton::CanResize(int &NewWidth, int &NewHeight) const
+{
+    if (!m_autoSize)
+        return true;
+    if (!m_inSize)
+        return false;
+    NewWidth = m_calculatedBoundsRect.width();
+    NewHeight = m_calculatedBoundsRect.height();
+    return true;
+}
+
+void TQNButton::ButtonChanged()
+{
+    if (m_loading)
+        return;
+    m_buttonPainter->Glyph()->SetImages(nullptr);
+    AdjustBounds();
+    update();
+}
+
+QSize TQNButton::sizeHint() const
+{
+    QRect bounds(QPoint(0, 0), size());
+    if (m_buttonPainter->Calcualte(this, true, &font(), GetDisplayCaption(), GetImageList(), DefaultAnchors, bounds,
+                                   alNone))
+        return bounds.size();
+    return size();
 }
 
 void TQNButton::updateAccelerator()
@@ -185,9 +364,25 @@ void TQNButton::updateAccelerator()
     if (m_acceleratorId)
         releaseShortcut(m_acceleratorId);
     m_acceleratorId = 0;
-    const QKeySequence accelerator = QKeySequence::mnemonic(m_caption);
-    if (!accelerator.isEmpty())
-        m_acceleratorId = grabShortcut(accelerator);
+    const QChar key = Accelerator();
+    if (!key.isNull())
+        m_acceleratorId = grabShortcut(QKeySequence(Qt::ALT | QKeySequence(QString(key))[0].key()));
+}
+
+void TQNButton::clickByAccelerator()
+{
+    // Buttons of one window that share the letter: the first created that can take the focus
+    // gets the click, whichever of them Qt handed the key to.
+    const QChar key = Accelerator();
+    TQNButton *target = nullptr;
+    for (TQNButton *candidate : window()->findChildren<TQNButton *>()) {
+        if (candidate->Accelerator() != key || !candidate->CanFocus())
+            continue;
+        if (!target || candidate->m_creationSerial < target->m_creationSerial)
+            target = candidate;
+    }
+    if (target)
+        target->Click();
 }
 
 bool TQNButton::event(QEvent *event)
@@ -195,8 +390,7 @@ bool TQNButton::event(QEvent *event)
     if (event->type() == QEvent::Shortcut) {
         auto *shortcut = static_cast<QShortcutEvent *>(event);
         if (shortcut->shortcutId() == m_acceleratorId) {
-            if (CanFocus())
-                Click();
+            clickByAccelerator();
             return true;
         }
     }
@@ -206,36 +400,27 @@ bool TQNButton::event(QEvent *event)
 void TQNButton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    const QRect r = rect();
-    const bool down = m_mouseDown && m_drawMouse;
-    const bool hot = IsMouseOver() && m_drawMouse;
+    const QFont buttonFont = font();
+    m_buttonPainter->Canvas()->setFontColor(palette().color(QPalette::ButtonText));
+    m_buttonPainter->PaintButton(this, &painter, &buttonFont, GetDisplayCaption(), m_showBoarder,
+                                 m_mouseDown && m_drawMouse, IsMouseOver() && m_drawMouse, m_mouseOverBoarder,
+                                 hasFocus(), isEnabled(), rect(), GetImageList(), GetImageIndex(), false,
+                                 m_isToolButton);
+    m_buttonPainter->Canvas()->setPainter(nullptr);
+}
 
-    QColor face = m_color;
-    if (!isEnabled())
-        face = face.lighter(108);
-    else if (down)
-        face = face.darker(115);
-    else if (hot)
-        face = face.lighter(110);
-    painter.fillRect(r, face);
-    if (m_showBoarder) {
-        painter.setPen(isEnabled() ? (hot || hasFocus() ? kBorder : face.darker(140))
-                                   : face.darker(120));
-        painter.drawRect(r.adjusted(0, 0, -1, -1));
+void TQNButton::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // Qt cannot refuse a size; a size that the automatic size would not allow is put back.
+    int w = width();
+    int h = height();
+    if (!m_inSize && m_autoSize && m_calculatedBoundsRect.isValid() && !CanResize(w, h)
+        && size() != m_calculatedBoundsRect.size()) {
+        m_inSize = true;
+        resize(m_calculatedBoundsRect.size());
+        m_inSize = false;
     }
-    if (hasFocus()) {
-        QStyleOptionFocusRect option;
-        option.initFrom(this);
-        option.rect = r.adjusted(3, 3, -3, -3);
-        option.backgroundColor = face;
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
-    }
-    painter.setPen(isEnabled() ? palette().color(QPalette::Active, QPalette::ButtonText)
-                               : palette().color(QPalette::Disabled, QPalette::ButtonText));
-    painter.setFont(font());
-    const QRect textRect = down ? r.translated(1, 1) : r;
-    painter.drawText(textRect, Qt::AlignCenter | Qt::TextShowMnemonic | Qt::TextSingleLine,
-                     GetDisplayCaption());
 }
 
 void TQNButton::mousePressEvent(QMouseEvent *event)
@@ -248,13 +433,21 @@ void TQNButton::mousePressEvent(QMouseEvent *event)
     update();
 }
 
+void TQNButton::mouseMoveEvent(QMouseEvent *event)
+{
+    QWidget::mouseMoveEvent(event);
+    if (!qn::isDesigning(this))
+        update();
+}
+
 void TQNButton::mouseReleaseEvent(QMouseEvent *event)
 {
     QWidget::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && m_mouseDown) {
+    if (event->button() == Qt::LeftButton) {
+        const bool wasDown = m_mouseDown;
         m_mouseDown = false;
         update();
-        if (rect().contains(event->position().toPoint()))
+        if (wasDown && rect().contains(event->position().toPoint()))
             Click();
         return;
     }
@@ -263,12 +456,18 @@ void TQNButton::mouseReleaseEvent(QMouseEvent *event)
 
 void TQNButton::keyPressEvent(QKeyEvent *event)
 {
-    switch (event->key()) {
+    int key = event->key();
+    if (OnKeyDown)
+        OnKeyDown(this, key, event->modifiers());
+    switch (key) {
     case Qt::Key_Space:
     case Qt::Key_Return:
     case Qt::Key_Enter:
         event->accept();
         Click();
+        return;
+    case 0:
+        event->accept();
         return;
     default:
         QWidget::keyPressEvent(event);
@@ -279,14 +478,16 @@ void TQNButton::enterEvent(QEnterEvent *event)
 {
     QWidget::enterEvent(event);
     m_mouseInControl = true;
-    update();
+    if (!qn::isDesigning(this))
+        update();
 }
 
 void TQNButton::leaveEvent(QEvent *event)
 {
     QWidget::leaveEvent(event);
     m_mouseInControl = false;
-    update();
+    if (!qn::isDesigning(this))
+        update();
 }
 
 void TQNButton::focusInEvent(QFocusEvent *event)
@@ -299,4 +500,13 @@ void TQNButton::focusOutEvent(QFocusEvent *event)
 {
     QWidget::focusOutEvent(event);
     update();
+}
+
+void TQNButton::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange || event->type() == QEvent::FontChange)
+        update();
+    if (event->type() == QEvent::FontChange)
+        AdjustBounds();
 }

@@ -1,53 +1,147 @@
+// The product's push button: a caption and optionally one picture from an image list, painted
+// through the look and feel; a hover, a pressed and a focus look; a click on the left mouse
+// button, on Space and Enter and on its accelerator. It takes the focus before its click
+// handlers run, so the control that had the focus (an editor with a pending edit) finishes
+// first, and it can drop a popup menu down below itself after every click.
 #pragma once
 
+#include "_QNButtonPainter.h"
+#include "_QNGlobalMenuDef.h"
+#include "_QNPopupMenu.h"
+#include "ControlAlign.h"
+#include "ImageList.h"
+
+#include <QColor>
+#include <QPointer>
 #include <QWidget>
 
-// The product's push button: a caption, a hover and a pressed look, and a
-// click on the left mouse button, on Space and Enter and on its accelerator
-// key. It takes the focus before its click handlers run, so the control that
-// had the focus (an editor with a pending edit) finishes first.
+#include <functional>
+#include <memory>
+
+class TUniqueComponentHelper;
+
+enum TButtonLayout { blGlyphLeft, blGlyphRight, blGlyphTop, blGlyphBottom };
+
 class TQNButton : public QWidget
 {
     Q_OBJECT
-    Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
-    Q_PROPERTY(bool AutoSize READ AutoSize WRITE SetAutoSize)
-    Q_PROPERTY(bool ShowCaption READ ShowCaption WRITE SetShowCaption)
-    Q_PROPERTY(bool ShowBoarder READ ShowBoarder WRITE SetShowBoarder)
-    Q_PROPERTY(bool DrawMouse READ DrawMouse WRITE SetDrawMouse)
     Q_PROPERTY(QColor Color READ Color WRITE SetColor)
+    Q_PROPERTY(bool ParentColor READ ParentColor WRITE SetParentColor)
+    Q_PROPERTY(int Align READ Align WRITE SetAlign)
+    Q_PROPERTY(int Anchors READ Anchors WRITE SetAnchors)
+    Q_PROPERTY(bool AutoSize READ AutoSize WRITE SetAutoSize)
+    Q_PROPERTY(QString Hint READ Hint WRITE SetHint)
+    Q_PROPERTY(bool ShowCaption READ ShowCaption WRITE SetShowCaption)
+    Q_PROPERTY(bool IconLeft READ IconLeft WRITE SetIconLeft)
+    Q_PROPERTY(int Layout READ Layout WRITE SetLayout)
+    Q_PROPERTY(int ImageIndex READ ImageIndex WRITE SetImageIndex)
+    Q_PROPERTY(bool ShowBoarder READ ShowBoarder WRITE SetShowBoarder)
+    Q_PROPERTY(bool MouseOverBoarder READ MouseOverBoarder WRITE SetMouseOverBoarder)
+    Q_PROPERTY(bool DrawMouse READ DrawMouse WRITE SetDrawMouse)
+    Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
+    Q_PROPERTY(bool PrintMe READ PrintMe WRITE SetPrintMe)
     Q_PROPERTY(QString UniqueIdent READ UniqueIdent WRITE SetUniqueIdent)
+    Q_PROPERTY(bool BeginGroup READ BeginGroup WRITE SetBeginGroup)
+    Q_PROPERTY(bool BeginGroupRibbon READ BeginGroupRibbon WRITE SetBeginGroupRibbon)
+    Q_PROPERTY(int MenuViewLevel READ MenuViewLevel WRITE SetMenuViewLevel)
+    Q_PROPERTY(bool MenusVisible READ MenusVisible WRITE SetMenusVisible)
+    Q_PROPERTY(bool AutoMenuVisible READ AutoMenuVisible WRITE SetAutoMenuVisible)
+    Q_PROPERTY(int MenuType READ MenuType WRITE SetMenuType)
+    Q_PROPERTY(bool UseGlobalRessourceIcons READ UseGlobalRessourceIcons WRITE SetUseGlobalRessourceIcons)
+    Q_PROPERTY(bool IsToolButton READ IsToolButton WRITE SetIsToolButton)
+    Q_PROPERTY(bool PaintBackground READ PaintBackground WRITE SetPaintBackground)
 
 public:
     explicit TQNButton(QWidget *parent = nullptr);
     ~TQNButton() override;
 
-    QString Caption() const { return m_caption; }
-    void SetCaption(const QString &caption);
-    bool AutoSize() const { return m_autoSize; }
-    void SetAutoSize(bool value);
-    bool ShowCaption() const { return m_showCaption; }
-    void SetShowCaption(bool value) { m_showCaption = value; }
-    bool ShowBoarder() const { return m_showBoarder; }
-    void SetShowBoarder(bool value);
-    bool DrawMouse() const { return m_drawMouse; }
-    void SetDrawMouse(bool value) { m_drawMouse = value; }
     QColor Color() const { return m_color; }
     void SetColor(const QColor &color);
-    // The button's persistent identifier, a GUID string.
-    QString UniqueIdent() const { return m_uniqueIdent; }
-    void SetUniqueIdent(const QString &value) { m_uniqueIdent = value; }
+    bool ParentColor() const { return m_parentColor; }
+    void SetParentColor(bool value) { m_parentColor = value; }
+    int Align() const { return m_align; }
+    void SetAlign(int value);
+    TAnchors Anchors() const { return m_anchors; }
+    void SetAnchors(TAnchors value) { m_anchors = value; }
+    bool AutoSize() const { return m_autoSize; }
+    void SetAutoSize(bool value);
+    QString Hint() const { return toolTip(); }
+    void SetHint(const QString &value) { setToolTip(value); }
+    bool ShowCaption() const { return m_showCaption; }
+    // A plain field: shows at the next resize or repaint.
+    void SetShowCaption(bool value) { m_showCaption = value; }
+    bool IconLeft() const { return m_iconLeft; }
+    void SetIconLeft(bool value);
+    int Layout() const { return m_layout; }
+    void SetLayout(int value) { m_layout = value; }
+    qn::ImageList *ImageList() const { return GetImageList(); }
+    void SetImageList(qn::ImageList *value);
+    int ImageIndex() const { return GetImageIndex(); }
+    void SetImageIndex(int value);
+    bool ShowBoarder() const { return m_showBoarder; }
+    void SetShowBoarder(bool value);
+    bool MouseOverBoarder() const { return m_mouseOverBoarder; }
+    void SetMouseOverBoarder(bool value) { m_mouseOverBoarder = value; }
+    bool DrawMouse() const { return m_drawMouse; }
+    void SetDrawMouse(bool value) { m_drawMouse = value; }
+    // The click popup's caption while one is set, else the button's own.
+    QString Caption() const;
+    // Always writes the button's own caption, also while a click popup hides it.
+    void SetCaption(const QString &caption);
+    TQNPopupMenu *ClickPopUp() const { return GetClickPopUp(); }
+    void SetClickPopUp(TQNPopupMenu *value);
+    bool PrintMe() const { return m_printMe; }
+    void SetPrintMe(bool value) { m_printMe = value; }
+    QString UniqueIdent() const;
+    void SetUniqueIdent(const QString &value);
+    bool BeginGroup() const { return m_beginGroup; }
+    void SetBeginGroup(bool value) { m_beginGroup = value; }
+    bool BeginGroupRibbon() const { return m_beginGroupRibbon; }
+    void SetBeginGroupRibbon(bool value) { m_beginGroupRibbon = value; }
+    int MenuViewLevel() const { return m_menuViewLevel; }
+    void SetMenuViewLevel(int value) { m_menuViewLevel = TQNMenuViewLevelSet(value); }
+    bool MenusVisible() const { return m_menusVisible; }
+    void SetMenusVisible(bool value) { m_menusVisible = value; }
+    bool AutoMenuVisible() const { return m_autoMenuVisible; }
+    void SetAutoMenuVisible(bool value) { m_autoMenuVisible = value; }
+    int MenuType() const { return m_menuType; }
+    void SetMenuType(int value) { m_menuType = TQNMenuType(value); }
+    bool UseGlobalRessourceIcons() const { return m_useGlobalRessourceIcons; }
+    void SetUseGlobalRessourceIcons(bool value) { m_useGlobalRessourceIcons = value; }
+    bool IsToolButton() const { return m_isToolButton; }
+    void SetIsToolButton(bool value) { m_isToolButton = value; }
+    bool PaintBackground() const { return m_paintBackground; }
+    void SetPaintBackground(bool value) { m_paintBackground = value; }
 
-    // The caption as painted: empty when ShowCaption is off.
-    QString GetDisplayCaption() const;
-    // Visible, enabled, in a visible window and able to take the focus.
+    TUniqueComponentHelper *UniqueComponentHelper() const { return m_uniqueComponentHelper; }
+    TQNCustomButtonPainter *ButtonPainter() const { return m_buttonPainter.get(); }
+
+    // The caption as painted and measured: empty when ShowCaption is off.
+    virtual QString GetDisplayCaption() const;
+    virtual TQNPopupMenu *GetClickPopUp() const { return m_clickPopUp; }
+    virtual int GetImageIndex() const { return m_imageIndex; }
+    virtual qn::ImageList *GetImageList() const { return m_imageList; }
+
+    // Visible and enabled up to its window, and able to take the focus.
     bool CanFocus() const;
     bool IsMouseOver() const;
     bool IsPressed() const { return m_mouseDown; }
+    // The accelerator letter of the caption, upper-cased; none when the caption has none.
+    QChar Accelerator() const;
 
-    // The click sequence: the button takes the focus when it can, then the
-    // click handlers run. An error they raise is shown by the application's
-    // default exception handler.
+    // The click sequence: the focus first, then the click handlers, then the click popup.
     Q_INVOKABLE virtual void Click();
+    // Recomputes and applies the automatic size.
+    void AdjustBounds();
+    // Discards the glyph images, resizes and repaints.
+    void ButtonChanged();
+    // The end of setting up the button's properties from its form.
+    void Loaded();
+    // Drops the popup down at the button's bottom-left corner.
+    void PopupClickPopUp(TQNPopupMenu *APopup);
+
+    // Runs before Space and Enter are looked at; setting Key to 0 prevents the click.
+    std::function<void(TQNButton *sender, int &Key, Qt::KeyboardModifiers shift)> OnKeyDown;
 
     QSize sizeHint() const override;
 
@@ -58,26 +152,59 @@ signals:
 protected:
     bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    // The automatic size refuses a size set from outside.
+    bool CanResize(int &NewWidth, int &NewHeight) const;
 
 private:
-    void AdjustBounds();
     void updateAccelerator();
+    void clickByAccelerator();
 
-    QString m_caption;
-    QString m_uniqueIdent;
-    QColor m_color;
-    bool m_autoSize = true;
-    bool m_showCaption = true;
-    bool m_showBoarder = true;
-    bool m_drawMouse = true;
+    QPointer<qn::ImageList> m_imageList;
+    qn::ImageChangeLink *m_imageChangeLink = nullptr;
+    int m_imageIndex = -1;
+    std::unique_ptr<TQNCustomButtonPainter> m_buttonPainter;
     bool m_mouseDown = false;
+    bool m_showBoarder = true;
+    QString m_caption;
+    bool m_mouseOverBoarder = true;
+    bool m_autoSize = true;
+    bool m_inSize = false;
+    bool m_iconLeft = false;
+    QRect m_calculatedBoundsRect;
     bool m_mouseInControl = false;
+    bool m_drawMouse = true;
+    bool m_paintBackground = true;
+    int m_toolbarAlign = alNone;
+    QPointer<TQNPopupMenu> m_clickPopUp;
+    bool m_showCaption = true;
+    bool m_printMe = false;
+    int m_toolbarPos = 0;
+    bool m_beginGroup = false;
+    bool m_beginGroupRibbon = false;
+    TQNMenuViewLevelSet m_menuViewLevel = TQNMenuViewLevelSet((1 << mvlSmallIconWithText) | (1 << mvlSmallIcon));
+    int m_lastChangedCounter = -1;
+    bool m_useGlobalRessourceIcons = false;
+    bool m_autoMenuVisible = true;
+    bool m_menusVisible = false;
+    TQNMenuType m_menuType = qnmtButton;
+    TUniqueComponentHelper *m_uniqueComponentHelper = nullptr;
+    QColor m_color;
+    bool m_parentColor = false;
+    int m_align = alNone;
+    TAnchors m_anchors = DefaultAnchors;
+    int m_layout = blGlyphLeft;
+    bool m_isToolButton = false;
+    bool m_loading = false;
     int m_acceleratorId = 0;
+    quint64 m_creationSerial = 0;
 };

@@ -1,6 +1,7 @@
 #include "_SkinUtils.h"
 
 #include "ComponentState.h"
+#include "CustomPanel.h"
 #include "RecordingPainter.h"
 
 #include <QCheckBox>
@@ -9,13 +10,6 @@
 #include <QRadioButton>
 #include <QToolBar>
 #include <QtTest>
-
-class TCustomPanel : public QWidget
-{
-    Q_OBJECT
-public:
-    using QWidget::QWidget;
-};
 
 class TToolBar : public QToolBar
 {
