@@ -115,6 +115,47 @@ void bestFitCallback(const void *context, UConverterFromUnicodeArgs *args, const
         ucnv_cbFromUWriteBytes(args, "?", 1, 0, status);
 }
 
+// For single-byte code pages: the byte-to-character table and its reverse,
+// read once from ICU. Characters outside the reverse table (look-alikes, "?")
+// still take the converter's road.
+struct SingleByteTable
+{
+    char16_t toUnicode[256];
+    QHash<char16_t, char> fromUnicode;
+    bool asciiIdentity = true;
+};
+
+std::shared_ptr<const SingleByteTable> singleByteTableFor(const QString &codePage)
+{
+    static QMutex mutex;
+    static QHash<QString, std::shared_ptr<const SingleByteTable>> cache;
+    QMutexLocker lock(&mutex);
+    if (const auto it = cache.constFind(codePage); it != cache.constEnd())
+        return *it;
+    std::shared_ptr<SingleByteTable> table;
+    ConverterPtr converter = openConverter(codePage);
+    if (ucnv_getMaxCharSize(converter.get()) == 1) {
+        table = std::make_shared<SingleByteTable>();
+        for (int b = 0; b < 256; ++b) {
+            const char byte = char(b);
+            UChar out[4];
+            UErrorCode status = U_ZERO_ERROR;
+            ucnv_resetToUnicode(converter.get());
+            const int32_t n = ucnv_toUChars(converter.get(), out, 4, &byte, 1, &status);
+            table->toUnicode[b] = U_SUCCESS(status) && n == 1 ? char16_t(out[0]) : char16_t(0xFFFD);
+            if (table->toUnicode[b] != 0xFFFD && !table->fromUnicode.contains(table->toUnicode[b]))
+                table->fromUnicode.insert(table->toUnicode[b], byte);
+            if (b < 0x80 && table->toUnicode[b] != b)
+                table->asciiIdentity = false;
+        }
+    }
+    cache.insert(codePage, table);
+    return table;
+}
+
+QByteArray convertWithConverter(QStringView text, const QString &codePage);
+QString convertToUnicodeWithConverter(QByteArrayView bytes, const QString &codePage);
+
 } // namespace
 
 namespace AnsiCodePage {
@@ -138,6 +179,70 @@ QByteArray fromUnicode(QStringView text, const QString &codePage)
 {
     if (text.isEmpty())
         return {};
+    const std::shared_ptr<const SingleByteTable> table = singleByteTableFor(codePage);
+    if (!table)
+        return convertWithConverter(text, codePage);
+    // Bytes for the characters below 0x80 and for the rest of the table's.
+    const bool ascii = table->asciiIdentity;
+    auto direct = [&](char16_t c, char *byte) {
+        if (c < 0x80 && ascii) {
+            *byte = char(c);
+            return true;
+        }
+        const auto it = table->fromUnicode.constFind(c);
+        if (it == table->fromUnicode.constEnd())
+            return false;
+        *byte = *it;
+        return true;
+    };
+    QByteArray out(text.size(), Qt::Uninitialized);
+    qsizetype written = 0;
+    qsizetype i = 0;
+    while (i < text.size()) {
+        char byte;
+        if (direct(text[i].unicode(), &byte)) {
+            out[written++] = byte;
+            ++i;
+            continue;
+        }
+        // A run of characters the code page lacks: look-alikes or "?".
+        qsizetype end = i + 1;
+        while (end < text.size() && !direct(text[end].unicode(), &byte))
+            ++end;
+        const QByteArray converted = convertWithConverter(text.sliced(i, end - i), codePage);
+        if (written + converted.size() > out.size())
+            out.resize(written + converted.size() + (text.size() - end));
+        std::copy(converted.begin(), converted.end(), out.begin() + written);
+        written += converted.size();
+        i = end;
+    }
+    out.truncate(written);
+    return out;
+}
+
+QString toUnicode(QByteArrayView bytes, const QString &codePage)
+{
+    if (bytes.isEmpty())
+        return {};
+    const std::shared_ptr<const SingleByteTable> table = singleByteTableFor(codePage);
+    if (!table)
+        return convertToUnicodeWithConverter(bytes, codePage);
+    char16_t map[256];
+    std::copy(std::begin(table->toUnicode), std::end(table->toUnicode), map);
+    QString out(bytes.size(), Qt::Uninitialized);
+    char16_t *target = reinterpret_cast<char16_t *>(out.data());
+    const uchar *source = reinterpret_cast<const uchar *>(bytes.data());
+    for (qsizetype i = 0, n = bytes.size(); i < n; ++i)
+        target[i] = map[source[i]];
+    return out;
+}
+
+} // namespace AnsiCodePage
+
+namespace {
+
+QByteArray convertWithConverter(QStringView text, const QString &codePage)
+{
     ConverterPtr converter = openConverter(codePage);
     ucnv_setFallback(converter.get(), true);
     const BestFitTable &table = bestFitFor(codePage);
@@ -158,10 +263,8 @@ QByteArray fromUnicode(QStringView text, const QString &codePage)
     return out;
 }
 
-QString toUnicode(QByteArrayView bytes, const QString &codePage)
+QString convertToUnicodeWithConverter(QByteArrayView bytes, const QString &codePage)
 {
-    if (bytes.isEmpty())
-        return {};
     ConverterPtr converter = openConverter(codePage);
     UErrorCode status = U_ZERO_ERROR;
     QString out;
@@ -177,4 +280,4 @@ QString toUnicode(QByteArrayView bytes, const QString &codePage)
     return out;
 }
 
-} // namespace AnsiCodePage
+} // namespace

@@ -1,0 +1,64 @@
+#include "_halvornLinkLabel.h"
+
+#include <QDesktopServices>
+#include <QSignalSpy>
+#include <QtTest>
+
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl &url) { opened << url; }
+};
+
+class tst__halvornLinkLabel : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void opensOnlyWebAddresses_data();
+    void opensOnlyWebAddresses();
+    void clickAndLook();
+};
+
+void tst__halvornLinkLabel::opensOnlyWebAddresses_data()
+{
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("opened");
+    QTest::newRow("https") << "https://www.example.com/" << true;
+    QTest::newRow("http") << "http://www.example.com/a?b=c" << true;
+    QTest::newRow("file") << "file:///etc/passwd" << false;
+    QTest::newRow("javascript") << "javascript:alert(1)" << false;
+    QTest::newRow("no host") << "https:///path" << false;
+    QTest::newRow("relative") << "www.example.com" << false;
+}
+
+void tst__halvornLinkLabel::opensOnlyWebAddresses()
+{
+    QFETCH(QString, address);
+    QFETCH(bool, opened);
+    UrlCatcher catcher;
+    for (const char *scheme : {"http", "https", "file", "javascript"})
+        QDesktopServices::setUrlHandler(QLatin1String(scheme), &catcher, "open");
+    QCOMPARE(OpenWebAddress(QUrl(address)), opened);
+    for (const char *scheme : {"http", "https", "file", "javascript"})
+        QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
+    QCOMPARE(catcher.opened.size(), opened ? 1 : 0);
+}
+
+void tst__halvornLinkLabel::clickAndLook()
+{
+    ThalvornLinkLabel label;
+    label.setText(QStringLiteral("www.example.com"));
+    QCOMPARE(label.cursor().shape(), Qt::PointingHandCursor);
+    QVERIFY(label.font().underline());
+    QCOMPARE(label.palette().color(QPalette::WindowText), QColor(0x00, 0x6F, 0x99));
+    QSignalSpy spy(&label, &ThalvornLinkLabel::clicked);
+    QTest::mouseClick(&label, Qt::LeftButton);
+    QCOMPARE(spy.count(), 1);
+}
+
+QTEST_MAIN(tst__halvornLinkLabel)
+#include "tst__halvornLinkLabel.moc"
