@@ -307,6 +307,8 @@ void TQNButton::PopupClickPopUp(TQNPopupMenu *APopup)
 
 void TQNButton::Loaded()
 {
+    if (!m_loading)
+        return;
     m_loading = false;
     m_uniqueComponentHelper->ApplyDesignTimeRule();
     AdjustBounds();
@@ -387,6 +389,15 @@ void TQNButton::clickByAccelerator()
 
 bool TQNButton::event(QEvent *event)
 {
+    if (event->type() == QEvent::Polish && m_loading) {
+        // The form has set every property: the button's loading ends here.
+        Loaded();
+    }
+    if (event->type() == QEvent::Show && !m_windowSized) {
+        // The caption can be measured once the window exists: size again.
+        m_windowSized = true;
+        AdjustBounds();
+    }
     if (event->type() == QEvent::Shortcut) {
         auto *shortcut = static_cast<QShortcutEvent *>(event);
         if (shortcut->shortcutId() == m_acceleratorId) {

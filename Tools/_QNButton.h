@@ -135,8 +135,10 @@ public:
     void AdjustBounds();
     // Discards the glyph images, resizes and repaints.
     void ButtonChanged();
-    // The end of setting up the button's properties from its form.
+    // The end of setting up the button's properties from its form; runs by itself before the
+    // button is first shown.
     void Loaded();
+    bool IsLoading() const { return m_loading; }
     // Drops the popup down at the button's bottom-left corner.
     void PopupClickPopUp(TQNPopupMenu *APopup);
 
@@ -204,7 +206,9 @@ private:
     TAnchors m_anchors = DefaultAnchors;
     int m_layout = blGlyphLeft;
     bool m_isToolButton = false;
-    bool m_loading = false;
+    // From construction until the first polish, while a form sets the properties.
+    bool m_loading = true;
+    bool m_windowSized = false;
     int m_acceleratorId = 0;
     quint64 m_creationSerial = 0;
 };

@@ -104,8 +104,19 @@ void TQNCustomButtonPainter::PaintButton(QWidget *AControl, QPainter *APainter, 
     const QRect r = ClientRect;
 
     // 2. What the parent shows behind the button; the desktop style's buttons are opaque.
-    if (!lf->IsNativePainter())
-        qn::drawParentBackground(*painter, AControl, r);
+    // Overlapping buttons each draw the other as part of their background: the second level
+    // is left out, which ends the recursion.
+    static QList<const QWidget *> drawingBackground;
+    if (!lf->IsNativePainter() && !drawingBackground.contains(AControl)) {
+        drawingBackground.append(AControl);
+        try {
+            qn::drawParentBackground(*painter, AControl, r);
+        } catch (...) {
+            drawingBackground.removeOne(AControl);
+            throw;
+        }
+        drawingBackground.removeOne(AControl);
+    }
 
     // 3. State and font.
     if (AFont)

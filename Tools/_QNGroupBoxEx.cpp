@@ -76,6 +76,13 @@ void TQNCustomGroupBoxEx::SetLookAndFeel(const qn::LookAndFeel *value)
         m_lookAndFeel->assign(*value);
 }
 
+void TQNCustomGroupBoxEx::SetShowBoarder(bool value)
+{
+    m_showBorder = value;
+    Realign();
+    update();
+}
+
 int TQNCustomGroupBoxEx::GetHeaderHeight() const
 {
     return kHeaderBand + m_header->HorizIndent();

@@ -26,8 +26,8 @@ public:
     void SetLookAndFeel(const qn::LookAndFeel *value);
     qn::Canvas *Canvas() { return &m_canvas; }
     bool ShowBoarder() const { return m_showBorder; }
-    // Stored only; shows at the next realignment and paint.
-    void SetShowBoarder(bool value) { m_showBorder = value; }
+    // Realigns the children at once (a form sets it after the box is built).
+    void SetShowBoarder(bool value);
     bool SizeGrip() const { return m_sizeGrip; }
     void SetSizeGrip(bool value) { m_sizeGrip = value; }
     // How the box is aligned in its parent; it decides the size grip's shape.

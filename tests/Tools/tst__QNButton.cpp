@@ -122,6 +122,7 @@ void tst__QNButton::autoSizeFollowsCaption()
     button.SetCaption(QStringLiteral("A far longer caption than the button is wide"));
     QCOMPARE(button.size(), QSize(135, 23));
     button.SetAutoSize(true);
+    button.show();
     QVERIFY(button.width() > 135);
     const int wide = button.width();
     button.SetCaption(QStringLiteral("OK"));
