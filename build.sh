@@ -16,6 +16,7 @@ packages=(
     libicu-dev
     libhunspell-dev hunspell-de-de hunspell-en-us
     libfreeimage-dev
+    adwaita-icon-theme
 )
 test_packages=(
     poppler-utils

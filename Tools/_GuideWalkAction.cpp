@@ -15,13 +15,7 @@ TCustomGuideWalkAction::TCustomGuideWalkAction(QObject *AOwner) : QObject(AOwner
 
 TCustomGuideWalkAction::~TCustomGuideWalkAction()
 {
-    try {
-        UnRegisterAction();
-    } catch (const std::exception &e) {
-        qWarning("Guided-tour action %s could not unregister: %s", qPrintable(objectName()), e.what());
-    } catch (...) {
-        qWarning("Guided-tour action %s could not unregister", qPrintable(objectName()));
-    }
+    qn::reportFailure("Unregistering a guided-tour action", [this] { UnRegisterAction(); });
 }
 
 bool TCustomGuideWalkAction::answerInterface(const QUuid &iid, IInterface *&obj)

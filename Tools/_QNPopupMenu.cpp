@@ -8,18 +8,6 @@
 
 namespace {
 
-template<class F>
-void neverThrow(const char *what, F f)
-{
-    try {
-        f();
-    } catch (const std::exception &e) {
-        qWarning("%s failed: %s", what, e.what());
-    } catch (...) {
-        qWarning("%s failed", what);
-    }
-}
-
 // The application's popup list becomes a TQNPopupList before any form exists.
 const bool popupListReplaced = [] {
     qn::PopupList::replace(std::make_unique<TQNPopupList>());
@@ -39,7 +27,7 @@ TQNPopupMenu::TQNPopupMenu(QObject *AOwner)
 
 TQNPopupMenu::~TQNPopupMenu()
 {
-    neverThrow("Telling the menu's listeners", [this] { NotifyListeners(qnControlDestroyed); });
+    qn::reportFailure("Telling the menu's listeners", [this] { NotifyListeners(qnControlDestroyed); });
     FQNMenuList.clear();
     delete Items(); // the items go while the menu is still a TQNPopupMenu
 }
@@ -238,11 +226,11 @@ TQNMenuItem::TQNMenuItem(QObject *AOwner) : qn::MenuItem(AOwner) { }
 
 TQNMenuItem::~TQNMenuItem()
 {
-    neverThrow("Releasing the menu control", [this] {
+    qn::reportFailure("Releasing the menu control", [this] {
         if (const IPtr<IQNMenuControl> control = std::exchange(FMenuControl, nullptr))
             control->SubMenusChanged(false);
     });
-    neverThrow("OnDestroy", [this] {
+    qn::reportFailure("OnDestroy", [this] {
         if (OnDestroy)
             OnDestroy(this);
     });

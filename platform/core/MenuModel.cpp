@@ -178,14 +178,14 @@ void MenuItem::assignValues(const MenuItem &source)
 QMenu *MenuItem::render(QWidget *parent)
 {
     auto *qmenu = new QMenu(parent);
-    QObject::connect(qmenu, &QMenu::aboutToShow, qmenu, [qmenu] {
-        MenuMessage message { MenuMessage::InitMenuPopup, qmenu };
-        PopupList::instance()->WndProc(message);
-    });
-    QObject::connect(qmenu, &QMenu::aboutToHide, qmenu, [qmenu] {
-        MenuMessage message { MenuMessage::UninitMenuPopup, qmenu };
-        PopupList::instance()->WndProc(message);
-    });
+    auto tellList = [qmenu](MenuMessage::Kind kind) {
+        return [qmenu, kind] {
+            MenuMessage message { kind, qmenu };
+            PopupList::instance()->WndProc(message);
+        };
+    };
+    QObject::connect(qmenu, &QMenu::aboutToShow, qmenu, tellList(MenuMessage::InitMenuPopup));
+    QObject::connect(qmenu, &QMenu::aboutToHide, qmenu, tellList(MenuMessage::UninitMenuPopup));
     QMap<int, QActionGroup *> radioGroups;
     for (MenuItem *child : std::as_const(m_items)) {
         if (!child->m_visible)

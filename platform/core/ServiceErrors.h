@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 
 #include <stdexcept>
 
@@ -53,5 +54,19 @@ public:
     explicit ListIndexError(qsizetype index)
         : ServiceError(QStringLiteral("List index out of bounds (%1)").arg(index)) { }
 };
+
+// Runs `f` where no exception may pass (destructors): a failure is reported as a warning
+// naming `what` and goes no further.
+template<class F>
+void reportFailure(const char *what, F f) noexcept
+{
+    try {
+        f();
+    } catch (const std::exception &e) {
+        qWarning("%s failed: %s", what, e.what());
+    } catch (...) {
+        qWarning("%s failed", what);
+    }
+}
 
 } // namespace qn

@@ -5,12 +5,21 @@ namespace qn {
 namespace {
 PaintersManager *theManager = nullptr;
 bool managerDestroyed = false;
+
+// Owns the manager until the program ends.
+std::unique_ptr<PaintersManager> &managerStorage()
+{
+    static std::unique_ptr<PaintersManager> storage;
+    return storage;
+}
 } // namespace
 
 PaintersManager *PaintersManager::instance()
 {
-    if (!theManager && !managerDestroyed)
-        theManager = new PaintersManager;
+    if (!theManager && !managerDestroyed) {
+        managerStorage().reset(new PaintersManager);
+        theManager = managerStorage().get();
+    }
     return theManager;
 }
 

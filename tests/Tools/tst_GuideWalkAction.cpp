@@ -217,7 +217,7 @@ void tst_GuideWalkAction::unregisterFailureNeverLeavesTheDestructor()
     auto *action = new TCustomGuideWalkAction(&s.owner);
     action->RegisterAction();
     s.manager->failUnregister = true;
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("could not unregister")));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("Unregistering a guided-tour action failed")));
     delete action;
     QCOMPARE(s.log.last(), QStringLiteral("unregister "));
 }
@@ -257,6 +257,7 @@ void tst_GuideWalkAction::identifierChangeReRegisters()
     QCOMPARE(s.log, QStringList({ "register mid", "unregister mid", "register new" }));
     QVERIFY(action->IsRegistered());
     s.log.clear();
+    handler.reset(); // interface references to a component are dropped before it goes
     delete action;
     QCOMPARE(s.log, QStringList({ "unregister new" }));
 }

@@ -1,0 +1,50 @@
+#include "_HVNLang.h"
+
+namespace {
+
+const char *const excludedNames =
+    "SchemaName\nUniqueIdent\nFieldName\nFormDesignerIdent\nLocalFormDesignerIdent\nNumberCircleIdent\n"
+    "ParentField\nSelectFields\nOrderFields\nFilters\nVariables\nAdvFields\nThumbnailPictureExt\n"
+    "ImageExtension\nDataField\nDocumentIDField\nIdentifier\nIdentifierGUID\nPlugin\nMacroDataLinkField\n"
+    "LocalFormDesignerIdent\nViewName\nGeneralFields\nFieldTypeData\nFormClassName\nTranslationSchemaName\n"
+    "MacroDataConditionsSchemaName\nMacroDataSchemaName\nSQLTableName\nPluginGuid\nIconResName\n"
+    "MacroDataLinkField\nMessageEngineNotFound\nMessagePluginNotFound\nMessagePluginNoInterface\n"
+    "HotZoneClassName\nColorSchemeName\nClipboardFormats\nDataSchemaName\nMethodeName\nFileExt\nDateField\n"
+    "PersonField\nFinishField\nResponsibleField\nRememberTypeField\nShowDialogField\nTypeField\n"
+    "PropertiesClassName\nToolbar\nPreProcessorFile\nPictureGraphicClassName\nLogFileSchemaName\nProtocols\n"
+    "ACLFields\nPluginFormClassName\nMacroName\nADVFieldsSchemaName";
+
+} // namespace
+
+THVNLang::THVNLang(QObject *AOwner) : qn::TranslationComponent(AOwner)
+{
+    SetTranslateType(ttGetDefault);
+    SetUseDefaultLanguage(true);
+    ExcludedPropertiesList().append(ExcludedPropertyNames()); // all 58, duplicates included
+}
+
+QStringList THVNLang::ExcludedPropertyNames()
+{
+    return QString::fromLatin1(excludedNames).split(u'\n');
+}
+
+void THVNLang::AddMissingNames()
+{
+    QStringList &list = ExcludedPropertiesList();
+    for (const QString &name : ExcludedPropertyNames()) {
+        if (!list.contains(name))
+            list.append(name);
+    }
+}
+
+void THVNLang::Loaded()
+{
+    AddMissingNames();
+    qn::TranslationComponent::Loaded();
+}
+
+void THVNLang::ExcludeProperties()
+{
+    AddMissingNames();
+    qn::TranslationComponent::ExcludeProperties();
+}
