@@ -1,6 +1,8 @@
 #include "_FrameworkStartup.h"
 
+#include "_QNPopupMenu.h"
 #include "_SkinUtils.h"
+#include "_dmGlobalRessourcesDataModules.h"
 #include "halvornWhite.h"
 
 #include <QCoreApplication>
@@ -24,6 +26,16 @@ int s_afterShowEvent = 0;
 
 void nothing() { }
 
+// The application's popup list passes the menus' opening and closing to the guided tour.
+void installPopupList() { qn::PopupList::replace(std::make_unique<TQNPopupList>()); }
+void restorePopupList() { qn::PopupList::replace(std::make_unique<qn::PopupList>()); }
+
+// The menu item class is known to the meta-type system by name.
+void registerMenuItemClass() { qRegisterMetaType<TQNMenuItem *>("TQNMenuItem*"); }
+
+// The shared icon lists exist before any form asks for them.
+void createImageModule() { dmGlobalRessourcesDataModules(); }
+
 // The application object is kept at start-up and handed back at exit; Qt owns its windows
 // itself, so keeping it changes nothing but makes the pairing explicit.
 void keepApplication() { s_keptApplication = QCoreApplication::instance(); }
@@ -42,9 +54,12 @@ void registerAfterShow()
 
 // The steps in start-up order. Shut-down runs the same table backwards.
 const Step s_steps[] = {
+    {"popup list", &installPopupList, &restorePopupList},
+    {"menu item class", &registerMenuItemClass, &nothing},
+    {"global image module", &createImageModule, &FreeGlobalRessourcesDataModules},
+    {"skin hooks", &SkinUtilsInitialize, &SkinUtilsFinalize},
     {"application handle", &keepApplication, &releaseApplication},
     {"WM_AFTERSHOW", &registerAfterShow, &nothing},
-    {"skin hooks", &SkinUtilsInitialize, &SkinUtilsFinalize},
     {"skin halvornWhite", &RegisterSkinPainters, &UnregisterSkinPainters},
 };
 constexpr int s_stepCount = int(sizeof(s_steps) / sizeof(s_steps[0]));

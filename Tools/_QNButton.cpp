@@ -3,6 +3,7 @@
 #include "_QNDPIScaling.h"
 #include "_QNPopupMenu.h"
 #include "_UniqueComponentHelper.h"
+#include "_dmGlobalRessourcesDataModules.h"
 #include "ComponentState.h"
 #include "ImageList.h"
 #include "LookAndFeel.h"
@@ -177,6 +178,7 @@ void TQNButton::SetImageList(qn::ImageList *value)
     m_imageChangeLink = nullptr;
     m_imageList = value;
     if (value) {
+        m_useGlobalRessourceIcons = dmGlobalRessourcesDataModules()->GetIsGlobalImageList(value);
         m_imageChangeLink = new qn::ImageChangeLink(this);
         m_imageChangeLink->onChange = [this](qn::ImageChangeLink *) { ButtonChanged(); };
         m_imageChangeLink->setImages(value);

@@ -152,7 +152,7 @@ void TdxSkinhalvornWhitePainter::DrawButton(Canvas &canvas, const QRect &rect, c
 
 QRect TdxSkinhalvornWhitePainter::ButtonFocusRect(Canvas &, const QRect &rect)
 {
-    return rect.adjusted(3, 3, -3, -3);
+    return rect.adjusted(2, 2, -2, -2);
 }
 
 void TdxSkinhalvornWhitePainter::DrawGroupBoxBackground(Canvas &canvas, const QRect &, const QRect &rect)

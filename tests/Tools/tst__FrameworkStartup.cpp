@@ -1,5 +1,6 @@
 #include "_FrameworkStartup.h"
 
+#include "_QNPopupMenu.h"
 #include "_SkinUtils.h"
 #include "LookAndFeel.h"
 #include "PaintersManager.h"
@@ -31,7 +32,9 @@ void tst__FrameworkStartup::startUpAndShutDownInOrder()
     QCOMPARE(FrameworkStartupLog(), expected);
     // The skin is registered last, after the hooks.
     QCOMPARE(steps.last(), QStringLiteral("skin halvornWhite"));
-    QVERIFY(steps.indexOf("skin hooks") < steps.indexOf("skin halvornWhite"));
+    QCOMPARE(steps, (QStringList{"popup list", "menu item class", "global image module", "skin hooks",
+                                 "application handle", "WM_AFTERSHOW", "skin halvornWhite"}));
+    QVERIFY(dynamic_cast<TQNPopupList *>(qn::PopupList::instance()));
     QVERIFY(qn::PaintersManager::instance()->GetPainter("halvornWhite"));
     QVERIFY(SkinUtilsInstalled());
     QVERIFY(qn::skinControllerClassLookup() == &GetSkinControllerClass);
@@ -48,6 +51,7 @@ void tst__FrameworkStartup::startUpAndShutDownInOrder()
     QVERIFY(!qn::PaintersManager::instance()->GetPainter("halvornWhite"));
     QVERIFY(!SkinUtilsInstalled());
     QVERIFY(qn::skinControllerClassLookup() == before);
+    QVERIFY(!dynamic_cast<TQNPopupList *>(qn::PopupList::instance()));
 
     // Starting again keeps the number the name was registered under.
     FrameworkInitialize();

@@ -162,7 +162,7 @@ void tst_halvornWhite::queries()
                               ButtonState::Disabled})
         QCOMPARE(skin.ButtonBorderSize(state), 2);
     Canvas canvas;
-    QCOMPARE(skin.ButtonFocusRect(canvas, QRect(0, 0, 80, 23)), QRect(3, 3, 74, 17));
+    QCOMPARE(skin.ButtonFocusRect(canvas, QRect(0, 0, 80, 23)), QRect(2, 2, 76, 19));
     QCOMPARE(skin.GroupBoxTextColor(true, GroupBoxCaptionPosition::Top), c.groupText);
     QCOMPARE(skin.GroupBoxTextColor(false, GroupBoxCaptionPosition::Top), c.groupTextDisabled);
     QCOMPARE(skin.DefaultSizeGripAreaColor(), c.sizeGripArea);
