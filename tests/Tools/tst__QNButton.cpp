@@ -1,5 +1,8 @@
 #include "_QNButton.h"
 
+#include "_dmGlobalRessourcesDataModules.h"
+#include "RecordingPainter.h"
+
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QLineEdit>
@@ -21,6 +24,13 @@ private slots:
     void mouseClicksOnlyWhenReleasedInside();
     void autoSizeFollowsCaption();
     void accessibleNameRoleAndPress();
+    void defaults();
+    void keyDownHandlerPreventsClick();
+    void looksFollowMouseAndDrawMouse();
+    void clickPopUpCaptionAndOrder();
+    void autoSizeRefusesOutsideSizes();
+    void imageListFlagsSharedLists();
+    void paintsThroughThePainter();
 
 private:
     QWidget *m_form = nullptr;
@@ -140,6 +150,134 @@ void tst__QNButton::accessibleNameRoleAndPress()
     iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     QCOMPARE(spy.count(), 0);
     QTRY_COMPARE(spy.count(), 1);
+}
+
+void tst__QNButton::defaults()
+{
+    TQNButton button;
+    QVERIFY(button.AutoSize());
+    QVERIFY(button.ShowCaption());
+    QVERIFY(button.ShowBoarder());
+    QVERIFY(button.MouseOverBoarder());
+    QVERIFY(button.DrawMouse());
+    QVERIFY(!button.IconLeft());
+    QCOMPARE(button.ImageIndex(), -1);
+    QCOMPARE(button.ImageList(), nullptr);
+    QCOMPARE(button.Color(), QColor(0xD5, 0xD0, 0xC8));
+    QVERIFY(!button.ParentColor());
+    QCOMPARE(button.Anchors(), int(akLeft | akTop));
+    QCOMPARE(button.Align(), int(alNone));
+    QCOMPARE(button.Layout(), int(blGlyphLeft));
+    QVERIFY(!button.PrintMe());
+    QVERIFY(button.AutoMenuVisible());
+    QVERIFY(!button.MenusVisible());
+    QCOMPARE(button.MenuType(), int(qnmtButton));
+    QCOMPARE(button.MenuViewLevel(), int(qnViewLevels({mvlSmallIconWithText, mvlSmallIcon})));
+    QVERIFY(!button.UseGlobalRessourceIcons());
+    QCOMPARE(button.focusPolicy(), Qt::StrongFocus);
+    QVERIFY(button.UniqueComponentHelper());
+}
+
+void tst__QNButton::keyDownHandlerPreventsClick()
+{
+    m_button->setFocus();
+    QSignalSpy spy(m_button, &TQNButton::clicked);
+    m_button->OnKeyDown = [](TQNButton *, int &key, Qt::KeyboardModifiers) { key = 0; };
+    QTest::keyClick(m_button, Qt::Key_Space);
+    QCOMPARE(spy.count(), 0);
+    m_button->OnKeyDown = nullptr;
+    QTest::keyClick(m_button, Qt::Key_Space, Qt::ShiftModifier); // shift keys are not looked at
+    QCOMPARE(spy.count(), 1);
+}
+
+void tst__QNButton::looksFollowMouseAndDrawMouse()
+{
+    qn::ScopedRecordingSkin skin;
+    m_form->setFocus();
+    const auto lastState = [&] {
+        skin->calls.clear();
+        m_button->repaint();
+        const QStringList draws = skin->calls.filter("DrawButton(");
+        return draws.isEmpty() ? QString() : draws.last().section(", ", 2, 2);
+    };
+    QTest::mousePress(m_button, Qt::RightButton);
+    QCOMPARE(m_button->IsPressed(), false); // the right button gives no pressed look
+    QTest::mouseRelease(m_button, Qt::RightButton);
+    QTest::mousePress(m_button, Qt::LeftButton);
+    QVERIFY(m_button->IsPressed());
+    QCOMPARE(lastState(), QStringLiteral("Pressed"));
+    m_button->SetDrawMouse(false);
+    QCOMPARE(lastState(), QStringLiteral("Default")); // it has the focus from the press
+    m_button->SetDrawMouse(true);
+    QTest::mouseRelease(m_button, Qt::LeftButton);
+    QCOMPARE(lastState(), QStringLiteral("Default"));
+    m_button->setEnabled(false);
+    QCOMPARE(lastState(), QStringLiteral("Disabled"));
+}
+
+void tst__QNButton::clickPopUpCaptionAndOrder()
+{
+    auto *popup = new TQNPopupMenu(m_form);
+    popup->SetCaption(QStringLiteral("Menu"));
+    m_button->SetClickPopUp(popup);
+    QCOMPARE(m_button->Caption(), QStringLiteral("Menu"));
+    m_button->SetCaption(QStringLiteral("Own"));
+    QCOMPARE(m_button->Caption(), QStringLiteral("Menu"));
+    QStringList order;
+    connect(m_button, &TQNButton::clicked, this, [&] { order << "OnClick"; });
+    popup->OnInvalidate = [&](QObject *) { order << "popup"; };
+    m_button->Click();
+    QCOMPARE(order.value(0), QStringLiteral("OnClick"));
+    QCOMPARE(order.value(1), QStringLiteral("popup"));
+    delete popup;
+    QCOMPARE(m_button->ClickPopUp(), nullptr);
+    QCOMPARE(m_button->Caption(), QStringLiteral("Own"));
+}
+
+void tst__QNButton::autoSizeRefusesOutsideSizes()
+{
+    TQNButton button;
+    button.SetCaption(QStringLiteral("OK"));
+    button.show();
+    const QSize automatic = button.size();
+    button.resize(200, 60);
+    QCOMPARE(button.size(), automatic);
+    button.SetAutoSize(false);
+    button.resize(200, 60);
+    QCOMPARE(button.size(), QSize(200, 60));
+    // ShowCaption off: neither painted nor measured, yet Caption still reads it.
+    button.SetShowCaption(false);
+    button.SetAutoSize(true);
+    QCOMPARE(button.GetDisplayCaption(), QString());
+    QCOMPARE(button.Caption(), QStringLiteral("OK"));
+    QVERIFY(button.width() < automatic.width());
+}
+
+void tst__QNButton::imageListFlagsSharedLists()
+{
+    TQNButton button;
+    qn::ImageList own(16, 16);
+    button.SetImageList(dmGlobalRessourcesDataModules()->cxImageList16);
+    QVERIFY(button.UseGlobalRessourceIcons());
+    button.SetImageList(&own);
+    QVERIFY(!button.UseGlobalRessourceIcons());
+    button.SetUseGlobalRessourceIcons(true);
+    button.SetImageList(nullptr);
+    QVERIFY(button.UseGlobalRessourceIcons()); // nil leaves it
+    {
+        qn::ImageList temporary(16, 16);
+        button.SetImageList(&temporary);
+    }
+    QCOMPARE(button.ImageList(), nullptr);
+}
+
+void tst__QNButton::paintsThroughThePainter()
+{
+    qn::ScopedRecordingSkin skin;
+    skin->calls.clear();
+    m_button->repaint();
+    QVERIFY(skin->calls.filter("DrawButton(").size() == 1);
+    QVERIFY(skin->calls.filter("DrawButton(").first().contains(", '', "));
 }
 
 QTEST_MAIN(tst__QNButton)
