@@ -2,7 +2,9 @@
 
 #include "_QNDPIScaling.h"
 #include "_QNPopupMenu.h"
+#include "_PluginComponentDef.h"
 #include "_UniqueComponentHelper.h"
+#include "_InterfaceData.h"
 #include "_dmGlobalRessourcesDataModules.h"
 #include "ComponentState.h"
 #include "ImageList.h"
@@ -141,9 +143,228 @@ TQNButton::TQNButton(QWidget *parent) : QWidget(parent)
 
 TQNButton::~TQNButton()
 {
+    // Whatever the lifetime (owner or reference count), nothing below frees the button again.
+    m_destroying = true;
+    beforeDestruction();
+    if (m_userButtonCallBack) {
+        const IPtr<IUserButtonCallBack> callBack = m_userButtonCallBack;
+        m_userButtonCallBack = IPtr<IUserButtonCallBack>();
+        callBack->UserButtonNotify(static_cast<IQNUserButton *>(this), false);
+    }
     delete m_imageChangeLink;
     m_imageChangeLink = nullptr;
+    m_menuList.reset();
     m_buttonPainter.reset();
+}
+
+void TQNButton::beforeDestruction()
+{
+    if (m_menuControl) {
+        const IPtr<IQNMenuControl> control = m_menuControl;
+        m_menuControl = IPtr<IQNMenuControl>();
+        control->SubMenusChanged(false);
+    }
+    NotifyMenuListeners(qnControlDestroyed);
+}
+
+// -- interfaces ------------------------------------------------------------------------------
+
+bool TQNButton::QueryInterface(const QUuid &iid, IInterface *&obj)
+{
+    return answerInterface(iid, obj);
+}
+
+int TQNButton::AddRef()
+{
+    return ++m_refCount;
+}
+
+int TQNButton::Release()
+{
+    const int count = --m_refCount;
+    if (count == 0 && m_useInterfaceRefConting && !m_destroying) {
+        m_destroying = true;
+        delete this;
+    }
+    return count;
+}
+
+bool TQNButton::answerInterface(const QUuid &iid, IInterface *&obj)
+{
+    obj = nullptr;
+    if (iid == IQNMenu::iid())
+        return answerWith(static_cast<IQNMenu *>(this), obj);
+    if (iid == IQNUserButton::iid())
+        return answerWith(static_cast<IQNUserButton *>(this), obj);
+    if (iid == IUniqueComponent::iid())
+        return m_uniqueComponentHelper->answerInterface(iid, obj);
+    if (iid == IPluginComponentOwner::iid()) {
+        // Answered by the owner, when it offers the interface.
+        auto *owner = dynamic_cast<InterfaceAnswerer *>(parent());
+        return owner && owner->answerInterface(iid, obj);
+    }
+    if (iid == IQNComponentPrinterOptions::iid())
+        return answerWith(static_cast<IQNComponentPrinterOptions *>(this), obj);
+    if (iid == IQNMenuActionControlIcon::iid() || iid == IQNMenuActionControl::iid()
+        || iid == IQNMenuCustomControl::iid())
+        return answerWith(static_cast<IQNMenuActionControlIcon *>(this), obj);
+    if (iid == IInterface::iid())
+        return answerWith(static_cast<IQNMenu *>(this), obj);
+    return false;
+}
+
+IPtr<IQNSubMenus> TQNButton::GetSubMenus()
+{
+    if (TQNPopupMenu *popup = GetClickPopUp())
+        return IPtr<IQNSubMenus>(static_cast<IQNSubMenus *>(popup));
+    return {};
+}
+
+IPtr<IStringData> TQNButton::GetCaption()
+{
+    return NewStringData(Caption());
+}
+
+bool TQNButton::HasDropDown()
+{
+    return GetClickPopUp() != nullptr;
+}
+
+QIcon TQNButton::GetIcon(qint32)
+{
+    qn::ImageList *list = GetImageList();
+    if (list && GetImageIndex() >= 0)
+        return list->icon(GetImageIndex());
+    return QIcon();
+}
+
+qint32 TQNButton::GetGlobalImageIndex()
+{
+    return m_useGlobalRessourceIcons ? GetImageIndex() : -1;
+}
+
+IPtr<IStringData> TQNButton::GetHint()
+{
+    return NewStringData(toolTip());
+}
+
+void TQNButton::UserSetHint(const QString &AValue)
+{
+    // The hint field only: nothing repainted, nothing pushed.
+    setToolTip(AValue);
+}
+
+void TQNButton::SetMenuControl(IQNMenuControl *AControl)
+{
+    if (m_menuControl) {
+        const IPtr<IQNMenuControl> old = m_menuControl;
+        m_menuControl = IPtr<IQNMenuControl>();
+        old->SubMenusChanged(false);
+    }
+    m_menuControl = IPtr<IQNMenuControl>(AControl);
+    UpdateMenuControl();
+}
+
+void TQNButton::UpdateMenuControl()
+{
+    if (!m_menuControl)
+        return;
+    const IPtr<IQNMenuControl> control = m_menuControl;
+    control->SetCaption(NewStringData(Caption()).get());
+    control->SetEnabled(isEnabled());
+    control->SetVisible(UserGetVisible());
+    control->SetChecked(false);
+    control->SetHelpContext(m_helpContext);
+    control->SetHint(NewStringData(toolTip()).get());
+    control->SetGroupIndex(0);
+}
+
+void TQNButton::NotifyMenuListeners(quint8 Kind)
+{
+    if (!m_menuList)
+        return;
+    // A snapshot, from the last listener to the first.
+    const QList<IPtr<IInterface>> listeners = *m_menuList;
+    for (qsizetype i = listeners.size() - 1; i >= 0; --i) {
+        if (const IPtr<IQNMenuActionControlListener> listener = Supports<IQNMenuActionControlListener>(listeners.at(i)))
+            listener->ControlChanged(static_cast<IQNMenuActionControlIcon *>(this), Kind);
+    }
+}
+
+void TQNButton::MenuExecute(qint32)
+{
+    TQNPopupMenu *popup = GetClickPopUp();
+    if (popup && m_menuControl) {
+        popup->InvalidateMenu();
+        if (popup->LastChangedCounter() != m_lastChangedCounter) {
+            m_menuControl->SubMenusChanged(true);
+            m_lastChangedCounter = popup->LastChangedCounter();
+        }
+        return;
+    }
+    Click();
+}
+
+void TQNButton::ActionExecute(qint32)
+{
+    if (TQNPopupMenu *popup = GetClickPopUp()) {
+        popup->InvalidateMenu();
+        if (popup->LastChangedCounter() != m_lastClickPopUpChangeCounter) {
+            NotifyMenuListeners(qnControlSubMenusChanged);
+            m_lastClickPopUpChangeCounter = popup->LastChangedCounter();
+        }
+        return;
+    }
+    Click();
+}
+
+bool TQNButton::ActionGetVisible()
+{
+    return UserGetVisible() && m_menusVisible;
+}
+
+void TQNButton::SetMenusVisible(bool AValue)
+{
+    if (m_autoMenuVisible)
+        WriteMenusVisible(AValue);
+}
+
+void TQNButton::WriteMenusVisible(bool value)
+{
+    if (value == m_menusVisible)
+        return;
+    m_menusVisible = value;
+    NotifyMenuListeners(qnControlPropertyChanged);
+}
+
+qint32 TQNButton::AddListener(IInterface *AListener)
+{
+    if (!m_menuList)
+        m_menuList = std::make_unique<QList<IPtr<IInterface>>>();
+    m_menuList->append(IPtr<IInterface>(AListener));
+    return qint32(m_menuList->size() - 1);
+}
+
+void TQNButton::RemoveListener(IInterface *AListener)
+{
+    if (!m_menuList)
+        return;
+    for (qsizetype i = 0; i < m_menuList->size(); ++i) {
+        if (m_menuList->at(i).get() == AListener) {
+            m_menuList->removeAt(i);
+            return;
+        }
+    }
+}
+
+void TQNButton::UserRelease()
+{
+    m_useInterfaceRefConting = true;
+    if (m_userButtonCallBack) {
+        const IPtr<IUserButtonCallBack> callBack = m_userButtonCallBack;
+        m_userButtonCallBack = IPtr<IUserButtonCallBack>();
+        callBack->UserButtonNotify(static_cast<IQNUserButton *>(this), false);
+    }
 }
 
 void TQNButton::SetColor(const QColor &color)
@@ -216,6 +437,8 @@ void TQNButton::SetCaption(const QString &caption)
     m_caption = caption;
     updateAccelerator();
     ButtonChanged();
+    UpdateMenuControl();
+    NotifyMenuListeners(qnControlPropertyChanged);
     if (QAccessible::isActive()) {
         QAccessibleEvent event(this, QAccessible::NameChanged);
         QAccessible::updateAccessibility(&event);
@@ -286,9 +509,14 @@ void TQNButton::Click()
     // 1. The focus first: a control with a pending edit finishes before the handlers run.
     if (CanFocus())
         setFocus(Qt::OtherFocusReason);
-    // 2. and 3. No guided-tour action and no user-button manager in this program.
-    // 4. The click handlers. The button is read again afterwards, so they must not free it.
+    // 2. No owner of this program offers the guided tour, so no button has a tour action.
+    // 3. An outside user-button manager hears of the click.
     QPointer<TQNButton> self(this);
+    if (m_userButtonCallBack)
+        m_userButtonCallBack->UserButtonNotify(static_cast<IQNUserButton *>(this), true);
+    if (!self)
+        return;
+    // 4. The click handlers. The button is read again afterwards, so they must not free it.
     try {
         emit clicked();
     } catch (...) {
@@ -399,6 +627,10 @@ bool TQNButton::event(QEvent *event)
         // The caption can be measured once the window exists: size again.
         m_windowSized = true;
         AdjustBounds();
+    }
+    if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent) {
+        UpdateMenuControl();
+        NotifyMenuListeners(qnControlPropertyChanged);
     }
     if (event->type() == QEvent::Shortcut) {
         auto *shortcut = static_cast<QShortcutEvent *>(event);
@@ -518,6 +750,10 @@ void TQNButton::focusOutEvent(QFocusEvent *event)
 void TQNButton::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange) {
+        UpdateMenuControl();
+        NotifyMenuListeners(qnControlPropertyChanged);
+    }
     if (event->type() == QEvent::EnabledChange || event->type() == QEvent::FontChange)
         update();
     if (event->type() == QEvent::FontChange)

@@ -6,8 +6,10 @@
 #pragma once
 
 #include "_QNButtonPainter.h"
+#include "_QNComponentPrinterOptions.h"
 #include "_QNGlobalMenuDef.h"
 #include "_QNPopupMenu.h"
+#include "_QNUserButtonsDef.h"
 #include "ControlAlign.h"
 #include "ImageList.h"
 
@@ -15,6 +17,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -22,7 +25,34 @@ class TUniqueComponentHelper;
 
 enum TButtonLayout { blGlyphLeft, blGlyphRight, blGlyphTop, blGlyphBottom };
 
-class TQNButton : public QWidget
+// IQNMenu and the action-control view both have an Execute, and the action-control view and
+// the user-button view both ask for visibility: each view gets its own body.
+class TQNButtonMenuView : public IQNMenu
+{
+public:
+    void Execute(qint32 AParam) override { MenuExecute(AParam); }
+
+protected:
+    virtual void MenuExecute(qint32 AParam) = 0;
+};
+
+class TQNButtonActionView : public IQNMenuActionControlIcon
+{
+public:
+    void Execute(qint32 AParam) override { ActionExecute(AParam); }
+    bool GetVisible() override { return ActionGetVisible(); }
+
+protected:
+    virtual void ActionExecute(qint32 AParam) = 0;
+    virtual bool ActionGetVisible() = 0;
+};
+
+class TQNButton : public QWidget,
+                  public TQNButtonMenuView,
+                  public IQNUserButton,
+                  public IQNComponentPrinterOptions,
+                  public TQNButtonActionView,
+                  public InterfaceAnswerer
 {
     Q_OBJECT
     Q_PROPERTY(QColor Color READ Color WRITE SetColor)
@@ -44,7 +74,7 @@ class TQNButton : public QWidget
     Q_PROPERTY(bool BeginGroup READ BeginGroup WRITE SetBeginGroup)
     Q_PROPERTY(bool BeginGroupRibbon READ BeginGroupRibbon WRITE SetBeginGroupRibbon)
     Q_PROPERTY(int MenuViewLevel READ MenuViewLevel WRITE SetMenuViewLevel)
-    Q_PROPERTY(bool MenusVisible READ MenusVisible WRITE SetMenusVisible)
+    Q_PROPERTY(bool MenusVisible READ MenusVisible WRITE WriteMenusVisible)
     Q_PROPERTY(bool AutoMenuVisible READ AutoMenuVisible WRITE SetAutoMenuVisible)
     Q_PROPERTY(int MenuType READ MenuType WRITE SetMenuType)
     Q_PROPERTY(bool UseGlobalRessourceIcons READ UseGlobalRessourceIcons WRITE SetUseGlobalRessourceIcons)
@@ -101,7 +131,8 @@ public:
     int MenuViewLevel() const { return m_menuViewLevel; }
     void SetMenuViewLevel(int value) { m_menuViewLevel = TQNMenuViewLevelSet(value); }
     bool MenusVisible() const { return m_menusVisible; }
-    void SetMenusVisible(bool value) { m_menusVisible = value; }
+    // Stores a changed value and tells the listeners.
+    void WriteMenusVisible(bool value);
     bool AutoMenuVisible() const { return m_autoMenuVisible; }
     void SetAutoMenuVisible(bool value) { m_autoMenuVisible = value; }
     int MenuType() const { return m_menuType; }
@@ -147,6 +178,83 @@ public:
 
     QSize sizeHint() const override;
 
+    // The menu control an outside menu attached, else null.
+    IQNMenuControl *MenuControl() const { return m_menuControl.get(); }
+    IUserButtonCallBack *UserButtonCallBack() const { return m_userButtonCallBack.get(); }
+    void SetUserButtonCallBack(IUserButtonCallBack *value) { m_userButtonCallBack = IPtr<IUserButtonCallBack>(value); }
+    // Pushes caption, enabled state, visibility and hint into the attached menu control.
+    void UpdateMenuControl();
+    // Tells every listener: 0 destroyed, 1 changed, 2 sub-menus changed.
+    void NotifyMenuListeners(quint8 Kind);
+    bool UsesInterfaceRefCounting() const { return m_useInterfaceRefConting; }
+    int RefCount() const { return m_refCount.load(); }
+
+    // IInterface: queries answer from the interface table; counting ends the button's life
+    // only after an outside manager has released it.
+    bool QueryInterface(const QUuid &iid, IInterface *&obj) override;
+    int AddRef() override;
+    int Release() override;
+    bool answerInterface(const QUuid &iid, IInterface *&obj) override;
+
+    // IQNMenu (Execute: MenuExecute)
+    IPtr<IQNSubMenus> GetSubMenus() override;
+    IPtr<IStringData> GetCaption() override;
+    bool HasDropDown() override;
+    qint32 GetMenuQuery4() override { return 0; }
+    qint32 GetMenuQuery5() override { return 0; }
+    QIcon GetIcon(qint32 AParam) override;
+    bool GetVisibleOnRibbon() override { return true; }
+    TQNMenuViewLevelSet GetMenuViewLevel() override { return m_menuViewLevel; }
+    qint32 GetGlobalImageIndex() override;
+    bool GetBeginGroup() override { return m_beginGroup; }
+    bool GetBeginGroupRibbon() override { return m_beginGroupRibbon; }
+    TQNMenuType GetMenuType() override { return m_menuType; }
+    void SetMenuControl(IQNMenuControl *AControl) override;
+
+    // IQNMenuCustomControl, IQNMenuActionControl, IQNMenuActionControlIcon (Execute:
+    // ActionExecute, GetVisible: ActionGetVisible)
+    void SetMenusVisible(bool AValue) override;
+    qint32 AddListener(IInterface *AListener) override;
+    void RemoveListener(IInterface *AListener) override;
+    bool GetEnabled() override { return isEnabled(); }
+    qint32 GetHelpContext() override { return m_helpContext; }
+    IPtr<IStringData> GetHint() override;
+    QIcon GetIcon() override { return GetIcon(0); }
+
+    // IQNUserButton
+    IPtr<IStringData> UserGetCaption() override { return GetCaption(); }
+    TQNPopupMenu *UserGetClickPopUp() override { return GetClickPopUp(); }
+    bool UserGetEnabled() override { return isEnabled(); }
+    bool UserGetVisible() override { return isVisibleTo(parentWidget()) || (!parentWidget() && isVisible()); }
+    IPtr<IStringData> UserGetHint() override { return GetHint(); }
+    void UserSetCaption(const QString &AValue) override { SetCaption(AValue); }
+    void UserSetClickPopUp(TQNPopupMenu *AValue) override { SetClickPopUp(AValue); }
+    void UserSetEnabled(bool AValue) override { setEnabled(AValue); }
+    void UserSetVisible(bool AValue) override { setVisible(AValue); }
+    void UserSetHint(const QString &AValue) override;
+    void UserSetUseGlobalRessourceIcons(bool AValue) override { m_useGlobalRessourceIcons = AValue; }
+    qint32 UserGetImageIndex() override { return GetImageIndex(); }
+    qint32 UserGetSecondImageIndex() override { return GetImageIndex(); }
+    qn::ImageList *UserGetImageList() override { return GetImageList(); }
+    qn::ImageList *UserGetSecondImageList() override { return GetImageList(); }
+    void UserSetImageIndex(qint32 AValue) override { SetImageIndex(AValue); }
+    void UserSetSecondImageIndex(qint32) override { }
+    void UserSetImageList(qn::ImageList *AValue) override { SetImageList(AValue); }
+    void UserSetSecondImageList(qn::ImageList *) override { }
+    bool UserGetUseGlobalRessourceIcons() override { return m_useGlobalRessourceIcons; }
+    TQNMenuViewLevelSet UserGetMenuViewLevel() override { return m_menuViewLevel; }
+    void UserSetMenuViewLevel(TQNMenuViewLevelSet AValue) override { m_menuViewLevel = AValue; }
+    bool UserGetBeginGroupRibbon() override { return m_beginGroupRibbon; }
+    void UserSetBeginGroupRibbon(bool AValue) override { m_beginGroupRibbon = AValue; }
+    void UserRelease() override;
+    void UserRefresh() override { }
+
+    // IQNComponentPrinterOptions
+    bool GetPrintMe() override { return m_printMe; }
+
+    int HelpContext() const { return m_helpContext; }
+    void SetHelpContext(int value) { m_helpContext = value; }
+
 signals:
     // The button was clicked (its OnClick).
     void clicked();
@@ -167,8 +275,13 @@ protected:
     // The automatic size refuses a size set from outside.
     bool CanResize(int &NewWidth, int &NewHeight) const;
 
+    void MenuExecute(qint32 AParam) override;
+    void ActionExecute(qint32 AParam) override;
+    bool ActionGetVisible() override;
+
 private:
     void updateAccelerator();
+    void beforeDestruction();
     void clickByAccelerator();
 
     QPointer<qn::ImageList> m_imageList;
@@ -211,4 +324,12 @@ private:
     bool m_windowSized = false;
     int m_acceleratorId = 0;
     quint64 m_creationSerial = 0;
+    int m_helpContext = 0;
+    IPtr<IQNMenuControl> m_menuControl;
+    std::unique_ptr<QList<IPtr<IInterface>>> m_menuList;
+    int m_lastClickPopUpChangeCounter = 0;
+    IPtr<IUserButtonCallBack> m_userButtonCallBack;
+    bool m_useInterfaceRefConting = false;
+    std::atomic<int> m_refCount{0};
+    bool m_destroying = false;
 };

@@ -1,5 +1,7 @@
 #include "_QNButton.h"
 
+#include "_InterfaceData.h"
+#include "_PluginComponentDef.h"
 #include "_dmGlobalRessourcesDataModules.h"
 #include "RecordingPainter.h"
 
@@ -9,6 +11,54 @@
 #include <QSignalSpy>
 #include <QVBoxLayout>
 #include <QtTest>
+
+namespace {
+
+QStringList g_log;
+
+class FakeMenuControl : public RefCountedObject<IQNMenuControl>
+{
+public:
+    bool QueryInterface(const QUuid &iid, IInterface *&obj) override
+    {
+        return iid == IQNMenuControl::iid() ? answerWith(this, obj) : false;
+    }
+    void SetCaption(IStringData *AValue) override { g_log << "SetCaption " + StringDataToStr(AValue, false); }
+    void SetEnabled(bool AValue) override { g_log << QString("SetEnabled %1").arg(AValue); }
+    void SetVisible(bool AValue) override { g_log << QString("SetVisible %1").arg(AValue); }
+    void SetChecked(bool AValue) override { g_log << QString("SetChecked %1").arg(AValue); }
+    void SetHelpContext(qint32 AValue) override { g_log << QString("SetHelpContext %1").arg(AValue); }
+    void SetHint(IStringData *AValue) override { g_log << "SetHint " + StringDataToStr(AValue, false); }
+    void SetGroupIndex(quint8 AValue) override { g_log << QString("SetGroupIndex %1").arg(AValue); }
+    void SetShortCut(quint16) override { g_log << "SetShortCut"; }
+    void SetRadioItem(bool) override { g_log << "SetRadioItem"; }
+    void SubMenusChanged(bool AValue) override { g_log << QString("SubMenusChanged %1").arg(AValue); }
+    QRect GetScreenRect() override { return {}; }
+};
+
+class FakeListener : public RefCountedObject<IQNMenuActionControlListener>
+{
+public:
+    explicit FakeListener(QString name) : m_name(std::move(name)) { }
+    bool QueryInterface(const QUuid &iid, IInterface *&obj) override
+    {
+        return iid == IQNMenuActionControlListener::iid() ? answerWith(this, obj) : false;
+    }
+    void ControlChanged(IQNMenuActionControl *, quint8 AKind) override { g_log << QString("%1 %2").arg(m_name).arg(AKind); }
+    QString m_name;
+};
+
+class FakeCallBack : public RefCountedObject<IUserButtonCallBack>
+{
+public:
+    bool QueryInterface(const QUuid &iid, IInterface *&obj) override
+    {
+        return iid == IUserButtonCallBack::iid() ? answerWith(this, obj) : false;
+    }
+    void UserButtonNotify(IQNUserButton *, bool AValue) override { g_log << QString("notify %1").arg(AValue); }
+};
+
+} // namespace
 
 class tst__QNButton : public QObject
 {
@@ -31,6 +81,11 @@ private slots:
     void autoSizeRefusesOutsideSizes();
     void imageListFlagsSharedLists();
     void paintsThroughThePainter();
+    void menuControlGetsTheStateInOrder();
+    void listenersHearLastFirst();
+    void executeViews();
+    void releaseHandsTheLifetimeOver();
+    void menuAnswers();
 
 private:
     QWidget *m_form = nullptr;
@@ -278,6 +333,133 @@ void tst__QNButton::paintsThroughThePainter()
     m_button->repaint();
     QVERIFY(skin->calls.filter("DrawButton(").size() == 1);
     QVERIFY(skin->calls.filter("DrawButton(").first().contains(", '', "));
+}
+
+void tst__QNButton::menuControlGetsTheStateInOrder()
+{
+    g_log.clear();
+    IPtr<IQNMenu> menu = Supports<IQNMenu>(static_cast<IQNMenu *>(m_button));
+    QVERIFY(menu);
+    m_button->SetHint(QStringLiteral("tip"));
+    IPtr<IQNMenuControl> control(new FakeMenuControl);
+    menu->SetMenuControl(control.get());
+    QCOMPARE(g_log, (QStringList{"SetCaption &Create", "SetEnabled 1", "SetVisible 1", "SetChecked 0",
+                                 "SetHelpContext 0", "SetHint tip", "SetGroupIndex 0"}));
+    g_log.clear();
+    m_button->SetHint(QStringLiteral("other")); // a hint alone is not pushed
+    m_button->SetImageIndex(2);                   // nor an image index
+    QCOMPARE(g_log, QStringList());
+    m_button->setEnabled(false);
+    QCOMPARE(g_log.value(1), QStringLiteral("SetEnabled 0"));
+    g_log.clear();
+    menu->SetMenuControl(nullptr);
+    QCOMPARE(g_log, QStringList{"SubMenusChanged 0"});
+    QCOMPARE(m_button->MenuControl(), nullptr);
+}
+
+void tst__QNButton::listenersHearLastFirst()
+{
+    g_log.clear();
+    auto *button = new TQNButton(m_form);
+    IPtr<IQNMenuActionControl> view = Supports<IQNMenuActionControl>(static_cast<IQNMenu *>(button));
+    QVERIFY(view);
+    IPtr<IInterface> first(new FakeListener("first"));
+    IPtr<IInterface> second(new FakeListener("second"));
+    QCOMPARE(view->AddListener(first.get()), 0);
+    QCOMPARE(view->AddListener(second.get()), 1);
+    button->SetCaption(QStringLiteral("x"));
+    QCOMPARE(g_log, (QStringList{"second 1", "first 1"}));
+    g_log.clear();
+    view->SetMenusVisible(true);
+    QCOMPARE(g_log, (QStringList{"second 1", "first 1"}));
+    g_log.clear();
+    view->SetMenusVisible(true); // unchanged
+    button->SetAutoMenuVisible(false);
+    view->SetMenusVisible(false); // not while AutoMenuVisible is off
+    QVERIFY(button->MenusVisible());
+    QCOMPARE(g_log, QStringList());
+    view->RemoveListener(second.get());
+    view = IPtr<IQNMenuActionControl>();
+    delete button;
+    QCOMPARE(g_log, QStringList{"first 0"});
+}
+
+void tst__QNButton::executeViews()
+{
+    g_log.clear();
+    QSignalSpy spy(m_button, &TQNButton::clicked);
+    IPtr<IQNMenu> menu = Supports<IQNMenu>(static_cast<IQNMenu *>(m_button));
+    IPtr<IQNMenuActionControl> view = Supports<IQNMenuActionControl>(static_cast<IQNMenu *>(m_button));
+    menu->Execute(0);
+    view->Execute(0);
+    QCOMPARE(spy.count(), 2);
+
+    auto *popup = new TQNPopupMenu(m_form);
+    m_button->SetClickPopUp(popup);
+    IPtr<IInterface> listener(new FakeListener("l"));
+    view->AddListener(listener.get());
+    IPtr<IQNMenuControl> control(new FakeMenuControl);
+    menu->SetMenuControl(control.get());
+    g_log.clear();
+    popup->SetLastChangedCounter(0);
+    // The action view compares with 0 first: nobody hears of it.
+    view->Execute(0);
+    QCOMPARE(g_log.filter("l "), QStringList());
+    // The menu view compares with -1 first: the control hears once.
+    menu->Execute(0);
+    menu->Execute(0);
+    QCOMPARE(g_log.filter("SubMenusChanged"), QStringList{"SubMenusChanged 1"});
+    QCOMPARE(spy.count(), 2);
+    popup->SetLastChangedCounter(5);
+    view->Execute(0);
+    QCOMPARE(g_log.filter("l "), QStringList{"l 2"});
+    menu->SetMenuControl(nullptr);
+    view->RemoveListener(listener.get());
+}
+
+void tst__QNButton::releaseHandsTheLifetimeOver()
+{
+    g_log.clear();
+    QPointer<TQNButton> button = new TQNButton(m_form);
+    {
+        // Before Release a count that drops to 0 frees nothing.
+        IPtr<IQNUserButton> user = Supports<IQNUserButton>(static_cast<IQNMenu *>(button.data()));
+        QVERIFY(user);
+    }
+    QVERIFY(button);
+    IPtr<IQNUserButton> user = Supports<IQNUserButton>(static_cast<IQNMenu *>(button.data()));
+    IPtr<IUserButtonCallBack> callBack(new FakeCallBack);
+    button->SetUserButtonCallBack(callBack.get());
+    button->Click();
+    QCOMPARE(g_log, QStringList{"notify 1"});
+    user->UserRelease();
+    QCOMPARE(g_log, (QStringList{"notify 1", "notify 0"}));
+    QVERIFY(button->UsesInterfaceRefCounting());
+    QVERIFY(button);
+    user = IPtr<IQNUserButton>(); // the last reference: the button goes, once
+    QVERIFY(!button);
+    QCOMPARE(g_log.size(), 2);
+}
+
+void tst__QNButton::menuAnswers()
+{
+    IPtr<IQNMenu> menu = Supports<IQNMenu>(static_cast<IQNMenu *>(m_button));
+    QCOMPARE(StringDataToStr(menu->GetCaption(), false), QStringLiteral("&Create"));
+    QVERIFY(!menu->HasDropDown());
+    QCOMPARE(menu->GetGlobalImageIndex(), -1);
+    QVERIFY(menu->GetIcon(0).isNull());
+    QVERIFY(menu->GetVisibleOnRibbon());
+    QCOMPARE(menu->GetMenuQuery4(), 0);
+    m_button->SetImageIndex(4);
+    QCOMPARE(menu->GetGlobalImageIndex(), -1);
+    m_button->SetUseGlobalRessourceIcons(true);
+    QCOMPARE(menu->GetGlobalImageIndex(), 4);
+    IPtr<IQNMenuActionControl> view = Supports<IQNMenuActionControl>(static_cast<IQNMenu *>(m_button));
+    QVERIFY(!view->GetVisible()); // MenusVisible is off
+    QVERIFY(Supports<IUniqueComponent>(static_cast<IQNMenu *>(m_button)));
+    QVERIFY(!Supports<IPluginComponentOwner>(static_cast<IQNMenu *>(m_button)));
+    IPtr<IQNComponentPrinterOptions> printing = Supports<IQNComponentPrinterOptions>(static_cast<IQNMenu *>(m_button));
+    QVERIFY(printing && !printing->GetPrintMe());
 }
 
 QTEST_MAIN(tst__QNButton)
