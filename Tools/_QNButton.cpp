@@ -15,6 +15,7 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMetaMethod>
 #include <QPainter>
 #include <QShortcutEvent>
 
@@ -129,8 +130,14 @@ TQNButton::TQNButton(QWidget *parent) : QWidget(parent)
     installAccessibleFactory();
     m_creationSerial = s_nextSerial++;
     m_uniqueComponentHelper = new TUniqueComponentHelper(this);
-    // A guided-tour action exists only for owners that offer the tour host; no form of this
-    // program does, so the button works without one.
+    // A guided-tour action only for owners that offer the tour host.
+    if (parent && !qn::isDesigning(parent) && QueryObject<IPluginComponentOwner>(parent)) {
+        m_guideWalkAction = new TQNButtonGuideWalkAction(this);
+        m_guideWalkAction->OnGetFunctionIdent = [this](QObject *, qint32 AIndex, QString &AIdent) {
+            if (OnGetFunctionIdent)
+                OnGetFunctionIdent(this, AIndex, AIdent);
+        };
+    }
     m_color = QColor(0xD5, 0xD0, 0xC8);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_Hover);
@@ -509,7 +516,9 @@ void TQNButton::Click()
     // 1. The focus first: a control with a pending edit finishes before the handlers run.
     if (CanFocus())
         setFocus(Qt::OtherFocusReason);
-    // 2. No owner of this program offers the guided tour, so no button has a tour action.
+    // 2. The guided tour hears of the click.
+    if (m_guideWalkAction)
+        m_guideWalkAction->FunctionNotification(0, fnExecutet);
     // 3. An outside user-button manager hears of the click.
     QPointer<TQNButton> self(this);
     if (m_userButtonCallBack)
@@ -518,7 +527,11 @@ void TQNButton::Click()
         return;
     // 4. The click handlers. The button is read again afterwards, so they must not free it.
     try {
-        emit clicked();
+        // The linked action runs unless the button has a click handler of its own.
+        if (QAction *action = Action(); action && !isSignalConnected(QMetaMethod::fromSignal(&TQNButton::clicked)))
+            action->trigger();
+        else
+            emit clicked();
     } catch (...) {
         HandleException();
     }
@@ -624,9 +637,12 @@ bool TQNButton::event(QEvent *event)
         Loaded();
     }
     if (event->type() == QEvent::Show && !m_windowSized) {
-        // The caption can be measured once the window exists: size again.
+        // The caption can be measured once the window exists: size again, and the guided
+        // tour learns of the button.
         m_windowSized = true;
         AdjustBounds();
+        if (m_guideWalkAction)
+            m_guideWalkAction->RegisterAction();
     }
     if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent) {
         UpdateMenuControl();
@@ -758,4 +774,121 @@ void TQNButton::changeEvent(QEvent *event)
         update();
     if (event->type() == QEvent::FontChange)
         AdjustBounds();
+}
+
+// -- action ------------------------------------------------------------------------------------
+
+void TQNButton::SetAction(QAction *value)
+{
+    delete m_actionLink;
+    m_actionLink = nullptr;
+    if (!value)
+        return;
+    m_actionLink = new TQNButtonActionLink(this, value);
+    ActionChange(value, false);
+}
+
+void TQNButton::ActionChange(QAction *Sender, bool CheckDefaults)
+{
+    setEnabled(Sender->isEnabled());
+    if (parentWidget())
+        setVisible(Sender->isVisible());
+    setToolTip(Sender->toolTip());
+    if (!CheckDefaults || Caption().isEmpty() || Caption() == objectName())
+        SetCaption(Sender->text());
+    const QVariant index = Sender->property("ImageIndex");
+    if (!CheckDefaults || GetImageIndex() == -1)
+        SetImageIndex(index.isValid() ? index.toInt() : -1);
+}
+
+TQNButtonActionLink::TQNButtonActionLink(TQNButton *client, QAction *action)
+    : QObject(client), m_client(client), m_action(action), m_caption(action->text()), m_imageIndex(imageIndexOf(action))
+{
+    connect(action, &QAction::changed, this, &TQNButtonActionLink::actionChanged);
+    connect(action, &QObject::destroyed, this, [this] { m_client->SetAction(nullptr); });
+}
+
+int TQNButtonActionLink::imageIndexOf(const QAction *action)
+{
+    const QVariant index = action->property("ImageIndex");
+    return index.isValid() ? index.toInt() : -1;
+}
+
+bool TQNButtonActionLink::IsCaptionLinked() const
+{
+    return m_action && m_client->Caption() == m_caption;
+}
+
+bool TQNButtonActionLink::IsImageIndexLinked() const
+{
+    return m_action && m_client->GetImageIndex() == m_imageIndex;
+}
+
+void TQNButtonActionLink::SetCaption(const QString &Value)
+{
+    if (IsCaptionLinked())
+        m_client->SetCaption(Value);
+}
+
+void TQNButtonActionLink::SetImageIndex(int Value)
+{
+    if (IsImageIndexLinked())
+        m_client->SetImageIndex(Value);
+}
+
+void TQNButtonActionLink::actionChanged()
+{
+    // Qt tells after the change; the link compares with the values it saw before.
+    const QString caption = m_action->text();
+    const int imageIndex = imageIndexOf(m_action);
+    if (caption != m_caption)
+        SetCaption(caption);
+    if (imageIndex != m_imageIndex)
+        SetImageIndex(imageIndex);
+    m_caption = caption;
+    m_imageIndex = imageIndex;
+    m_client->setEnabled(m_action->isEnabled());
+    m_client->setToolTip(m_action->toolTip());
+}
+
+// -- guided tour -------------------------------------------------------------------------------
+
+TQNButtonGuideWalkAction::TQNButtonGuideWalkAction(TQNButton *AOwner) : TCustomGuideWalkAction(AOwner) { }
+
+TQNButton *TQNButtonGuideWalkAction::button() const
+{
+    return static_cast<TQNButton *>(parent());
+}
+
+QString TQNButtonGuideWalkAction::GetIdentifier()
+{
+    return GetComponentUniqueIdentPath(button());
+}
+
+QString TQNButtonGuideWalkAction::GetCaption()
+{
+    return button()->Caption();
+}
+
+QRect TQNButtonGuideWalkAction::GetFunctionRect(qint32)
+{
+    if (IQNMenuControl *control = button()->MenuControl())
+        return control->GetScreenRect();
+    return GetControlScreenRect(button());
+}
+
+void TQNButtonGuideWalkAction::GetFunctionCaption(qint32, QString &ACaption, QString &AHint)
+{
+    ACaption = button()->Caption();
+    AHint = button()->toolTip();
+}
+
+QString TQNButtonGuideWalkAction::GetFunctionIdent(qint32)
+{
+    return QStringLiteral("0");
+}
+
+bool TQNButtonGuideWalkAction::IsFunctionAvailable(qint32)
+{
+    return IsControlAvailable(button());
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "_QNButtonPainter.h"
+#include "_GuideWalkAction.h"
 #include "_QNComponentPrinterOptions.h"
 #include "_QNGlobalMenuDef.h"
 #include "_QNPopupMenu.h"
@@ -13,6 +14,7 @@
 #include "ControlAlign.h"
 #include "ImageList.h"
 
+#include <QAction>
 #include <QColor>
 #include <QPointer>
 #include <QWidget>
@@ -22,6 +24,53 @@
 #include <memory>
 
 class TUniqueComponentHelper;
+class TQNButton;
+
+// Carries an action's caption and image index (its "ImageIndex" property) over to a button,
+// but only while the button still shows the action's values.
+class TQNButtonActionLink : public QObject
+{
+    Q_OBJECT
+
+public:
+    TQNButtonActionLink(TQNButton *client, QAction *action);
+    QAction *Action() const { return m_action; }
+    bool IsCaptionLinked() const;
+    bool IsImageIndexLinked() const;
+    void SetCaption(const QString &Value);
+    void SetImageIndex(int Value);
+
+private:
+    void actionChanged();
+    static int imageIndexOf(const QAction *action);
+
+    TQNButton *m_client;
+    QPointer<QAction> m_action;
+    // The action's values as last seen: a change is compared with what it was before.
+    QString m_caption;
+    int m_imageIndex = -1;
+};
+
+// The button as one function of an outside guided tour.
+class TQNButtonGuideWalkAction : public TCustomGuideWalkAction
+{
+    Q_OBJECT
+
+public:
+    explicit TQNButtonGuideWalkAction(TQNButton *AOwner);
+
+protected:
+    QString GetIdentifier() override;
+    QString GetCaption() override;
+    qint32 GetFunctionCount() override { return 1; }
+    QRect GetFunctionRect(qint32 AIndex) override;
+    void GetFunctionCaption(qint32 AIndex, QString &ACaption, QString &AHint) override;
+    QString GetFunctionIdent(qint32 AIndex) override;
+    bool IsFunctionAvailable(qint32 AIndex) override;
+
+private:
+    TQNButton *button() const;
+};
 
 enum TButtonLayout { blGlyphLeft, blGlyphRight, blGlyphTop, blGlyphBottom };
 
@@ -145,6 +194,14 @@ public:
     void SetPaintBackground(bool value) { m_paintBackground = value; }
 
     TUniqueComponentHelper *UniqueComponentHelper() const { return m_uniqueComponentHelper; }
+    // The linked action: takes over enabled state, visibility, hint, caption and image index,
+    // and runs when the button is clicked without a click handler of its own.
+    QAction *Action() const { return m_actionLink ? m_actionLink->Action() : nullptr; }
+    void SetAction(QAction *value);
+    TQNButtonActionLink *ActionLink() const { return m_actionLink; }
+    TQNButtonGuideWalkAction *GuideWalkAction() const { return m_guideWalkAction; }
+    // Raised by the guided-tour action for the button's function identifier.
+    TGetFunctionIdentEvent OnGetFunctionIdent;
     TQNCustomButtonPainter *ButtonPainter() const { return m_buttonPainter.get(); }
 
     // The caption as painted and measured: empty when ShowCaption is off.
@@ -282,6 +339,7 @@ protected:
 private:
     void updateAccelerator();
     void beforeDestruction();
+    void ActionChange(QAction *Sender, bool CheckDefaults);
     void clickByAccelerator();
 
     QPointer<qn::ImageList> m_imageList;
@@ -332,4 +390,6 @@ private:
     bool m_useInterfaceRefConting = false;
     std::atomic<int> m_refCount{0};
     bool m_destroying = false;
+    TQNButtonActionLink *m_actionLink = nullptr;
+    TQNButtonGuideWalkAction *m_guideWalkAction = nullptr;
 };

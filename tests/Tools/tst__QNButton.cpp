@@ -58,6 +58,20 @@ public:
     void UserButtonNotify(IQNUserButton *, bool AValue) override { g_log << QString("notify %1").arg(AValue); }
 };
 
+// A form that sits in a plug-in host without a tour manager.
+class TourOwner : public QWidget, public IPluginComponentOwner, public InterfaceAnswerer
+{
+public:
+    QN_COMPONENT_IINTERFACE
+    bool answerInterface(const QUuid &iid, IInterface *&obj) override
+    {
+        return iid == IPluginComponentOwner::iid() ? answerWith(static_cast<IPluginComponentOwner *>(this), obj) : false;
+    }
+    qint32 PluginComponentOwnerReserved1() override { return 0; }
+    IPtr<IPluginHost> GetPluginHost() override { return {}; }
+    qint32 PluginComponentOwnerReserved3() override { return 0; }
+};
+
 } // namespace
 
 class tst__QNButton : public QObject
@@ -86,6 +100,8 @@ private slots:
     void executeViews();
     void releaseHandsTheLifetimeOver();
     void menuAnswers();
+    void actionLinkFollowsWhileEqual();
+    void guidedTourAction();
 
 private:
     QWidget *m_form = nullptr;
@@ -460,6 +476,61 @@ void tst__QNButton::menuAnswers()
     QVERIFY(!Supports<IPluginComponentOwner>(static_cast<IQNMenu *>(m_button)));
     IPtr<IQNComponentPrinterOptions> printing = Supports<IQNComponentPrinterOptions>(static_cast<IQNMenu *>(m_button));
     QVERIFY(printing && !printing->GetPrintMe());
+}
+
+void tst__QNButton::actionLinkFollowsWhileEqual()
+{
+    QAction action(QStringLiteral("Save"));
+    action.setProperty("ImageIndex", 3);
+    m_button->SetAction(&action);
+    QCOMPARE(m_button->Caption(), QStringLiteral("Save"));
+    QCOMPARE(m_button->ImageIndex(), 3);
+    QVERIFY(m_button->ActionLink()->IsCaptionLinked());
+    action.setText(QStringLiteral("Save all"));
+    QCOMPARE(m_button->Caption(), QStringLiteral("Save all"));
+    // A caption of the button's own stays.
+    m_button->SetCaption(QStringLiteral("Mine"));
+    action.setText(QStringLiteral("Store"));
+    QCOMPARE(m_button->Caption(), QStringLiteral("Mine"));
+    // An image index that differs is not linked.
+    m_button->SetImageIndex(-1);
+    action.setProperty("ImageIndex", 5);
+    emit action.changed();
+    QCOMPARE(m_button->ImageIndex(), -1);
+    // Without a click handler of its own the button runs the action.
+    TQNButton plain(m_form);
+    plain.SetAction(&action);
+    QSignalSpy triggered(&action, &QAction::triggered);
+    plain.Click();
+    QCOMPARE(triggered.count(), 1);
+    action.setEnabled(false);
+    QVERIFY(!plain.isEnabled());
+}
+
+void tst__QNButton::guidedTourAction()
+{
+    QVERIFY(!m_button->GuideWalkAction()); // the test form offers no tour host
+    TourOwner owner;
+    auto *button = new TQNButton(&owner);
+    button->SetCaption(QStringLiteral("&Run"));
+    button->SetHint(QStringLiteral("Runs it"));
+    TQNButtonGuideWalkAction *tour = button->GuideWalkAction();
+    QVERIFY(tour);
+    QCOMPARE(tour->FunctionCount(), 1);
+    for (int index : {0, 5}) {
+        QCOMPARE(StringDataToStr(tour->FunctionIdent(index), false), QStringLiteral("0"));
+        IPtr<IStringData> caption, hint;
+        tour->FunctionCaption(index, caption, hint);
+        QCOMPARE(StringDataToStr(caption, false), QStringLiteral("&Run"));
+        QCOMPARE(StringDataToStr(hint, false), QStringLiteral("Runs it"));
+        QVERIFY(!tour->FunctionAvailable(index)); // the form's window does not exist yet
+    }
+    owner.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&owner));
+    QVERIFY(tour->FunctionAvailable(0));
+    QCOMPARE(tour->FunctionRect(3).size(), button->size());
+    button->hide();
+    QVERIFY(!tour->FunctionAvailable(0));
 }
 
 QTEST_MAIN(tst__QNButton)
