@@ -36,6 +36,7 @@ private slots:
     void showHookActsOnShowingOnly();
     void lookupChain();
     void shutDownRestoresTheLookup();
+    void toolBarFrameShowsTheParent();
 
 private:
     struct Form
@@ -188,6 +189,26 @@ void tst__SkinUtils::shutDownRestoresTheLookup()
     SkinUtilsFinalize();
     QVERIFY(qn::skinControllerClassLookup() == &fixedLookup);
     QVERIFY(!SkinUtilsInstalled());
+}
+
+void tst__SkinUtils::toolBarFrameShowsTheParent()
+{
+    qn::ScopedRecordingSkin skin;
+    QWidget parent;
+    parent.resize(100, 40);
+    parent.setAutoFillBackground(true);
+    QPalette p = parent.palette();
+    p.setColor(QPalette::Window, Qt::red);
+    parent.setPalette(p);
+    auto *bar = new QToolBar(&parent);
+    bar->setGeometry(10, 5, 80, 30);
+    bar->setContentsMargins(4, 4, 4, 4);
+    bar->setAutoFillBackground(true); // the tool bar fills its own area
+    SkinUtilsInitialize();
+    QVERIFY(qobject_cast<TdxSkinToolBarController *>(qn::createSkinController(bar)));
+    const QImage image = parent.grab().toImage();
+    QCOMPARE(image.pixelColor(10 + 1, 5 + 1), QColor(Qt::red)); // the frame: the parent behind
+    QVERIFY(image.pixelColor(10 + 40, 5 + 15) != QColor(Qt::red)); // the client area: its own
 }
 
 QTEST_MAIN(tst__SkinUtils)
