@@ -1,15 +1,27 @@
 #include "_BorderPanel.h"
 
-#include "_QNDPIScaling.h"
-
 #include <QPainter>
+#include <QWindow>
 
 TCustomBorderPanel::TCustomBorderPanel(QWidget *parent)
-    : QWidget(parent), m_color(DefaultColor()), m_borderColor(DefaultBorderColor())
+    : TCustomPanel(parent), m_lookAndFeel(new qn::LookAndFeel(this)), m_borderColor(DefaultBorderColor())
 {
+    SetParentBackground(false);
+    SetShowCaption(false);
+    SetBevelOuter(bvNone);
+    SetColor(DefaultColor());
+    m_borderLineWidth = 1;
+    m_useDefaultColors = true;
+    // The panel paints every pixel itself.
     setAttribute(Qt::WA_OpaquePaintEvent);
-    SetBorderLineWidth(1);
+    connect(m_lookAndFeel, &qn::LookAndFeel::changed, this, [this] {
+        DropBitmap();
+        update();
+    });
+    Realign();
 }
+
+TCustomBorderPanel::~TCustomBorderPanel() = default;
 
 QColor TCustomBorderPanel::DefaultColor()
 {
@@ -21,15 +33,16 @@ QColor TCustomBorderPanel::DefaultBorderColor()
     return {0x12, 0x62, 0xAA};
 }
 
-void TCustomBorderPanel::SetPanelStyle(int style)
+void TCustomBorderPanel::SetLookAndFeel(const qn::LookAndFeel *value)
 {
-    m_style = style;
-    update();
+    if (value)
+        m_lookAndFeel->assign(*value);
 }
 
-void TCustomBorderPanel::SetColor(const QColor &color)
+void TCustomBorderPanel::SetPanelStyle(int style)
 {
-    m_color = color;
+    m_panelStyle = style;
+    DropBitmap();
     update();
 }
 
@@ -42,42 +55,84 @@ void TCustomBorderPanel::SetBorderColor(const QColor &color)
 void TCustomBorderPanel::SetBorderLineWidth(int width)
 {
     m_borderLineWidth = width;
-    const int inset = qMax(0, width);
-    setContentsMargins(inset, inset, inset, inset);
+    DropBitmap();
+    Realign();
     update();
 }
 
-QColor TCustomBorderPanel::BackgroundColor() const
+void TCustomBorderPanel::AdjustClientRect(QRect &rect) const
 {
-    const QColor base = m_useDefaultColors ? DefaultColor() : m_color;
-    switch (m_style) {
+    TCustomPanel::AdjustClientRect(rect);
+    if (m_borderLineWidth > 0) {
+        const int w = m_borderLineWidth;
+        rect = QRect(QPoint(w, w), QPoint(width() - w - 1, height() - w - 1));
+    }
+}
+
+void TCustomBorderPanel::DropBitmap()
+{
+    m_bitmap.clear();
+}
+
+void TCustomBorderPanel::Resize()
+{
+    DropBitmap();
+}
+
+void TCustomBorderPanel::TintImage(qn::AlphaBitmap &bitmap, int style)
+{
+    switch (style) {
     case bpsDefault:
-    case bpsDialogHeader: {
-        // 30 per cent of the way to white.
-        auto lighten = [](int c) { return c + MulDiv(255 - c, 3, 10); };
-        return {lighten(base.red()), lighten(base.green()), lighten(base.blue())};
-    }
-    case bpsDialogFooter: {
-        auto darken = [](int c) { return qMax(0, c - 10); };
-        return {darken(base.red()), darken(base.green()), darken(base.blue())};
-    }
+    case bpsDialogHeader:
+        bitmap.makeOpaque();
+        bitmap.transformDingy();
+        break;
+    case bpsDialogFooter:
+        bitmap.darken(10);
+        break;
     default:
-        return base;
+        break;
     }
 }
 
 void TCustomBorderPanel::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), BackgroundColor());
-    if (m_borderLineWidth > 0) {
-        QPen pen(m_useDefaultColors ? DefaultBorderColor() : m_borderColor);
-        pen.setWidth(m_borderLineWidth);
-        pen.setJoinStyle(Qt::MiterJoin);
-        painter.setPen(pen);
-        const qreal half = m_borderLineWidth / 2.0;
-        painter.drawRect(QRectF(rect()).adjusted(half, half, -half, -half));
+    const QRect r(QPoint(0, 0), size());
+    qn::LookAndFeelPainter *lf = m_lookAndFeel->painter();
+    if (lf->IsNativePainter()) {
+        QColor line = m_borderColor;
+        if (m_useDefaultColors) {
+            if (Color() != DefaultColor() || ParentColor())
+                SetColor(DefaultColor());
+            line = DefaultBorderColor();
+        }
+        // The desktop style fills the band with the panel colour; the outline goes on top.
+        painter.fillRect(r, Color());
+        if (m_borderLineWidth > 0) {
+            qn::Canvas canvas(&painter);
+            canvas.frameRect(r, line, m_borderLineWidth);
+        }
+        return;
     }
+    if (m_bitmap.isEmpty()) {
+        // Built at the device resolution, so the band stays sharp when the screen is scaled.
+        const qreal ratio = devicePixelRatioF();
+        m_bitmap.setSize(QSize(qCeil(r.width() * ratio), qCeil(r.height() * ratio)));
+        m_bitmap.image().setDevicePixelRatio(ratio);
+        m_bitmap.image().fill(Qt::transparent);
+        {
+            QPainter bitmapPainter(&m_bitmap.image());
+            qn::Canvas canvas(&bitmapPainter);
+            if (m_panelStyle == bpsWindowContent)
+                lf->DrawWindowContent(canvas, r);
+            else
+                lf->DrawPanelContent(canvas, r, m_borderLineWidth > 0);
+        }
+        TintImage(m_bitmap, m_panelStyle);
+        ++m_bitmapBuilds;
+    }
+    m_bitmap.draw(painter, QPoint(0, 0));
 }
 
 TDialogHeaderPanel::TDialogHeaderPanel(QWidget *parent) : TCustomBorderPanel(parent)

@@ -1,75 +1,85 @@
+// A container that paints itself through the look and feel: a group-box background, its
+// content with or without a border, a caption band from its header settings and, when
+// switched on, a size grip with which the user drags the box to a new size.
 #pragma once
 
-#include <QObject>
-#include <QWidget>
+#include "_QNGroupHeader.h"
+#include "ControlAlign.h"
+#include "CustomPanel.h"
 
-// The caption band settings of a group box.
-class TQNGroupHeaderSettings : public QObject
+class TQNCustomGroupBoxEx : public TCustomPanel
 {
     Q_OBJECT
-    Q_PROPERTY(bool Visible READ Visible WRITE SetVisible)
-    Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
-    Q_PROPERTY(bool ShowUpperCaseCaption READ ShowUpperCaseCaption WRITE SetShowUpperCaseCaption)
-    Q_PROPERTY(int HorizIndent READ HorizIndent WRITE SetHorizIndent)
-
-public:
-    explicit TQNGroupHeaderSettings(QObject *owner = nullptr, bool visible = false);
-
-    bool Visible() const { return m_visible; }
-    void SetVisible(bool value);
-    QString Caption() const { return m_caption; }
-    void SetCaption(const QString &value);
-    bool ShowUpperCaseCaption() const { return m_showUpperCaseCaption; }
-    void SetShowUpperCaseCaption(bool value) { m_showUpperCaseCaption = value; }
-    // Despite its name: space above the band, in pixels.
-    int HorizIndent() const { return m_horizIndent; }
-    void SetHorizIndent(int value);
-
-signals:
-    // Raised on every write of Visible, Caption and HorizIndent.
-    void OnChange();
-
-private:
-    bool m_visible;
-    QString m_caption;
-    bool m_showUpperCaseCaption = true;
-    int m_horizIndent = 0;
-};
-
-// A container with a caption band at the top, taken from its header settings,
-// and an optional border around its content.
-class TQNGroupBoxEx : public QWidget
-{
-    Q_OBJECT
-    Q_PROPERTY(TQNGroupHeaderSettings *Header READ Header)
-    // The header caption, also reachable as Header.Caption; both mirror each other.
-    Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
+    Q_PROPERTY(TQNGroupHeaderSettingsEx *Header READ Header)
     Q_PROPERTY(bool ShowBoarder READ ShowBoarder WRITE SetShowBoarder)
     Q_PROPERTY(bool SizeGrip READ SizeGrip WRITE SetSizeGrip)
+    Q_PROPERTY(int Align READ Align WRITE SetAlign)
+
+public:
+    explicit TQNCustomGroupBoxEx(QWidget *parent = nullptr);
+    ~TQNCustomGroupBoxEx() override;
+
+    TQNGroupHeaderSettingsEx *Header() const { return m_header; }
+    // Copies the given settings; the box keeps its own object.
+    void SetHeader(const TQNGroupHeaderSettings *value);
+    qn::LookAndFeel *LookAndFeel() const { return m_lookAndFeel; }
+    void SetLookAndFeel(const qn::LookAndFeel *value);
+    qn::Canvas *Canvas() { return &m_canvas; }
+    bool ShowBoarder() const { return m_showBorder; }
+    // Realigns the children at once (a form sets it after the box is built).
+    void SetShowBoarder(bool value);
+    bool SizeGrip() const { return m_sizeGrip; }
+    void SetSizeGrip(bool value) { m_sizeGrip = value; }
+    // How the box is aligned in its parent; it decides the size grip's shape.
+    int Align() const { return m_align; }
+    void SetAlign(int value) { m_align = value; }
+
+    // The band's height with the space above it.
+    int GetHeaderHeight() const;
+    bool IsSizeGripActive() const;
+    QRect GetSizeGripRect() const;
+    bool SizeDragging() const { return m_sizeDragging; }
+
+    // The settings are complete: mirror the header caption into the text and realign.
+    void Loaded();
+
+protected:
+    void AdjustClientRect(QRect &rect) const override;
+    void TextChanged() override;
+    void paintEvent(QPaintEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    bool event(QEvent *event) override;
+    virtual void SetSizeDragging(bool value) { m_sizeDragging = value; }
+    virtual void SetDraggedBounds(int ALeft, int ATop, int AWidth, int AHeight);
+
+private:
+    void HeaderChanged();
+    void PaintSizeGrip();
+    void EndSizeDrag();
+    Qt::CursorShape gripCursor() const;
+
+    TQNGroupHeaderSettingsEx *m_header = nullptr;
+    bool m_sizeDragging = false;
+    bool m_sizeGrip = false;
+    QSize m_origSize;
+    int m_headerUpdateCount = 0;
+    bool m_showBorder = true;
+    qn::Canvas m_canvas;
+    qn::LookAndFeel *m_lookAndFeel;
+    int m_align = alNone;
+    bool m_loading = false;
+    bool m_overrideCursor = false;
+};
+
+class TQNGroupBoxEx : public TQNCustomGroupBoxEx
+{
+    Q_OBJECT
 
 public:
     explicit TQNGroupBoxEx(QWidget *parent = nullptr);
 
-    TQNGroupHeaderSettings *Header() const { return m_header; }
-    QString Caption() const { return m_header->Caption(); }
-    void SetCaption(const QString &caption) { m_header->SetCaption(caption); }
-    bool ShowBoarder() const { return m_showBorder; }
-    void SetShowBoarder(bool value);
-    bool SizeGrip() const { return m_sizeGrip; }
-    void SetSizeGrip(bool value) { m_sizeGrip = value; }
-
-    // Height of the caption band with the space above it.
-    int GetHeaderHeight() const;
-    // The caption as the band shows it.
-    QString DisplayCaption() const;
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    void HeaderChanged();
-
-    TQNGroupHeaderSettings *m_header;
-    bool m_showBorder = true;
-    bool m_sizeGrip = false;
+    // The header caption; Caption and Header.Caption mirror each other.
+    QString Caption() const { return Header()->Caption(); }
 };

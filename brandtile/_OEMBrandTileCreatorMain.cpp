@@ -3,7 +3,9 @@
 
 #include "_QNBrandTile.h"
 
+#include <ComponentState.h>
 #include <FolderBrowser.h>
+#include <SkinController.h>
 #include <QNDialogs.h>
 #include <_QNFileRoutines.h>
 #include <_halvornLinkLabel.h>
@@ -37,6 +39,13 @@ TForm1::TForm1(QWidget *parent)
     : QWidget(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), ui(new Ui::TForm1)
 {
     initFormResources();
+    qn::setForm(this);
+    // The product skin, chosen for the whole application.
+    auto *dxSkinController = new qn::SkinController(this);
+    dxSkinController->setObjectName(QStringLiteral("dxSkinController"));
+    dxSkinController->SetNativeStyle(false);
+    dxSkinController->SetUseImageSet(qn::SkinController::imsAlternate);
+    dxSkinController->SetSkinName(QStringLiteral("halvornWhite"));
     ui->setupUi(this);
     // Labels size themselves to their text.
     for (QLabel *label : {ui->Label1, ui->Label2, ui->Label3})

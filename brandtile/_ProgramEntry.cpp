@@ -2,6 +2,8 @@
 
 #include "_OEMBrandTileCreatorMain.h"
 
+#include <_FrameworkStartup.h>
+
 #include <DefaultExceptionHandler.h>
 
 #include <QApplication>
@@ -22,5 +24,7 @@ int ProgramMain(int argc, char **argv)
     // Only the program name is handed on: the tool takes no arguments.
     int appArgc = argc > 0 ? 1 : 0;
     QnApplication app(appArgc, argv);
+    // The framework starts before the main dialog exists and shuts down after the event loop.
+    const TFrameworkLifetime framework;
     return RunMainForm();
 }
