@@ -6,16 +6,6 @@
 #include "ImageList.h"
 #include "ServiceErrors.h"
 
-namespace {
-
-// The application's popup list becomes a TQNPopupList before any form exists.
-const bool popupListReplaced = [] {
-    qn::PopupList::replace(std::make_unique<TQNPopupList>());
-    return true;
-}();
-
-} // namespace
-
 // ---------------------------------------------------------------------------------------------
 // TQNPopupMenu
 

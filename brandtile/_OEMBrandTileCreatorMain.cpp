@@ -10,6 +10,7 @@
 #include <_QNFileRoutines.h>
 #include <_halvornLinkLabel.h>
 
+#include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -86,12 +87,11 @@ TForm1::TForm1(QWidget *parent)
     view->DataController()->SetCustomDataSource(FDataSource);
 
     // Tab order: the buttons of the footer, the table, then the welcome group.
-    const QList<QWidget *> tabOrder = {ui->QNButton1,      ui->QNButton2,      view->table(),
-                                       view->insertButton(), view->deleteButton(),
-                                       ui->edtWelcomeTitle, ui->edtWelcomeRTF, ui->QNButton4,
-                                       ui->QNButton3};
-    for (qsizetype i = 1; i < tabOrder.size(); ++i)
-        setTabOrder(tabOrder[i - 1], tabOrder[i]);
+    FTabOrder = {ui->QNButton1,        ui->QNButton2,       view->table(),
+                 view->insertButton(), view->deleteButton(), ui->edtWelcomeTitle,
+                 ui->edtWelcomeRTF,    ui->QNButton4,       ui->QNButton3};
+    for (qsizetype i = 1; i < FTabOrder.size(); ++i)
+        setTabOrder(FTabOrder[i - 1], FTabOrder[i]);
     ui->QNButton1->setFocus();
 
     connect(ui->QNButton1, &TQNButton::clicked, this, &TForm1::QNButton1Click);
@@ -165,4 +165,28 @@ void TForm1::QNButton4Click()
 void TForm1::halvornLinkLabel1Click()
 {
     OpenWebAddress(QUrl(QStringLiteral(QN_MAKER_URL)));
+}
+
+bool TForm1::focusNextPrevChild(bool next)
+{
+    // Qt's focus chain does not close the circle from the last control back to the
+    // first; the form's own order does, skipping controls that cannot take the focus.
+    QWidget *current = QApplication::focusWidget();
+    qsizetype at = -1;
+    for (qsizetype i = 0; i < FTabOrder.size() && at < 0; ++i) {
+        if (current && (FTabOrder[i] == current || FTabOrder[i]->isAncestorOf(current)))
+            at = i;
+    }
+    if (at < 0)
+        return QWidget::focusNextPrevChild(next);
+    const qsizetype count = FTabOrder.size();
+    for (qsizetype step = 1; step < count; ++step) {
+        QWidget *candidate = FTabOrder[(at + (next ? step : count - step)) % count];
+        if (candidate->isVisibleTo(this) && candidate->isEnabled() &&
+            candidate->focusPolicy() & Qt::TabFocus) {
+            candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
+    return true;
 }

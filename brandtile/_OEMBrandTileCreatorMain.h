@@ -44,8 +44,14 @@ public slots:
     // The footer link: opens the maker's web address.
     void halvornLinkLabel1Click();
 
+protected:
+    // Tab and Shift+Tab run round the form's tab order, from "Edit" back to "&Close".
+    bool focusNextPrevChild(bool next) override;
+
 private:
     Ui::TForm1 *ui;
+    // The controls in their tab order.
+    QList<QWidget *> FTabOrder;
     TWebContentCollection *FWebContent;
     TcxWebContentDataSource *FDataSource;
     // The file the RTF picker returned last; the next one starts there.

@@ -1,3 +1,4 @@
+#include "_FrameworkStartup.h"
 #include "_GuideWalkGlobalRegister.h"
 #include "_InterfaceData.h"
 #include "_QNPopupMenu.h"
@@ -100,6 +101,9 @@ class tst_QNPopupMenu : public QObject
     Q_OBJECT
 
 private slots:
+    // The program's start-up makes the application's popup list a TQNPopupList.
+    void initTestCase() { FrameworkInitialize(); }
+    void cleanupTestCase() { FrameworkFinalize(); }
     void newMenuAndItemDefaults();
     void changesAreCountedAndPopupInvalidates();
     void invalidateNotifiesUntilExecutedThenOnlyOnChange();

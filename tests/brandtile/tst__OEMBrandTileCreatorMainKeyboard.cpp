@@ -94,6 +94,10 @@ void tst__OEMBrandTileCreatorMainKeyboard::tabOrder()
     QCOMPARE(tab(), child<QWidget>("edtWelcomeRTF"));
     QCOMPARE(tab(), child<QWidget>("QNButton4"));
     QCOMPARE(tab(), child<QWidget>("QNButton3"));
+    // The order runs round: from "Edit" back to "&Close", and Shift+Tab the other way.
+    QCOMPARE(tab(), child<QWidget>("QNButton1"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), child<QWidget>("QNButton3"));
 }
 
 void tst__OEMBrandTileCreatorMainKeyboard::spaceAndEnterClick_data()
