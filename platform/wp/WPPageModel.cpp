@@ -405,14 +405,17 @@ void TWPPageModel::drawPage(QPainter *painter, int page, DrawFlags flags, const 
         painter->drawRect(bodyLocal);
         painter->restore();
     }
-    if (flags & DrawBody) {
+    const QRectF bodyClip(paper.left(), bodyLocal.top(), paper.width(), bodyLocal.height());
+    const QRectF bodyArea = clip.isNull() ? bodyClip : bodyClip & clip;
+    // An empty paint context clip means "everything" to the document layout, so a clip that
+    // misses the body must skip it rather than draw the whole document.
+    if ((flags & DrawBody) && !bodyArea.isEmpty()) {
         painter->save();
-        const QRectF bodyClip(paper.left(), bodyLocal.top(), paper.width(), bodyLocal.height());
-        painter->setClipRect(clip.isNull() ? bodyClip : bodyClip & clip, Qt::IntersectClip);
+        painter->setClipRect(bodyArea, Qt::IntersectClip);
         painter->translate(-sheet.topLeft());
         QAbstractTextDocumentLayout::PaintContext ctx;
         ctx.palette.setColor(QPalette::Text, Qt::black);
-        ctx.clip = (clip.isNull() ? bodyClip : bodyClip & clip).translated(sheet.topLeft());
+        ctx.clip = bodyArea.translated(sheet.topLeft());
         m_doc->documentLayout()->draw(painter, ctx);
         painter->restore();
     }

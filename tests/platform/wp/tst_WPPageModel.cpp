@@ -2,6 +2,8 @@
 #include "WPTestDocuments.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QPainter>
+#include <QPicture>
 #include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
@@ -24,6 +26,7 @@ private slots:
     void headerFooterChoice_data();
     void headerFooterChoice();
     void pdfHasTheScreensPageBreaks();
+    void clipOutsideTheBodyDrawsNoText();
 };
 
 void tst_WPPageModel::pageFields_data()
@@ -213,6 +216,31 @@ void tst_WPPageModel::pdfHasTheScreensPageBreaks()
                                                .arg(model.pageText(page)));
         QCOMPARE(WPTestDocuments::words(pdfPages[page]), expected);
     }
+}
+
+void tst_WPPageModel::clipOutsideTheBodyDrawsNoText()
+{
+    // A sheet that is only partly in view is drawn with a clip; where the clip misses the
+    // body, none of the document's text may be laid out and painted (the layout would take
+    // an empty clip for "everything" and paint the whole document).
+    QTextDocument doc;
+    TWPPageModel model;
+    model.setDocument(&doc);
+    WPTestDocuments::fill(&doc, 300);
+    QVERIFY(model.pageCount() > 10);
+    const QRectF paper(0, 0, model.paperWidth(), model.paperHeight());
+    const QRectF aboveBody(0, 0, paper.width(), 2); // inside the top margin
+
+    const auto recordedBytes = [&](const QRectF &clip) {
+        QPicture picture;
+        QPainter painter(&picture);
+        model.drawPage(&painter, 5, TWPPageModel::DrawBody, clip);
+        painter.end();
+        return picture.size();
+    };
+    const uint whole = recordedBytes(QRectF());
+    const uint none = recordedBytes(aboveBody);
+    QVERIFY2(none * 20 < whole, qPrintable(QStringLiteral("%1 of %2 bytes").arg(none).arg(whole)));
 }
 
 QTEST_MAIN(tst_WPPageModel)
