@@ -7,6 +7,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QTest>
+#include <QTextImageFormat>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -125,6 +126,7 @@ private slots:
     void extraDataRules();
     void registry();
     void plainText();
+    void imageFromResource();
 };
 
 #define ROW(name, rtf, body) \
@@ -662,6 +664,27 @@ void tst_WPRtf::plainText()
     out.open(QIODevice::WriteOnly);
     QVERIFY(doc.save(&out, QStringLiteral("TXT")));
     QCOMPARE(out.data(), QByteArray("caf\xe9\r\nzwei"));
+}
+
+void tst_WPRtf::imageFromResource()
+{
+    // An image the text names without a picture record is written as PNG.
+    WPDocument doc;
+    QImage image(4, 3, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    doc.textDocument()->addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("pasted.png")), image);
+    QTextCursor cursor(doc.textDocument());
+    QTextImageFormat fmt;
+    fmt.setName(QStringLiteral("pasted.png"));
+    fmt.setWidth(8);
+    cursor.insertImage(fmt);
+    WPDocument back;
+    QVERIFY(load(back, save(doc)));
+    const WPPicture *p = firstPicture(back);
+    QVERIFY(p);
+    QCOMPARE(p->kind, PictureKind::Png);
+    QCOMPARE(p->decode().size(), QSize(4, 3));
+    QCOMPARE(p->widthTwips(), 120);
 }
 
 QTEST_MAIN(tst_WPRtf)
