@@ -9,6 +9,7 @@
 #include <QTextList>
 #include <QTextTable>
 
+#include <new>
 #include <string_view>
 #include <unordered_map>
 
@@ -2088,8 +2089,14 @@ bool WPRtfReader::read(const QByteArray &data, WPDocument *document)
 {
     if (!document)
         return false;
-    Parser parser(data, document, limits);
-    return parser.run();
+    try {
+        Parser parser(data, document, limits);
+        return parser.run();
+    } catch (const std::bad_alloc &) {
+        // Out of memory: no half-built document is handed on.
+        document->clear();
+        return false;
+    }
 }
 
 bool WPRtfReader::read(QIODevice *device, WPDocument *document)
