@@ -63,6 +63,8 @@ enum class Kw {
     // lists
     listtable, list, listid, listlevel, levelnfc, levelstartat, leveltext, listoverridetable,
     listoverride,
+    // paragraph numbering of the older kind
+    pn, pnlvlblt, pnlvlbody, pnlvlcont, pnlvl, pndec, pnucltr, pnlcltr, pnucrm, pnlcrm, pnstart,
     // RTF variables
     qnxdata, qnxname, qnxtext, qnxbytes, qnxmode, qnxsubtype, qnxopt,
 };
@@ -110,12 +112,14 @@ const std::unordered_map<std::string_view, Kw> &keywords()
         K(clftsWidth);
         K(listtable); K(list); K(listid); K(listlevel); K(levelnfc); K(levelstartat);
         K(leveltext); K(listoverridetable); K(listoverride);
+        K(pn); K(pnlvlblt); K(pnlvlbody); K(pnlvlcont); K(pnlvl); K(pndec); K(pnucltr);
+        K(pnlcltr); K(pnucrm); K(pnlcrm); K(pnstart);
         K(qnxdata); K(qnxname); K(qnxtext); K(qnxbytes); K(qnxmode); K(qnxsubtype);
         K(qnxopt);
 #undef K
         // Destinations whose text is not part of the document.
         for (const char *name : {"info", "footnote", "annotation", "pntext", "listtext",
-                                 "xe", "tc", "txe", "rxe", "pn", "objdata", "objclass",
+                                 "xe", "tc", "txe", "rxe", "pntxtb", "pntxta", "objdata", "objclass",
                                  "shptxt", "do", "comment", "template", "levelnumbers",
                                  "listname", "pnseclvl", "revtbl", "atnid", "atnauthor",
                                  "fldtype", "datafield", "ffdeftext", "ffformat",
@@ -138,7 +142,7 @@ const std::unordered_map<std::string_view, Kw> &keywords()
 enum class Dest : quint8 {
     Normal, Skip, FontTable, ColorTable, StyleSheet, StyleEntry, FieldInst, FormField,
     FormFieldName, Picture, BookmarkStart, BookmarkEnd, ListTable, List, ListLevel,
-    LevelText, ListOverrideTable, ListOverride, ExtraData, ExtraName, ExtraText, ExtraBytes,
+    LevelText, ListOverrideTable, ListOverride, PnDef, ExtraData, ExtraName, ExtraText, ExtraBytes,
     ShapeInst, ShapeName, ShapeValue, Header
 };
 
@@ -373,6 +377,8 @@ private:
     QHash<int, int> m_overrides;
     int m_overrideId = 0, m_overrideLs = 0;
     QString m_levelText;
+    bool m_pnActive = false;   // the paragraph is numbered by the older kind
+    int m_pnNfc = 0, m_pnStart = 1, m_pnLevel = 0;
 
     // body
     RowDef m_rowDef;
@@ -1338,8 +1344,27 @@ void Parser::applyBlockFormat(Sink &s)
     }
     s.pendingPageBreak = s.pendingColumnBreak = s.pendingNewSection = false;
     s.cur.setBlockFormat(bf);
-    if (state.ls > 0) {
-        if (QTextList *list = listFor(s, state.ls, state.ilvl); list && s.cur.block().textList() != list)
+    int ls = state.ls, ilvl = state.ilvl;
+    if (ls <= 0 && m_pnActive) {
+        // A list definition of its own for each kind of older numbering.
+        ls = 900000 + m_pnNfc * 16;
+        ilvl = m_pnLevel;
+        if (!m_listDefs.contains(ls)) {
+            ListDef def;
+            def.id = ls;
+            for (int level = 0; level < 9; ++level) {
+                ListLevelDef lv;
+                lv.nfc = m_pnNfc;
+                lv.start = m_pnStart;
+                lv.li = 360 * (level + 1);
+                lv.fi = -360;
+                def.levels.append(lv);
+            }
+            m_listDefs.insert(ls, def);
+        }
+    }
+    if (ls > 0) {
+        if (QTextList *list = listFor(s, ls, ilvl); list && s.cur.block().textList() != list)
             list->add(s.cur.block());
     } else if (QTextList *old = s.cur.block().textList()) {
         old->remove(s.cur.block());
@@ -1618,6 +1643,7 @@ void Parser::handleWord(std::string_view word, bool hasParam, int param)
         s.style = -1;
         s.ls = s.ilvl = s.itap = 0;
         s.borderTarget = BorderTarget::None;
+        m_pnActive = false;
         break;
     case Kw::plain:
         s.cf = QTextCharFormat();
@@ -2062,6 +2088,24 @@ void Parser::handleWord(std::string_view word, bool hasParam, int param)
             setDest(Dest::ListOverride);
         }
         break;
+
+    // paragraph numbering of the older kind: a list of its own per kind and level
+    case Kw::pn:
+        m_pnActive = true;
+        m_pnNfc = 0;
+        m_pnStart = 1;
+        m_pnLevel = 0;
+        setDest(Dest::PnDef);
+        break;
+    case Kw::pnlvlblt: m_pnNfc = int(NumberFormat::Bullet); break;
+    case Kw::pnlvlbody: case Kw::pnlvlcont: break;
+    case Kw::pnlvl: m_pnLevel = qBound(0, v - 1, 8); break;
+    case Kw::pndec: m_pnNfc = 0; break;
+    case Kw::pnucltr: m_pnNfc = int(NumberFormat::UpperLetter); break;
+    case Kw::pnlcltr: m_pnNfc = int(NumberFormat::LowerLetter); break;
+    case Kw::pnucrm: m_pnNfc = int(NumberFormat::UpperRoman); break;
+    case Kw::pnlcrm: m_pnNfc = int(NumberFormat::LowerRoman); break;
+    case Kw::pnstart: m_pnStart = qBound(0, v, 32767); break;
 
     // RTF variables
     case Kw::qnxdata:

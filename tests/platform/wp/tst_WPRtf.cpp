@@ -301,6 +301,19 @@ void tst_WPRtf::roundTrip_data()
         QCOMPARE(num->format().intProperty(ListStartAt), 5);
         QVERIFY(!block(doc, "plain").textList()););
 
+    ROW("older paragraph numbering", "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset2 Symbol;}}"
+        "\\pard{\\pntext\\f1\\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnf1\\pnindent0{\\pntxtb\\'b7}}\\fi-360\\li720 one\\par"
+        "{\\pntext\\f1\\'b7\\tab}two\\par\\pard{\\pntext 1.\\tab}{\\*\\pn\\pnlvlbody\\pndec\\pnstart1{\\pntxta .}}first\\par\\pard plain}",
+        QTextList *bullets = block(doc, "one").textList();
+        QVERIFY(bullets);
+        QCOMPARE(bullets->format().style(), QTextListFormat::ListDisc);
+        QCOMPARE(block(doc, "two").textList(), bullets);
+        QTextList *numbers = block(doc, "first").textList();
+        QVERIFY(numbers && numbers != bullets);
+        QCOMPARE(numbers->format().style(), QTextListFormat::ListDecimal);
+        QVERIFY(!block(doc, "plain").textList());
+        QCOMPARE(text(doc), QStringLiteral("one\ntwo\nfirst\nplain")););
+
     // Tables.
     ROW("table widths", "{\\rtf1\\ansi\\trowd\\trgaph108\\trleft-108\\cellx1000\\cellx3000\\pard\\intbl A\\cell B\\cell\\row"
                         "\\trowd\\trgaph108\\trleft-108\\cellx1000\\cellx3000\\pard\\intbl C\\cell D\\cell\\row\\pard after}",
