@@ -65,6 +65,7 @@ enum class Kw {
     listoverride,
     // paragraph numbering of the older kind
     pn, pnlvlblt, pnlvlbody, pnlvlcont, pnlvl, pndec, pnucltr, pnlcltr, pnucrm, pnlcrm, pnstart,
+    qnnestrowd,
     // RTF variables
     qnxdata, qnxname, qnxtext, qnxbytes, qnxmode, qnxsubtype, qnxopt,
 };
@@ -114,6 +115,7 @@ const std::unordered_map<std::string_view, Kw> &keywords()
         K(leveltext); K(listoverridetable); K(listoverride);
         K(pn); K(pnlvlblt); K(pnlvlbody); K(pnlvlcont); K(pnlvl); K(pndec); K(pnucltr);
         K(pnlcltr); K(pnucrm); K(pnlcrm); K(pnstart);
+        K(qnnestrowd);
         K(qnxdata); K(qnxname); K(qnxtext); K(qnxbytes); K(qnxmode); K(qnxsubtype);
         K(qnxopt);
 #undef K
@@ -142,7 +144,7 @@ const std::unordered_map<std::string_view, Kw> &keywords()
 enum class Dest : quint8 {
     Normal, Skip, FontTable, ColorTable, StyleSheet, StyleEntry, FieldInst, FormField,
     FormFieldName, Picture, BookmarkStart, BookmarkEnd, ListTable, List, ListLevel,
-    LevelText, ListOverrideTable, ListOverride, PnDef, ExtraData, ExtraName, ExtraText, ExtraBytes,
+    LevelText, ListOverrideTable, ListOverride, PnDef, RowDef, ExtraData, ExtraName, ExtraText, ExtraBytes,
     ShapeInst, ShapeName, ShapeValue, Header
 };
 
@@ -383,6 +385,7 @@ private:
     // body
     RowDef m_rowDef;
     RowDef m_nestDef;
+    bool m_nestDefAhead = false;
     RowDef &curDef() { return st().nestProps ? m_nestDef : m_rowDef; }
     WPSection m_section;
     int m_sectionId = 0;
@@ -803,7 +806,7 @@ void Parser::handleByte(unsigned char b)
     }
     if (d == Dest::Skip || d == Dest::ColorTable || d == Dest::ListTable || d == Dest::List
         || d == Dest::ListOverrideTable || d == Dest::ListOverride || d == Dest::ShapeInst
-        || d == Dest::ExtraData || d == Dest::StyleSheet) {
+        || d == Dest::ExtraData || d == Dest::StyleSheet || d == Dest::PnDef || d == Dest::RowDef) {
         if (d == Dest::ColorTable && b == ';') {
             if (m_red < 0 && m_green < 0 && m_blue < 0)
                 m_colors.append(QColor());
@@ -1046,7 +1049,9 @@ int Parser::insertGridEdge(TableLevel &level, int edge)
 void Parser::startRow(Sink &s, TableLevel &level, int depth)
 {
     flush(s);
-    RowDef def = depth == 1 ? m_rowDef : level.lastDef;
+    RowDef def = depth == 1 ? m_rowDef : m_nestDefAhead ? m_nestDef : level.lastDef;
+    if (depth > 1)
+        m_nestDefAhead = false;
     if (def.cells.size() > m_limits.maxColumns)
         def.cells.resize(m_limits.maxColumns);
     const QList<int> edges = edgesOf(def);
@@ -2059,6 +2064,11 @@ void Parser::handleWord(std::string_view word, bool hasParam, int param)
     case Kw::row: rowEnd(false); break;
     case Kw::nestrow: rowEnd(true); break;
     case Kw::nesttableprops: s.nestProps = true; break;
+    case Kw::qnnestrowd: // a nested row's definition given ahead of its cells
+        s.nestProps = true;
+        m_nestDefAhead = true;
+        setDest(Dest::RowDef);
+        break;
     case Kw::nonesttables: setDest(Dest::Skip); break;
 
     // lists

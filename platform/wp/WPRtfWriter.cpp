@@ -687,6 +687,8 @@ void Writer::table(QByteArray &out, QTextTable *t, int depth)
         rowDefinition(def, t, r, edges, depth);
         if (depth == 1)
             out.append(def).append('\n');
+        else // ahead of the cells too, for readers that build the row as it comes
+            out.append("{\\*\\qnnestrowd").append(def).append("}\n");
         for (int c = 0; c < t->columns();) {
             const QTextTableCell cell = t->cellAt(r, c);
             const int span = qMax(1, cell.columnSpan());

@@ -376,6 +376,19 @@ void tst_WPRtf::roundTrip_data()
         QVERIFY(outer->cellAt(0, 0).firstCursorPosition().position() < inner->firstPosition());
         QVERIFY(cellText(outer, 0, 0).endsWith(QStringLiteral("tail"))););
 
+    ROW("nested table with merged cells", "{\\rtf1\\ansi\\trowd\\cellx6000\\pard\\intbl"
+        "{\\*\\qnnestrowd\\trowd\\cellx2000\\cellx3000}\\pard\\intbl\\itap2 wide\\nestcell{\\*\\nesttableprops\\trowd\\cellx2000\\cellx3000\\nestrow}{\\nonesttables\\par}"
+        "{\\*\\qnnestrowd\\trowd\\cellx1000\\cellx2000\\cellx3000}\\pard\\intbl\\itap2 a\\nestcell b\\nestcell c\\nestcell{\\*\\nesttableprops\\trowd\\cellx1000\\cellx2000\\cellx3000\\nestrow}{\\nonesttables\\par}"
+        "\\pard\\intbl\\itap1 \\cell\\row}",
+        const QList<QTextTable *> ts = tables(doc.textDocument()->rootFrame());
+        QCOMPARE(ts.size(), 2);
+        QTextTable *inner = ts[1];
+        QCOMPARE(inner->columns(), 3);
+        QCOMPARE(inner->cellAt(0, 0).columnSpan(), 2);
+        QCOMPARE(cellText(inner, 0, 0), QStringLiteral("wide"));
+        QCOMPARE(cellText(inner, 1, 1), QStringLiteral("b"));
+        QCOMPARE(cellText(inner, 1, 2), QStringLiteral("c")););
+
     // Pictures.
     QTest::newRow("picture png") << ("{\\rtf1\\ansi x{\\pict\\pngblip\\picw3\\pich2\\picwgoal45\\pichgoal30\\picscalex200 "
                                      + hex(imageBytes("PNG")) + "}y}")
