@@ -621,7 +621,10 @@ void Parser::popGroup()
         const State keep = st();
         m_states.append(closing); // the header's last paragraph takes the header's formats
         applyBlockFormat(s);
+        while (!s.tables.isEmpty())
+            closeTable(s);
         m_states.removeLast();
+        s.lists.clear();
         Q_UNUSED(keep);
         s.cur.endEditBlock();
     }
@@ -1938,7 +1941,18 @@ void Parser::handleWord(std::string_view word, bool hasParam, int param)
             : (kw == Kw::headerf || kw == Kw::footerf) ? WPHeaderFooter::First : WPHeaderFooter::All;
         QTextDocument *text = m_doc->headerFooter(isHeader ? WPHeaderFooter::Header : WPHeaderFooter::Footer,
                                                   range, m_sectionId, true);
+        // A second header of the same kind replaces the first, with its fields and marks.
         text->clear();
+        m_doc->fields().removeIf([text](const WPField &f) { return f.result.document() == text; });
+        m_doc->bookmarks().removeIf([text](const WPBookmark &b) { return b.range.document() == text; });
+        for (auto it = m_bookmarkStarts.begin(); it != m_bookmarkStarts.end();)
+            it = m_sinks.value(it->first).doc == text ? m_bookmarkStarts.erase(it) : std::next(it);
+        for (Sink &old : m_sinks)
+            if (old.doc == text) {
+                old.tables.clear();
+                old.lists.clear();
+                old.doc = nullptr;
+            }
         Sink hs;
         hs.doc = text;
         hs.cur = QTextCursor(text);
