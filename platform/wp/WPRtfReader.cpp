@@ -608,7 +608,7 @@ void Parser::popGroup()
     if (m_states.size() <= 1)
         return;
     // A field ends with the group that opened it.
-    if (!m_fields.isEmpty() && m_fields.last().depth == m_states.size())
+    while (!m_fields.isEmpty() && m_fields.last().depth >= m_states.size())
         closeField();
     const State closing = m_states.takeLast();
     if (closing.destOwner)
@@ -634,6 +634,8 @@ void Parser::closeField()
 {
     const OpenField f = m_fields.takeLast();
     Sink &s = m_sinks[qMin(f.sink, int(m_sinks.size()) - 1)];
+    if (!s.doc)
+        return; // its text was replaced
     flush(s);
     const int endPos = s.cur.position();
     WPField field;
