@@ -241,6 +241,7 @@ struct TableLevel {
     QString heights;
     int tableLeft = 0;
     int tableGap = -1;
+    bool noAhead = false;  // rows are no longer made ahead (the grid or row spans changed)
     Qt::Alignment tableAlign = Qt::AlignLeft;
 };
 
@@ -282,6 +283,16 @@ struct Sink {
 };
 
 int clampTwips(int v) { return qBound(-169920, v, 169920); }
+
+// Rows made ahead are dropped before columns are inserted or cells merged over rows:
+// Qt's table does not cope with removing rows after such changes.
+void trimAhead(TableLevel &level)
+{
+    QTextTable *t = level.table;
+    level.noAhead = true;
+    if (t && level.row + 1 < t->rows())
+        t->removeRows(level.row + 1, t->rows() - level.row - 1);
+}
 
 class Parser {
 public:
@@ -1026,6 +1037,7 @@ int Parser::insertGridEdge(TableLevel &level, int edge)
     QTextTable *t = level.table;
     if (t->columns() >= m_limits.maxColumns || !spendCells(t->rows()))
         return qMin(k, level.grid.size() - 1);
+    trimAhead(level);
     if (k >= level.grid.size()) {
         t->appendColumns(1);
         level.grid.append(edge);
@@ -1081,7 +1093,8 @@ void Parser::startRow(Sink &s, TableLevel &level, int depth)
         // Rows are made ahead in growing batches: every change of the table's
         // structure costs a pass over all of its cells on the next look-up.
         const int cols = qMax(1, level.table->columns());
-        const int batch = int(qBound(qint64(1), qMin(qint64(level.table->rows() / 2 + 1), m_cellBudget / cols), qint64(4096)));
+        const int batch = level.noAhead ? 1
+            : int(qBound(qint64(1), qMin(qint64(level.table->rows() / 2 + 1), m_cellBudget / cols), qint64(4096)));
         if (!spendCells(qint64(batch) * cols)) {
             // Out of room: the row's content joins the last row.
             level.rowOpen = true;
@@ -1155,6 +1168,7 @@ void Parser::moveToCell(Sink &s, TableLevel &level)
             col = level.cellCol.last() + qMax(1, level.cellSpan.last()) + (level.cell - int(level.cellCol.size()));
         if (col >= t->columns()) {
             if (t->columns() < m_limits.maxColumns && spendCells(t->rows())) {
+                trimAhead(level);
                 t->appendColumns(1);
                 if (!level.grid.isEmpty())
                     level.grid.append(level.grid.last() + 1440);
@@ -1271,9 +1285,12 @@ void Parser::finishRow(Sink &s, TableLevel &level, const RowDef &defIn)
         if (have != want)
             p.cell.setFormat(p.format);
     }
-    for (const Pending &p : std::as_const(pending))
-        if (p.aboveRow >= 0)
+    for (const Pending &p : std::as_const(pending)) {
+        if (p.aboveRow >= 0) {
+            trimAhead(level);
             t->mergeCells(p.aboveRow, p.col, level.row - p.aboveRow + 1, p.span);
+        }
+    }
     if (!level.heights.isEmpty())
         level.heights.append(QLatin1Char(','));
     level.heights.append(QString::number(def.height));
