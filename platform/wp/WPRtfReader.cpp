@@ -284,6 +284,25 @@ struct Sink {
 
 int clampTwips(int v) { return qBound(-169920, v, 169920); }
 
+// Merging cells is safe only when no cell reaches out of the rectangle: Qt's table
+// does not check this itself.
+bool canMerge(QTextTable *t, int row, int col, int numRows, int numCols)
+{
+    if (!t || row < 0 || col < 0 || numRows < 1 || numCols < 1 || row + numRows > t->rows()
+        || col + numCols > t->columns())
+        return false;
+    for (int r = row; r < row + numRows; ++r) {
+        for (int c = col; c < col + numCols; ++c) {
+            const QTextTableCell cell = t->cellAt(r, c);
+            if (!cell.isValid() || cell.row() < row || cell.column() < col
+                || cell.row() + cell.rowSpan() > row + numRows
+                || cell.column() + cell.columnSpan() > col + numCols)
+                return false;
+        }
+    }
+    return true;
+}
+
 // Rows made ahead are dropped before columns are inserted or cells merged over rows:
 // Qt's table does not cope with removing rows after such changes.
 void trimAhead(TableLevel &level)
@@ -1049,9 +1068,11 @@ int Parser::insertGridEdge(TableLevel &level, int edge)
     level.grid.insert(k, edge);
     for (int r = 0; r < t->rows() - 1 && r < level.row + 1; ++r) {
         QTextTableCell old = t->cellAt(r, k + 1);
-        if (old.row() == r && old.column() == k + 1) {
+        if (old.isValid() && old.row() == r && old.column() == k + 1) {
             const int span = old.columnSpan();
             const int rows = old.rowSpan();
+            if (!canMerge(t, r, k, rows, span + 1))
+                continue;
             const QString before = old.firstCursorPosition().block().text();
             t->mergeCells(r, k, rows, span + 1);
             // Merging into the new empty cell puts a blank before the old text.
@@ -1140,9 +1161,7 @@ void Parser::startRow(Sink &s, TableLevel &level, int depth)
         }
         for (int i = 0; i < n; ++i) {
             if (level.cellSpan[i] > 1) {
-                QTextTableCell cell = t->cellAt(level.row, level.cellCol[i]);
-                if (cell.row() == level.row && cell.column() == level.cellCol[i]
-                    && cell.columnSpan() == 1)
+                if (canMerge(t, level.row, level.cellCol[i], 1, level.cellSpan[i]))
                     t->mergeCells(level.row, level.cellCol[i], 1, level.cellSpan[i]);
             }
         }
@@ -1288,7 +1307,8 @@ void Parser::finishRow(Sink &s, TableLevel &level, const RowDef &defIn)
     for (const Pending &p : std::as_const(pending)) {
         if (p.aboveRow >= 0) {
             trimAhead(level);
-            t->mergeCells(p.aboveRow, p.col, level.row - p.aboveRow + 1, p.span);
+            if (canMerge(t, p.aboveRow, p.col, level.row - p.aboveRow + 1, p.span))
+                t->mergeCells(p.aboveRow, p.col, level.row - p.aboveRow + 1, p.span);
         }
     }
     if (!level.heights.isEmpty())
