@@ -9,6 +9,7 @@
 #include <QTextList>
 #include <QTextTable>
 
+#include <new>
 #include <string_view>
 #include <unordered_map>
 
@@ -62,6 +63,9 @@ enum class Kw {
     // lists
     listtable, list, listid, listlevel, levelnfc, levelstartat, leveltext, listoverridetable,
     listoverride,
+    // paragraph numbering of the older kind
+    pn, pnlvlblt, pnlvlbody, pnlvlcont, pnlvl, pndec, pnucltr, pnlcltr, pnucrm, pnlcrm, pnstart,
+    qnnestrowd,
     // RTF variables
     qnxdata, qnxname, qnxtext, qnxbytes, qnxmode, qnxsubtype, qnxopt,
 };
@@ -109,12 +113,15 @@ const std::unordered_map<std::string_view, Kw> &keywords()
         K(clftsWidth);
         K(listtable); K(list); K(listid); K(listlevel); K(levelnfc); K(levelstartat);
         K(leveltext); K(listoverridetable); K(listoverride);
+        K(pn); K(pnlvlblt); K(pnlvlbody); K(pnlvlcont); K(pnlvl); K(pndec); K(pnucltr);
+        K(pnlcltr); K(pnucrm); K(pnlcrm); K(pnstart);
+        K(qnnestrowd);
         K(qnxdata); K(qnxname); K(qnxtext); K(qnxbytes); K(qnxmode); K(qnxsubtype);
         K(qnxopt);
 #undef K
         // Destinations whose text is not part of the document.
         for (const char *name : {"info", "footnote", "annotation", "pntext", "listtext",
-                                 "xe", "tc", "txe", "rxe", "pn", "objdata", "objclass",
+                                 "xe", "tc", "txe", "rxe", "pntxtb", "pntxta", "objdata", "objclass",
                                  "shptxt", "do", "comment", "template", "levelnumbers",
                                  "listname", "pnseclvl", "revtbl", "atnid", "atnauthor",
                                  "fldtype", "datafield", "ffdeftext", "ffformat",
@@ -137,7 +144,7 @@ const std::unordered_map<std::string_view, Kw> &keywords()
 enum class Dest : quint8 {
     Normal, Skip, FontTable, ColorTable, StyleSheet, StyleEntry, FieldInst, FormField,
     FormFieldName, Picture, BookmarkStart, BookmarkEnd, ListTable, List, ListLevel,
-    LevelText, ListOverrideTable, ListOverride, ExtraData, ExtraName, ExtraText, ExtraBytes,
+    LevelText, ListOverrideTable, ListOverride, PnDef, RowDef, ExtraData, ExtraName, ExtraText, ExtraBytes,
     ShapeInst, ShapeName, ShapeValue, Header
 };
 
@@ -234,6 +241,7 @@ struct TableLevel {
     QString heights;
     int tableLeft = 0;
     int tableGap = -1;
+    bool noAhead = false;  // rows are no longer made ahead (the grid or row spans changed)
     Qt::Alignment tableAlign = Qt::AlignLeft;
 };
 
@@ -275,6 +283,35 @@ struct Sink {
 };
 
 int clampTwips(int v) { return qBound(-169920, v, 169920); }
+
+// Merging cells is safe only when no cell reaches out of the rectangle: Qt's table
+// does not check this itself.
+bool canMerge(QTextTable *t, int row, int col, int numRows, int numCols)
+{
+    if (!t || row < 0 || col < 0 || numRows < 1 || numCols < 1 || row + numRows > t->rows()
+        || col + numCols > t->columns())
+        return false;
+    for (int r = row; r < row + numRows; ++r) {
+        for (int c = col; c < col + numCols; ++c) {
+            const QTextTableCell cell = t->cellAt(r, c);
+            if (!cell.isValid() || cell.row() < row || cell.column() < col
+                || cell.row() + cell.rowSpan() > row + numRows
+                || cell.column() + cell.columnSpan() > col + numCols)
+                return false;
+        }
+    }
+    return true;
+}
+
+// Rows made ahead are dropped before columns are inserted or cells merged over rows:
+// Qt's table does not cope with removing rows after such changes.
+void trimAhead(TableLevel &level)
+{
+    QTextTable *t = level.table;
+    level.noAhead = true;
+    if (t && level.row + 1 < t->rows())
+        t->removeRows(level.row + 1, t->rows() - level.row - 1);
+}
 
 class Parser {
 public:
@@ -372,10 +409,13 @@ private:
     QHash<int, int> m_overrides;
     int m_overrideId = 0, m_overrideLs = 0;
     QString m_levelText;
+    bool m_pnActive = false;   // the paragraph is numbered by the older kind
+    int m_pnNfc = 0, m_pnStart = 1, m_pnLevel = 0;
 
     // body
     RowDef m_rowDef;
     RowDef m_nestDef;
+    bool m_nestDefAhead = false;
     RowDef &curDef() { return st().nestProps ? m_nestDef : m_rowDef; }
     WPSection m_section;
     int m_sectionId = 0;
@@ -598,7 +638,7 @@ void Parser::popGroup()
     if (m_states.size() <= 1)
         return;
     // A field ends with the group that opened it.
-    if (!m_fields.isEmpty() && m_fields.last().depth == m_states.size())
+    while (!m_fields.isEmpty() && m_fields.last().depth >= m_states.size())
         closeField();
     const State closing = m_states.takeLast();
     if (closing.destOwner)
@@ -611,7 +651,10 @@ void Parser::popGroup()
         const State keep = st();
         m_states.append(closing); // the header's last paragraph takes the header's formats
         applyBlockFormat(s);
+        while (!s.tables.isEmpty())
+            closeTable(s);
         m_states.removeLast();
+        s.lists.clear();
         Q_UNUSED(keep);
         s.cur.endEditBlock();
     }
@@ -621,6 +664,8 @@ void Parser::closeField()
 {
     const OpenField f = m_fields.takeLast();
     Sink &s = m_sinks[qMin(f.sink, int(m_sinks.size()) - 1)];
+    if (!s.doc)
+        return; // its text was replaced
     flush(s);
     const int endPos = s.cur.position();
     WPField field;
@@ -796,7 +841,7 @@ void Parser::handleByte(unsigned char b)
     }
     if (d == Dest::Skip || d == Dest::ColorTable || d == Dest::ListTable || d == Dest::List
         || d == Dest::ListOverrideTable || d == Dest::ListOverride || d == Dest::ShapeInst
-        || d == Dest::ExtraData || d == Dest::StyleSheet) {
+        || d == Dest::ExtraData || d == Dest::StyleSheet || d == Dest::PnDef || d == Dest::RowDef) {
         if (d == Dest::ColorTable && b == ';') {
             if (m_red < 0 && m_green < 0 && m_blue < 0)
                 m_colors.append(QColor());
@@ -1011,6 +1056,7 @@ int Parser::insertGridEdge(TableLevel &level, int edge)
     QTextTable *t = level.table;
     if (t->columns() >= m_limits.maxColumns || !spendCells(t->rows()))
         return qMin(k, level.grid.size() - 1);
+    trimAhead(level);
     if (k >= level.grid.size()) {
         t->appendColumns(1);
         level.grid.append(edge);
@@ -1022,9 +1068,11 @@ int Parser::insertGridEdge(TableLevel &level, int edge)
     level.grid.insert(k, edge);
     for (int r = 0; r < t->rows() - 1 && r < level.row + 1; ++r) {
         QTextTableCell old = t->cellAt(r, k + 1);
-        if (old.row() == r && old.column() == k + 1) {
+        if (old.isValid() && old.row() == r && old.column() == k + 1) {
             const int span = old.columnSpan();
             const int rows = old.rowSpan();
+            if (!canMerge(t, r, k, rows, span + 1))
+                continue;
             const QString before = old.firstCursorPosition().block().text();
             t->mergeCells(r, k, rows, span + 1);
             // Merging into the new empty cell puts a blank before the old text.
@@ -1039,7 +1087,9 @@ int Parser::insertGridEdge(TableLevel &level, int edge)
 void Parser::startRow(Sink &s, TableLevel &level, int depth)
 {
     flush(s);
-    RowDef def = depth == 1 ? m_rowDef : level.lastDef;
+    RowDef def = depth == 1 ? m_rowDef : m_nestDefAhead ? m_nestDef : level.lastDef;
+    if (depth > 1)
+        m_nestDefAhead = false;
     if (def.cells.size() > m_limits.maxColumns)
         def.cells.resize(m_limits.maxColumns);
     const QList<int> edges = edgesOf(def);
@@ -1064,7 +1114,8 @@ void Parser::startRow(Sink &s, TableLevel &level, int depth)
         // Rows are made ahead in growing batches: every change of the table's
         // structure costs a pass over all of its cells on the next look-up.
         const int cols = qMax(1, level.table->columns());
-        const int batch = int(qBound(qint64(1), qMin(qint64(level.table->rows() / 2 + 1), m_cellBudget / cols), qint64(4096)));
+        const int batch = level.noAhead ? 1
+            : int(qBound(qint64(1), qMin(qint64(level.table->rows() / 2 + 1), m_cellBudget / cols), qint64(4096)));
         if (!spendCells(qint64(batch) * cols)) {
             // Out of room: the row's content joins the last row.
             level.rowOpen = true;
@@ -1110,9 +1161,7 @@ void Parser::startRow(Sink &s, TableLevel &level, int depth)
         }
         for (int i = 0; i < n; ++i) {
             if (level.cellSpan[i] > 1) {
-                QTextTableCell cell = t->cellAt(level.row, level.cellCol[i]);
-                if (cell.row() == level.row && cell.column() == level.cellCol[i]
-                    && cell.columnSpan() == 1)
+                if (canMerge(t, level.row, level.cellCol[i], 1, level.cellSpan[i]))
                     t->mergeCells(level.row, level.cellCol[i], 1, level.cellSpan[i]);
             }
         }
@@ -1138,6 +1187,7 @@ void Parser::moveToCell(Sink &s, TableLevel &level)
             col = level.cellCol.last() + qMax(1, level.cellSpan.last()) + (level.cell - int(level.cellCol.size()));
         if (col >= t->columns()) {
             if (t->columns() < m_limits.maxColumns && spendCells(t->rows())) {
+                trimAhead(level);
                 t->appendColumns(1);
                 if (!level.grid.isEmpty())
                     level.grid.append(level.grid.last() + 1440);
@@ -1254,9 +1304,13 @@ void Parser::finishRow(Sink &s, TableLevel &level, const RowDef &defIn)
         if (have != want)
             p.cell.setFormat(p.format);
     }
-    for (const Pending &p : std::as_const(pending))
-        if (p.aboveRow >= 0)
-            t->mergeCells(p.aboveRow, p.col, level.row - p.aboveRow + 1, p.span);
+    for (const Pending &p : std::as_const(pending)) {
+        if (p.aboveRow >= 0) {
+            trimAhead(level);
+            if (canMerge(t, p.aboveRow, p.col, level.row - p.aboveRow + 1, p.span))
+                t->mergeCells(p.aboveRow, p.col, level.row - p.aboveRow + 1, p.span);
+        }
+    }
     if (!level.heights.isEmpty())
         level.heights.append(QLatin1Char(','));
     level.heights.append(QString::number(def.height));
@@ -1337,8 +1391,27 @@ void Parser::applyBlockFormat(Sink &s)
     }
     s.pendingPageBreak = s.pendingColumnBreak = s.pendingNewSection = false;
     s.cur.setBlockFormat(bf);
-    if (state.ls > 0) {
-        if (QTextList *list = listFor(s, state.ls, state.ilvl); list && s.cur.block().textList() != list)
+    int ls = state.ls, ilvl = state.ilvl;
+    if (ls <= 0 && m_pnActive) {
+        // A list definition of its own for each kind of older numbering.
+        ls = 900000 + m_pnNfc * 16;
+        ilvl = m_pnLevel;
+        if (!m_listDefs.contains(ls)) {
+            ListDef def;
+            def.id = ls;
+            for (int level = 0; level < 9; ++level) {
+                ListLevelDef lv;
+                lv.nfc = m_pnNfc;
+                lv.start = m_pnStart;
+                lv.li = 360 * (level + 1);
+                lv.fi = -360;
+                def.levels.append(lv);
+            }
+            m_listDefs.insert(ls, def);
+        }
+    }
+    if (ls > 0) {
+        if (QTextList *list = listFor(s, ls, ilvl); list && s.cur.block().textList() != list)
             list->add(s.cur.block());
     } else if (QTextList *old = s.cur.block().textList()) {
         old->remove(s.cur.block());
@@ -1617,6 +1690,7 @@ void Parser::handleWord(std::string_view word, bool hasParam, int param)
         s.style = -1;
         s.ls = s.ilvl = s.itap = 0;
         s.borderTarget = BorderTarget::None;
+        m_pnActive = false;
         break;
     case Kw::plain:
         s.cf = QTextCharFormat();
@@ -1906,7 +1980,18 @@ void Parser::handleWord(std::string_view word, bool hasParam, int param)
             : (kw == Kw::headerf || kw == Kw::footerf) ? WPHeaderFooter::First : WPHeaderFooter::All;
         QTextDocument *text = m_doc->headerFooter(isHeader ? WPHeaderFooter::Header : WPHeaderFooter::Footer,
                                                   range, m_sectionId, true);
+        // A second header of the same kind replaces the first, with its fields and marks.
         text->clear();
+        m_doc->fields().removeIf([text](const WPField &f) { return f.result.document() == text; });
+        m_doc->bookmarks().removeIf([text](const WPBookmark &b) { return b.range.document() == text; });
+        for (auto it = m_bookmarkStarts.begin(); it != m_bookmarkStarts.end();)
+            it = m_sinks.value(it->first).doc == text ? m_bookmarkStarts.erase(it) : std::next(it);
+        for (Sink &old : m_sinks)
+            if (old.doc == text) {
+                old.tables.clear();
+                old.lists.clear();
+                old.doc = nullptr;
+            }
         Sink hs;
         hs.doc = text;
         hs.cur = QTextCursor(text);
@@ -2032,6 +2117,11 @@ void Parser::handleWord(std::string_view word, bool hasParam, int param)
     case Kw::row: rowEnd(false); break;
     case Kw::nestrow: rowEnd(true); break;
     case Kw::nesttableprops: s.nestProps = true; break;
+    case Kw::qnnestrowd: // a nested row's definition given ahead of its cells
+        s.nestProps = true;
+        m_nestDefAhead = true;
+        setDest(Dest::RowDef);
+        break;
     case Kw::nonesttables: setDest(Dest::Skip); break;
 
     // lists
@@ -2062,6 +2152,24 @@ void Parser::handleWord(std::string_view word, bool hasParam, int param)
         }
         break;
 
+    // paragraph numbering of the older kind: a list of its own per kind and level
+    case Kw::pn:
+        m_pnActive = true;
+        m_pnNfc = 0;
+        m_pnStart = 1;
+        m_pnLevel = 0;
+        setDest(Dest::PnDef);
+        break;
+    case Kw::pnlvlblt: m_pnNfc = int(NumberFormat::Bullet); break;
+    case Kw::pnlvlbody: case Kw::pnlvlcont: break;
+    case Kw::pnlvl: m_pnLevel = qBound(0, v - 1, 8); break;
+    case Kw::pndec: m_pnNfc = 0; break;
+    case Kw::pnucltr: m_pnNfc = int(NumberFormat::UpperLetter); break;
+    case Kw::pnlcltr: m_pnNfc = int(NumberFormat::LowerLetter); break;
+    case Kw::pnucrm: m_pnNfc = int(NumberFormat::UpperRoman); break;
+    case Kw::pnlcrm: m_pnNfc = int(NumberFormat::LowerRoman); break;
+    case Kw::pnstart: m_pnStart = qBound(0, v, 32767); break;
+
     // RTF variables
     case Kw::qnxdata:
         m_extra = WPExtraDataItem();
@@ -2088,8 +2196,14 @@ bool WPRtfReader::read(const QByteArray &data, WPDocument *document)
 {
     if (!document)
         return false;
-    Parser parser(data, document, limits);
-    return parser.run();
+    try {
+        Parser parser(data, document, limits);
+        return parser.run();
+    } catch (const std::bad_alloc &) {
+        // Out of memory: no half-built document is handed on.
+        document->clear();
+        return false;
+    }
 }
 
 bool WPRtfReader::read(QIODevice *device, WPDocument *document)

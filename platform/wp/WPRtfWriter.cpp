@@ -3,7 +3,12 @@
 #include "WPCodePage.h"
 #include "WPRtf.h"
 
+#include <QBuffer>
 #include <QIODevice>
+#include <QImage>
+#include <QPixmap>
+#include <QTextImageFormat>
+#include <QUrl>
 #include <QTextBlock>
 #include <QTextFrame>
 #include <QTextList>
@@ -394,7 +399,28 @@ void Writer::pictData(QByteArray &out, const WPPicture &pic)
 void Writer::picture(QByteArray &out, const QTextCharFormat &cf)
 {
     WPPicture *pic = m_doc->picture(WPDocument::pictureIdAt(cf));
-    if (!pic || !m_owner->preparePicture(pic))
+    WPPicture made;
+    if (!pic) {
+        // An image put in by other means (pasted, inserted by name): written as PNG.
+        const QTextImageFormat image = cf.toImageFormat();
+        const QVariant res = m_doc->textDocument()->resource(QTextDocument::ImageResource, QUrl(image.name()));
+        QImage img = res.typeId() == QMetaType::QImage ? res.value<QImage>()
+                   : res.typeId() == QMetaType::QPixmap ? res.value<QPixmap>().toImage()
+                   : QImage::fromData(res.toByteArray());
+        if (img.isNull())
+            return; // only what the document holds; named files are not read
+
+        QBuffer buffer(&made.data);
+        buffer.open(QIODevice::WriteOnly);
+        img.save(&buffer, "PNG");
+        made.kind = PictureKind::Png;
+        made.sourceWidth = img.width();
+        made.sourceHeight = img.height();
+        made.goalWidthTwips = pixelsToTwips(image.width() > 0 ? image.width() : img.width());
+        made.goalHeightTwips = pixelsToTwips(image.height() > 0 ? image.height() : img.height());
+        pic = &made;
+    }
+    if (!m_owner->preparePicture(pic))
         return;
     if (pic->position == wpotChar) {
         pictData(out, *pic);
@@ -661,6 +687,8 @@ void Writer::table(QByteArray &out, QTextTable *t, int depth)
         rowDefinition(def, t, r, edges, depth);
         if (depth == 1)
             out.append(def).append('\n');
+        else // ahead of the cells too, for readers that build the row as it comes
+            out.append("{\\*\\qnnestrowd").append(def).append("}\n");
         for (int c = 0; c < t->columns();) {
             const QTextTableCell cell = t->cellAt(r, c);
             const int span = qMax(1, cell.columnSpan());

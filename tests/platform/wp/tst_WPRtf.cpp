@@ -7,6 +7,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QTest>
+#include <QTextImageFormat>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -125,6 +126,7 @@ private slots:
     void extraDataRules();
     void registry();
     void plainText();
+    void imageFromResource();
 };
 
 #define ROW(name, rtf, body) \
@@ -299,6 +301,19 @@ void tst_WPRtf::roundTrip_data()
         QCOMPARE(num->format().intProperty(ListStartAt), 5);
         QVERIFY(!block(doc, "plain").textList()););
 
+    ROW("older paragraph numbering", "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset2 Symbol;}}"
+        "\\pard{\\pntext\\f1\\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnf1\\pnindent0{\\pntxtb\\'b7}}\\fi-360\\li720 one\\par"
+        "{\\pntext\\f1\\'b7\\tab}two\\par\\pard{\\pntext 1.\\tab}{\\*\\pn\\pnlvlbody\\pndec\\pnstart1{\\pntxta .}}first\\par\\pard plain}",
+        QTextList *bullets = block(doc, "one").textList();
+        QVERIFY(bullets);
+        QCOMPARE(bullets->format().style(), QTextListFormat::ListDisc);
+        QCOMPARE(block(doc, "two").textList(), bullets);
+        QTextList *numbers = block(doc, "first").textList();
+        QVERIFY(numbers && numbers != bullets);
+        QCOMPARE(numbers->format().style(), QTextListFormat::ListDecimal);
+        QVERIFY(!block(doc, "plain").textList());
+        QCOMPARE(text(doc), QStringLiteral("one\ntwo\nfirst\nplain")););
+
     // Tables.
     ROW("table widths", "{\\rtf1\\ansi\\trowd\\trgaph108\\trleft-108\\cellx1000\\cellx3000\\pard\\intbl A\\cell B\\cell\\row"
                         "\\trowd\\trgaph108\\trleft-108\\cellx1000\\cellx3000\\pard\\intbl C\\cell D\\cell\\row\\pard after}",
@@ -360,6 +375,19 @@ void tst_WPRtf::roundTrip_data()
         QCOMPARE(inner->cellAt(0, 0).format().intProperty(CellWidthTwips), 1000);
         QVERIFY(outer->cellAt(0, 0).firstCursorPosition().position() < inner->firstPosition());
         QVERIFY(cellText(outer, 0, 0).endsWith(QStringLiteral("tail"))););
+
+    ROW("nested table with merged cells", "{\\rtf1\\ansi\\trowd\\cellx6000\\pard\\intbl"
+        "{\\*\\qnnestrowd\\trowd\\cellx2000\\cellx3000}\\pard\\intbl\\itap2 wide\\nestcell{\\*\\nesttableprops\\trowd\\cellx2000\\cellx3000\\nestrow}{\\nonesttables\\par}"
+        "{\\*\\qnnestrowd\\trowd\\cellx1000\\cellx2000\\cellx3000}\\pard\\intbl\\itap2 a\\nestcell b\\nestcell c\\nestcell{\\*\\nesttableprops\\trowd\\cellx1000\\cellx2000\\cellx3000\\nestrow}{\\nonesttables\\par}"
+        "\\pard\\intbl\\itap1 \\cell\\row}",
+        const QList<QTextTable *> ts = tables(doc.textDocument()->rootFrame());
+        QCOMPARE(ts.size(), 2);
+        QTextTable *inner = ts[1];
+        QCOMPARE(inner->columns(), 3);
+        QCOMPARE(inner->cellAt(0, 0).columnSpan(), 2);
+        QCOMPARE(cellText(inner, 0, 0), QStringLiteral("wide"));
+        QCOMPARE(cellText(inner, 1, 1), QStringLiteral("b"));
+        QCOMPARE(cellText(inner, 1, 2), QStringLiteral("c")););
 
     // Pictures.
     QTest::newRow("picture png") << ("{\\rtf1\\ansi x{\\pict\\pngblip\\picw3\\pich2\\picwgoal45\\pichgoal30\\picscalex200 "
@@ -662,6 +690,27 @@ void tst_WPRtf::plainText()
     out.open(QIODevice::WriteOnly);
     QVERIFY(doc.save(&out, QStringLiteral("TXT")));
     QCOMPARE(out.data(), QByteArray("caf\xe9\r\nzwei"));
+}
+
+void tst_WPRtf::imageFromResource()
+{
+    // An image the text names without a picture record is written as PNG.
+    WPDocument doc;
+    QImage image(4, 3, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    doc.textDocument()->addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("pasted.png")), image);
+    QTextCursor cursor(doc.textDocument());
+    QTextImageFormat fmt;
+    fmt.setName(QStringLiteral("pasted.png"));
+    fmt.setWidth(8);
+    cursor.insertImage(fmt);
+    WPDocument back;
+    QVERIFY(load(back, save(doc)));
+    const WPPicture *p = firstPicture(back);
+    QVERIFY(p);
+    QCOMPARE(p->kind, PictureKind::Png);
+    QCOMPARE(p->decode().size(), QSize(4, 3));
+    QCOMPARE(p->widthTwips(), 120);
 }
 
 QTEST_MAIN(tst_WPRtf)
