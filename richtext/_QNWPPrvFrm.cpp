@@ -18,7 +18,7 @@
 namespace {
 
 // The document layer's lossless native format, in which the preview copies a text.
-const QString NativeFormatName = QStringLiteral("NATIVE");
+const QString NativeFormatName = QStringLiteral("WPTOOLS");
 
 // Texts the word processor gives the last three zoom choices once the form shows.
 const char *const PlatformZoomTexts[] = {"Page Width", "Page Height", "Two Pages"};

@@ -5,7 +5,7 @@
 
 namespace wp {
 
-// Answers to "RTF" and to the native format name "NATIVE" (our RTF is lossless for
+// Answers to "RTF" and to the native format name "WPTOOLS" (our RTF is lossless for
 // everything the document holds).
 class WPRtfFormat {
 public:

@@ -18,7 +18,7 @@ namespace wp {
 bool WPRtfFormat::UseForFormatName(const QString &name)
 {
     return name.compare(QLatin1String("RTF"), Qt::CaseInsensitive) == 0
-        || name.compare(QLatin1String("NATIVE"), Qt::CaseInsensitive) == 0;
+        || name.compare(QLatin1String("WPTOOLS"), Qt::CaseInsensitive) == 0;
 }
 
 namespace {

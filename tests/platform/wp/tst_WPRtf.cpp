@@ -672,7 +672,7 @@ void tst_WPRtf::registry()
     QCOMPARE(a.data(), QByteArray("custom"));
     QVERIFY(doc.save(&b, QStringLiteral("HTML")));
     QVERIFY(b.data().contains("<p>x</p>"));
-    QVERIFY(doc.save(&c, QStringLiteral("NATIVE")));
+    QVERIFY(doc.save(&c, QStringLiteral("wptools")));
     QVERIFY(c.data().startsWith("{\\rtf1"));
     QVERIFY(!doc.save(&c, QStringLiteral("nope")));
     QVERIFY(!WPFormatRegistry::readerFor(QStringLiteral("HTML")));
