@@ -2,64 +2,23 @@
 
 #include "ServiceErrors.h"
 
+#include <AnsiCodePage.h>
+
 #include <QDateTime>
 #include <QLocale>
-
-#include <qnbuildconfig.h>
-#include <unicode/ucnv.h>
-
-#include <memory>
 
 namespace {
 
 // Conversions between text and the system ANSI code page: characters the code page lacks
 // become a best-fit look-alike where the code page has one, else "?".
-struct ConverterCloser
-{
-    void operator()(UConverter *c) const { ucnv_close(c); }
-};
-using Converter = std::unique_ptr<UConverter, ConverterCloser>;
-
-Converter openAnsiConverter()
-{
-    UErrorCode status = U_ZERO_ERROR;
-    Converter converter(ucnv_open(QN_ANSI_CODEPAGE, &status));
-    if (U_FAILURE(status) || !converter)
-        throw qn::ServiceError(QStringLiteral("No conversion for the code page %1").arg(QLatin1String(QN_ANSI_CODEPAGE)));
-    ucnv_setFallback(converter.get(), true);
-    status = U_ZERO_ERROR;
-    ucnv_setSubstChars(converter.get(), "?", 1, &status);
-    return converter;
-}
-
 QByteArray toAnsi(const QString &text)
 {
-    if (text.isEmpty())
-        return QByteArray();
-    Converter converter = openAnsiConverter();
-    QByteArray result(UCNV_GET_MAX_BYTES_FOR_STRING(text.size(), ucnv_getMaxCharSize(converter.get())), Qt::Uninitialized);
-    UErrorCode status = U_ZERO_ERROR;
-    const int32_t length = ucnv_fromUChars(converter.get(), result.data(), int32_t(result.size()),
-                                           reinterpret_cast<const UChar *>(text.utf16()), int32_t(text.size()), &status);
-    if (U_FAILURE(status))
-        throw qn::ServiceError(QStringLiteral("Text cannot be converted to the ANSI code page"));
-    result.truncate(length);
-    return result;
+    return AnsiCodePage::fromUnicode(text);
 }
 
 QString fromAnsi(const QByteArray &bytes)
 {
-    if (bytes.isEmpty())
-        return QString();
-    Converter converter = openAnsiConverter();
-    QString result(bytes.size() * 2 + 1, Qt::Uninitialized);
-    UErrorCode status = U_ZERO_ERROR;
-    const int32_t length = ucnv_toUChars(converter.get(), reinterpret_cast<UChar *>(result.data()), int32_t(result.size()),
-                                         bytes.constData(), int32_t(bytes.size()), &status);
-    if (U_FAILURE(status))
-        throw qn::ServiceError(QStringLiteral("Bytes cannot be read in the ANSI code page"));
-    result.truncate(length);
-    return result;
+    return AnsiCodePage::toUnicode(bytes);
 }
 
 // Number parsing as the platform does it: optional blanks and sign, decimal digits or a
