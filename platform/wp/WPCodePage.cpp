@@ -1,6 +1,5 @@
 #include "WPCodePage.h"
 
-#include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
 
@@ -8,6 +7,7 @@
 
 #include <cstring>
 #include <memory>
+#include <unordered_map>
 
 namespace wp {
 
@@ -106,14 +106,15 @@ WPCodePage::~WPCodePage()
 const WPCodePage *WPCodePage::get(int codePage)
 {
     static QMutex mutex;
-    static QHash<int, WPCodePage *> pages;
+    // Pages live for the rest of the process; the hash owns them, so they are freed at exit.
+    static std::unordered_map<int, std::unique_ptr<WPCodePage>> pages;
     if (codePage <= 0 || codePage > 65535 || codePage == 65001 || codePage == 1200)
         codePage = 1252;
     QMutexLocker lock(&mutex);
-    WPCodePage *&page = pages[codePage];
+    std::unique_ptr<WPCodePage> &page = pages[codePage];
     if (!page)
-        page = new WPCodePage(codePage); // kept for the life of the process
-    return page;
+        page.reset(new WPCodePage(codePage));
+    return page.get();
 }
 
 int WPCodePage::forCharset(int charset)
