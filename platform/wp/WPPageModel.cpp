@@ -390,7 +390,7 @@ QTextDocument *TWPPageModel::resolvedFor(QTextDocument *src, int page) const
 }
 
 void TWPPageModel::drawPage(QPainter *painter, int page, DrawFlags flags, const QRectF &clip,
-                            bool grayHeaderFooter) const
+                            bool grayHeaderFooter, const QAbstractTextDocumentLayout::PaintContext *bodyContext) const
 {
     if (!m_doc)
         return;
@@ -414,7 +414,10 @@ void TWPPageModel::drawPage(QPainter *painter, int page, DrawFlags flags, const 
         painter->setClipRect(bodyArea, Qt::IntersectClip);
         painter->translate(-sheet.topLeft());
         QAbstractTextDocumentLayout::PaintContext ctx;
-        ctx.palette.setColor(QPalette::Text, Qt::black);
+        if (bodyContext)
+            ctx = *bodyContext;
+        else
+            ctx.palette.setColor(QPalette::Text, Qt::black);
         ctx.clip = bodyArea.translated(sheet.topLeft());
         m_doc->documentLayout()->draw(painter, ctx);
         painter->restore();
