@@ -579,16 +579,19 @@ void tst_WPRichText::pageKeys()
 void tst_WPRichText::gridlines_data()
 {
     QTest::addColumn<int>("mode");
-    QTest::newRow("normal") << WPZoom::Normal;
-    QTest::newRow("page layout") << WPZoom::PageLayout;
-    QTest::newRow("double page") << WPZoom::DoublePage;
+    QTest::addColumn<bool>("bordered");
+    QTest::newRow("normal") << WPZoom::Normal << false;
+    QTest::newRow("page layout") << WPZoom::PageLayout << false;
+    QTest::newRow("double page") << WPZoom::DoublePage << false;
+    QTest::newRow("cells with borders") << WPZoom::PageLayout << true;
 }
 
 // Table cells without borders show dotted grid lines on screen when asked for, never in print.
 void tst_WPRichText::gridlines()
 {
     QFETCH(int, mode);
-    // Two rows of empty cells without borders: whatever the grid lines draw is all there is.
+    QFETCH(bool, bordered);
+    // Two rows of empty cells: whatever the grid lines draw is all there is.
     TWPRichText edit;
     edit.resize(700, 500);
     QTextTableFormat format;
@@ -596,7 +599,17 @@ void tst_WPRichText::gridlines()
     format.setCellSpacing(0);
     format.setCellPadding(4);
     format.setColumnWidthConstraints(QList<QTextLength>(3, QTextLength(QTextLength::FixedLength, 120)));
-    QTextCursor(edit.document()).insertTable(2, 3, format);
+    QTextTable *table = QTextCursor(edit.document()).insertTable(2, 3, format);
+    if (bordered) {
+        // Borders of the cells' own, as RTF gives them.
+        QTextTableCellFormat cell;
+        cell.setBorder(1);
+        cell.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+        cell.setBorderBrush(Qt::black);
+        for (int r = 0; r < 2; ++r)
+            for (int c = 0; c < 3; ++c)
+                table->cellAt(r, c).setFormat(cell);
+    }
     edit.SetZoomMode(mode);
     edit.show();
     QVERIFY(QTest::qWaitForWindowExposed(&edit));
@@ -613,10 +626,15 @@ void tst_WPRichText::gridlines()
     const QImage shown = edit.viewport()->grab().toImage();
     // Three lines across the table's 360 pixels, a dot every third pixel, some lost when small.
     const qreal zoom = edit.CurrentZooming();
-    if (mode == WPZoom::PageLayout)
+    if (mode == WPZoom::PageLayout && !bordered)
         QVERIFY(edit.grab().toImage().save(QDir::tempPath() + QStringLiteral("/wp-gridlines.png")));
-    QVERIFY2(gridPixels(shown) > 3 * 360 / 3 / 2 * zoom, qPrintable(QString::number(gridPixels(shown))));
+    if (bordered)
+        QCOMPARE(gridPixels(shown), 0);
+    else
+        QVERIFY2(gridPixels(shown) > 3 * 360 / 3 / 2 * zoom, qPrintable(QString::number(gridPixels(shown))));
 
+    if (bordered)
+        return;
     // The printed page is blank.
     const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
     QVERIFY2(!pdftoppm.isEmpty(), "pdftoppm (poppler-utils) is needed");
@@ -721,7 +739,8 @@ void tst_WPRichText::screenshots()
     const QString dir = QDir::tempPath();
     struct Shot { int mode; const char *name; };
     for (const Shot &s : {Shot{WPZoom::PageLayout, "wp-page-layout-100.png"}, Shot{WPZoom::FullPage, "wp-full-page.png"},
-                          Shot{WPZoom::Normal, "wp-normal.png"}, Shot{WPZoom::DoublePage, "wp-double-page.png"}}) {
+                          Shot{WPZoom::Normal, "wp-normal.png"}, Shot{WPZoom::DoublePage, "wp-double-page.png"},
+                          Shot{WPZoom::Thumbnails, "wp-thumbnails.png"}}) {
         // The normal view as the editor window shows it: no page margins.
         TWPPageHeader &h = edit.Header();
         const bool normal = s.mode == WPZoom::Normal;
