@@ -49,32 +49,31 @@ QPointer<TWPCustomRtfEdit> &lastFocused()
 }
 
 enum CellSide { SideTop, SideLeft, SideBottom, SideRight };
+constexpr int CellBorderWidth[] = {QTextFormat::TableCellTopBorder, QTextFormat::TableCellLeftBorder,
+                                   QTextFormat::TableCellBottomBorder, QTextFormat::TableCellRightBorder};
+constexpr int CellBorderStyle[] = {QTextFormat::TableCellTopBorderStyle, QTextFormat::TableCellLeftBorderStyle,
+                                   QTextFormat::TableCellBottomBorderStyle, QTextFormat::TableCellRightBorderStyle};
+constexpr int CellPadding[] = {QTextFormat::TableCellTopPadding, QTextFormat::TableCellLeftPadding,
+                               QTextFormat::TableCellBottomPadding, QTextFormat::TableCellRightPadding};
 
-// Whether a cell draws a border on one side: its own border where it has one, else the table's.
+// The width of the border a cell draws on one side: its own border where it has one, else the
+// table's; 0 without a visible border.
+qreal cellBorderWidth(const QTextTableCellFormat &cell, const QTextTableFormat &table, CellSide side)
+{
+    const qreal w = cell.hasProperty(CellBorderWidth[side]) ? cell.doubleProperty(CellBorderWidth[side]) : table.border();
+    const int style = cell.hasProperty(CellBorderStyle[side]) ? cell.intProperty(CellBorderStyle[side])
+                                                              : int(table.borderStyle());
+    return style != QTextFrameFormat::BorderStyle_None ? std::max<qreal>(w, 0) : 0.0;
+}
+
 bool cellHasBorder(const QTextTableCellFormat &cell, const QTextTableFormat &table, CellSide side)
 {
-    static const int width[] = {QTextFormat::TableCellTopBorder, QTextFormat::TableCellLeftBorder,
-                                QTextFormat::TableCellBottomBorder, QTextFormat::TableCellRightBorder};
-    static const int style[] = {QTextFormat::TableCellTopBorderStyle, QTextFormat::TableCellLeftBorderStyle,
-                                QTextFormat::TableCellBottomBorderStyle, QTextFormat::TableCellRightBorderStyle};
-    const qreal w = cell.hasProperty(width[side]) ? cell.doubleProperty(width[side]) : table.border();
-    const int st = cell.hasProperty(style[side]) ? cell.intProperty(style[side]) : int(table.borderStyle());
-    return w > 0 && st != QTextFrameFormat::BorderStyle_None;
+    return cellBorderWidth(cell, table, side) > 0;
 }
 
 qreal cellPadding(const QTextTableCellFormat &cell, const QTextTableFormat &table, CellSide side)
 {
-    static const int padding[] = {QTextFormat::TableCellTopPadding, QTextFormat::TableCellLeftPadding,
-                                  QTextFormat::TableCellBottomPadding, QTextFormat::TableCellRightPadding};
-    return cell.hasProperty(padding[side]) ? cell.doubleProperty(padding[side]) : table.cellPadding();
-}
-
-qreal cellBorderWidth(const QTextTableCellFormat &cell, const QTextTableFormat &table, CellSide side)
-{
-    static const int width[] = {QTextFormat::TableCellTopBorder, QTextFormat::TableCellLeftBorder,
-                                QTextFormat::TableCellBottomBorder, QTextFormat::TableCellRightBorder};
-    return cellHasBorder(cell, table, side) && cell.hasProperty(width[side]) ? cell.doubleProperty(width[side])
-                                                                             : 0.0;
+    return cell.hasProperty(CellPadding[side]) ? cell.doubleProperty(CellPadding[side]) : table.cellPadding();
 }
 
 // Light dotted lines along the cell edges of a table where no border is drawn, so that the
@@ -90,8 +89,9 @@ void drawTableGridlines(QPainter *painter, const QTextDocument *doc, QTextTable 
     const qreal pageHeight = doc->pageSize().height();
     auto pageOf = [&](qreal y) { return pageHeight > 0 ? int(std::floor(y / pageHeight)) : 0; };
 
-    QList<qreal> top(rows, 1e300);
-    QList<qreal> bottom(rows, -1e300);
+    constexpr qreal Unset = 1e300;
+    QList<qreal> top(rows, Unset);
+    QList<qreal> bottom(rows, -Unset);
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c) {
             const QTextTableCell cell = table->cellAt(r, c);
@@ -106,7 +106,7 @@ void drawTableGridlines(QPainter *painter, const QTextDocument *doc, QTextTable 
         }
     // A row ends where the next one starts, unless a page break lies between them.
     for (int r = 0; r + 1 < rows; ++r)
-        if (top[r + 1] < 1e300 && bottom[r] > -1e300 && pageOf(top[r + 1]) == pageOf(bottom[r]))
+        if (top[r + 1] < Unset && bottom[r] > -Unset && pageOf(top[r + 1]) == pageOf(bottom[r]))
             bottom[r] = std::max(bottom[r], top[r + 1] - spacing);
 
     auto border = [&](int r, int c, CellSide side) {
@@ -120,7 +120,7 @@ void drawTableGridlines(QPainter *painter, const QTextDocument *doc, QTextTable 
             if (cell.row() != r || cell.column() != c)
                 continue;
             const int lastRow = r + cell.rowSpan() - 1;
-            if (top[r] > 1e299 || bottom[lastRow] < -1e299)
+            if (top[r] >= Unset || bottom[lastRow] <= -Unset)
                 continue;
             const QTextTableCellFormat cf = cell.format().toTableCellFormat();
             const QTextBlock block = cell.firstCursorPosition().block();
@@ -369,7 +369,9 @@ public:
             flags |= TWPPageModel::DrawBody;
         if (m_edit->ViewOptions() & wpDrawPageMarginLines)
             flags |= TWPPageModel::DrawMarginLines;
-        const QAbstractTextDocumentLayout::PaintContext ctx = m_edit->sheetPaintContext();
+        QAbstractTextDocumentLayout::PaintContext ctx;
+        if (m_drawBody)
+            ctx = m_edit->sheetPaintContext();
         m->drawPage(painter, m_page, flags, option->exposedRect,
                     !(m_edit->ViewOptions() & wpDontGrayHeaderFooterInLayout), m_drawBody ? &ctx : nullptr);
         if (m_drawBody)
@@ -1130,6 +1132,15 @@ QRectF TWPCustomRtfEdit::documentToScene(const QRectF &docRect) const
 // Passes a sheet's pointer event on to the body item in document coordinates.
 bool TWPCustomRtfEdit::forwardSheetEvent(QEvent *event)
 {
+    // What every passed-on event carries over, its position mapped into the text.
+    auto place = [this](auto &e, const auto *src) {
+        e.setWidget(src->widget());
+        e.setScenePos(src->scenePos());
+        e.setScreenPos(src->screenPos());
+        e.setPos(sceneToDocument(src->scenePos()));
+        e.setModifiers(src->modifiers());
+        e.setAccepted(src->isAccepted());
+    };
     switch (event->type()) {
     case QEvent::GraphicsSceneMousePress:
     case QEvent::GraphicsSceneMouseMove:
@@ -1137,10 +1148,7 @@ bool TWPCustomRtfEdit::forwardSheetEvent(QEvent *event)
     case QEvent::GraphicsSceneMouseDoubleClick: {
         auto *src = static_cast<QGraphicsSceneMouseEvent *>(event);
         QGraphicsSceneMouseEvent e(event->type());
-        e.setWidget(src->widget());
-        e.setScenePos(src->scenePos());
-        e.setScreenPos(src->screenPos());
-        e.setPos(sceneToDocument(src->scenePos()));
+        place(e, src);
         e.setLastScenePos(src->lastScenePos());
         e.setLastScreenPos(src->lastScreenPos());
         e.setLastPos(sceneToDocument(src->lastScenePos()));
@@ -1151,9 +1159,7 @@ bool TWPCustomRtfEdit::forwardSheetEvent(QEvent *event)
         }
         e.setButtons(src->buttons());
         e.setButton(src->button());
-        e.setModifiers(src->modifiers());
         e.setFlags(src->flags());
-        e.setAccepted(src->isAccepted());
         m_body->deliver(&e);
         src->setAccepted(e.isAccepted());
         // Selecting by dragging scrolls along.
@@ -1165,13 +1171,8 @@ bool TWPCustomRtfEdit::forwardSheetEvent(QEvent *event)
     case QEvent::GraphicsSceneContextMenu: {
         auto *src = static_cast<QGraphicsSceneContextMenuEvent *>(event);
         QGraphicsSceneContextMenuEvent e(event->type());
-        e.setWidget(src->widget());
-        e.setScenePos(src->scenePos());
-        e.setScreenPos(src->screenPos());
-        e.setPos(sceneToDocument(src->scenePos()));
-        e.setModifiers(src->modifiers());
+        place(e, src);
         e.setReason(src->reason());
-        e.setAccepted(src->isAccepted());
         m_body->deliver(&e);
         src->setAccepted(e.isAccepted());
         return true;
@@ -1182,18 +1183,13 @@ bool TWPCustomRtfEdit::forwardSheetEvent(QEvent *event)
     case QEvent::GraphicsSceneDrop: {
         auto *src = static_cast<QGraphicsSceneDragDropEvent *>(event);
         QGraphicsSceneDragDropEvent e(event->type());
-        e.setWidget(src->widget());
-        e.setScenePos(src->scenePos());
-        e.setScreenPos(src->screenPos());
-        e.setPos(sceneToDocument(src->scenePos()));
+        place(e, src);
         e.setButtons(src->buttons());
-        e.setModifiers(src->modifiers());
         e.setPossibleActions(src->possibleActions());
         e.setProposedAction(src->proposedAction());
         e.setDropAction(src->dropAction());
         e.setMimeData(src->mimeData());
         e.setSource(src->source());
-        e.setAccepted(src->isAccepted());
         m_body->deliver(&e);
         src->setDropAction(e.dropAction());
         src->setAccepted(e.isAccepted());
