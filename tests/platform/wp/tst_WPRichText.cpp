@@ -9,6 +9,7 @@
 #include <QStandardPaths>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -41,6 +42,7 @@ private slots:
     void contextMenus();
     void editingOnSheets_data();
     void editingOnSheets();
+    void dropOnSheet();
     void pageKeys_data();
     void pageKeys();
     void gridlines_data();
@@ -538,6 +540,34 @@ void tst_WPRichText::editingOnSheets()
         QTRY_VERIFY(!edit.hasFocus());
         QVERIFY(edit.viewport()->grab(caret).toImage() != withCaret);
     }
+}
+
+// Text dragged from elsewhere lands where it is dropped on a sheet.
+void tst_WPRichText::dropOnSheet()
+{
+    TWPRichText edit;
+    edit.resize(900, 600);
+    WPTestDocuments::fill(edit.document(), 40);
+    edit.SetZoomMode(WPZoom::DoublePage);
+    edit.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&edit));
+    QTextBlock block = edit.document()->begin();
+    while (block.isValid() && edit.pageModel()->pageOfPosition(block.position()) < 1)
+        block = block.next();
+    QVERIFY(block.isValid());
+    edit.SetCPPosition(block.position());
+    const QPoint at = edit.cursorRect().center();
+    edit.SetCPPosition(0);
+    QMimeData data;
+    data.setText(QStringLiteral("dropped "));
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(edit.viewport(), &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(edit.viewport(), &move);
+    QVERIFY(move.isAccepted());
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(edit.viewport(), &drop);
+    QVERIFY(block.text().startsWith(QLatin1String("dropped P")));
 }
 
 void tst_WPRichText::pageKeys_data()
