@@ -64,6 +64,8 @@ void WPParagraphView::addTable(WPParNode &parent, QTextTable *table)
         rowNode->parent = tableNode.get();
         for (int c = 0; c < table->columns(); ++c) {
             const QTextTableCell cell = table->cellAt(r, c);
+            if (cell.format().boolProperty(CellFiller))
+                continue; // a row shorter than the table has no cell here
             auto cellNode = std::make_unique<WPParNode>();
             cellNode->type = WPParNode::Cell;
             cellNode->table = table;

@@ -1,6 +1,7 @@
 // A view of a text as typed nodes for writers: paragraphs, and tables with their rows
 // and cells, as a word processor's paragraph list shows them. Cells merged into a
-// neighbour stay as nodes of their own, flagged as merged.
+// neighbour stay as nodes of their own, flagged as merged; cells that only fill a row
+// shorter than its table are left out.
 #pragma once
 
 #include <QList>

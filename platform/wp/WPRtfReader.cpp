@@ -60,9 +60,12 @@ enum class Kw {
     trowd, cellx, cell, row, nestcell, nestrow, nesttableprops, nonesttables, trleft, trgaph,
     trrh, trqc, trqr, trql, clmgf, clmrg, clvmgf, clvmrg, clbrdrt, clbrdrb, clbrdrl, clbrdrr,
     clcbpat, clshdng, clvertalt, clvertalc, clvertalb, clwWidth, clftsWidth,
+    trbrdrt, trbrdrl, trbrdrb, trbrdrr, trbrdrh, trbrdrv, trhdr, trkeep, trkeepfollow,
+    trpaddl, trpaddt, trpaddb, trpaddr, trpaddfl, trpaddft, trpaddfb, trpaddfr,
+    clpadl, clpadt, clpadb, clpadr, clpadfl, clpadft, clpadfb, clpadfr,
     // lists
     listtable, list, listid, listlevel, levelnfc, levelstartat, leveltext, listoverridetable,
-    listoverride,
+    listoverride, lfolevel, listoverridestartat, listoverrideformat,
     // paragraph numbering of the older kind
     pn, pnlvlblt, pnlvlbody, pnlvlcont, pnlvl, pndec, pnucltr, pnlcltr, pnucrm, pnlcrm, pnstart,
     qnnestrowd,
@@ -111,8 +114,13 @@ const std::unordered_map<std::string_view, Kw> &keywords()
         K(clmrg); K(clvmgf); K(clvmrg); K(clbrdrt); K(clbrdrb); K(clbrdrl); K(clbrdrr);
         K(clcbpat); K(clshdng); K(clvertalt); K(clvertalc); K(clvertalb); K(clwWidth);
         K(clftsWidth);
+        K(trbrdrt); K(trbrdrl); K(trbrdrb); K(trbrdrr); K(trbrdrh); K(trbrdrv); K(trhdr);
+        K(trkeep); K(trkeepfollow); K(trpaddl); K(trpaddt); K(trpaddb); K(trpaddr);
+        K(trpaddfl); K(trpaddft); K(trpaddfb); K(trpaddfr); K(clpadl); K(clpadt); K(clpadb);
+        K(clpadr); K(clpadfl); K(clpadft); K(clpadfb); K(clpadfr);
         K(listtable); K(list); K(listid); K(listlevel); K(levelnfc); K(levelstartat);
-        K(leveltext); K(listoverridetable); K(listoverride);
+        K(leveltext); K(listoverridetable); K(listoverride); K(lfolevel);
+        K(listoverridestartat); K(listoverrideformat);
         K(pn); K(pnlvlblt); K(pnlvlbody); K(pnlvlcont); K(pnlvl); K(pndec); K(pnucltr);
         K(pnlcltr); K(pnucrm); K(pnlcrm); K(pnstart);
         K(qnnestrowd);
@@ -148,12 +156,31 @@ enum class Dest : quint8 {
     ShapeInst, ShapeName, ShapeValue, Header
 };
 
-enum class BorderTarget : quint8 { None, Para, Cell };
+enum class BorderTarget : quint8 { None, Para, Cell, Row };
+
+// Padding of a cell or row by BorderSide; a value counts only with its unit "twips" (3).
+struct Padding {
+    int value[4] = {};
+    int unit[4] = {};
+    // Sets the padding that counts as properties from base on fmt; returns the sides set.
+    int apply(QTextFormat &fmt, int base) const
+    {
+        int set = 0;
+        for (int side = 0; side < 4; ++side) {
+            if (unit[side] != 3)
+                continue;
+            fmt.setProperty(base + side, value[side]);
+            set |= 1 << side;
+        }
+        return set;
+    }
+};
 
 struct CellDef {
     int right = 0;
     bool hmergeFirst = false, hmerge = false, vmergeFirst = false, vmerge = false;
     int widthUnit = 0, width = 0;
+    Padding padding;
     QTextTableCellFormat format;
 };
 
@@ -164,6 +191,10 @@ struct RowDef {
     int gap = -1;
     int height = 0;
     Qt::Alignment align = Qt::AlignLeft;
+    bool header = false;
+    int flags = 0;           // RowFlag mask
+    Padding padding;
+    QTextFormat borders;     // table-wide borders, six sides
 };
 
 struct ListLevelDef {
@@ -243,7 +274,40 @@ struct TableLevel {
     int tableGap = -1;
     bool noAhead = false;  // rows are no longer made ahead (the grid or row spans changed)
     Qt::Alignment tableAlign = Qt::AlignLeft;
+    QTextFormat tableBorders;  // of the last row, as left and gap are
+    Padding tablePadding;
+    int headerRows = 0;        // leading rows marked as header rows
+    QString rowFlags;
+    bool anyRowFlags = false;
+    QList<int> rowEnds;        // right edge of each row's last cell; INT_MAX: not known
 };
+
+// Cells past the end of a row shorter than the table only fill the grid: they are marked
+// so that writers leave them out. Their left edge is at or past the row's last edge.
+void markFillers(const TableLevel &level)
+{
+    QTextTable *t = level.table;
+    const int cols = t->columns();
+    if (level.grid.size() != cols)
+        return;
+    const int rows = qMin(t->rows(), int(level.rowEnds.size()));
+    for (int r = 0; r < rows; ++r) {
+        const int end = level.rowEnds[r];
+        if (end >= level.grid.last())
+            continue;
+        for (int c = 1; c < cols; ++c) {
+            if (level.grid[c - 1] < end)
+                continue;
+            const QTextTableCell cell = t->cellAt(r, c);
+            if (!cell.isValid() || cell.row() != r || cell.column() != c
+                || cell.format().boolProperty(CellFiller))
+                continue;
+            QTextTableCellFormat filler;
+            filler.setProperty(CellFiller, true);
+            QTextTableCell(cell).setFormat(filler);
+        }
+    }
+}
 
 // Table-wide properties are set once, when the table is complete: each change of a
 // table's format costs a pass over all of its cells.
@@ -264,7 +328,26 @@ void applyTableFormat(const TableLevel &level)
         tf.setProperty(TableGapTwips, level.tableGap);
     tf.setProperty(TableRowHeightsTwips, level.heights);
     tf.setAlignment(level.tableAlign);
+    if (level.anyRowFlags)
+        tf.setProperty(TableRowFlags, level.rowFlags);
+    if (level.headerRows > 0)
+        tf.setHeaderRowCount(qMin(level.headerRows, t->rows()));
+    level.tablePadding.apply(tf, TablePaddingTwips);
+    const QMap<int, QVariant> borders = level.tableBorders.properties();
+    for (auto it = borders.begin(); it != borders.end(); ++it)
+        tf.setProperty(it.key(), it.value());
+    // Qt draws the outer border of the table as one frame.
+    const int kind = tf.intProperty(borderProperty(BorderTop, BorderKind));
+    if (kind != int(BorderStyle::None)) {
+        const int width = tf.intProperty(borderProperty(BorderTop, BorderWidthTwips));
+        const QVariant color = tf.property(borderProperty(BorderTop, BorderColor));
+        tf.setBorder(qMax(1.0, twipsToPixels(width ? width : 15)));
+        tf.setBorderCollapse(true);
+        tf.setBorderBrush(color.isValid() && color.toInt() >= 0 ? QColor::fromRgb(QRgb(color.toInt()))
+                                                                : QColor(Qt::black));
+    }
     t->setFormat(tf);
+    markFillers(level);
 }
 
 struct Sink {
@@ -1280,6 +1363,23 @@ void Parser::finishRow(Sink &s, TableLevel &level, const RowDef &defIn)
         fmt.setProperty(CellWidthTwips, endRight - prev);
         if (cd.widthUnit == 2)
             fmt.setProperty(CellWidthPercent, cd.width * 2);
+        // Qt shows the cell's own padding, or else the row's.
+        for (int side = 0; side < 4; ++side) {
+            int twips = -1;
+            if (fmt.hasProperty(CellPaddingTwips + side))
+                twips = fmt.intProperty(CellPaddingTwips + side);
+            else if (def.padding.unit[side] == 3)
+                twips = def.padding.value[side];
+            if (twips < 0)
+                continue;
+            const qreal px = twipsToPixels(twips);
+            switch (side) {
+            case BorderTop: fmt.setTopPadding(px); break;
+            case BorderLeft: fmt.setLeftPadding(px); break;
+            case BorderBottom: fmt.setBottomPadding(px); break;
+            default: fmt.setRightPadding(px); break;
+            }
+        }
         prev = right;
         QTextTableCell cell = t->cellAt(level.row, level.cellCol[i]);
         if (!cell.isValid() || cell.row() != level.row)
@@ -1314,6 +1414,21 @@ void Parser::finishRow(Sink &s, TableLevel &level, const RowDef &defIn)
     if (!level.heights.isEmpty())
         level.heights.append(QLatin1Char(','));
     level.heights.append(QString::number(def.height));
+    if (!level.rowFlags.isEmpty())
+        level.rowFlags.append(QLatin1Char(','));
+    level.rowFlags.append(QString::number(def.flags));
+    level.anyRowFlags = level.anyRowFlags || def.flags != 0;
+    if (def.header && level.headerRows == level.row)
+        ++level.headerRows;
+    if (level.rowEnds.size() <= level.row) {
+        level.rowEnds.resize(level.row + 1, INT_MAX);
+        if (level.cell <= def.cells.size() && !edges.isEmpty())
+            level.rowEnds[level.row] = edges.last();
+    } else {
+        level.rowEnds[level.row] = INT_MAX; // a row finished twice: its end is not known
+    }
+    level.tableBorders = def.borders;
+    level.tablePadding = def.padding;
     level.tableLeft = def.left;
     if (def.gap >= 0)
         level.tableGap = def.gap;
@@ -1481,6 +1596,8 @@ void Parser::setBorder(int field, int value)
         } else {
             apply(s.pf, s.borderSide);
         }
+    } else if (s.borderTarget == BorderTarget::Row) {
+        apply(curDef().borders, s.borderSide);
     } else {
         QTextTableCellFormat &fmt = curDef().pending.format;
         apply(fmt, s.borderSide);
@@ -2088,6 +2205,7 @@ void Parser::handleWord(std::string_view word, bool hasParam, int param)
         if (curDef().cells.size() < 1024) {
             CellDef c = curDef().pending;
             c.right = clampTwips(param);
+            c.padding.apply(c.format, CellPaddingTwips);
             curDef().cells.append(c);
         }
         curDef().pending = CellDef();
@@ -2112,6 +2230,31 @@ void Parser::handleWord(std::string_view word, bool hasParam, int param)
     case Kw::clvertalb: curDef().pending.format.setVerticalAlignment(QTextCharFormat::AlignBottom); break;
     case Kw::clwWidth: curDef().pending.width = qBound(0, v, 1 << 20); break;
     case Kw::clftsWidth: curDef().pending.widthUnit = qBound(0, v, 3); break;
+    case Kw::trbrdrt: case Kw::trbrdrl: case Kw::trbrdrb: case Kw::trbrdrr: case Kw::trbrdrh: case Kw::trbrdrv:
+        s.borderTarget = BorderTarget::Row;
+        s.borderSide = kw == Kw::trbrdrt ? BorderTop : kw == Kw::trbrdrl ? BorderLeft
+                     : kw == Kw::trbrdrb ? BorderBottom : kw == Kw::trbrdrr ? BorderRight
+                     : kw == Kw::trbrdrh ? BorderInsideH : BorderInsideV;
+        break;
+    case Kw::trhdr: curDef().header = on; break;
+    case Kw::trkeep: curDef().flags = on ? curDef().flags | RowKeepTogether : curDef().flags & ~RowKeepTogether; break;
+    case Kw::trkeepfollow: curDef().flags = on ? curDef().flags | RowKeepWithNext : curDef().flags & ~RowKeepWithNext; break;
+    case Kw::trpaddl: curDef().padding.value[BorderLeft] = qBound(0, v, 31680); break;
+    case Kw::trpaddt: curDef().padding.value[BorderTop] = qBound(0, v, 31680); break;
+    case Kw::trpaddb: curDef().padding.value[BorderBottom] = qBound(0, v, 31680); break;
+    case Kw::trpaddr: curDef().padding.value[BorderRight] = qBound(0, v, 31680); break;
+    case Kw::trpaddfl: curDef().padding.unit[BorderLeft] = v; break;
+    case Kw::trpaddft: curDef().padding.unit[BorderTop] = v; break;
+    case Kw::trpaddfb: curDef().padding.unit[BorderBottom] = v; break;
+    case Kw::trpaddfr: curDef().padding.unit[BorderRight] = v; break;
+    case Kw::clpadl: curDef().pending.padding.value[BorderLeft] = qBound(0, v, 31680); break;
+    case Kw::clpadt: curDef().pending.padding.value[BorderTop] = qBound(0, v, 31680); break;
+    case Kw::clpadb: curDef().pending.padding.value[BorderBottom] = qBound(0, v, 31680); break;
+    case Kw::clpadr: curDef().pending.padding.value[BorderRight] = qBound(0, v, 31680); break;
+    case Kw::clpadfl: curDef().pending.padding.unit[BorderLeft] = v; break;
+    case Kw::clpadft: curDef().pending.padding.unit[BorderTop] = v; break;
+    case Kw::clpadfb: curDef().pending.padding.unit[BorderBottom] = v; break;
+    case Kw::clpadfr: curDef().pending.padding.unit[BorderRight] = v; break;
     case Kw::cell: cellEnd(false); break;
     case Kw::nestcell: cellEnd(true); break;
     case Kw::row: rowEnd(false); break;

@@ -94,7 +94,9 @@ private:
     void text(QByteArray &out, QStringView s, const WPCodePage *cp);
     void charFormat(QByteArray &out, const QTextCharFormat &cf, const WPCodePage **cp);
     void blockFormat(QByteArray &out, const QTextBlockFormat &bf);
-    void borders(QByteArray &out, const QTextFormat &fmt, bool cell);
+    // target: 0 paragraph, 1 cell, 2 table row (six sides)
+    void borders(QByteArray &out, const QTextFormat &fmt, int target);
+    void padding(QByteArray &out, const QTextFormat &fmt, int base, const char *const words[8]);
     void listWords(QByteArray &out, QTextList *list);
     void picture(QByteArray &out, const QTextCharFormat &cf);
     void pictData(QByteArray &out, const WPPicture &pic);
@@ -257,19 +259,30 @@ void Writer::charFormat(QByteArray &out, const QTextCharFormat &cf, const WPCode
         word(out, "cs", cf.intProperty(CharStyle));
 }
 
-void Writer::borders(QByteArray &out, const QTextFormat &fmt, bool cell)
+void Writer::padding(QByteArray &out, const QTextFormat &fmt, int base, const char *const words[8])
 {
-    static const char *const sideWords[2][4] = {{"brdrt", "brdrl", "brdrb", "brdrr"},
-                                                {"clbrdrt", "clbrdrl", "clbrdrb", "clbrdrr"}};
+    for (int side = 0; side < 4; ++side) {
+        if (!fmt.hasProperty(base + side))
+            continue;
+        word(out, words[side], fmt.intProperty(base + side));
+        word(out, words[side + 4], 3); // twips
+    }
+}
+
+void Writer::borders(QByteArray &out, const QTextFormat &fmt, int target)
+{
+    static const char *const sideWords[3][6] = {{"brdrt", "brdrl", "brdrb", "brdrr"},
+                                                {"clbrdrt", "clbrdrl", "clbrdrb", "clbrdrr"},
+                                                {"trbrdrt", "trbrdrl", "trbrdrb", "trbrdrr", "trbrdrh", "trbrdrv"}};
     static const char *const kinds[] = {"brdrnone", "brdrs", "brdrth", "brdrdb", "brdrdot",
                                         "brdrdash", "brdrhair", "brdrdashd", "brdrdashdd",
                                         "brdrtriple", "brdrwavy", "brdrinset", "brdroutset",
                                         "brdremboss", "brdrengrave"};
-    for (int side = 0; side < 4; ++side) {
+    for (int side = 0; side < (target == 2 ? 6 : 4); ++side) {
         const int kindProp = borderProperty(side, BorderKind);
         if (!fmt.hasProperty(kindProp))
             continue;
-        word(out, sideWords[cell][side]);
+        word(out, sideWords[target][side]);
         const int k = qBound(0, fmt.intProperty(kindProp), int(std::size(kinds)) - 1);
         word(out, kinds[k]);
         if (fmt.hasProperty(borderProperty(side, BorderWidthTwips)))
@@ -650,10 +663,23 @@ void Writer::rowDefinition(QByteArray &out, QTextTable *t, int r, const QList<in
     const QStringList heights = tf.stringProperty(TableRowHeightsTwips).split(QLatin1Char(','));
     if (r < heights.size() && heights[r].toInt() != 0)
         word(out, "trrh", heights[r].toInt());
+    if (r < tf.headerRowCount())
+        word(out, "trhdr");
+    const int flags = tf.stringProperty(TableRowFlags).section(QLatin1Char(','), r, r).toInt();
+    if (flags & RowKeepTogether)
+        word(out, "trkeep");
+    if (flags & RowKeepWithNext)
+        word(out, "trkeepfollow");
+    borders(out, tf, 2);
+    static const char *const rowPadding[8] = {"trpaddt", "trpaddl", "trpaddb", "trpaddr",
+                                              "trpaddft", "trpaddfl", "trpaddfb", "trpaddfr"};
+    padding(out, tf, TablePaddingTwips, rowPadding);
     for (int c = 0; c < t->columns();) {
         const QTextTableCell cell = t->cellAt(r, c);
         const int span = qMax(1, cell.columnSpan());
         const QTextTableCellFormat fmt = cell.format().toTableCellFormat();
+        if (fmt.boolProperty(CellFiller))
+            break; // the row ends before the table's grid does
         if (cell.row() != r)
             word(out, "clvmrg");
         else if (cell.rowSpan() > 1)
@@ -665,6 +691,9 @@ void Writer::rowDefinition(QByteArray &out, QTextTable *t, int r, const QList<in
             word(out, "clcbpat", colorIndex(fmt.background().color()));
         if (fmt.hasProperty(CellShadingPercent))
             word(out, "clshdng", fmt.intProperty(CellShadingPercent));
+        static const char *const cellPadding[8] = {"clpadt", "clpadl", "clpadb", "clpadr",
+                                                   "clpadft", "clpadfl", "clpadfb", "clpadfr"};
+        padding(out, fmt, CellPaddingTwips, cellPadding);
         if (fmt.hasProperty(CellWidthPercent)) {
             word(out, "clftsWidth", 2);
             word(out, "clwWidth", fmt.intProperty(CellWidthPercent) / 2);
@@ -692,6 +721,8 @@ void Writer::table(QByteArray &out, QTextTable *t, int depth)
         for (int c = 0; c < t->columns();) {
             const QTextTableCell cell = t->cellAt(r, c);
             const int span = qMax(1, cell.columnSpan());
+            if (cell.format().boolProperty(CellFiller))
+                break;
             if (cell.row() != r) {
                 // continuation of a cell merged from above: an empty cell
                 out.append("\\pard\\plain");

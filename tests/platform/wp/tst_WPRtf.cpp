@@ -388,6 +388,69 @@ void tst_WPRtf::roundTrip_data()
         QCOMPARE(cellText(inner, 0, 0), QStringLiteral("wide"));
         QCOMPARE(cellText(inner, 1, 1), QStringLiteral("b"));
         QCOMPARE(cellText(inner, 1, 2), QStringLiteral("c")););
+    ROW("table-wide borders", "{\\rtf1\\ansi{\\colortbl;\\red0\\green0\\blue255;}"
+        "\\trowd\\trbrdrt\\brdrs\\brdrw15\\brdrcf1\\trbrdrl\\brdrdb\\brdrw30\\trbrdrb\\brdrdot\\trbrdrr\\brdrs"
+        "\\trbrdrh\\brdrdash\\brdrw5\\trbrdrv\\brdrs\\brdrw10\\brdrcf1\\cellx1000\\cellx2000\\pard\\intbl a\\cell b\\cell\\row}",
+        QTextTable *t = tables(doc.textDocument()->rootFrame()).value(0);
+        QVERIFY(t);
+        const QTextTableFormat f = t->format();
+        QCOMPARE(f.intProperty(borderProperty(BorderTop, BorderKind)), int(BorderStyle::Single));
+        QCOMPARE(f.intProperty(borderProperty(BorderTop, BorderWidthTwips)), 15);
+        QCOMPARE(f.intProperty(borderProperty(BorderTop, BorderColor)), 0x0000FF);
+        QCOMPARE(f.intProperty(borderProperty(BorderLeft, BorderKind)), int(BorderStyle::Double));
+        QCOMPARE(f.intProperty(borderProperty(BorderLeft, BorderWidthTwips)), 30);
+        QCOMPARE(f.intProperty(borderProperty(BorderBottom, BorderKind)), int(BorderStyle::Dotted));
+        QCOMPARE(f.intProperty(borderProperty(BorderRight, BorderKind)), int(BorderStyle::Single));
+        QCOMPARE(f.intProperty(borderProperty(BorderInsideH, BorderKind)), int(BorderStyle::Dashed));
+        QCOMPARE(f.intProperty(borderProperty(BorderInsideH, BorderWidthTwips)), 5);
+        QCOMPARE(f.intProperty(borderProperty(BorderInsideV, BorderKind)), int(BorderStyle::Single));
+        QCOMPARE(f.intProperty(borderProperty(BorderInsideV, BorderColor)), 0x0000FF);
+        QVERIFY(f.border() > 0);
+        QVERIFY(!t->cellAt(0, 0).format().hasProperty(borderProperty(BorderTop, BorderKind))););
+    ROW("header rows and rows kept together", "{\\rtf1\\ansi"
+        "\\trowd\\trhdr\\trkeep\\cellx1000\\pard\\intbl h1\\cell\\row"
+        "\\trowd\\trhdr\\trkeepfollow\\cellx1000\\pard\\intbl h2\\cell\\row"
+        "\\trowd\\trkeep\\trkeepfollow\\cellx1000\\pard\\intbl body\\cell\\row"
+        "\\trowd\\trhdr\\cellx1000\\pard\\intbl late\\cell\\row}",
+        QTextTable *t = tables(doc.textDocument()->rootFrame()).value(0);
+        QVERIFY(t);
+        QCOMPARE(t->rows(), 4);
+        QCOMPARE(t->format().headerRowCount(), 2); // only leading rows repeat
+        QCOMPARE(t->format().stringProperty(TableRowFlags), QStringLiteral("1,2,3,0")););
+    ROW("cell padding", "{\\rtf1\\ansi\\trowd\\trpaddl100\\trpaddt20\\trpaddb40\\trpaddr120"
+        "\\trpaddfl3\\trpaddft3\\trpaddfb3\\trpaddfr3\\clpadl200\\clpadfl3\\clpadb60\\clpadfb3\\clpadr10\\cellx1000"
+        "\\cellx2000\\pard\\intbl a\\cell b\\cell\\row}",
+        QTextTable *t = tables(doc.textDocument()->rootFrame()).value(0);
+        QVERIFY(t);
+        const QTextTableFormat tf = t->format();
+        QCOMPARE(tf.intProperty(paddingProperty(TablePaddingTwips, BorderLeft)), 100);
+        QCOMPARE(tf.intProperty(paddingProperty(TablePaddingTwips, BorderTop)), 20);
+        QCOMPARE(tf.intProperty(paddingProperty(TablePaddingTwips, BorderBottom)), 40);
+        QCOMPARE(tf.intProperty(paddingProperty(TablePaddingTwips, BorderRight)), 120);
+        const QTextTableCellFormat own = t->cellAt(0, 0).format().toTableCellFormat();
+        QCOMPARE(own.intProperty(paddingProperty(CellPaddingTwips, BorderLeft)), 200);
+        QCOMPARE(own.intProperty(paddingProperty(CellPaddingTwips, BorderBottom)), 60);
+        QVERIFY(!own.hasProperty(paddingProperty(CellPaddingTwips, BorderRight))); // no unit: not counted
+        QCOMPARE(own.leftPadding(), twipsToPixels(200));
+        QCOMPARE(own.rightPadding(), twipsToPixels(120));
+        const QTextTableCellFormat other = t->cellAt(0, 1).format().toTableCellFormat();
+        QVERIFY(!other.hasProperty(paddingProperty(CellPaddingTwips, BorderLeft)));
+        QCOMPARE(other.leftPadding(), twipsToPixels(100));
+        QCOMPARE(other.topPadding(), twipsToPixels(20)););
+    ROW("ragged rows", "{\\rtf1\\ansi\\trowd\\cellx1000\\cellx2000\\pard\\intbl a\\cell b\\cell\\row"
+        "\\trowd\\cellx1000\\cellx2000\\cellx3000\\pard\\intbl c\\cell d\\cell e\\cell\\row"
+        "\\trowd\\clbrdrb\\brdrs\\cellx1000\\pard\\intbl f\\cell\\row}",
+        QTextTable *t = tables(doc.textDocument()->rootFrame()).value(0);
+        QVERIFY(t);
+        QCOMPARE(t->rows(), 3);
+        QCOMPARE(t->columns(), 3);
+        auto filler = [t](int r, int c) { return t->cellAt(r, c).format().boolProperty(CellFiller); };
+        QVERIFY(!filler(0, 0) && !filler(0, 1) && filler(0, 2));
+        QVERIFY(!filler(1, 0) && !filler(1, 1) && !filler(1, 2));
+        QVERIFY(!filler(2, 0) && filler(2, 1) && filler(2, 2));
+        QCOMPARE(cellText(t, 1, 2), QStringLiteral("e"));
+        QCOMPARE(cellText(t, 2, 0), QStringLiteral("f"));
+        QVERIFY(!t->cellAt(2, 1).format().hasProperty(borderProperty(BorderBottom, BorderKind))););
 
     // Pictures.
     QTest::newRow("picture png") << ("{\\rtf1\\ansi x{\\pict\\pngblip\\picw3\\pich2\\picwgoal45\\pichgoal30\\picscalex200 "
