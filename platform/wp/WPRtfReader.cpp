@@ -499,6 +499,9 @@ private:
     RowDef m_rowDef;
     RowDef m_nestDef;
     bool m_nestDefAhead = false;
+    const char *m_at = nullptr;  // where the lexer stands
+    qint64 m_lookBudget = 0;     // bytes the look-ahead for nested row definitions may read
+    bool readNestDefAhead(int depth);
     RowDef &curDef() { return st().nestProps ? m_nestDef : m_rowDef; }
     WPSection m_section;
     int m_sectionId = 0;
@@ -538,7 +541,9 @@ bool Parser::run()
     st().cp = m_ansi;
     int depth = 0;
 
+    m_lookBudget = 65536 + qint64(m_data.size()) * 4;
     while (p < end) {
+        m_at = p;
         const unsigned char c = (unsigned char)*p;
         if (c == '{') {
             ++p;
@@ -1170,6 +1175,8 @@ int Parser::insertGridEdge(TableLevel &level, int edge)
 void Parser::startRow(Sink &s, TableLevel &level, int depth)
 {
     flush(s);
+    if (depth > 1 && !m_nestDefAhead)
+        m_nestDefAhead = readNestDefAhead(depth);
     RowDef def = depth == 1 ? m_rowDef : m_nestDefAhead ? m_nestDef : level.lastDef;
     if (depth > 1)
         m_nestDefAhead = false;
@@ -1252,6 +1259,130 @@ void Parser::startRow(Sink &s, TableLevel &level, int depth)
     level.rowOpen = true;
     level.cell = 0;
     moveToCell(s, level);
+}
+
+// A control word at p (just past the backslash): its name and parameter; p moves past it.
+static std::string_view lexWord(const char *&p, const char *end, bool &hasParam, int &param)
+{
+    const char *w = p;
+    while (p < end && ((*p >= 'a' && *p <= 'z') || (*p >= 'A' && *p <= 'Z')))
+        ++p;
+    const std::string_view word(w, size_t(qMin<qsizetype>(p - w, 32)));
+    const bool neg = p + 1 < end && *p == '-' && p[1] >= '0' && p[1] <= '9';
+    if (neg)
+        ++p;
+    qint64 value = 0;
+    hasParam = false;
+    while (p < end && *p >= '0' && *p <= '9') {
+        hasParam = true;
+        if (value < 100000000000LL)
+            value = value * 10 + (*p - '0');
+        ++p;
+    }
+    if (p < end && *p == ' ')
+        ++p;
+    param = int(qBound(qint64(INT_MIN + 1), neg ? -value : value, qint64(INT_MAX)));
+    return word;
+}
+
+// Other writers give a nested row's definition only after its cells, in the group that
+// ends the row. Merged cells and the row's grid must be known when the row starts, so the
+// group is looked for ahead: the first one met at the row's own depth (deeper rows end
+// with theirs first). The search ends with the row, and all searches share a budget.
+bool Parser::readNestDefAhead(int depth)
+{
+    const char *p = m_at;
+    const char *end = m_data.constData() + m_data.size();
+    if (!p || m_lookBudget <= 0)
+        return false;
+    end = p + qMin<qint64>(end - p, m_lookBudget);
+    const char *start = p;
+    int itap = depth;
+    QList<int> outer; // depth of the groups around, to restore at their ends
+    const char *props = nullptr;
+    while (p < end && !props) {
+        const char c = *p++;
+        if (c == '{') {
+            if (outer.size() < 256)
+                outer.append(itap);
+        } else if (c == '}') {
+            if (!outer.isEmpty())
+                itap = outer.takeLast();
+        } else if (c == '\\' && p < end) {
+            if (!((*p >= 'a' && *p <= 'z') || (*p >= 'A' && *p <= 'Z'))) {
+                ++p; // a control symbol
+                continue;
+            }
+            bool hasParam;
+            int param;
+            const std::string_view word = lexWord(p, end, hasParam, param);
+            if (word == "bin" && hasParam)
+                p += qBound(qint64(0), qint64(param), qint64(end - p));
+            else if (word == "pard")
+                itap = 0;
+            else if (word == "intbl")
+                itap = qMax(itap, 1);
+            else if (word == "itap")
+                itap = param;
+            else if (word == "nesttableprops" && itap == depth)
+                props = p;
+            else if (word == "row" || word == "cell" || word == "qnnestrowd"
+                     || (word == "nestrow" && itap <= depth))
+                break; // the row ends without a definition
+        }
+    }
+    m_lookBudget -= p - start;
+    if (!props)
+        return false;
+
+    // Only the words of a row definition are taken, in a state of their own.
+    const State here = st();
+    m_states.append(here);
+    st().dest = Dest::RowDef;
+    st().destOwner = false;
+    st().nestProps = true;
+    st().borderTarget = BorderTarget::None;
+    const bool star = m_star;
+    const int skip = m_skip;
+    int groups = 0;
+    for (p = props; p < end && groups >= 0;) {
+        const char c = *p++;
+        if (c == '{') {
+            ++groups;
+        } else if (c == '}') {
+            --groups;
+        } else if (c == '\\' && p < end) {
+            if (!((*p >= 'a' && *p <= 'z') || (*p >= 'A' && *p <= 'Z'))) {
+                ++p;
+                continue;
+            }
+            bool hasParam;
+            int param;
+            const std::string_view word = lexWord(p, end, hasParam, param);
+            if (word == "bin" && hasParam) {
+                p += qBound(qint64(0), qint64(param), qint64(end - p));
+                continue;
+            }
+            const auto it = keywords().find(word);
+            if (groups != 0 || it == keywords().end())
+                continue;
+            const Kw kw = it->second;
+            const bool rowWord = (kw >= Kw::trowd && kw <= Kw::clpadfr && kw != Kw::cell && kw != Kw::row
+                                  && kw != Kw::nestcell && kw != Kw::nestrow && kw != Kw::nesttableprops
+                                  && kw != Kw::nonesttables)
+                || (kw >= Kw::brdrs && kw <= Kw::brdrcf);
+            if (rowWord) {
+                m_star = false;
+                m_skip = 0;
+                handleWord(word, hasParam, param);
+            }
+        }
+    }
+    m_lookBudget -= p - props;
+    m_star = star;
+    m_skip = skip;
+    m_states.removeLast();
+    return true;
 }
 
 void Parser::moveToCell(Sink &s, TableLevel &level)

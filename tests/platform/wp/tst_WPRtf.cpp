@@ -388,6 +388,43 @@ void tst_WPRtf::roundTrip_data()
         QCOMPARE(cellText(inner, 0, 0), QStringLiteral("wide"));
         QCOMPARE(cellText(inner, 1, 1), QStringLiteral("b"));
         QCOMPARE(cellText(inner, 1, 2), QStringLiteral("c")););
+    // Other writers give a nested row's definition only after its cells.
+    ROW("nested merges, definition after the cells", "{\\rtf1\\ansi\\trowd\\cellx6000\\pard\\intbl"
+        "\\pard\\intbl\\itap2 ab\\nestcell\\nestcell c\\nestcell{\\*\\nesttableprops\\trowd\\clmgf\\cellx1000\\clmrg\\cellx2000\\clvmgf\\cellx3000\\nestrow}{\\nonesttables\\par}"
+        "\\pard\\intbl\\itap2 x\\nestcell y\\nestcell\\nestcell{\\*\\nesttableprops\\trowd\\cellx1000\\cellx2000\\clvmrg\\cellx3000\\nestrow}{\\nonesttables\\par}"
+        "\\pard\\intbl\\itap1 \\cell\\row}",
+        const QList<QTextTable *> ts = tables(doc.textDocument()->rootFrame());
+        QCOMPARE(ts.size(), 2);
+        QTextTable *inner = ts[1];
+        QCOMPARE(inner->rows(), 2);
+        QCOMPARE(inner->columns(), 3);
+        QCOMPARE(inner->cellAt(0, 0).columnSpan(), 2);
+        QCOMPARE(cellText(inner, 0, 0), QStringLiteral("ab"));
+        QCOMPARE(inner->cellAt(0, 2).rowSpan(), 2);
+        QCOMPARE(cellText(inner, 0, 2), QStringLiteral("c"));
+        QCOMPARE(cellText(inner, 1, 0), QStringLiteral("x"));
+        QCOMPARE(cellText(inner, 1, 1), QStringLiteral("y")););
+    ROW("nested widths differing by row, definition after the cells", "{\\rtf1\\ansi\\trowd\\cellx6000\\pard\\intbl"
+        "\\pard\\intbl\\itap2 wide\\nestcell{\\*\\nesttableprops\\trowd\\cellx2000\\cellx3000\\nestrow}{\\nonesttables\\par}"
+        "\\pard\\intbl\\itap2 a\\nestcell b\\nestcell c\\nestcell{\\*\\nesttableprops\\trowd\\cellx1000\\cellx2000\\cellx3000\\nestrow}{\\nonesttables\\par}"
+        "\\pard\\intbl\\itap2 p\\nestcell{\\pard\\intbl\\itap3 deep\\nestcell{\\*\\nesttableprops\\trowd\\cellx500\\cellx900\\nestrow}{\\nonesttables\\par}}"
+        "\\pard\\intbl\\itap2 q\\nestcell{\\*\\nesttableprops\\trowd\\cellx1000\\cellx3000\\nestrow}{\\nonesttables\\par}"
+        "\\pard\\intbl\\itap1 \\cell\\row}",
+        const QList<QTextTable *> ts = tables(doc.textDocument()->rootFrame());
+        QCOMPARE(ts.size(), 3);
+        QTextTable *inner = ts[1];
+        QCOMPARE(inner->rows(), 3);
+        QCOMPARE(inner->columns(), 3);
+        QCOMPARE(inner->cellAt(0, 0).columnSpan(), 2);
+        QCOMPARE(cellText(inner, 0, 0), QStringLiteral("wide"));
+        QCOMPARE(cellText(inner, 1, 1), QStringLiteral("b"));
+        QCOMPARE(cellText(inner, 1, 2), QStringLiteral("c"));
+        QCOMPARE(inner->cellAt(2, 1).columnSpan(), 2);
+        QVERIFY(cellText(inner, 2, 1).endsWith(QStringLiteral("q")));
+        QTextTable *deepest = ts[2];
+        QCOMPARE(deepest->columns(), 2);
+        QCOMPARE(cellText(deepest, 0, 0), QStringLiteral("deep"));
+        QCOMPARE(deepest->cellAt(0, 0).format().intProperty(CellWidthTwips), 500););
     ROW("table-wide borders", "{\\rtf1\\ansi{\\colortbl;\\red0\\green0\\blue255;}"
         "\\trowd\\trbrdrt\\brdrs\\brdrw15\\brdrcf1\\trbrdrl\\brdrdb\\brdrw30\\trbrdrb\\brdrdot\\trbrdrr\\brdrs"
         "\\trbrdrh\\brdrdash\\brdrw5\\trbrdrv\\brdrs\\brdrw10\\brdrcf1\\cellx1000\\cellx2000\\pard\\intbl a\\cell b\\cell\\row}",
