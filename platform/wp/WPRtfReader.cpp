@@ -9,6 +9,7 @@
 #include <QTextList>
 #include <QTextTable>
 
+#include <algorithm>
 #include <new>
 #include <string_view>
 #include <unordered_map>
@@ -152,7 +153,7 @@ const std::unordered_map<std::string_view, Kw> &keywords()
 enum class Dest : quint8 {
     Normal, Skip, FontTable, ColorTable, StyleSheet, StyleEntry, FieldInst, FormField,
     FormFieldName, Picture, BookmarkStart, BookmarkEnd, ListTable, List, ListLevel,
-    LevelText, ListOverrideTable, ListOverride, PnDef, RowDef, ExtraData, ExtraName, ExtraText, ExtraBytes,
+    LevelText, ListOverrideTable, ListOverride, LfoLevel, PnDef, RowDef, ExtraData, ExtraName, ExtraText, ExtraBytes,
     ShapeInst, ShapeName, ShapeValue, Header
 };
 
@@ -209,6 +210,24 @@ struct ListLevelDef {
 struct ListDef {
     int id = 0;
     QList<ListLevelDef> levels;
+};
+
+// What an entry of the list override table changes of one level of its list.
+struct LevelOverride {
+    bool start = false;        // the numbering starts elsewhere
+    int startAt = INT_MIN;     // INT_MIN: as the level (or its replacement) gives
+    bool format = false;       // the level is replaced whole
+    ListLevelDef level;
+};
+
+struct OverrideDef {
+    int listId = 0;
+    LevelOverride levels[9];
+    bool any() const
+    {
+        return std::any_of(std::begin(levels), std::end(levels),
+                           [](const LevelOverride &l) { return l.start || l.format; });
+    }
 };
 
 struct PendingPicture {
@@ -489,8 +508,12 @@ private:
     QHash<int, ListDef> m_listDefs;
     ListDef m_list;
     ListLevelDef m_level;
-    QHash<int, int> m_overrides;
+    QHash<int, OverrideDef> m_overrides; // by list number (\ls)
+    OverrideDef m_override;
     int m_overrideId = 0, m_overrideLs = 0;
+    int m_lfoCount = 0;        // level overrides read in the current entry
+    bool m_levelInLfo = false; // the level read replaces one of an override
+    int m_listsMade = 0;
     QString m_levelText;
     bool m_pnActive = false;   // the paragraph is numbered by the older kind
     int m_pnNfc = 0, m_pnStart = 1, m_pnLevel = 0;
@@ -814,8 +837,15 @@ void Parser::endDestination(const State &closing)
             m_fields.last().name = m_name.trimmed();
         break;
     case Dest::ListLevel:
-        if (m_list.levels.size() < 9)
+        if (m_levelInLfo) {
+            m_levelInLfo = false;
+            if (m_lfoCount > 0 && m_lfoCount <= 9) {
+                m_override.levels[m_lfoCount - 1].format = true;
+                m_override.levels[m_lfoCount - 1].level = m_level;
+            }
+        } else if (m_list.levels.size() < 9) {
             m_list.levels.append(m_level);
+        }
         break;
     case Dest::LevelText:
         if (!m_levelText.isEmpty()) {
@@ -830,8 +860,9 @@ void Parser::endDestination(const State &closing)
             m_listDefs.insert(m_list.id, m_list);
         break;
     case Dest::ListOverride:
+        m_override.listId = m_overrideId;
         if (m_overrides.size() < 4096)
-            m_overrides.insert(m_overrideLs, m_overrideId);
+            m_overrides.insert(m_overrideLs, m_override);
         break;
     case Dest::ShapeValue:
         if (m_shape.sn == QLatin1String("fBehindDocument"))
@@ -928,7 +959,7 @@ void Parser::handleByte(unsigned char b)
         return;
     }
     if (d == Dest::Skip || d == Dest::ColorTable || d == Dest::ListTable || d == Dest::List
-        || d == Dest::ListOverrideTable || d == Dest::ListOverride || d == Dest::ShapeInst
+        || d == Dest::ListOverrideTable || d == Dest::ListOverride || d == Dest::LfoLevel || d == Dest::ShapeInst
         || d == Dest::ExtraData || d == Dest::StyleSheet || d == Dest::PnDef || d == Dest::RowDef) {
         if (d == Dest::ColorTable && b == ';') {
             if (m_red < 0 && m_green < 0 && m_blue < 0)
@@ -1577,10 +1608,31 @@ QTextList *Parser::listFor(Sink &s, int ls, int ilvl)
         return *it;
     if (s.lists.size() > 4096)
         return nullptr;
-    const int listId = m_overrides.value(ls, ls);
+    const auto ov = m_overrides.constFind(ls);
+    const int listId = ov != m_overrides.constEnd() ? ov->listId : ls;
     const ListDef def = m_listDefs.value(listId);
-    const ListLevelDef lv = ilvl < def.levels.size() ? def.levels[ilvl] : ListLevelDef();
+    ListLevelDef lv = ilvl < def.levels.size() ? def.levels[ilvl] : ListLevelDef();
     QTextListFormat lf;
+    if (ov != m_overrides.constEnd() && ov->any()) {
+        // Lists of one definition with overrides of their own stay apart when written.
+        lf.setProperty(ListOverrideKey, ls);
+        const LevelOverride &lo = ov->levels[ilvl];
+        const int baseStart = lv.start;
+        int kind = 0;
+        if (lo.format) {
+            lv = lo.level;
+            kind |= ListOverridesFormat;
+        }
+        if (lo.start) {
+            if (lo.startAt != INT_MIN)
+                lv.start = lo.startAt;
+            kind |= ListOverridesStart;
+            if (!lo.format)
+                lf.setProperty(ListBaseStartAt, baseStart);
+        }
+        if (kind)
+            lf.setProperty(ListOverride, kind);
+    }
     switch (NumberFormat(lv.nfc)) {
     case NumberFormat::UpperRoman: lf.setStyle(QTextListFormat::ListUpperRoman); break;
     case NumberFormat::LowerRoman: lf.setStyle(QTextListFormat::ListLowerRoman); break;
@@ -1611,6 +1663,7 @@ QTextList *Parser::listFor(Sink &s, int ls, int ilvl)
     lf.setProperty(ListFirstIndentTwips, lv.fi);
     QTextList *list = s.cur.createList(lf); // the cursor's block becomes its first item
     s.lists.insert(key, list);
+    ++m_listsMade;
     return list;
 }
 
@@ -1657,6 +1710,10 @@ void Parser::applyBlockFormat(Sink &s)
         }
     }
     if (ls > 0) {
+        // An item ends the runs of the deeper levels of its list: they count anew after it.
+        if (m_listsMade < 4096 + m_data.size() / 64)
+            for (int deeper = qBound(0, ilvl, 8) + 1; deeper <= 8; ++deeper)
+                s.lists.remove((qint64(ls) << 8) | deeper);
         if (QTextList *list = listFor(s, ls, ilvl); list && s.cur.block().textList() != list)
             list->add(s.cur.block());
     } else if (QTextList *old = s.cur.block().textList()) {
@@ -2411,17 +2468,35 @@ void Parser::handleWord(std::string_view word, bool hasParam, int param)
         else if (s.dest == Dest::ListOverride) m_overrideId = v;
         break;
     case Kw::listlevel:
-        if (s.dest == Dest::List) {
+        if (s.dest == Dest::List || s.dest == Dest::LfoLevel) {
             m_level = ListLevelDef();
+            m_levelInLfo = s.dest == Dest::LfoLevel;
             setDest(Dest::ListLevel);
         }
         break;
-    case Kw::levelnfc: case Kw::levelstartat: case Kw::leveltext: break;
+    case Kw::levelstartat:
+        if (s.dest == Dest::LfoLevel && m_lfoCount > 0 && m_lfoCount <= 9)
+            m_override.levels[m_lfoCount - 1].startAt = qBound(-32768, v, 32767);
+        break;
+    case Kw::levelnfc: case Kw::leveltext: break;
+    case Kw::lfolevel:
+        if (s.dest == Dest::ListOverride) {
+            ++m_lfoCount;
+            setDest(Dest::LfoLevel);
+        }
+        break;
+    case Kw::listoverridestartat:
+        if (s.dest == Dest::LfoLevel && m_lfoCount > 0 && m_lfoCount <= 9)
+            m_override.levels[m_lfoCount - 1].start = true;
+        break;
+    case Kw::listoverrideformat: break; // the level that follows replaces the list's
     case Kw::listoverridetable: setDest(Dest::ListOverrideTable); break;
     case Kw::listoverride:
         if (s.dest == Dest::ListOverrideTable) {
             m_overrideId = 0;
             m_overrideLs = 0;
+            m_override = OverrideDef();
+            m_lfoCount = 0;
             setDest(Dest::ListOverride);
         }
         break;

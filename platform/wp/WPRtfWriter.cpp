@@ -7,6 +7,7 @@
 #include <QIODevice>
 #include <QImage>
 #include <QPixmap>
+#include <QSet>
 #include <QTextImageFormat>
 #include <QUrl>
 #include <QTextBlock>
@@ -29,8 +30,10 @@ struct Event {
 
 struct ListOut {
     int id = 0;
+    int overrideKey = 0;  // lists of one definition with overrides of their own differ in it
     QTextListFormat levels[9];
     bool present[9] = {};
+    int overrides(int level) const { return present[level] ? levels[level].intProperty(ListOverride) : 0; }
 };
 
 class Writer {
@@ -98,6 +101,8 @@ private:
     void borders(QByteArray &out, const QTextFormat &fmt, int target);
     void padding(QByteArray &out, const QTextFormat &fmt, int base, const char *const words[8]);
     void listWords(QByteArray &out, QTextList *list);
+    void listLevel(QByteArray &out, const QTextListFormat &lf, bool present, int level, int startAt);
+    QByteArray listTables();
     void picture(QByteArray &out, const QTextCharFormat &cf);
     void pictData(QByteArray &out, const WPPicture &pic);
     void hex(QByteArray &out, const QByteArray &data);
@@ -121,7 +126,7 @@ private:
     QList<QColor> m_colors;
     QHash<QRgb, int> m_colorKeys;
     QList<ListOut> m_lists;
-    QHash<int, int> m_listIndex;          // list id -> index in m_lists
+    QHash<QPair<int, int>, int> m_listIndex; // list id and override key -> index in m_lists
     QHash<const QTextList *, int> m_listIds;
     int m_nextListId = 1000;
 
@@ -363,14 +368,16 @@ void Writer::listWords(QByteArray &out, QTextList *list)
     }
     const int level = lf.hasProperty(ListLevel) ? qBound(0, lf.intProperty(ListLevel), 8)
                                                 : qBound(0, lf.indent() - 1, 8);
-    auto it = m_listIndex.constFind(id);
+    const QPair<int, int> key(id, lf.intProperty(ListOverrideKey));
+    auto it = m_listIndex.constFind(key);
     int index;
     if (it == m_listIndex.constEnd()) {
         index = int(m_lists.size());
         ListOut lo;
         lo.id = id;
+        lo.overrideKey = key.second;
         m_lists.append(lo);
-        m_listIndex.insert(id, index);
+        m_listIndex.insert(key, index);
     } else {
         index = *it;
     }
@@ -381,6 +388,133 @@ void Writer::listWords(QByteArray &out, QTextList *list)
     }
     word(out, "ls", index + 1);
     word(out, "ilvl", level);
+}
+
+void Writer::listLevel(QByteArray &lists, const QTextListFormat &lf, bool present, int level, int startAt)
+{
+    int nfc = 0;
+    if (present && lf.hasProperty(ListNumberFormat)) {
+        nfc = lf.intProperty(ListNumberFormat);
+    } else if (present) {
+        switch (lf.style()) {
+        case QTextListFormat::ListDisc: case QTextListFormat::ListCircle:
+        case QTextListFormat::ListSquare: nfc = 23; break;
+        case QTextListFormat::ListLowerAlpha: nfc = 4; break;
+        case QTextListFormat::ListUpperAlpha: nfc = 3; break;
+        case QTextListFormat::ListLowerRoman: nfc = 2; break;
+        case QTextListFormat::ListUpperRoman: nfc = 1; break;
+        default: nfc = 0; break;
+        }
+    }
+    lists.append("{\\listlevel");
+    word(lists, "levelnfc", nfc);
+    word(lists, "levelnfcn", nfc);
+    word(lists, "leveljc", 0);
+    word(lists, "levelfollow", 0);
+    word(lists, "levelstartat", startAt);
+    QString ltext;
+    if (lf.hasProperty(ListLevelText)) {
+        ltext = lf.stringProperty(ListLevelText);
+    } else if (nfc == 23) {
+        ltext = lf.style() == QTextListFormat::ListCircle ? QStringLiteral("o")
+              : lf.style() == QTextListFormat::ListSquare ? QString(QChar(0x25AA))
+                                                          : QString(QChar(0x2022));
+    } else {
+        ltext = QString(QChar(char16_t(level))) + QLatin1Char('.');
+    }
+    lists.append("{\\leveltext\\'");
+    static const char digits[] = "0123456789abcdef";
+    const int len = qMin<int>(255, ltext.size());
+    lists.append(digits[len >> 4]).append(digits[len & 15]);
+    for (QChar ch : std::as_const(ltext)) {
+        if (ch.unicode() < 0x20) {
+            lists.append("\\'").append(digits[ch.unicode() >> 4]).append(digits[ch.unicode() & 15]);
+        } else {
+            text(lists, QStringView(&ch, 1), m_ansi);
+        }
+    }
+    lists.append(";}{\\levelnumbers;}");
+    if (lf.hasProperty(ListBulletFont))
+        word(lists, "f", fontIndex(lf.stringProperty(ListBulletFont), -1));
+    word(lists, "fi", lf.hasProperty(ListFirstIndentTwips) ? lf.intProperty(ListFirstIndentTwips) : -360);
+    word(lists, "li", lf.hasProperty(ListIndentTwips) ? lf.intProperty(ListIndentTwips) : 720 * (level + 1));
+    lists.append("}\n");
+}
+
+// The list table holds each definition once; a list with overrides of its own refers to
+// it from its entry of the override table.
+QByteArray Writer::listTables()
+{
+    QByteArray lists;
+    if (m_lists.isEmpty())
+        return lists;
+    auto startOf = [](const QTextListFormat &lf) { return lf.hasProperty(ListStartAt) ? lf.intProperty(ListStartAt) : 1; };
+    lists.append("{\\*\\listtable\n");
+    QSet<int> written;
+    for (const ListOut &lo : std::as_const(m_lists)) {
+        if (written.contains(lo.id))
+            continue;
+        written.insert(lo.id);
+        lists.append("{\\list\\listtemplateid").append(QByteArray::number(lo.id));
+        for (int level = 0; level < 9; ++level) {
+            // The level as the definition gives it: from a list that does not override
+            // it if there is one, else from one that does.
+            const ListOut *from = &lo;
+            for (const ListOut &other : std::as_const(m_lists)) {
+                if (other.id == lo.id && other.present[level] && !other.overrides(level)) {
+                    from = &other;
+                    break;
+                }
+            }
+            if (from->overrides(level) || !from->present[level]) {
+                for (const ListOut &other : std::as_const(m_lists)) {
+                    if (other.id == lo.id && other.present[level]) {
+                        from = &other;
+                        break;
+                    }
+                }
+            }
+            const QTextListFormat &lf = from->levels[level];
+            const bool startOnly = from->overrides(level) == ListOverridesStart;
+            listLevel(lists, lf, from->present[level], level,
+                      startOnly && lf.hasProperty(ListBaseStartAt) ? lf.intProperty(ListBaseStartAt) : startOf(lf));
+        }
+        lists.append("{\\listname ;}");
+        word(lists, "listid", lo.id);
+        lists.append("}\n");
+    }
+    lists.append("}\n{\\*\\listoverridetable");
+    for (int i = 0; i < m_lists.size(); ++i) {
+        const ListOut &lo = m_lists[i];
+        int last = -1;
+        for (int level = 0; level < 9; ++level)
+            if (lo.overrides(level))
+                last = level;
+        lists.append("{\\listoverride");
+        word(lists, "listid", lo.id);
+        // One level override stands for the first level, else there are nine.
+        word(lists, "listoverridecount", last < 0 ? 0 : last == 0 ? 1 : 9);
+        for (int level = 0; level <= last && last >= 0; ++level) {
+            const int kind = lo.overrides(level);
+            lists.append("{\\lfolevel");
+            if (kind & ListOverridesStart) {
+                word(lists, "listoverridestartat");
+                word(lists, "levelstartat", startOf(lo.levels[level]));
+            }
+            if (kind & ListOverridesFormat) {
+                word(lists, "listoverrideformat");
+                listLevel(lists, lo.levels[level], true, level, startOf(lo.levels[level]));
+            }
+            lists.append('}');
+            if (level == last && last > 0)
+                for (int rest = last + 1; rest < 9; ++rest)
+                    lists.append("{\\lfolevel}");
+        }
+        word(lists, "ls", i + 1);
+        lists.append('}');
+    }
+    lists.append("}\n");
+    return lists;
 }
 
 void Writer::pictData(QByteArray &out, const WPPicture &pic)
@@ -895,75 +1029,7 @@ QByteArray Writer::run()
         }
         styles.append("}\n");
     }
-    QByteArray lists;
-    if (!m_lists.isEmpty()) {
-        lists.append("{\\*\\listtable\n");
-        for (const ListOut &lo : std::as_const(m_lists)) {
-            lists.append("{\\list\\listtemplateid").append(QByteArray::number(lo.id));
-            for (int level = 0; level < 9; ++level) {
-                QTextListFormat lf = lo.levels[level];
-                int nfc = 0;
-                if (lo.present[level] && lf.hasProperty(ListNumberFormat)) {
-                    nfc = lf.intProperty(ListNumberFormat);
-                } else if (lo.present[level]) {
-                    switch (lf.style()) {
-                    case QTextListFormat::ListDisc: case QTextListFormat::ListCircle:
-                    case QTextListFormat::ListSquare: nfc = 23; break;
-                    case QTextListFormat::ListLowerAlpha: nfc = 4; break;
-                    case QTextListFormat::ListUpperAlpha: nfc = 3; break;
-                    case QTextListFormat::ListLowerRoman: nfc = 2; break;
-                    case QTextListFormat::ListUpperRoman: nfc = 1; break;
-                    default: nfc = 0; break;
-                    }
-                }
-                lists.append("{\\listlevel");
-                word(lists, "levelnfc", nfc);
-                word(lists, "levelnfcn", nfc);
-                word(lists, "leveljc", 0);
-                word(lists, "levelfollow", 0);
-                word(lists, "levelstartat", lf.hasProperty(ListStartAt) ? lf.intProperty(ListStartAt) : 1);
-                QString ltext;
-                if (lf.hasProperty(ListLevelText)) {
-                    ltext = lf.stringProperty(ListLevelText);
-                } else if (nfc == 23) {
-                    ltext = lf.style() == QTextListFormat::ListCircle ? QStringLiteral("o")
-                          : lf.style() == QTextListFormat::ListSquare ? QString(QChar(0x25AA))
-                                                                      : QString(QChar(0x2022));
-                } else {
-                    ltext = QString(QChar(char16_t(level))) + QLatin1Char('.');
-                }
-                lists.append("{\\leveltext\\'");
-                static const char digits[] = "0123456789abcdef";
-                const int len = qMin<int>(255, ltext.size());
-                lists.append(digits[len >> 4]).append(digits[len & 15]);
-                for (QChar ch : std::as_const(ltext)) {
-                    if (ch.unicode() < 0x20) {
-                        lists.append("\\'").append(digits[ch.unicode() >> 4]).append(digits[ch.unicode() & 15]);
-                    } else {
-                        text(lists, QStringView(&ch, 1), m_ansi);
-                    }
-                }
-                lists.append(";}{\\levelnumbers;}");
-                if (lf.hasProperty(ListBulletFont))
-                    word(lists, "f", fontIndex(lf.stringProperty(ListBulletFont), -1));
-                word(lists, "fi", lf.hasProperty(ListFirstIndentTwips) ? lf.intProperty(ListFirstIndentTwips) : -360);
-                word(lists, "li", lf.hasProperty(ListIndentTwips) ? lf.intProperty(ListIndentTwips) : 720 * (level + 1));
-                lists.append("}\n");
-            }
-            lists.append("{\\listname ;}");
-            word(lists, "listid", lo.id);
-            lists.append("}\n");
-        }
-        lists.append("}\n{\\*\\listoverridetable");
-        for (int i = 0; i < m_lists.size(); ++i) {
-            lists.append("{\\listoverride");
-            word(lists, "listid", m_lists[i].id);
-            word(lists, "listoverridecount", 0);
-            word(lists, "ls", i + 1);
-            lists.append('}');
-        }
-        lists.append("}\n");
-    }
+    const QByteArray lists = listTables();
     QByteArray extra;
     for (const WPExtraDataItem &item : m_doc->extraData()) {
         if (!item.Options.testFlag(wpxSaveToRTF))

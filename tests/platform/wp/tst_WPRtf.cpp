@@ -301,6 +301,57 @@ void tst_WPRtf::roundTrip_data()
         QCOMPARE(num->format().intProperty(ListStartAt), 5);
         QVERIFY(!block(doc, "plain").textList()););
 
+    ROW("deeper levels count anew after a higher item", "{\\rtf1\\ansi{\\*\\listtable{\\list\\listtemplateid1"
+        "{\\listlevel\\levelnfc0\\levelstartat1{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}\\fi-360\\li720}"
+        "{\\listlevel\\levelnfc4\\levelstartat1{\\leveltext\\'02\\'01.;}{\\levelnumbers\\'01;}\\fi-360\\li1440}\\listid7}}"
+        "{\\*\\listoverridetable{\\listoverride\\listid7\\listoverridecount0\\ls1}}"
+        "\\pard\\ls1 one\\par\\pard\\ls1\\ilvl1 one-a\\par\\pard\\ls1\\ilvl1 one-b\\par"
+        "\\pard\\ls1 two\\par\\pard\\ls1\\ilvl1 two-a\\par\\pard\\ls1\\ilvl1 two-b\\par}",
+        QTextList *top = block(doc, "one").textList();
+        QVERIFY(top);
+        QCOMPARE(block(doc, "two").textList(), top);
+        QCOMPARE(top->itemText(block(doc, "two")), QStringLiteral("2."));
+        QTextList *first = block(doc, "one-a").textList();
+        QTextList *second = block(doc, "two-a").textList();
+        QVERIFY(first && second && first != second);
+        QCOMPARE(block(doc, "one-b").textList(), first);
+        QCOMPARE(block(doc, "two-b").textList(), second);
+        QCOMPARE(first->itemText(block(doc, "one-b")), QStringLiteral("b."));
+        QCOMPARE(second->itemText(block(doc, "two-a")), QStringLiteral("a."));
+        QCOMPARE(second->itemText(block(doc, "two-b")), QStringLiteral("b."));
+        QCOMPARE(second->format().intProperty(ListId), first->format().intProperty(ListId));
+        QCOMPARE(second->format().intProperty(ListLevel), 1););
+    ROW("list level overrides", "{\\rtf1\\ansi{\\*\\listtable{\\list\\listtemplateid1"
+        "{\\listlevel\\levelnfc0\\levelstartat1{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}\\fi-360\\li720}"
+        "{\\listlevel\\levelnfc0\\levelstartat2{\\leveltext\\'02\\'01.;}{\\levelnumbers\\'01;}\\fi-360\\li1440}\\listid7}}"
+        "{\\*\\listoverridetable{\\listoverride\\listid7\\listoverridecount0\\ls1}"
+        "{\\listoverride\\listid7\\listoverridecount1{\\lfolevel\\listoverridestartat\\levelstartat5}\\ls2}"
+        "{\\listoverride\\listid7\\listoverridecount9{\\lfolevel}{\\lfolevel\\listoverrideformat{\\listlevel\\levelnfc2\\levelstartat3"
+        "{\\leveltext\\'02\\'01);}{\\levelnumbers\\'01;}\\fi-360\\li2160}}{\\lfolevel}{\\lfolevel}{\\lfolevel}{\\lfolevel}{\\lfolevel}{\\lfolevel}{\\lfolevel}\\ls3}}"
+        "\\pard\\ls1 plain\\par\\pard\\ls1\\ilvl1 deep\\par\\pard\\ls2 five\\par\\pard\\ls3 top\\par\\pard\\ls3\\ilvl1 roman\\par}",
+        QTextList *plain = block(doc, "plain").textList();
+        QVERIFY(plain);
+        QCOMPARE(plain->format().intProperty(ListStartAt), 1);
+        QVERIFY(!plain->format().hasProperty(ListOverride));
+        QCOMPARE(block(doc, "deep").textList()->format().intProperty(ListStartAt), 2);
+        QTextList *five = block(doc, "five").textList();
+        QVERIFY(five && five != plain);
+        QCOMPARE(five->format().intProperty(ListId), plain->format().intProperty(ListId));
+        QCOMPARE(five->format().intProperty(ListStartAt), 5);
+        QCOMPARE(five->format().intProperty(ListOverride), int(ListOverridesStart));
+        QCOMPARE(five->format().intProperty(ListBaseStartAt), 1);
+        QTextList *top = block(doc, "top").textList();
+        QVERIFY(top && top != plain && top != five);
+        QVERIFY(!top->format().hasProperty(ListOverride));
+        QCOMPARE(top->format().intProperty(ListId), plain->format().intProperty(ListId));
+        QTextList *roman = block(doc, "roman").textList();
+        QVERIFY(roman);
+        QCOMPARE(roman->format().intProperty(ListOverride), int(ListOverridesFormat));
+        QCOMPARE(roman->format().style(), QTextListFormat::ListLowerRoman);
+        QCOMPARE(roman->format().intProperty(ListStartAt), 3);
+        QCOMPARE(roman->format().intProperty(ListIndentTwips), 2160);
+        QCOMPARE(roman->format().stringProperty(ListLevelText), QString(QChar(1)) + QLatin1Char(')')););
+
     ROW("older paragraph numbering", "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset2 Symbol;}}"
         "\\pard{\\pntext\\f1\\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnf1\\pnindent0{\\pntxtb\\'b7}}\\fi-360\\li720 one\\par"
         "{\\pntext\\f1\\'b7\\tab}two\\par\\pard{\\pntext 1.\\tab}{\\*\\pn\\pnlvlbody\\pndec\\pnstart1{\\pntxta .}}first\\par\\pard plain}",
