@@ -40,6 +40,10 @@ struct WPParNode {
     WPParNode *next() const;     // the following sibling, or null
 };
 
+// Column where the own cells of a row end. The cells after it only fill a row shorter
+// than its table: empty cells marked CellFiller (one that got text counts again).
+int rowCellsEnd(const QTextTable *table, int row);
+
 class WPParagraphView {
 public:
     // Builds the view; with a page width (twips) the text is laid out for line numbers

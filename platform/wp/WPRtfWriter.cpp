@@ -1,6 +1,7 @@
 // RTF writer: the body is written first (collecting fonts, colours and lists as they
 // are met), then the header tables, then the body behind them.
 #include "WPCodePage.h"
+#include "WPParagraphView.h"
 #include "WPRtf.h"
 
 #include <QBuffer>
@@ -808,12 +809,11 @@ void Writer::rowDefinition(QByteArray &out, QTextTable *t, int r, const QList<in
     static const char *const rowPadding[8] = {"trpaddt", "trpaddl", "trpaddb", "trpaddr",
                                               "trpaddft", "trpaddfl", "trpaddfb", "trpaddfr"};
     padding(out, tf, TablePaddingTwips, rowPadding);
-    for (int c = 0; c < t->columns();) {
+    const int cells = rowCellsEnd(t, r); // a row may end before the table's grid does
+    for (int c = 0; c < cells;) {
         const QTextTableCell cell = t->cellAt(r, c);
         const int span = qMax(1, cell.columnSpan());
         const QTextTableCellFormat fmt = cell.format().toTableCellFormat();
-        if (fmt.boolProperty(CellFiller))
-            break; // the row ends before the table's grid does
         if (cell.row() != r)
             word(out, "clvmrg");
         else if (cell.rowSpan() > 1)
@@ -852,11 +852,10 @@ void Writer::table(QByteArray &out, QTextTable *t, int depth)
             out.append(def).append('\n');
         else // ahead of the cells too, for readers that build the row as it comes
             out.append("{\\*\\qnnestrowd").append(def).append("}\n");
-        for (int c = 0; c < t->columns();) {
+        const int cells = rowCellsEnd(t, r);
+        for (int c = 0; c < cells;) {
             const QTextTableCell cell = t->cellAt(r, c);
             const int span = qMax(1, cell.columnSpan());
-            if (cell.format().boolProperty(CellFiller))
-                break;
             if (cell.row() != r) {
                 // continuation of a cell merged from above: an empty cell
                 out.append("\\pard\\plain");

@@ -127,6 +127,7 @@ private slots:
     void registry();
     void plainText();
     void imageFromResource();
+    void textInFillerCell();
 };
 
 #define ROW(name, rtf, body) \
@@ -862,6 +863,23 @@ void tst_WPRtf::imageFromResource()
     QCOMPARE(p->kind, PictureKind::Png);
     QCOMPARE(p->decode().size(), QSize(4, 3));
     QCOMPARE(p->widthTwips(), 120);
+}
+
+void tst_WPRtf::textInFillerCell()
+{
+    // A cell that only filled a short row is written once it holds text.
+    WPDocument doc;
+    QVERIFY(load(doc, "{\\rtf1\\ansi\\trowd\\cellx1000\\pard\\intbl a\\cell\\row"
+                      "\\trowd\\cellx1000\\cellx2000\\pard\\intbl b\\cell c\\cell\\row}"));
+    QTextTable *t = tables(doc.textDocument()->rootFrame()).value(0);
+    QVERIFY(t && t->cellAt(0, 1).format().boolProperty(CellFiller));
+    t->cellAt(0, 1).firstCursorPosition().insertText(QStringLiteral("typed"));
+    WPDocument again;
+    QVERIFY(load(again, save(doc)));
+    t = tables(again.textDocument()->rootFrame()).value(0);
+    QVERIFY(t);
+    QCOMPARE(cellText(t, 0, 1), QStringLiteral("typed"));
+    QVERIFY(!t->cellAt(0, 1).format().boolProperty(CellFiller));
 }
 
 QTEST_MAIN(tst_WPRtf)
