@@ -415,6 +415,35 @@ void trimAhead(TableLevel &level)
         t->removeRows(level.row + 1, t->rows() - level.row - 1);
 }
 
+// A control word at p (just past the backslash): its name, cut to 32 letters, and its
+// parameter; p moves past it and the space that ends it.
+std::string_view lexWord(const char *&p, const char *end, bool &hasParam, int &param, qint64 *valueOut = nullptr)
+{
+    const char *w = p;
+    while (p < end && ((*p >= 'a' && *p <= 'z') || (*p >= 'A' && *p <= 'Z')))
+        ++p;
+    const std::string_view word(w, size_t(qMin<qsizetype>(p - w, 32)));
+    const bool neg = p + 1 < end && *p == '-' && p[1] >= '0' && p[1] <= '9';
+    if (neg)
+        ++p;
+    qint64 value = 0;
+    hasParam = false;
+    while (p < end && *p >= '0' && *p <= '9') {
+        hasParam = true;
+        if (value < 100000000000LL)
+            value = value * 10 + (*p - '0');
+        ++p;
+    }
+    if (p < end && *p == ' ')
+        ++p;
+    if (neg)
+        value = -value;
+    param = int(qBound(qint64(INT_MIN + 1), value, qint64(INT_MAX)));
+    if (valueOut)
+        *valueOut = value;
+    return word;
+}
+
 class Parser {
 public:
     Parser(const QByteArray &data, WPDocument *doc, const WPRtfReader::Limits &limits)
@@ -588,31 +617,10 @@ bool Parser::run()
                 break;
             const unsigned char c2 = (unsigned char)*p;
             if ((c2 >= 'a' && c2 <= 'z') || (c2 >= 'A' && c2 <= 'Z')) {
-                const char *w = p;
-                while (p < end && p - w < 32
-                       && ((*p >= 'a' && *p <= 'z') || (*p >= 'A' && *p <= 'Z')))
-                    ++p;
-                std::string_view word(w, size_t(p - w));
-                while (p < end && ((*p >= 'a' && *p <= 'z') || (*p >= 'A' && *p <= 'Z')))
-                    ++p; // overlong words are cut, the rest dropped
-                bool hasParam = false;
-                bool neg = false;
-                qint64 value = 0;
-                if (p < end && *p == '-' && p + 1 < end && *(p + 1) >= '0' && *(p + 1) <= '9') {
-                    neg = true;
-                    ++p;
-                }
-                while (p < end && *p >= '0' && *p <= '9') {
-                    hasParam = true;
-                    if (value < 100000000000LL)
-                        value = value * 10 + (*p - '0');
-                    ++p;
-                }
-                if (p < end && *p == ' ')
-                    ++p;
-                if (neg)
-                    value = -value;
-                const int param = int(qBound(qint64(INT_MIN + 1), value, qint64(INT_MAX)));
+                bool hasParam;
+                int param;
+                qint64 value;
+                const std::string_view word = lexWord(p, end, hasParam, param, &value);
                 if (word == "bin" && hasParam) {
                     // Binary data: taken for a picture, skipped elsewhere.
                     const qint64 n = qBound(qint64(0), value, qint64(end - p));
@@ -1290,30 +1298,6 @@ void Parser::startRow(Sink &s, TableLevel &level, int depth)
     level.rowOpen = true;
     level.cell = 0;
     moveToCell(s, level);
-}
-
-// A control word at p (just past the backslash): its name and parameter; p moves past it.
-static std::string_view lexWord(const char *&p, const char *end, bool &hasParam, int &param)
-{
-    const char *w = p;
-    while (p < end && ((*p >= 'a' && *p <= 'z') || (*p >= 'A' && *p <= 'Z')))
-        ++p;
-    const std::string_view word(w, size_t(qMin<qsizetype>(p - w, 32)));
-    const bool neg = p + 1 < end && *p == '-' && p[1] >= '0' && p[1] <= '9';
-    if (neg)
-        ++p;
-    qint64 value = 0;
-    hasParam = false;
-    while (p < end && *p >= '0' && *p <= '9') {
-        hasParam = true;
-        if (value < 100000000000LL)
-            value = value * 10 + (*p - '0');
-        ++p;
-    }
-    if (p < end && *p == ' ')
-        ++p;
-    param = int(qBound(qint64(INT_MIN + 1), neg ? -value : value, qint64(INT_MAX)));
-    return word;
 }
 
 // Other writers give a nested row's definition only after its cells, in the group that
