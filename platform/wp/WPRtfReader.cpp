@@ -163,17 +163,12 @@ enum class BorderTarget : quint8 { None, Para, Cell, Row };
 struct Padding {
     int value[4] = {};
     int unit[4] = {};
-    // Sets the padding that counts as properties from base on fmt; returns the sides set.
-    int apply(QTextFormat &fmt, int base) const
+    // Sets the padding that counts as properties from base on, one per side.
+    void apply(QTextFormat &fmt, int base) const
     {
-        int set = 0;
-        for (int side = 0; side < 4; ++side) {
-            if (unit[side] != 3)
-                continue;
-            fmt.setProperty(base + side, value[side]);
-            set |= 1 << side;
-        }
-        return set;
+        for (int side = 0; side < 4; ++side)
+            if (unit[side] == 3)
+                fmt.setProperty(base + side, value[side]);
     }
 };
 
@@ -1382,6 +1377,7 @@ bool Parser::readNestDefAhead(int depth)
             if (groups != 0 || it == keywords().end())
                 continue;
             const Kw kw = it->second;
+            // The words of a row definition, as the keyword list orders them.
             const bool rowWord = (kw >= Kw::trowd && kw <= Kw::clpadfr && kw != Kw::cell && kw != Kw::row
                                   && kw != Kw::nestcell && kw != Kw::nestrow && kw != Kw::nesttableprops
                                   && kw != Kw::nonesttables)
