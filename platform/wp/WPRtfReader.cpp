@@ -2415,12 +2415,13 @@ void Parser::handleWord(std::string_view word, bool hasParam, int param)
     case Kw::trpaddft: curDef().padding.unit[BorderTop] = v; break;
     case Kw::trpaddfb: curDef().padding.unit[BorderBottom] = v; break;
     case Kw::trpaddfr: curDef().padding.unit[BorderRight] = v; break;
-    case Kw::clpadl: curDef().pending.padding.value[BorderLeft] = qBound(0, v, 31680); break;
-    case Kw::clpadt: curDef().pending.padding.value[BorderTop] = qBound(0, v, 31680); break;
+    // Other writers take a cell's \clpadl for its top padding and \clpadt for its left.
+    case Kw::clpadl: curDef().pending.padding.value[BorderTop] = qBound(0, v, 31680); break;
+    case Kw::clpadt: curDef().pending.padding.value[BorderLeft] = qBound(0, v, 31680); break;
     case Kw::clpadb: curDef().pending.padding.value[BorderBottom] = qBound(0, v, 31680); break;
     case Kw::clpadr: curDef().pending.padding.value[BorderRight] = qBound(0, v, 31680); break;
-    case Kw::clpadfl: curDef().pending.padding.unit[BorderLeft] = v; break;
-    case Kw::clpadft: curDef().pending.padding.unit[BorderTop] = v; break;
+    case Kw::clpadfl: curDef().pending.padding.unit[BorderTop] = v; break;
+    case Kw::clpadft: curDef().pending.padding.unit[BorderLeft] = v; break;
     case Kw::clpadfb: curDef().pending.padding.unit[BorderBottom] = v; break;
     case Kw::clpadfr: curDef().pending.padding.unit[BorderRight] = v; break;
     case Kw::cell: cellEnd(false); break;

@@ -825,8 +825,9 @@ void Writer::rowDefinition(QByteArray &out, QTextTable *t, int r, const QList<in
             word(out, "clcbpat", colorIndex(fmt.background().color()));
         if (fmt.hasProperty(CellShadingPercent))
             word(out, "clshdng", fmt.intProperty(CellShadingPercent));
-        static const char *const cellPadding[8] = {"clpadt", "clpadl", "clpadb", "clpadr",
-                                                   "clpadft", "clpadfl", "clpadfb", "clpadfr"};
+        // A cell's top padding is \clpadl and its left \clpadt, as other writers read them.
+        static const char *const cellPadding[8] = {"clpadl", "clpadt", "clpadb", "clpadr",
+                                                   "clpadfl", "clpadft", "clpadfb", "clpadfr"};
         padding(out, fmt, CellPaddingTwips, cellPadding);
         if (fmt.hasProperty(CellWidthPercent)) {
             word(out, "clftsWidth", 2);

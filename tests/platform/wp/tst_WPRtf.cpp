@@ -507,7 +507,7 @@ void tst_WPRtf::roundTrip_data()
         QCOMPARE(t->format().headerRowCount(), 2); // only leading rows repeat
         QCOMPARE(t->format().stringProperty(TableRowFlags), QStringLiteral("1,2,3,0")););
     ROW("cell padding", "{\\rtf1\\ansi\\trowd\\trpaddl100\\trpaddt20\\trpaddb40\\trpaddr120"
-        "\\trpaddfl3\\trpaddft3\\trpaddfb3\\trpaddfr3\\clpadl200\\clpadfl3\\clpadb60\\clpadfb3\\clpadr10\\cellx1000"
+        "\\trpaddfl3\\trpaddft3\\trpaddfb3\\trpaddfr3\\clpadt200\\clpadft3\\clpadl50\\clpadfl3\\clpadb60\\clpadfb3\\clpadr10\\cellx1000"
         "\\cellx2000\\pard\\intbl a\\cell b\\cell\\row}",
         QTextTable *t = tables(doc.textDocument()->rootFrame()).value(0);
         QVERIFY(t);
@@ -517,7 +517,9 @@ void tst_WPRtf::roundTrip_data()
         QCOMPARE(tf.intProperty(paddingProperty(TablePaddingTwips, BorderBottom)), 40);
         QCOMPARE(tf.intProperty(paddingProperty(TablePaddingTwips, BorderRight)), 120);
         const QTextTableCellFormat own = t->cellAt(0, 0).format().toTableCellFormat();
+        // \clpadt gives the left padding and \clpadl the top, as other writers have it
         QCOMPARE(own.intProperty(paddingProperty(CellPaddingTwips, BorderLeft)), 200);
+        QCOMPARE(own.intProperty(paddingProperty(CellPaddingTwips, BorderTop)), 50);
         QCOMPARE(own.intProperty(paddingProperty(CellPaddingTwips, BorderBottom)), 60);
         QVERIFY(!own.hasProperty(paddingProperty(CellPaddingTwips, BorderRight))); // no unit: not counted
         QCOMPARE(own.leftPadding(), twipsToPixels(200));
