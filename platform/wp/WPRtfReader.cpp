@@ -66,7 +66,7 @@ enum class Kw {
     clpadl, clpadt, clpadb, clpadr, clpadfl, clpadft, clpadfb, clpadfr,
     // lists
     listtable, list, listid, listlevel, levelnfc, levelstartat, leveltext, listoverridetable,
-    listoverride, lfolevel, listoverridestartat, listoverrideformat,
+    listoverride, lfolevel, listoverridestartat, listoverrideformat, levelnorestart,
     // paragraph numbering of the older kind
     pn, pnlvlblt, pnlvlbody, pnlvlcont, pnlvl, pndec, pnucltr, pnlcltr, pnucrm, pnlcrm, pnstart,
     qnnestrowd,
@@ -121,7 +121,7 @@ const std::unordered_map<std::string_view, Kw> &keywords()
         K(clpadr); K(clpadfl); K(clpadft); K(clpadfb); K(clpadfr);
         K(listtable); K(list); K(listid); K(listlevel); K(levelnfc); K(levelstartat);
         K(leveltext); K(listoverridetable); K(listoverride); K(lfolevel);
-        K(listoverridestartat); K(listoverrideformat);
+        K(listoverridestartat); K(listoverrideformat); K(levelnorestart);
         K(pn); K(pnlvlblt); K(pnlvlbody); K(pnlvlcont); K(pnlvl); K(pndec); K(pnucltr);
         K(pnlcltr); K(pnucrm); K(pnlcrm); K(pnstart);
         K(qnnestrowd);
@@ -200,6 +200,7 @@ struct ListLevelDef {
     bool hasText = false;
     int fi = 0, li = 0;
     QString font;
+    bool noRestart = false;
 };
 
 struct ListDef {
@@ -1639,6 +1640,8 @@ QTextList *Parser::listFor(Sink &s, int ls, int ilvl)
         lf.setProperty(ListLevelText, lv.text);
     if (!lv.font.isEmpty())
         lf.setProperty(ListBulletFont, lv.font);
+    if (lv.noRestart)
+        lf.setProperty(ListNoRestart, true);
     lf.setProperty(ListIndentTwips, lv.li);
     lf.setProperty(ListFirstIndentTwips, lv.fi);
     QTextList *list = s.cur.createList(lf); // the cursor's block becomes its first item
@@ -1690,10 +1693,15 @@ void Parser::applyBlockFormat(Sink &s)
         }
     }
     if (ls > 0) {
-        // An item ends the runs of the deeper levels of its list: they count anew after it.
-        if (m_listsMade < 4096 + m_data.size() / 64)
-            for (int deeper = qBound(0, ilvl, 8) + 1; deeper <= 8; ++deeper)
-                s.lists.remove((qint64(ls) << 8) | deeper);
+        // An item ends the runs of the deeper levels of its list: they count anew after
+        // it, unless their level says otherwise.
+        if (m_listsMade < 4096 + m_data.size() / 64) {
+            for (int deeper = qBound(0, ilvl, 8) + 1; deeper <= 8; ++deeper) {
+                const auto run = s.lists.constFind((qint64(ls) << 8) | deeper);
+                if (run != s.lists.constEnd() && !(*run)->format().boolProperty(ListNoRestart))
+                    s.lists.erase(run);
+            }
+        }
         if (QTextList *list = listFor(s, ls, ilvl); list && s.cur.block().textList() != list)
             list->add(s.cur.block());
     } else if (QTextList *old = s.cur.block().textList()) {
@@ -1871,6 +1879,7 @@ void Parser::handleWord(std::string_view word, bool hasParam, int param)
         switch (kw) {
         case Kw::levelnfc: m_level.nfc = qBound(0, v, 255); return;
         case Kw::levelstartat: m_level.start = qBound(-32768, v, 32767); return;
+        case Kw::levelnorestart: m_level.noRestart = on; return;
         case Kw::fi: m_level.fi = clampTwips(v); return;
         case Kw::li: m_level.li = clampTwips(v); return;
         case Kw::f: {

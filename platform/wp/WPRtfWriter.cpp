@@ -413,6 +413,8 @@ void Writer::listLevel(QByteArray &lists, const QTextListFormat &lf, bool presen
     word(lists, "leveljc", 0);
     word(lists, "levelfollow", 0);
     word(lists, "levelstartat", startAt);
+    if (lf.boolProperty(ListNoRestart))
+        word(lists, "levelnorestart", 1);
     QString ltext;
     if (lf.hasProperty(ListLevelText)) {
         ltext = lf.stringProperty(ListLevelText);

@@ -56,6 +56,7 @@ enum Property : int {
     ListOverride,         // int, ListOverrideKind bits: what the list's override changes here
     ListOverrideKey,      // int: lists of one definition with their own overrides differ in it
     ListBaseStartAt,      // int: start the definition gives when an override changes it
+    ListNoRestart,        // bool: the level counts on over items of higher levels
 
     // Table formats.
     TableGridTwips = QTextFormat::UserProperty + 400, // QString: right cell edges, "1440,2880"

@@ -304,10 +304,13 @@ void tst_WPRtf::roundTrip_data()
 
     ROW("deeper levels count anew after a higher item", "{\\rtf1\\ansi{\\*\\listtable{\\list\\listtemplateid1"
         "{\\listlevel\\levelnfc0\\levelstartat1{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}\\fi-360\\li720}"
-        "{\\listlevel\\levelnfc4\\levelstartat1{\\leveltext\\'02\\'01.;}{\\levelnumbers\\'01;}\\fi-360\\li1440}\\listid7}}"
-        "{\\*\\listoverridetable{\\listoverride\\listid7\\listoverridecount0\\ls1}}"
+        "{\\listlevel\\levelnfc4\\levelstartat1{\\leveltext\\'02\\'01.;}{\\levelnumbers\\'01;}\\fi-360\\li1440}\\listid7}"
+        "{\\list\\listtemplateid2{\\listlevel\\levelnfc0\\levelstartat1{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}\\fi-360\\li720}"
+        "{\\listlevel\\levelnfc4\\levelstartat1\\levelnorestart1{\\leveltext\\'02\\'01.;}{\\levelnumbers\\'01;}\\fi-360\\li1440}\\listid8}}"
+        "{\\*\\listoverridetable{\\listoverride\\listid7\\listoverridecount0\\ls1}{\\listoverride\\listid8\\listoverridecount0\\ls2}}"
         "\\pard\\ls1 one\\par\\pard\\ls1\\ilvl1 one-a\\par\\pard\\ls1\\ilvl1 one-b\\par"
-        "\\pard\\ls1 two\\par\\pard\\ls1\\ilvl1 two-a\\par\\pard\\ls1\\ilvl1 two-b\\par}",
+        "\\pard\\ls1 two\\par\\pard\\ls1\\ilvl1 two-a\\par\\pard\\ls1\\ilvl1 two-b\\par"
+        "\\pard\\ls2 on\\par\\pard\\ls2\\ilvl1 on-a\\par\\pard\\ls2 on2\\par\\pard\\ls2\\ilvl1 on-b\\par}",
         QTextList *top = block(doc, "one").textList();
         QVERIFY(top);
         QCOMPARE(block(doc, "two").textList(), top);
@@ -321,7 +324,14 @@ void tst_WPRtf::roundTrip_data()
         QCOMPARE(second->itemText(block(doc, "two-a")), QStringLiteral("a."));
         QCOMPARE(second->itemText(block(doc, "two-b")), QStringLiteral("b."));
         QCOMPARE(second->format().intProperty(ListId), first->format().intProperty(ListId));
-        QCOMPARE(second->format().intProperty(ListLevel), 1););
+        QCOMPARE(second->format().intProperty(ListLevel), 1);
+        // a level marked so counts on
+        QTextList *counting = block(doc, "on-a").textList();
+        QVERIFY(counting);
+        QCOMPARE(block(doc, "on-b").textList(), counting);
+        QCOMPARE(counting->itemText(block(doc, "on-b")), QStringLiteral("b."));
+        QVERIFY(counting->format().boolProperty(ListNoRestart));
+        QVERIFY(!first->format().hasProperty(ListNoRestart)););
     ROW("list level overrides", "{\\rtf1\\ansi{\\*\\listtable{\\list\\listtemplateid1"
         "{\\listlevel\\levelnfc0\\levelstartat1{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}\\fi-360\\li720}"
         "{\\listlevel\\levelnfc0\\levelstartat2{\\leveltext\\'02\\'01.;}{\\levelnumbers\\'01;}\\fi-360\\li1440}\\listid7}}"
