@@ -8,7 +8,6 @@
 #include <QIODevice>
 #include <QImage>
 #include <QPixmap>
-#include <QSet>
 #include <QTextImageFormat>
 #include <QUrl>
 #include <QTextBlock>
@@ -452,38 +451,36 @@ QByteArray Writer::listTables()
     if (m_lists.isEmpty())
         return lists;
     auto startOf = [](const QTextListFormat &lf) { return lf.hasProperty(ListStartAt) ? lf.intProperty(ListStartAt) : 1; };
-    lists.append("{\\*\\listtable\n");
-    QSet<int> written;
+    // The level as the definition gives it: from the first list that does not override
+    // it if there is one, else from the first that has it.
+    struct Sources { const ListOut *level[9] = {}; };
+    QHash<int, Sources> sources;
+    QList<int> ids;
     for (const ListOut &lo : std::as_const(m_lists)) {
-        if (written.contains(lo.id))
-            continue;
-        written.insert(lo.id);
-        lists.append("{\\list\\listtemplateid").append(QByteArray::number(lo.id));
+        auto it = sources.find(lo.id);
+        if (it == sources.end()) {
+            it = sources.insert(lo.id, Sources());
+            ids.append(lo.id);
+        }
         for (int level = 0; level < 9; ++level) {
-            // The level as the definition gives it: from a list that does not override
-            // it if there is one, else from one that does.
-            const ListOut *from = &lo;
-            for (const ListOut &other : std::as_const(m_lists)) {
-                if (other.id == lo.id && other.present[level] && !other.overrides(level)) {
-                    from = &other;
-                    break;
-                }
-            }
-            if (from->overrides(level) || !from->present[level]) {
-                for (const ListOut &other : std::as_const(m_lists)) {
-                    if (other.id == lo.id && other.present[level]) {
-                        from = &other;
-                        break;
-                    }
-                }
-            }
+            const ListOut *&from = it->level[level];
+            if (!from || (!from->present[level] && lo.present[level])
+                || (from->overrides(level) && lo.present[level] && !lo.overrides(level)))
+                from = &lo;
+        }
+    }
+    lists.append("{\\*\\listtable\n");
+    for (const int id : std::as_const(ids)) {
+        lists.append("{\\list\\listtemplateid").append(QByteArray::number(id));
+        for (int level = 0; level < 9; ++level) {
+            const ListOut *from = sources[id].level[level];
             const QTextListFormat &lf = from->levels[level];
             const bool startOnly = from->overrides(level) == ListOverridesStart;
             listLevel(lists, lf, from->present[level], level,
                       startOnly && lf.hasProperty(ListBaseStartAt) ? lf.intProperty(ListBaseStartAt) : startOf(lf));
         }
         lists.append("{\\listname ;}");
-        word(lists, "listid", lo.id);
+        word(lists, "listid", id);
         lists.append("}\n");
     }
     lists.append("}\n{\\*\\listoverridetable");
@@ -497,7 +494,7 @@ QByteArray Writer::listTables()
         word(lists, "listid", lo.id);
         // One level override stands for the first level, else there are nine.
         word(lists, "listoverridecount", last < 0 ? 0 : last == 0 ? 1 : 9);
-        for (int level = 0; level <= last && last >= 0; ++level) {
+        for (int level = 0; level <= last; ++level) {
             const int kind = lo.overrides(level);
             lists.append("{\\lfolevel");
             if (kind & ListOverridesStart) {
