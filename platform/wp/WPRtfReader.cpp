@@ -1346,9 +1346,9 @@ bool Parser::readNestDefAhead(int depth)
     if (!props)
         return false;
 
-    // Only the words of a row definition are taken, in a state of their own.
+    // Only the words of a row definition are taken, in a state of their own. The state
+    // stack is not grown: callers up the stack hold references into it.
     const State here = st();
-    m_states.append(here);
     st().dest = Dest::RowDef;
     st().destOwner = false;
     st().nestProps = true;
@@ -1393,7 +1393,7 @@ bool Parser::readNestDefAhead(int depth)
     m_lookBudget -= p - props;
     m_star = star;
     m_skip = skip;
-    m_states.removeLast();
+    st() = here;
     return true;
 }
 
