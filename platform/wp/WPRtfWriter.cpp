@@ -132,6 +132,8 @@ private:
 
     QList<Event> m_events;
     int m_eventAt = 0;
+    const QTextTable *m_rowFlagsOf = nullptr;
+    QStringList m_rowFlags;
     int m_openField = -1;
     int m_openFieldEnd = -1;
 };
@@ -799,7 +801,11 @@ void Writer::rowDefinition(QByteArray &out, QTextTable *t, int r, const QList<in
         word(out, "trrh", heights[r].toInt());
     if (r < tf.headerRowCount())
         word(out, "trhdr");
-    const int flags = tf.stringProperty(TableRowFlags).section(QLatin1Char(','), r, r).toInt();
+    if (m_rowFlagsOf != t) { // split once per table, not once per row
+        m_rowFlagsOf = t;
+        m_rowFlags = tf.stringProperty(TableRowFlags).split(QLatin1Char(','));
+    }
+    const int flags = m_rowFlags.value(r).toInt();
     if (flags & RowKeepTogether)
         word(out, "trkeep");
     if (flags & RowKeepWithNext)
