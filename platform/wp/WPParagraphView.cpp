@@ -27,7 +27,7 @@ int rowCellsEnd(const QTextTable *table, int row)
         const QTextTableCell cell = table->cellAt(row, end - 1);
         if (!cell.format().boolProperty(CellFiller) || cell.firstPosition() != cell.lastPosition())
             break;
-        end = cell.column();
+        end = qMin(end - 1, cell.column());
     }
     return end;
 }

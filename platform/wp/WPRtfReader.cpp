@@ -338,6 +338,16 @@ void applyTableFormat(const TableLevel &level)
     for (int e : level.grid)
         grid.append(QString::number(e));
     tf.setProperty(TableGridTwips, grid.join(QLatin1Char(',')));
+    // The columns are as wide as the grid makes them, the first from the row's left edge.
+    if (!level.grid.isEmpty() && level.grid.size() == t->columns()) {
+        QList<QTextLength> widths;
+        int left = qMin(level.tableLeft, level.grid.first() - 1);
+        for (int e : level.grid) {
+            widths.append(QTextLength(QTextLength::FixedLength, twipsToPixels(qMax(1, e - left))));
+            left = e;
+        }
+        tf.setColumnWidthConstraints(widths);
+    }
     tf.setProperty(TableLeftTwips, level.tableLeft);
     if (level.tableGap >= 0)
         tf.setProperty(TableGapTwips, level.tableGap);
@@ -397,6 +407,22 @@ bool canMerge(QTextTable *t, int row, int col, int numRows, int numCols)
                 || cell.column() + cell.columnSpan() > col + numCols)
                 return false;
         }
+    }
+    return true;
+}
+
+// Qt's table puts the new cell of each row in front of the cell it finds at the place of
+// insertion. Where that is the continuation of a cell merged down from an earlier row, the
+// new cell lands in that earlier row, and the table's grid no longer matches its cells
+// (look-ups then give cells of other rows, and later merges write out of bounds). Such a
+// column is not inserted; the grid edge it was for maps to the nearest column instead.
+bool canInsertColumn(const QTextTable *t, int pos)
+{
+    const int cols = t->columns();
+    for (int r = 0; r < t->rows(); ++r) {
+        const QTextTableCell cell = t->cellAt(r, qMin(pos, cols - 1));
+        if (cell.row() != r && (pos >= cols || cell.column() == pos))
+            return false;
     }
     return true;
 }
@@ -1180,6 +1206,8 @@ int Parser::insertGridEdge(TableLevel &level, int edge)
     if (t->columns() >= m_limits.maxColumns || !spendCells(t->rows()))
         return qMin(k, level.grid.size() - 1);
     trimAhead(level);
+    if (!canInsertColumn(t, k >= level.grid.size() ? t->columns() : k))
+        return qMin(k, level.grid.size() - 1);
     if (k >= level.grid.size()) {
         t->appendColumns(1);
         level.grid.append(edge);
@@ -1414,9 +1442,11 @@ void Parser::moveToCell(Sink &s, TableLevel &level)
         if (col >= t->columns()) {
             if (t->columns() < m_limits.maxColumns && spendCells(t->rows())) {
                 trimAhead(level);
-                t->appendColumns(1);
-                if (!level.grid.isEmpty())
-                    level.grid.append(level.grid.last() + 1440);
+                if (canInsertColumn(t, t->columns())) {
+                    t->appendColumns(1);
+                    if (!level.grid.isEmpty())
+                        level.grid.append(level.grid.last() + 1440);
+                }
             }
             col = t->columns() - 1;
         }

@@ -840,9 +840,7 @@ void Writer::rowDefinition(QByteArray &out, QTextTable *t, int r, const QList<in
         }
         const int last = qMin(int(edges.size()) - 1, cell.column() + span - 1);
         word(out, "cellx", edges.value(qMax(0, last)));
-        c = cell.column() + span;
-        if (c <= 0)
-            break;
+        c = qMax(c + 1, cell.column() + span);
     }
 }
 
@@ -872,9 +870,7 @@ void Writer::table(QByteArray &out, QTextTable *t, int depth)
             } else {
                 frame(out, cell.begin(), cell.end(), depth, cellEnd);
             }
-            c = cell.column() + span;
-            if (c <= 0)
-                break;
+            c = qMax(c + 1, cell.column() + span);
         }
         if (depth == 1) {
             out.append("\\row\n");

@@ -389,6 +389,12 @@ void tst_WPRtf::roundTrip_data()
         QCOMPARE(t->cellAt(0, 0).format().intProperty(CellWidthTwips), 1108);
         QCOMPARE(t->cellAt(0, 1).format().intProperty(CellWidthTwips), 2000);
         QCOMPARE(t->format().intProperty(TableLeftTwips), -108);
+        // shown as wide as the grid: 1108 and 2000 twips
+        const QList<QTextLength> shown = t->format().columnWidthConstraints();
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown[0].type(), QTextLength::FixedLength);
+        QCOMPARE(qRound(shown[0].rawValue() * 15), 1108);
+        QCOMPARE(qRound(shown[1].rawValue() * 15), 2000);
         QCOMPARE(block(doc, "after").text(), QStringLiteral("after"));
         QVERIFY(!block(doc, "after").previous().text().isEmpty() || true););
     ROW("horizontal merge", "{\\rtf1\\ansi\\trowd\\cellx2000\\cellx4000\\pard\\intbl wide\\cell\\row"
