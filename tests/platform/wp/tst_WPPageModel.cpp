@@ -19,6 +19,8 @@ class tst_WPPageModel : public QObject
 private slots:
     void pageFields_data();
     void pageFields();
+    void bodyFieldValues_data();
+    void bodyFieldValues();
     void geometry();
     void linesStayInsideTheBody();
     void manualBreaksStartPages();
@@ -52,6 +54,55 @@ void tst_WPPageModel::pageFields()
     QFETCH(int, count);
     QFETCH(QString, result);
     QCOMPARE(WPPageFieldResult(code, page, count), result);
+}
+
+void tst_WPPageModel::bodyFieldValues_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QStringList>("values"); // on pages 1 to 4; page 4 starts a section
+    QTest::newRow("page") << "PAGE" << QStringList{"1", "2", "3", "4"};
+    QTest::newRow("numpages") << "NUMPAGES" << QStringList{"4", "4", "4", "4"};
+    QTest::newRow("next") << "NEXTPAGE" << QStringList{"2", "3", "4", ""};
+    QTest::newRow("prior") << "PRIORPAGE" << QStringList{"", "1", "2", "3"};
+    QTest::newRow("section pages") << "SECTIONPAGES" << QStringList{"3", "3", "3", "1"};
+}
+
+// A page field in the body reads as its value on the page it stands on, and neither that
+// nor drawing the pages changes the document.
+void tst_WPPageModel::bodyFieldValues()
+{
+    QFETCH(QString, code);
+    QFETCH(QStringList, values);
+    QTextDocument doc;
+    TWPPageModel model;
+    model.setDocument(&doc);
+    QTextCursor c(&doc);
+    for (int p = 0; p < 4; ++p) {
+        QTextBlockFormat bf;
+        if (p > 0)
+            bf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+        if (p == 3)
+            bf.setProperty(WPTextProperty::SectionStart, 1);
+        if (p == 0)
+            c.setBlockFormat(bf);
+        else
+            c.insertBlock(bf);
+        c.insertText(QStringLiteral("On %1: ").arg(p + 1));
+        WPTestDocuments::insertField(c, code);
+        c.insertText(QStringLiteral(" end"));
+    }
+    QCOMPARE(model.pageCount(), 4);
+    doc.setModified(false);
+    const int undoSteps = doc.availableUndoSteps();
+    for (int p = 0; p < 4; ++p) {
+        QCOMPARE(model.pageText(p), QStringLiteral("On %1: %2 end").arg(p + 1).arg(values[p]));
+        QImage image(model.paperRect(p).size().toSize(), QImage::Format_RGB32);
+        QPainter painter(&image);
+        model.drawPage(&painter, p, TWPPageModel::DrawPaper | TWPPageModel::DrawBody);
+    }
+    QCOMPARE(doc.toPlainText(), QStringLiteral("On 1: 0 end\nOn 2: 0 end\nOn 3: 0 end\nOn 4: 0 end"));
+    QVERIFY(!doc.isModified());
+    QCOMPARE(doc.availableUndoSteps(), undoSteps);
 }
 
 void tst_WPPageModel::geometry()
