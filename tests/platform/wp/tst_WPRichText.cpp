@@ -18,6 +18,18 @@
 #include <QTextLayout>
 #include <QVBoxLayout>
 
+// Loads RTF into an editor and shows it in page layout.
+static bool loadInPageLayout(TWPRichText &edit, QByteArray rtf)
+{
+    QBuffer buffer(&rtf);
+    buffer.open(QIODevice::ReadOnly);
+    edit.resize(800, 600);
+    if (!edit.LoadFromStream(&buffer, QStringLiteral("RTF"), true))
+        return false;
+    edit.SetZoomMode(WPZoom::PageLayout);
+    return true;
+}
+
 class tst_WPRichText : public QObject
 {
     Q_OBJECT
@@ -409,13 +421,9 @@ void tst_WPRichText::rtfPagesInPdf()
         rtf += "\\pard\\fs22 " + WPTestDocuments::paragraphText(i, 20 + (i * 13) % 50).toLatin1() + "\\par\n";
     }
     rtf += "}";
-    QBuffer buffer(&rtf);
-    buffer.open(QIODevice::ReadOnly);
     TWPRichText edit;
-    edit.resize(800, 600);
-    QVERIFY(edit.LoadFromStream(&buffer, QStringLiteral("RTF"), true));
+    QVERIFY(loadInPageLayout(edit, rtf));
     QCOMPARE(edit.Header().LeftMargin, 1882);
-    edit.SetZoomMode(WPZoom::PageLayout);
     TWPPageModel *model = edit.pageModel();
     const int pages = model->pageCount();
     QVERIFY2(pages >= 4, qPrintable(QString::number(pages)));
@@ -459,12 +467,8 @@ void tst_WPRichText::bodyPageFieldsShowTheirPage()
         rtf += WPTestDocuments::paragraphText(i, 20 + (i * 13) % 50).toLatin1() + "\\par\n";
     }
     rtf += "}";
-    QBuffer buffer(&rtf);
-    buffer.open(QIODevice::ReadOnly);
     TWPRichText edit;
-    edit.resize(800, 600);
-    QVERIFY(edit.LoadFromStream(&buffer, QStringLiteral("RTF"), true));
-    edit.SetZoomMode(WPZoom::PageLayout);
+    QVERIFY(loadInPageLayout(edit, rtf));
     TWPPageModel *model = edit.pageModel();
     QTextDocument *doc = edit.document();
     const int pages = model->pageCount();
