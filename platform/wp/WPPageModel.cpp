@@ -690,7 +690,7 @@ void TWPPageModel::drawFieldLine(QPainter *painter, const QTextBlock &block, con
 }
 
 void TWPPageModel::drawPage(QPainter *painter, int page, DrawFlags flags, const QRectF &clip,
-                            bool grayHeaderFooter) const
+                            bool grayHeaderFooter, const QAbstractTextDocumentLayout::PaintContext *bodyContext) const
 {
     if (!m_doc)
         return;
@@ -713,12 +713,27 @@ void TWPPageModel::drawPage(QPainter *painter, int page, DrawFlags flags, const 
         painter->save();
         painter->setClipRect(bodyArea, Qt::IntersectClip);
         painter->translate(-sheet.topLeft());
+        // An editor's selection shows on the lines the model draws itself too.
+        TWPBodyDecorations decorations;
+        if (bodyContext) {
+            decorations.Text = bodyContext->palette.color(QPalette::Text);
+            if (!bodyContext->selections.isEmpty()) {
+                const QAbstractTextDocumentLayout::Selection &selection = bodyContext->selections.first();
+                decorations.SelectionStart = selection.cursor.selectionStart();
+                decorations.SelectionEnd = selection.cursor.selectionEnd();
+                decorations.Highlight = selection.format.background().color();
+                decorations.HighlightedText = selection.format.foreground().color();
+            }
+        }
         drawBody(painter, bodyArea.translated(sheet.topLeft()), [&](const QRectF &band) {
             QAbstractTextDocumentLayout::PaintContext ctx;
-            ctx.palette.setColor(QPalette::Text, Qt::black);
+            if (bodyContext)
+                ctx = *bodyContext;
+            else
+                ctx.palette.setColor(QPalette::Text, Qt::black);
             ctx.clip = band;
             m_doc->documentLayout()->draw(painter, ctx);
-        });
+        }, decorations);
         painter->restore();
     }
     if (flags & DrawHeaderFooter) {

@@ -11,6 +11,8 @@
 
 #include "WPTypes.h"
 
+#include <QAbstractTextDocumentLayout>
+
 #include <functional>
 
 class QPainter;
@@ -178,9 +180,12 @@ public:
     enum DrawFlag { DrawPaper = 1, DrawBody = 2, DrawHeaderFooter = 4, DrawMarginLines = 8 };
     Q_DECLARE_FLAGS(DrawFlags, DrawFlag)
     // Draws a page with the painter's origin at the top-left corner of the paper and one unit
-    // per layout pixel; clip (in the same coordinates) limits the work, null for all.
+    // per layout pixel; clip (in the same coordinates) limits the work, null for all. An editor
+    // passes bodyContext to draw the body text with its cursor and selections; its clip is
+    // set here.
     void drawPage(QPainter *painter, int page, DrawFlags flags, const QRectF &clip = QRectF(),
-                  bool grayHeaderFooter = false) const;
+                  bool grayHeaderFooter = false,
+                  const QAbstractTextDocumentLayout::PaintContext *bodyContext = nullptr) const;
 
     // Prints every page (or from..to, 1-based inclusive) to a printer or PDF writer whose
     // page size the model sets from the page header. Returns False when painting fails.
