@@ -4,12 +4,14 @@
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPrinter>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextLayout>
+#include <QTextList>
 #include <QTextTable>
 #include <QTimer>
 
@@ -72,6 +74,67 @@ qreal layoutTextWidth(const QString &text, const QFont &font)
     QTextLine line = layout.createLine();
     layout.endLayout();
     return line.isValid() ? line.naturalTextWidth() : 0;
+}
+
+// Draws the number or bullet of a list paragraph beside its first line, as the document
+// layout does; origin is where the paragraph's layout stands.
+void drawListMarker(QPainter *painter, const QTextBlock &block, const QPointF &origin, const QColor &text)
+{
+    QTextList *list = block.textList();
+    const QTextLayout *tl = block.layout();
+    if (!list || !tl || tl->lineCount() == 0)
+        return;
+    const QTextCharFormat cf = QTextCursor(block).charFormat();
+    const QFont font(cf.font(), layoutDevice());
+    const QFontMetrics fm(font);
+    int style = list->format().style();
+    if (block.blockFormat().hasProperty(QTextFormat::ListStyle))
+        style = block.blockFormat().intProperty(QTextFormat::ListStyle);
+    QString itemText;
+    QSizeF size;
+    switch (style) {
+    case QTextListFormat::ListDecimal: case QTextListFormat::ListLowerAlpha: case QTextListFormat::ListUpperAlpha:
+    case QTextListFormat::ListLowerRoman: case QTextListFormat::ListUpperRoman:
+        itemText = list->itemText(block);
+        size = QSizeF(fm.horizontalAdvance(itemText), fm.height());
+        break;
+    case QTextListFormat::ListSquare: case QTextListFormat::ListCircle: case QTextListFormat::ListDisc:
+        size = QSizeF(fm.lineSpacing() / 3, fm.lineSpacing() / 3);
+        break;
+    default:
+        return;
+    }
+    const QPointF pos = origin.toPoint() + tl->lineAt(0).naturalTextRect().topLeft().toPoint();
+    const QRectF r = QRectF(pos, size).translated(-fm.horizontalAdvance(QLatin1Char(' ')) - size.width(),
+                                                  fm.height() / 2 - size.height() / 2);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(QPen(cf.foreground().style() != Qt::NoBrush ? cf.foreground() : QBrush(text), 0));
+    switch (style) {
+    case QTextListFormat::ListSquare:
+        painter->fillRect(r, text);
+        break;
+    case QTextListFormat::ListCircle:
+        painter->setPen(QPen(text, 0));
+        painter->drawEllipse(r.translated(0.5, 0.5));
+        break;
+    case QTextListFormat::ListDisc:
+        painter->setBrush(text);
+        painter->setPen(Qt::NoPen);
+        painter->drawEllipse(r);
+        break;
+    default: {
+        QTextLayout layout(itemText, font, layoutDevice());
+        layout.setTextOption(QTextOption(Qt::AlignLeft | Qt::AlignAbsolute));
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        if (line.isValid())
+            line.setLeadingIncluded(true);
+        layout.endLayout();
+        layout.draw(painter, QPointF(r.left(), pos.y()));
+    }
+    }
+    painter->restore();
 }
 
 // The page fields of a line, which spans start..end of the text; sorted holds them by start.
@@ -616,8 +679,12 @@ void TWPPageModel::drawFieldLine(QPainter *painter, const QTextBlock &block, con
 
     painter->save();
     const QTextBlockFormat bf = block.blockFormat();
-    if (bf.background().style() != Qt::NoBrush)
-        painter->fillRect(QRectF(br.left(), top, br.width(), line.height()), bf.background());
+    if (bf.background().style() != Qt::NoBrush) {
+        const QRectF lines = block.layout()->boundingRect().translated(origin);
+        painter->fillRect(QRectF(lines.left(), top, lines.width(), line.height()), bf.background());
+    }
+    if (line.lineNumber() == 0)
+        drawListMarker(painter, block, origin, decorations.Text);
     auto colours = [&](const QTextCharFormat &fmt, int from, int to, qreal x0, qreal x1) {
         const bool selected = decorations.SelectionStart < decorations.SelectionEnd
                               && from >= decorations.SelectionStart && to <= decorations.SelectionEnd;

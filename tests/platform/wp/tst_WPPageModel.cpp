@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QTextList>
 
 class tst_WPPageModel : public QObject
 {
@@ -21,6 +22,8 @@ private slots:
     void pageFields();
     void bodyFieldValues_data();
     void bodyFieldValues();
+    void fieldParagraphsLookTheSame_data();
+    void fieldParagraphsLookTheSame();
     void geometry();
     void linesStayInsideTheBody();
     void manualBreaksStartPages();
@@ -103,6 +106,60 @@ void tst_WPPageModel::bodyFieldValues()
     QCOMPARE(doc.toPlainText(), QStringLiteral("On 1: 0 end\nOn 2: 0 end\nOn 3: 0 end\nOn 4: 0 end"));
     QVERIFY(!doc.isModified());
     QCOMPARE(doc.availableUndoSteps(), undoSteps);
+}
+
+void tst_WPPageModel::fieldParagraphsLookTheSame_data()
+{
+    QTest::addColumn<int>("listStyle"); // 0: no list
+    QTest::addColumn<int>("alignment");
+    QTest::newRow("plain") << 0 << int(Qt::AlignLeft);
+    QTest::newRow("disc") << int(QTextListFormat::ListDisc) << int(Qt::AlignLeft);
+    QTest::newRow("square") << int(QTextListFormat::ListSquare) << int(Qt::AlignLeft);
+    QTest::newRow("circle") << int(QTextListFormat::ListCircle) << int(Qt::AlignLeft);
+    QTest::newRow("numbered") << int(QTextListFormat::ListDecimal) << int(Qt::AlignLeft);
+    QTest::newRow("centred") << 0 << int(Qt::AlignHCenter);
+    QTest::newRow("right") << int(QTextListFormat::ListUpperRoman) << int(Qt::AlignRight);
+    QTest::newRow("justified") << int(QTextListFormat::ListLowerAlpha) << int(Qt::AlignJustify);
+}
+
+// A paragraph with a page field whose value is what the text already shows is drawn by the
+// model exactly as the document layout draws it: marker, words, colours and background.
+void tst_WPPageModel::fieldParagraphsLookTheSame()
+{
+    QFETCH(int, listStyle);
+    QFETCH(int, alignment);
+    auto render = [&](bool asField) {
+        QTextDocument doc;
+        TWPPageModel model;
+        model.setDocument(&doc);
+        doc.setDefaultFont(QFont(QStringLiteral("DejaVu Sans"), 11));
+        QTextCursor c(&doc);
+        QTextBlockFormat bf;
+        bf.setAlignment(Qt::Alignment(alignment));
+        bf.setBackground(QColor(0xee, 0xee, 0xff));
+        c.setBlockFormat(bf);
+        if (listStyle) {
+            QTextListFormat lf;
+            lf.setStyle(QTextListFormat::Style(listStyle));
+            c.createList(lf);
+        }
+        c.insertText(QStringLiteral("Page "));
+        QTextCharFormat field;
+        field.setFontWeight(QFont::Bold);
+        if (asField)
+            field.setProperty(WPTextProperty::PageField, QStringLiteral("PAGE"));
+        c.insertText(QStringLiteral("1"), field);
+        QTextCharFormat red;
+        red.setForeground(Qt::red);
+        c.insertText(QStringLiteral(" of the report, with words enough to run over "), red);
+        c.insertText(QStringLiteral("into a second line of the paragraph."), QTextCharFormat());
+        QImage image(model.paperRect(0).size().toSize(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        model.drawPage(&painter, 0, TWPPageModel::DrawBody);
+        return image;
+    };
+    QCOMPARE(render(true), render(false));
 }
 
 void tst_WPPageModel::geometry()
