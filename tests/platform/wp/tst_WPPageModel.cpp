@@ -12,6 +12,7 @@
 #include <QTextBlock>
 #include <QTextLayout>
 #include <QTextList>
+#include <QTextTable>
 
 class tst_WPPageModel : public QObject
 {
@@ -112,14 +113,16 @@ void tst_WPPageModel::fieldParagraphsLookTheSame_data()
 {
     QTest::addColumn<int>("listStyle"); // 0: no list
     QTest::addColumn<int>("alignment");
-    QTest::newRow("plain") << 0 << int(Qt::AlignLeft);
-    QTest::newRow("disc") << int(QTextListFormat::ListDisc) << int(Qt::AlignLeft);
-    QTest::newRow("square") << int(QTextListFormat::ListSquare) << int(Qt::AlignLeft);
-    QTest::newRow("circle") << int(QTextListFormat::ListCircle) << int(Qt::AlignLeft);
-    QTest::newRow("numbered") << int(QTextListFormat::ListDecimal) << int(Qt::AlignLeft);
-    QTest::newRow("centred") << 0 << int(Qt::AlignHCenter);
-    QTest::newRow("right") << int(QTextListFormat::ListUpperRoman) << int(Qt::AlignRight);
-    QTest::newRow("justified") << int(QTextListFormat::ListLowerAlpha) << int(Qt::AlignJustify);
+    QTest::addColumn<bool>("inTable");  // in a cell beside another cell with text
+    QTest::newRow("plain") << 0 << int(Qt::AlignLeft) << false;
+    QTest::newRow("disc") << int(QTextListFormat::ListDisc) << int(Qt::AlignLeft) << false;
+    QTest::newRow("square") << int(QTextListFormat::ListSquare) << int(Qt::AlignLeft) << false;
+    QTest::newRow("circle") << int(QTextListFormat::ListCircle) << int(Qt::AlignLeft) << false;
+    QTest::newRow("numbered") << int(QTextListFormat::ListDecimal) << int(Qt::AlignLeft) << false;
+    QTest::newRow("centred") << 0 << int(Qt::AlignHCenter) << false;
+    QTest::newRow("right") << int(QTextListFormat::ListUpperRoman) << int(Qt::AlignRight) << false;
+    QTest::newRow("justified") << int(QTextListFormat::ListLowerAlpha) << int(Qt::AlignJustify) << false;
+    QTest::newRow("table cell") << 0 << int(Qt::AlignLeft) << true;
 }
 
 // A paragraph with a page field whose value is what the text already shows is drawn by the
@@ -128,12 +131,21 @@ void tst_WPPageModel::fieldParagraphsLookTheSame()
 {
     QFETCH(int, listStyle);
     QFETCH(int, alignment);
+    QFETCH(bool, inTable);
     auto render = [&](bool asField) {
         QTextDocument doc;
         TWPPageModel model;
         model.setDocument(&doc);
         doc.setDefaultFont(QFont(QStringLiteral("DejaVu Sans"), 11));
         QTextCursor c(&doc);
+        c.insertText(QStringLiteral("Before"));
+        c.insertBlock();
+        if (inTable) {
+            QTextTable *table = c.insertTable(1, 2);
+            QTextCursor other = table->cellAt(0, 1).firstCursorPosition();
+            other.insertText(QStringLiteral("The other cell, its lines beside those of the field's cell"));
+            c = table->cellAt(0, 0).firstCursorPosition();
+        }
         QTextBlockFormat bf;
         bf.setAlignment(Qt::Alignment(alignment));
         bf.setBackground(QColor(0xee, 0xee, 0xff));
