@@ -1,6 +1,7 @@
 // RTF writer: the body is written first (collecting fonts, colours and lists as they
 // are met), then the header tables, then the body behind them.
 #include "WPCodePage.h"
+#include "WPParagraphView.h"
 #include "WPRtf.h"
 
 #include <QBuffer>
@@ -29,8 +30,10 @@ struct Event {
 
 struct ListOut {
     int id = 0;
+    int overrideKey = 0;  // lists of one definition with overrides of their own differ in it
     QTextListFormat levels[9];
     bool present[9] = {};
+    int overrides(int level) const { return present[level] ? levels[level].intProperty(ListOverride) : 0; }
 };
 
 class Writer {
@@ -94,8 +97,12 @@ private:
     void text(QByteArray &out, QStringView s, const WPCodePage *cp);
     void charFormat(QByteArray &out, const QTextCharFormat &cf, const WPCodePage **cp);
     void blockFormat(QByteArray &out, const QTextBlockFormat &bf);
-    void borders(QByteArray &out, const QTextFormat &fmt, bool cell);
+    // target: 0 paragraph, 1 cell, 2 table row (six sides)
+    void borders(QByteArray &out, const QTextFormat &fmt, int target);
+    void padding(QByteArray &out, const QTextFormat &fmt, int base, const char *const words[8]);
     void listWords(QByteArray &out, QTextList *list);
+    void listLevel(QByteArray &out, const QTextListFormat &lf, bool present, int level, int startAt);
+    QByteArray listTables();
     void picture(QByteArray &out, const QTextCharFormat &cf);
     void pictData(QByteArray &out, const WPPicture &pic);
     void hex(QByteArray &out, const QByteArray &data);
@@ -122,12 +129,14 @@ private:
     QList<QColor> m_colors;
     QHash<QRgb, int> m_colorKeys;
     QList<ListOut> m_lists;
-    QHash<int, int> m_listIndex;          // list id -> index in m_lists
+    QHash<QPair<int, int>, int> m_listIndex; // list id and override key -> index in m_lists
     QHash<const QTextList *, int> m_listIds;
     int m_nextListId = 1000;
 
     QList<Event> m_events;
     int m_eventAt = 0;
+    const QTextTable *m_rowFlagsOf = nullptr;
+    QStringList m_rowFlags;
     struct OpenField { int index; int block; };
     QList<OpenField> m_openFields;  // innermost last
     QTextBlock m_block;              // block being written
@@ -262,19 +271,30 @@ void Writer::charFormat(QByteArray &out, const QTextCharFormat &cf, const WPCode
         word(out, "cs", cf.intProperty(CharStyle));
 }
 
-void Writer::borders(QByteArray &out, const QTextFormat &fmt, bool cell)
+void Writer::padding(QByteArray &out, const QTextFormat &fmt, int base, const char *const words[8])
 {
-    static const char *const sideWords[2][4] = {{"brdrt", "brdrl", "brdrb", "brdrr"},
-                                                {"clbrdrt", "clbrdrl", "clbrdrb", "clbrdrr"}};
+    for (int side = 0; side < 4; ++side) {
+        if (!fmt.hasProperty(base + side))
+            continue;
+        word(out, words[side], fmt.intProperty(base + side));
+        word(out, words[side + 4], 3); // twips
+    }
+}
+
+void Writer::borders(QByteArray &out, const QTextFormat &fmt, int target)
+{
+    static const char *const sideWords[3][6] = {{"brdrt", "brdrl", "brdrb", "brdrr"},
+                                                {"clbrdrt", "clbrdrl", "clbrdrb", "clbrdrr"},
+                                                {"trbrdrt", "trbrdrl", "trbrdrb", "trbrdrr", "trbrdrh", "trbrdrv"}};
     static const char *const kinds[] = {"brdrnone", "brdrs", "brdrth", "brdrdb", "brdrdot",
                                         "brdrdash", "brdrhair", "brdrdashd", "brdrdashdd",
                                         "brdrtriple", "brdrwavy", "brdrinset", "brdroutset",
                                         "brdremboss", "brdrengrave"};
-    for (int side = 0; side < 4; ++side) {
+    for (int side = 0; side < (target == 2 ? 6 : 4); ++side) {
         const int kindProp = borderProperty(side, BorderKind);
         if (!fmt.hasProperty(kindProp))
             continue;
-        word(out, sideWords[cell][side]);
+        word(out, sideWords[target][side]);
         const int k = qBound(0, fmt.intProperty(kindProp), int(std::size(kinds)) - 1);
         word(out, kinds[k]);
         if (fmt.hasProperty(borderProperty(side, BorderWidthTwips)))
@@ -355,14 +375,16 @@ void Writer::listWords(QByteArray &out, QTextList *list)
     }
     const int level = lf.hasProperty(ListLevel) ? qBound(0, lf.intProperty(ListLevel), 8)
                                                 : qBound(0, lf.indent() - 1, 8);
-    auto it = m_listIndex.constFind(id);
+    const QPair<int, int> key(id, lf.intProperty(ListOverrideKey));
+    auto it = m_listIndex.constFind(key);
     int index;
     if (it == m_listIndex.constEnd()) {
         index = int(m_lists.size());
         ListOut lo;
         lo.id = id;
+        lo.overrideKey = key.second;
         m_lists.append(lo);
-        m_listIndex.insert(id, index);
+        m_listIndex.insert(key, index);
     } else {
         index = *it;
     }
@@ -373,6 +395,133 @@ void Writer::listWords(QByteArray &out, QTextList *list)
     }
     word(out, "ls", index + 1);
     word(out, "ilvl", level);
+}
+
+void Writer::listLevel(QByteArray &lists, const QTextListFormat &lf, bool present, int level, int startAt)
+{
+    int nfc = 0;
+    if (present && lf.hasProperty(ListNumberFormat)) {
+        nfc = lf.intProperty(ListNumberFormat);
+    } else if (present) {
+        switch (lf.style()) {
+        case QTextListFormat::ListDisc: case QTextListFormat::ListCircle:
+        case QTextListFormat::ListSquare: nfc = 23; break;
+        case QTextListFormat::ListLowerAlpha: nfc = 4; break;
+        case QTextListFormat::ListUpperAlpha: nfc = 3; break;
+        case QTextListFormat::ListLowerRoman: nfc = 2; break;
+        case QTextListFormat::ListUpperRoman: nfc = 1; break;
+        default: nfc = 0; break;
+        }
+    }
+    lists.append("{\\listlevel");
+    word(lists, "levelnfc", nfc);
+    word(lists, "levelnfcn", nfc);
+    word(lists, "leveljc", 0);
+    word(lists, "levelfollow", 0);
+    word(lists, "levelstartat", startAt);
+    if (lf.boolProperty(ListNoRestart))
+        word(lists, "levelnorestart", 1);
+    QString ltext;
+    if (lf.hasProperty(ListLevelText)) {
+        ltext = lf.stringProperty(ListLevelText);
+    } else if (nfc == 23) {
+        ltext = lf.style() == QTextListFormat::ListCircle ? QStringLiteral("o")
+              : lf.style() == QTextListFormat::ListSquare ? QString(QChar(0x25AA))
+                                                          : QString(QChar(0x2022));
+    } else {
+        ltext = QString(QChar(char16_t(level))) + QLatin1Char('.');
+    }
+    lists.append("{\\leveltext\\'");
+    static const char digits[] = "0123456789abcdef";
+    const int len = qMin<int>(255, ltext.size());
+    lists.append(digits[len >> 4]).append(digits[len & 15]);
+    for (QChar ch : std::as_const(ltext)) {
+        if (ch.unicode() < 0x20) {
+            lists.append("\\'").append(digits[ch.unicode() >> 4]).append(digits[ch.unicode() & 15]);
+        } else {
+            text(lists, QStringView(&ch, 1), m_ansi);
+        }
+    }
+    lists.append(";}{\\levelnumbers;}");
+    if (lf.hasProperty(ListBulletFont))
+        word(lists, "f", fontIndex(lf.stringProperty(ListBulletFont), -1));
+    word(lists, "fi", lf.hasProperty(ListFirstIndentTwips) ? lf.intProperty(ListFirstIndentTwips) : -360);
+    word(lists, "li", lf.hasProperty(ListIndentTwips) ? lf.intProperty(ListIndentTwips) : 720 * (level + 1));
+    lists.append("}\n");
+}
+
+// The list table holds each definition once; a list with overrides of its own refers to
+// it from its entry of the override table.
+QByteArray Writer::listTables()
+{
+    QByteArray lists;
+    if (m_lists.isEmpty())
+        return lists;
+    auto startOf = [](const QTextListFormat &lf) { return lf.hasProperty(ListStartAt) ? lf.intProperty(ListStartAt) : 1; };
+    // The level as the definition gives it: from the first list that does not override
+    // it if there is one, else from the first that has it.
+    struct Sources { const ListOut *level[9] = {}; };
+    QHash<int, Sources> sources;
+    QList<int> ids;
+    for (const ListOut &lo : std::as_const(m_lists)) {
+        auto it = sources.find(lo.id);
+        if (it == sources.end()) {
+            it = sources.insert(lo.id, Sources());
+            ids.append(lo.id);
+        }
+        for (int level = 0; level < 9; ++level) {
+            const ListOut *&from = it->level[level];
+            if (!from || (!from->present[level] && lo.present[level])
+                || (from->overrides(level) && lo.present[level] && !lo.overrides(level)))
+                from = &lo;
+        }
+    }
+    lists.append("{\\*\\listtable\n");
+    for (const int id : std::as_const(ids)) {
+        lists.append("{\\list\\listtemplateid").append(QByteArray::number(id));
+        for (int level = 0; level < 9; ++level) {
+            const ListOut *from = sources[id].level[level];
+            const QTextListFormat &lf = from->levels[level];
+            const bool startOnly = from->overrides(level) == ListOverridesStart;
+            listLevel(lists, lf, from->present[level], level,
+                      startOnly && lf.hasProperty(ListBaseStartAt) ? lf.intProperty(ListBaseStartAt) : startOf(lf));
+        }
+        lists.append("{\\listname ;}");
+        word(lists, "listid", id);
+        lists.append("}\n");
+    }
+    lists.append("}\n{\\*\\listoverridetable");
+    for (int i = 0; i < m_lists.size(); ++i) {
+        const ListOut &lo = m_lists[i];
+        int last = -1;
+        for (int level = 0; level < 9; ++level)
+            if (lo.overrides(level))
+                last = level;
+        lists.append("{\\listoverride");
+        word(lists, "listid", lo.id);
+        // One level override stands for the first level, else there are nine.
+        word(lists, "listoverridecount", last < 0 ? 0 : last == 0 ? 1 : 9);
+        for (int level = 0; level <= last; ++level) {
+            const int kind = lo.overrides(level);
+            lists.append("{\\lfolevel");
+            if (kind & ListOverridesStart) {
+                word(lists, "listoverridestartat");
+                word(lists, "levelstartat", startOf(lo.levels[level]));
+            }
+            if (kind & ListOverridesFormat) {
+                word(lists, "listoverrideformat");
+                listLevel(lists, lo.levels[level], true, level, startOf(lo.levels[level]));
+            }
+            lists.append('}');
+            if (level == last && last > 0)
+                for (int rest = last + 1; rest < 9; ++rest)
+                    lists.append("{\\lfolevel}");
+        }
+        word(lists, "ls", i + 1);
+        lists.append('}');
+    }
+    lists.append("}\n");
+    return lists;
 }
 
 void Writer::pictData(QByteArray &out, const WPPicture &pic)
@@ -720,7 +869,23 @@ void Writer::rowDefinition(QByteArray &out, QTextTable *t, int r, const QList<in
     const QStringList heights = tf.stringProperty(TableRowHeightsTwips).split(QLatin1Char(','));
     if (r < heights.size() && heights[r].toInt() != 0)
         word(out, "trrh", heights[r].toInt());
-    for (int c = 0; c < t->columns();) {
+    if (r < tf.headerRowCount())
+        word(out, "trhdr");
+    if (m_rowFlagsOf != t) { // split once per table, not once per row
+        m_rowFlagsOf = t;
+        m_rowFlags = tf.stringProperty(TableRowFlags).split(QLatin1Char(','));
+    }
+    const int flags = m_rowFlags.value(r).toInt();
+    if (flags & RowKeepTogether)
+        word(out, "trkeep");
+    if (flags & RowKeepWithNext)
+        word(out, "trkeepfollow");
+    borders(out, tf, 2);
+    static const char *const rowPadding[8] = {"trpaddt", "trpaddl", "trpaddb", "trpaddr",
+                                              "trpaddft", "trpaddfl", "trpaddfb", "trpaddfr"};
+    padding(out, tf, TablePaddingTwips, rowPadding);
+    const int cells = rowCellsEnd(t, r); // a row may end before the table's grid does
+    for (int c = 0; c < cells;) {
         const QTextTableCell cell = t->cellAt(r, c);
         const int span = qMax(1, cell.columnSpan());
         const QTextTableCellFormat fmt = cell.format().toTableCellFormat();
@@ -735,6 +900,10 @@ void Writer::rowDefinition(QByteArray &out, QTextTable *t, int r, const QList<in
             word(out, "clcbpat", colorIndex(fmt.background().color()));
         if (fmt.hasProperty(CellShadingPercent))
             word(out, "clshdng", fmt.intProperty(CellShadingPercent));
+        // A cell's top padding is \clpadl and its left \clpadt, as other writers read them.
+        static const char *const cellPadding[8] = {"clpadl", "clpadt", "clpadb", "clpadr",
+                                                   "clpadfl", "clpadft", "clpadfb", "clpadfr"};
+        padding(out, fmt, CellPaddingTwips, cellPadding);
         if (fmt.hasProperty(CellWidthPercent)) {
             word(out, "clftsWidth", 2);
             word(out, "clwWidth", fmt.intProperty(CellWidthPercent) / 2);
@@ -759,7 +928,8 @@ void Writer::table(QByteArray &out, QTextTable *t, int depth)
             out.append(def).append('\n');
         else // ahead of the cells too, for readers that build the row as it comes
             out.append("{\\*\\qnnestrowd").append(def).append("}\n");
-        for (int c = 0; c < t->columns();) {
+        const int cells = rowCellsEnd(t, r);
+        for (int c = 0; c < cells;) {
             const QTextTableCell cell = t->cellAt(r, c);
             const int span = qMax(1, cell.columnSpan());
             if (cell.row() != r) {
@@ -940,75 +1110,7 @@ QByteArray Writer::run()
         }
         styles.append("}\n");
     }
-    QByteArray lists;
-    if (!m_lists.isEmpty()) {
-        lists.append("{\\*\\listtable\n");
-        for (const ListOut &lo : std::as_const(m_lists)) {
-            lists.append("{\\list\\listtemplateid").append(QByteArray::number(lo.id));
-            for (int level = 0; level < 9; ++level) {
-                QTextListFormat lf = lo.levels[level];
-                int nfc = 0;
-                if (lo.present[level] && lf.hasProperty(ListNumberFormat)) {
-                    nfc = lf.intProperty(ListNumberFormat);
-                } else if (lo.present[level]) {
-                    switch (lf.style()) {
-                    case QTextListFormat::ListDisc: case QTextListFormat::ListCircle:
-                    case QTextListFormat::ListSquare: nfc = 23; break;
-                    case QTextListFormat::ListLowerAlpha: nfc = 4; break;
-                    case QTextListFormat::ListUpperAlpha: nfc = 3; break;
-                    case QTextListFormat::ListLowerRoman: nfc = 2; break;
-                    case QTextListFormat::ListUpperRoman: nfc = 1; break;
-                    default: nfc = 0; break;
-                    }
-                }
-                lists.append("{\\listlevel");
-                word(lists, "levelnfc", nfc);
-                word(lists, "levelnfcn", nfc);
-                word(lists, "leveljc", 0);
-                word(lists, "levelfollow", 0);
-                word(lists, "levelstartat", lf.hasProperty(ListStartAt) ? lf.intProperty(ListStartAt) : 1);
-                QString ltext;
-                if (lf.hasProperty(ListLevelText)) {
-                    ltext = lf.stringProperty(ListLevelText);
-                } else if (nfc == 23) {
-                    ltext = lf.style() == QTextListFormat::ListCircle ? QStringLiteral("o")
-                          : lf.style() == QTextListFormat::ListSquare ? QString(QChar(0x25AA))
-                                                                      : QString(QChar(0x2022));
-                } else {
-                    ltext = QString(QChar(char16_t(level))) + QLatin1Char('.');
-                }
-                lists.append("{\\leveltext\\'");
-                static const char digits[] = "0123456789abcdef";
-                const int len = qMin<int>(255, ltext.size());
-                lists.append(digits[len >> 4]).append(digits[len & 15]);
-                for (QChar ch : std::as_const(ltext)) {
-                    if (ch.unicode() < 0x20) {
-                        lists.append("\\'").append(digits[ch.unicode() >> 4]).append(digits[ch.unicode() & 15]);
-                    } else {
-                        text(lists, QStringView(&ch, 1), m_ansi);
-                    }
-                }
-                lists.append(";}{\\levelnumbers;}");
-                if (lf.hasProperty(ListBulletFont))
-                    word(lists, "f", fontIndex(lf.stringProperty(ListBulletFont), -1));
-                word(lists, "fi", lf.hasProperty(ListFirstIndentTwips) ? lf.intProperty(ListFirstIndentTwips) : -360);
-                word(lists, "li", lf.hasProperty(ListIndentTwips) ? lf.intProperty(ListIndentTwips) : 720 * (level + 1));
-                lists.append("}\n");
-            }
-            lists.append("{\\listname ;}");
-            word(lists, "listid", lo.id);
-            lists.append("}\n");
-        }
-        lists.append("}\n{\\*\\listoverridetable");
-        for (int i = 0; i < m_lists.size(); ++i) {
-            lists.append("{\\listoverride");
-            word(lists, "listid", m_lists[i].id);
-            word(lists, "listoverridecount", 0);
-            word(lists, "ls", i + 1);
-            lists.append('}');
-        }
-        lists.append("}\n");
-    }
+    const QByteArray lists = listTables();
     QByteArray extra;
     for (const WPExtraDataItem &item : m_doc->extraData()) {
         if (!item.Options.testFlag(wpxSaveToRTF))
