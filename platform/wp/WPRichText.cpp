@@ -219,21 +219,38 @@ public:
 
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override
     {
-        if ((m_edit->ViewOptions() & wpHideSelection) && !m_edit->hasFocus()) {
-            // Without the focus the text shows without selection and caret.
-            QAbstractTextDocumentLayout::PaintContext ctx;
-            ctx.clip = option->exposedRect;
-            ctx.palette.setColor(QPalette::Text, Qt::black);
-            painter->save();
-            painter->setClipRect(option->exposedRect, Qt::IntersectClip);
-            document()->documentLayout()->draw(painter, ctx);
-            painter->restore();
-        } else {
+        // The page model draws the lines with page fields itself, with their selection and caret.
+        const bool plain = (m_edit->ViewOptions() & wpHideSelection) && !m_edit->hasFocus();
+        TWPBodyDecorations decorations;
+        decorations.Text = defaultTextColor();
+        if (!plain) {
+            const QTextCursor c = textCursor();
+            decorations.SelectionStart = c.selectionStart();
+            decorations.SelectionEnd = c.selectionEnd();
+            if (hasFocus() && m_edit->hasFocus())
+                decorations.CursorPosition = c.position();
+            const QPalette palette = widget ? widget->palette() : QPalette();
+            decorations.Highlight = palette.color(QPalette::Highlight);
+            decorations.HighlightedText = palette.color(QPalette::HighlightedText);
+        }
+        m_edit->pageModel()->drawBody(painter, option->exposedRect, [&](const QRectF &band) {
+            if (plain) {
+                // Without the focus the text shows without selection and caret.
+                QAbstractTextDocumentLayout::PaintContext ctx;
+                ctx.clip = band;
+                ctx.palette.setColor(QPalette::Text, Qt::black);
+                painter->save();
+                painter->setClipRect(band, Qt::IntersectClip);
+                document()->documentLayout()->draw(painter, ctx);
+                painter->restore();
+                return;
+            }
             // The item has no frame of its own: the sheets are the frame.
             QStyleOptionGraphicsItem o(*option);
+            o.exposedRect = band;
             o.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
             QGraphicsTextItem::paint(painter, &o, widget);
-        }
+        }, decorations);
         if (m_edit->ViewOptions() & wpShowGridlines)
             drawGridlines(painter, document(), option->exposedRect);
     }
@@ -453,6 +470,11 @@ TWPCustomRtfEdit::TWPCustomRtfEdit(QWidget *parent)
             case wp::FieldType::wpoNextPage: code = QStringLiteral("NEXTPAGE"); break;
             case wp::FieldType::wpoPriorPage: code = QStringLiteral("PRIORPAGE"); break;
             case wp::FieldType::wpoNumPages: code = QStringLiteral("NUMPAGES"); break;
+            case wp::FieldType::NamedText:
+                if (f.name.compare(QLatin1String("SECTIONPAGES"), Qt::CaseInsensitive) != 0)
+                    continue;
+                code = QStringLiteral("SECTIONPAGES");
+                break;
             default: continue;
             }
             list.append({f.result.selectionStart(), f.result.selectionEnd(), code});

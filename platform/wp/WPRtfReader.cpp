@@ -247,6 +247,8 @@ struct OpenField {
     QString inst;
     QString name;
     int resultStart = -1;
+    struct Nested { int depth; bool separated; };
+    QList<Nested> nested;  // fields open inside the instruction, innermost last
 };
 
 struct State {
@@ -778,7 +780,14 @@ void Parser::popGroup()
     }
     if (m_states.size() <= 1)
         return;
-    // A field ends with the group that opened it.
+    // A field ends with the group that opened it, and so does a field inside an instruction.
+    if (!m_fields.isEmpty()) {
+        OpenField &f = m_fields.last();
+        while (!f.nested.isEmpty() && f.nested.last().depth >= m_states.size()) {
+            f.inst.append(QChar(FieldEndMark));
+            f.nested.removeLast();
+        }
+    }
     while (!m_fields.isEmpty() && m_fields.last().depth >= m_states.size())
         closeField();
     const State closing = m_states.takeLast();
@@ -803,7 +812,9 @@ void Parser::popGroup()
 
 void Parser::closeField()
 {
-    const OpenField f = m_fields.takeLast();
+    OpenField f = m_fields.takeLast();
+    for (; !f.nested.isEmpty(); f.nested.removeLast())
+        f.inst.append(QChar(FieldEndMark));
     Sink &s = m_sinks[qMin(f.sink, int(m_sinks.size()) - 1)];
     if (!s.doc)
         return; // its text was replaced
@@ -2331,6 +2342,15 @@ void Parser::handleWord(std::string_view word, bool hasParam, int param)
 
     // fields and bookmarks
     case Kw::field: {
+        if (s.dest == Dest::FieldInst && !m_fields.isEmpty()) {
+            // A field inside the instruction becomes part of the instruction's code.
+            OpenField &outer = m_fields.last();
+            if (outer.nested.size() < 16 && outer.inst.size() < 4096) {
+                outer.inst.append(QChar(FieldBeginMark));
+                outer.nested.append({int(m_states.size()), false});
+            }
+            break;
+        }
         if (s.dest != Dest::Normal || m_fields.size() >= 64)
             break;
         OpenField f;
@@ -2341,6 +2361,11 @@ void Parser::handleWord(std::string_view word, bool hasParam, int param)
     }
     case Kw::fldinst: if (!m_fields.isEmpty()) setDest(Dest::FieldInst); else setDest(Dest::Skip); break;
     case Kw::fldrslt:
+        if (!m_fields.isEmpty() && s.dest == Dest::FieldInst && !m_fields.last().nested.isEmpty()
+            && !m_fields.last().nested.last().separated) {
+            m_fields.last().inst.append(QChar(FieldSeparatorMark));
+            m_fields.last().nested.last().separated = true;
+        }
         if (!m_fields.isEmpty() && s.dest == Dest::Normal) {
             m_fields.last().resultStart = position();
             s.inFieldResult = true;

@@ -110,6 +110,8 @@ private:
     void frame(QByteArray &out, QTextFrame::iterator begin, QTextFrame::iterator end, int depth,
                const char *lastEnd);
     void block(QByteArray &out, const QTextBlock &b, int depth, const char *endWord);
+    void paragraphWords(QByteArray &out, const QTextBlock &b, int depth);
+    void fieldCode(QByteArray &out, const QString &code);
     void table(QByteArray &out, QTextTable *t, int depth);
     void rowDefinition(QByteArray &out, QTextTable *t, int r, const QList<int> &edges, int depth);
     void section(QByteArray &out, const WPSection &sec);
@@ -117,6 +119,7 @@ private:
     void subText(QByteArray &out, QTextDocument *doc);
     void setEvents(QTextDocument *doc);
     void events(QByteArray &out, int pos, bool blockEnd);
+    void closeOpenFields(QByteArray &out);
 
     WPRtfWriter *m_owner;
     WPDocument *m_doc;
@@ -134,8 +137,10 @@ private:
     int m_eventAt = 0;
     const QTextTable *m_rowFlagsOf = nullptr;
     QStringList m_rowFlags;
-    int m_openField = -1;
-    int m_openFieldEnd = -1;
+    struct OpenField { int index; int block; };
+    QList<OpenField> m_openFields;  // innermost last
+    QTextBlock m_block;              // block being written
+    int m_blockDepth = 0;
 };
 
 void Writer::hex(QByteArray &out, const QByteArray &data)
@@ -607,20 +612,48 @@ void Writer::setEvents(QTextDocument *doc)
 {
     m_events.clear();
     m_eventAt = 0;
-    m_openField = -1;
+    m_openFields.clear();
+    // Field groups nest: a field runs over paragraphs only where nothing but plain paragraph
+    // ends lie inside it, and a field reaching out of the one around it is cut at its end.
+    struct Span { int s, e, index; };
+    QList<Span> spans;
     const QList<WPField> &fields = m_doc->fields();
     for (int i = 0; i < fields.size(); ++i) {
         const QTextCursor &c = fields[i].result;
         if (c.document() != doc)
             continue;
-        const int s = c.selectionStart(), e = c.selectionEnd();
-        if (s == e)
-            m_events.append({s, 4, i, true});
-        else {
-            m_events.append({s, 3, i, true});
-            m_events.append({e, 0, i, true});
+        const int s = c.selectionStart();
+        int e = c.selectionEnd();
+        for (QTextBlock b = doc->findBlock(s).next(); b.isValid() && b.position() <= e; b = b.next()) {
+            if (doc->frameAt(b.position()) != doc->rootFrame()
+                || doc->frameAt(b.previous().position()) != doc->rootFrame()
+                || b.blockFormat().boolProperty(ParaNewSection)) {
+                e = b.position() - 1;
+                break;
+            }
         }
+        spans.append({s, qMax(s, e), i});
     }
+    std::sort(spans.begin(), spans.end(), [](const Span &a, const Span &b) {
+        if (a.s != b.s) return a.s < b.s;
+        if (a.e != b.e) return a.e > b.e;
+        return a.index > b.index; // the same result: the later record is the outer field
+    });
+    QList<Span> open;
+    for (Span sp : std::as_const(spans)) {
+        while (!open.isEmpty() && open.last().e <= sp.s)
+            m_events.append({open.last().e, 0, open.takeLast().index, true});
+        if (sp.s == sp.e) {
+            m_events.append({sp.s, 4, sp.index, true});
+            continue;
+        }
+        if (!open.isEmpty())
+            sp.e = qMin(sp.e, open.last().e);
+        m_events.append({sp.s, 3, sp.index, true});
+        open.append(sp);
+    }
+    while (!open.isEmpty())
+        m_events.append({open.last().e, 0, open.takeLast().index, true});
     const QList<WPBookmark> &marks = m_doc->bookmarks();
     for (int i = 0; i < marks.size(); ++i) {
         const QTextCursor &c = marks[i].range;
@@ -646,16 +679,18 @@ void Writer::events(QByteArray &out, int pos, bool blockEnd)
         if (ev.field) {
             const WPField &f = m_doc->fields()[ev.index];
             if (ev.order == 0) {
-                if (m_openField == ev.index) {
+                if (!m_openFields.isEmpty() && m_openFields.last().index == ev.index) {
                     out.append("}}");
-                    m_openField = -1;
+                    // The group took back the paragraph format of the paragraph it began in.
+                    if (m_openFields.takeLast().block != m_block.blockNumber()) {
+                        paragraphWords(out, m_block, m_blockDepth);
+                        out.append(' ');
+                    }
                 }
                 continue;
             }
-            if (m_openField >= 0)
-                continue; // overlapping fields: the inner one keeps only its text
             out.append("{\\field{\\*\\fldinst ");
-            text(out, f.code, m_ansi);
+            fieldCode(out, f.code);
             if (f.type == FieldType::FormText) {
                 out.append(" {\\*\\formfield{\\fftype0{\\*\\ffname ");
                 text(out, f.name, m_ansi);
@@ -665,7 +700,7 @@ void Writer::events(QByteArray &out, int pos, bool blockEnd)
             if (ev.order == 4) {
                 out.append("}}");
             } else {
-                m_openField = ev.index;
+                m_openFields.append({ev.index, m_block.blockNumber()});
             }
         } else {
             const QString &name = m_doc->bookmarks()[ev.index].name;
@@ -681,14 +716,42 @@ void Writer::events(QByteArray &out, int pos, bool blockEnd)
             }
         }
     }
-    if (blockEnd && m_openField >= 0) {
-        // A field result ends with its paragraph.
-        out.append("}}");
-        m_openField = -1;
-    }
+    Q_UNUSED(blockEnd);
 }
 
-void Writer::block(QByteArray &out, const QTextBlock &b, int depth, const char *endWord)
+void Writer::closeOpenFields(QByteArray &out)
+{
+    for (; !m_openFields.isEmpty(); m_openFields.removeLast())
+        out.append("}}");
+}
+
+// Fields inside the instruction come as begin, separator and end marks in the code.
+void Writer::fieldCode(QByteArray &out, const QString &code)
+{
+    QList<bool> nested; // per open nested field: its result has begun
+    qsizetype from = 0;
+    for (qsizetype i = 0; i <= code.size(); ++i) {
+        const char16_t c = i < code.size() ? code.at(i).unicode() : 0;
+        if (i < code.size() && c != FieldBeginMark && c != FieldSeparatorMark && c != FieldEndMark)
+            continue;
+        text(out, QStringView(code).mid(from, i - from), m_ansi);
+        from = i + 1;
+        if (c == FieldBeginMark) {
+            out.append("{\\field{\\*\\fldinst ");
+            nested.append(false);
+        } else if (c == FieldSeparatorMark && !nested.isEmpty() && !nested.last()) {
+            out.append("}{\\fldrslt ");
+            nested.last() = true;
+        } else if (c == FieldEndMark && !nested.isEmpty()) {
+            out.append("}}");
+            nested.removeLast();
+        }
+    }
+    for (; !nested.isEmpty(); nested.removeLast())
+        out.append("}}");
+}
+
+void Writer::paragraphWords(QByteArray &out, const QTextBlock &b, int depth)
 {
     out.append("\\pard\\plain");
     if (depth > 0) {
@@ -696,10 +759,17 @@ void Writer::block(QByteArray &out, const QTextBlock &b, int depth, const char *
         if (depth > 1)
             word(out, "itap", depth);
     }
-    const QTextBlockFormat bf = b.blockFormat();
-    blockFormat(out, bf);
+    blockFormat(out, b.blockFormat());
     if (QTextList *list = b.textList())
         listWords(out, list);
+}
+
+void Writer::block(QByteArray &out, const QTextBlock &b, int depth, const char *endWord)
+{
+    m_block = b;
+    m_blockDepth = depth;
+    paragraphWords(out, b, depth);
+    const QTextBlockFormat bf = b.blockFormat();
     if (bf.boolProperty(ParaPageBreak))
         word(out, "page");
     if (bf.boolProperty(ParaColumnBreak))
@@ -964,13 +1034,18 @@ void Writer::subText(QByteArray &out, QTextDocument *doc)
 {
     const QList<Event> keepEvents = m_events;
     const int keepAt = m_eventAt;
-    const int keepOpen = m_openField;
+    const QList<OpenField> keepOpen = m_openFields;
+    const QTextBlock keepBlock = m_block;
+    const int keepDepth = m_blockDepth;
     setEvents(doc);
     QTextFrame *root = doc->rootFrame();
     frame(out, root->begin(), root->end(), 0, nullptr);
+    closeOpenFields(out);
     m_events = keepEvents;
     m_eventAt = keepAt;
-    m_openField = keepOpen;
+    m_openFields = keepOpen;
+    m_block = keepBlock;
+    m_blockDepth = keepDepth;
 }
 
 void Writer::headersFooters(QByteArray &out, int sectionId)
@@ -1003,6 +1078,7 @@ QByteArray Writer::run()
     setEvents(main);
     QTextFrame *root = main->rootFrame();
     frame(body, root->begin(), root->end(), 0, nullptr);
+    closeOpenFields(body);
 
     // Header: fonts, colours, styles and lists are complete only now. Styles may add
     // fonts and colours, so they are written before the font table is.

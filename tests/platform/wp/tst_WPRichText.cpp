@@ -20,6 +20,18 @@
 #include <QTextTable>
 #include <QVBoxLayout>
 
+// Loads RTF into an editor and shows it in page layout.
+static bool loadInPageLayout(TWPRichText &edit, QByteArray rtf)
+{
+    QBuffer buffer(&rtf);
+    buffer.open(QIODevice::ReadOnly);
+    edit.resize(800, 600);
+    if (!edit.LoadFromStream(&buffer, QStringLiteral("RTF"), true))
+        return false;
+    edit.SetZoomMode(WPZoom::PageLayout);
+    return true;
+}
+
 class tst_WPRichText : public QObject
 {
     Q_OBJECT
@@ -48,6 +60,7 @@ private slots:
     void gridlines_data();
     void gridlines();
     void rtfPagesInPdf();
+    void bodyPageFieldsShowTheirPage();
     void screenshots();
 };
 
@@ -703,13 +716,9 @@ void tst_WPRichText::rtfPagesInPdf()
         rtf += "\\pard\\fs22 " + WPTestDocuments::paragraphText(i, 20 + (i * 13) % 50).toLatin1() + "\\par\n";
     }
     rtf += "}";
-    QBuffer buffer(&rtf);
-    buffer.open(QIODevice::ReadOnly);
     TWPRichText edit;
-    edit.resize(800, 600);
-    QVERIFY(edit.LoadFromStream(&buffer, QStringLiteral("RTF"), true));
+    QVERIFY(loadInPageLayout(edit, rtf));
     QCOMPARE(edit.Header().LeftMargin, 1882);
-    edit.SetZoomMode(WPZoom::PageLayout);
     TWPPageModel *model = edit.pageModel();
     const int pages = model->pageCount();
     QVERIFY2(pages >= 4, qPrintable(QString::number(pages)));
@@ -734,6 +743,82 @@ void tst_WPRichText::rtfPagesInPdf()
         QCOMPARE(WPTestDocuments::words(pdfPages[page]),
                  WPTestDocuments::words(header + QLatin1Char('\n') + model->pageText(page) + QStringLiteral("\nFooter %1").arg(page + 1)));
     }
+}
+
+// "Page {PAGE} of {NUMPAGES}" in the body of several pages, read from RTF with results that
+// are wrong on every page: each page shows its own number in the page text, in the PDF and on
+// screen, while the document and what is saved keep the stored results.
+void tst_WPRichText::bodyPageFieldsShowTheirPage()
+{
+    QByteArray rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 DejaVu Sans;}}"
+                     "\\paperw11906\\paperh16838\\margl1882\\margr1882\\margt1440\\margb1440\n";
+    QList<int> fieldParagraphs;
+    for (int i = 0; i < 60; ++i) {
+        rtf += "\\pard\\fs22 ";
+        if (i % 9 == 4) {
+            rtf += "Page {\\field{\\*\\fldinst PAGE}{\\fldrslt 77}} of {\\field{\\*\\fldinst NUMPAGES}{\\fldrslt 99}} ";
+            fieldParagraphs.append(i);
+        }
+        rtf += WPTestDocuments::paragraphText(i, 20 + (i * 13) % 50).toLatin1() + "\\par\n";
+    }
+    rtf += "}";
+    TWPRichText edit;
+    QVERIFY(loadInPageLayout(edit, rtf));
+    TWPPageModel *model = edit.pageModel();
+    QTextDocument *doc = edit.document();
+    const int pages = model->pageCount();
+    QVERIFY2(pages >= 4, qPrintable(QString::number(pages)));
+
+    // The page text shows the value of the page each field stands on.
+    QSet<int> fieldPages;
+    for (int i : std::as_const(fieldParagraphs)) {
+        const QTextCursor found = doc->find(QStringLiteral("P%1 ").arg(i));
+        QVERIFY(!found.isNull());
+        const int page = model->pageOfPosition(found.block().position());
+        fieldPages.insert(page);
+        const QString expected = QStringLiteral("Page %1 of %2 P%3 ").arg(page + 1).arg(pages).arg(i);
+        QVERIFY2(model->pageText(page).contains(expected), qPrintable(model->pageText(page)));
+    }
+    QVERIFY(fieldPages.size() >= 3);
+
+    // The PDF has the same words as the page text on every page, and the stored results nowhere.
+    QString error;
+    const QStringList pdfPages = WPTestDocuments::pdfPageTexts(model, &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QCOMPARE(pdfPages.size(), pages);
+    for (int page = 0; page < pages; ++page) {
+        QCOMPARE(WPTestDocuments::words(pdfPages[page]), WPTestDocuments::words(model->pageText(page)));
+        QVERIFY(!pdfPages[page].contains(QLatin1String("77")));
+    }
+
+    // The page view draws each field page's body as the printer does.
+    QCoreApplication::processEvents(); // the scene takes the body's new size
+    for (int page : std::as_const(fieldPages)) {
+        const QRectF sheet = model->paperRect(page);
+        const QRectF body = model->bodyRect(page).adjusted(2, 0, -2, 0);
+        QImage screen(sheet.size().toSize(), QImage::Format_RGB32);
+        screen.fill(Qt::white);
+        QPainter sp(&screen);
+        edit.scene()->render(&sp, QRectF(QPointF(), sheet.size()), sheet);
+        sp.end();
+        QImage printed(screen.size(), QImage::Format_RGB32);
+        printed.fill(Qt::white);
+        QPainter pp(&printed);
+        model->drawPage(&pp, page, TWPPageModel::DrawBody);
+        pp.end();
+        const QRect area = body.translated(-sheet.topLeft()).toAlignedRect();
+        QCOMPARE(screen.copy(area), printed.copy(area));
+    }
+
+    // The document is untouched: its text, its flags and what is saved keep the stored results.
+    QVERIFY(doc->toPlainText().contains(QLatin1String("Page 77 of 99 P4 ")));
+    QVERIFY(!edit.Modified());
+    QVERIFY(!doc->isUndoAvailable());
+    QBuffer saved;
+    saved.open(QIODevice::WriteOnly);
+    QVERIFY(edit.SaveToStream(&saved, QStringLiteral("RTF")));
+    QCOMPARE(saved.data().count("{\\fldrslt {\\fs22 77}}"), fieldParagraphs.size());
+    QCOMPARE(saved.data().count("{\\fldrslt {\\fs22 99}}"), fieldParagraphs.size());
 }
 
 // A formatted two-page document in page layout at 100 % and at full page, and in the normal

@@ -670,6 +670,40 @@ void tst_WPRtf::roundTrip_data()
         QVERIFY(n);
         QCOMPARE(n->name, QStringLiteral("NEWFIELD"));
         QCOMPARE(n->result.selectedText(), QStringLiteral("value")););
+    ROW("field result over paragraphs", "{\\rtf1\\ansi\\pard\\qc before {\\field{\\*\\fldinst HYPERLINK \"https://example.com\"}"
+                                        "{\\fldrslt first\\par\\pard\\qr second\\par\\pard third}}\\pard  after\\par\\pard\\qj last\\par"
+                                        "{\\field{\\*\\fldinst MERGEFIELD Address}{\\fldrslt Main St\\par Springfield}}}",
+        QCOMPARE(doc.fields().size(), 2);
+        const WPField *h = field(doc, FieldType::Hyperlink);
+        QVERIFY(h);
+        QCOMPARE(h->result.selectedText(), QStringLiteral("first\u2029second\u2029third"));
+        QCOMPARE(field(doc, FieldType::MergeField)->result.selectedText(), QStringLiteral("Main St\u2029Springfield"));
+        // Each paragraph keeps its own format, also the one the field ends in.
+        QCOMPARE(blockOf(doc, "before").alignment(), Qt::AlignHCenter);
+        QCOMPARE(blockOf(doc, "second").alignment(), Qt::AlignRight);
+        QVERIFY(!(blockOf(doc, "after").alignment() & (Qt::AlignHCenter | Qt::AlignRight | Qt::AlignJustify)));
+        QCOMPARE(blockOf(doc, "last").alignment(), Qt::AlignJustify);
+        QCOMPARE(text(doc), QStringLiteral("before first\nsecond\nthird after\nlast\nMain St\nSpringfield")););
+    ROW("field inside a field's result", "{\\rtf1\\ansi {\\field{\\*\\fldinst HYPERLINK \"https://a.example\"}{\\fldrslt see page "
+                                         "{\\field{\\*\\fldinst PAGE}{\\fldrslt 7}} here}} "
+                                         "{\\field{\\*\\fldinst HYPERLINK \"https://b.example\"}{\\fldrslt {\\field{\\*\\fldinst MERGEFIELD Name}{\\fldrslt Bob}}}}}",
+        QCOMPARE(doc.fields().size(), 4);
+        QCOMPARE(field(doc, FieldType::wpoPageNumber)->result.selectedText(), QStringLiteral("7"));
+        QCOMPARE(field(doc, FieldType::MergeField)->result.selectedText(), QStringLiteral("Bob"));
+        QStringList links;
+        for (const WPField &f : doc.fields())
+            if (f.type == FieldType::Hyperlink)
+                links.append(f.name + QLatin1Char('=') + f.result.selectedText());
+        links.sort();
+        QCOMPARE(links, QStringList({QStringLiteral("https://a.example=see page 7 here"), QStringLiteral("https://b.example=Bob")}));
+        QCOMPARE(text(doc), QStringLiteral("see page 7 here Bob")););
+    ROW("field inside a field's instruction", "{\\rtf1\\ansi {\\field{\\*\\fldinst IF {\\field{\\*\\fldinst PAGE}{\\fldrslt 1}} = 1 \"first\" "
+                                              "{\\field{\\*\\fldinst MERGEFIELD Other}}}{\\fldrslt first}}}",
+        // Nested instruction fields stay in the code between begin, separator and end marks.
+        QCOMPARE(doc.fields().size(), 1);
+        QCOMPARE(doc.fields()[0].code, QStringLiteral("IF \x13PAGE\x14" "1\x15 = 1 \"first\" \x13MERGEFIELD Other\x15"));
+        QCOMPARE(doc.fields()[0].result.selectedText(), QStringLiteral("first"));
+        QCOMPARE(text(doc), QStringLiteral("first")););
 
     // Bookmarks.
     ROW("bookmarks", "{\\rtf1\\ansi before {\\*\\bkmkstart mark}marked{\\*\\bkmkend mark} after{\\*\\bkmkstart point}{\\*\\bkmkend point}}",
