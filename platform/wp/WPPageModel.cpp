@@ -164,6 +164,36 @@ QString WPPageFieldResult(const QString &code, int page, int pageCount)
     return QString();
 }
 
+QString WPFormatPageNumber(int number, wp::NumberFormat format)
+{
+    switch (format) {
+    case wp::NumberFormat::UpperRoman:
+    case wp::NumberFormat::LowerRoman: {
+        if (number < 1 || number > 3999)
+            break;
+        static const struct { int value; const char *text; } digits[] = {
+            {1000, "M"}, {900, "CM"}, {500, "D"}, {400, "CD"}, {100, "C"}, {90, "XC"},
+            {50, "L"}, {40, "XL"}, {10, "X"}, {9, "IX"}, {5, "V"}, {4, "IV"}, {1, "I"}};
+        QString out;
+        for (const auto &d : digits)
+            for (; number >= d.value; number -= d.value)
+                out += QLatin1String(d.text);
+        return format == wp::NumberFormat::LowerRoman ? out.toLower() : out;
+    }
+    case wp::NumberFormat::UpperLetter:
+    case wp::NumberFormat::LowerLetter: {
+        if (number < 1 || number > 26 * 100)
+            break;
+        const QChar letter(QLatin1Char(format == wp::NumberFormat::UpperLetter ? 'A' : 'a').unicode()
+                           + (number - 1) % 26);
+        return QString((number - 1) / 26 + 1, letter);
+    }
+    default:
+        break;
+    }
+    return QString::number(number);
+}
+
 TWPPageModel::TWPPageModel(QObject *parent)
     : QObject(parent)
 {
@@ -259,6 +289,12 @@ void TWPPageModel::addHeaderFooter(const TWPHeaderFooter &item)
 void TWPPageModel::setFieldSource(FieldSource source)
 {
     m_fieldSource = std::move(source);
+    invalidateResolved();
+}
+
+void TWPPageModel::setNumberingSource(NumberingSource source)
+{
+    m_numberingSource = std::move(source);
     invalidateResolved();
 }
 
@@ -452,19 +488,61 @@ void TWPPageModel::invalidateResolved()
     m_resolvedPageCount = -1;
     m_bodyFieldsValid = false;
     m_pageSections.clear();
+    m_pageNumbers.clear();
+    m_pageNumberFormats.clear();
+}
+
+void TWPPageModel::ensurePageSections() const
+{
+    const int count = pageCount();
+    if (m_pageSections.size() == count)
+        return;
+    m_pageSections.clear();
+    for (int i = 0; i < count; ++i)
+        m_pageSections.append(sectionOfPage(i));
+}
+
+void TWPPageModel::ensurePageNumbers() const
+{
+    ensurePageSections();
+    if (m_pageNumbers.size() == m_pageSections.size())
+        return;
+    m_pageNumbers.clear();
+    m_pageNumberFormats.clear();
+    int number = 0;
+    for (int i = 0; i < m_pageSections.size(); ++i) {
+        const int section = m_pageSections[i];
+        const TWPPageNumbering n = m_numberingSource ? m_numberingSource(section) : TWPPageNumbering();
+        const bool sectionStarts = i == 0 || m_pageSections[i - 1] != section;
+        number = sectionStarts && n.StartAt >= 0 ? n.StartAt : number + 1;
+        m_pageNumbers.append(number);
+        m_pageNumberFormats.append(n.Format);
+    }
+}
+
+int TWPPageModel::pageNumber(int page) const
+{
+    ensurePageNumbers();
+    return m_pageNumbers.value(page, page + 1);
 }
 
 QString TWPPageModel::pageFieldValue(const QString &code, int page) const
 {
     const int count = pageCount();
-    if (code.trimmed().section(QLatin1Char(' '), 0, 0).compare(QLatin1String("SECTIONPAGES"), Qt::CaseInsensitive) == 0) {
-        if (m_pageSections.size() != count) {
-            m_pageSections.clear();
-            for (int i = 0; i < count; ++i)
-                m_pageSections.append(sectionOfPage(i));
-        }
+    const QString name = code.trimmed().section(QLatin1Char(' '), 0, 0).toUpper();
+    if (name == QLatin1String("SECTIONPAGES")) {
+        ensurePageSections();
         const int section = m_pageSections.value(page);
         return QString::number(std::count(m_pageSections.cbegin(), m_pageSections.cend(), section));
+    }
+    // Page numbers follow their sections' numbering; the page count is the count of sheets.
+    const int shown = name == QLatin1String("PAGE") ? page
+                      : name == QLatin1String("NEXTPAGE") ? page + 1
+                      : name == QLatin1String("PRIORPAGE") ? page - 1 : -1;
+    if (shown >= 0 && shown < count) {
+        ensurePageNumbers();
+        return WPFormatPageNumber(m_pageNumbers.value(shown, shown + 1),
+                                  m_pageNumberFormats.value(shown, wp::NumberFormat::Decimal));
     }
     return WPPageFieldResult(code, page + 1, count);
 }

@@ -61,6 +61,18 @@ constexpr int SectionStart = wp::ParaSectionId;
 // The result of a page field on the given page (1-based) of a document of pageCount pages.
 QString WPPageFieldResult(const QString &code, int page, int pageCount);
 
+// How the pages of a section are numbered: from StartAt on (-1: on from the page before),
+// shown in Format.
+struct TWPPageNumbering
+{
+    int StartAt = -1;
+    wp::NumberFormat Format = wp::NumberFormat::Decimal;
+};
+
+// A page number as shown in a format: decimal, roman (up to 3999, decimal beyond) or letters
+// (a..z, then aa..zz and so on).
+QString WPFormatPageNumber(int number, wp::NumberFormat format);
+
 // A page field inside a header or footer text: its shown result spans Start..End.
 struct TWPPageFieldRange
 {
@@ -134,6 +146,9 @@ public:
     // WPTextProperty::PageField.
     using FieldSource = std::function<QList<TWPPageFieldRange>(const QTextDocument *text)>;
     void setFieldSource(FieldSource source);
+    // How each section (by number) numbers its pages; without a source pages count from 1.
+    using NumberingSource = std::function<TWPPageNumbering(int section)>;
+    void setNumberingSource(NumberingSource source);
 
     static qreal twipsToLayout(int twips) { return twips * LayoutDpi / 1440.0; }
     static int layoutToTwips(qreal px) { return qRound(px * 1440.0 / LayoutDpi); }
@@ -168,6 +183,8 @@ public:
     // The value of a page field on a page (0-based); SECTIONPAGES counts the pages of the
     // page's section.
     QString pageFieldValue(const QString &code, int page) const;
+    // The number a page (0-based) shows, counted through its sections' numbering.
+    int pageNumber(int page) const;
 
     // Draws the body within area (document coordinates). The lines that hold page fields are
     // drawn by the model, each field showing its value on the page its line stands on; the
@@ -219,6 +236,11 @@ private:
     mutable QList<TWPPageFieldRange> m_bodyFields; // sorted by start
     mutable bool m_bodyFieldsValid = false;
     mutable QList<int> m_pageSections;             // section of each page, made on demand
+    mutable QList<int> m_pageNumbers;              // shown number of each page, made on demand
+    mutable QList<wp::NumberFormat> m_pageNumberFormats;
+    NumberingSource m_numberingSource;
+    void ensurePageSections() const;
+    void ensurePageNumbers() const;
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(TWPPageModel::DrawFlags)

@@ -481,6 +481,12 @@ TWPCustomRtfEdit::TWPCustomRtfEdit(QWidget *parent)
         }
         return list;
     });
+    m_model->setNumberingSource([this](int sectionId) {
+        TWPPageNumbering numbering;
+        if (const wp::WPSection *section = m_data->section(sectionId))
+            numbering.StartAt = section->pageNumberStart;
+        return numbering;
+    });
     attachDocument(m_data->textDocument());
     liveEditors().append(this);
 }

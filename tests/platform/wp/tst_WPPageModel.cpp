@@ -21,6 +21,8 @@ class tst_WPPageModel : public QObject
 private slots:
     void pageFields_data();
     void pageFields();
+    void pageNumberFormats_data();
+    void pageNumberFormats();
     void bodyFieldValues_data();
     void bodyFieldValues();
     void fieldParagraphsLookTheSame_data();
@@ -60,15 +62,41 @@ void tst_WPPageModel::pageFields()
     QCOMPARE(WPPageFieldResult(code, page, count), result);
 }
 
+void tst_WPPageModel::pageNumberFormats_data()
+{
+    QTest::addColumn<int>("number");
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("decimal") << 7 << int(wp::NumberFormat::Decimal) << "7";
+    QTest::newRow("upper roman") << 1994 << int(wp::NumberFormat::UpperRoman) << "MCMXCIV";
+    QTest::newRow("lower roman") << 4 << int(wp::NumberFormat::LowerRoman) << "iv";
+    QTest::newRow("roman has no zero") << 0 << int(wp::NumberFormat::UpperRoman) << "0";
+    QTest::newRow("roman ends at 3999") << 4000 << int(wp::NumberFormat::LowerRoman) << "4000";
+    QTest::newRow("lower letter") << 3 << int(wp::NumberFormat::LowerLetter) << "c";
+    QTest::newRow("upper letter after z") << 28 << int(wp::NumberFormat::UpperLetter) << "BB";
+}
+
+void tst_WPPageModel::pageNumberFormats()
+{
+    QFETCH(int, number);
+    QFETCH(int, format);
+    QFETCH(QString, shown);
+    QCOMPARE(WPFormatPageNumber(number, wp::NumberFormat(format)), shown);
+}
+
 void tst_WPPageModel::bodyFieldValues_data()
 {
     QTest::addColumn<QString>("code");
+    QTest::addColumn<bool>("restart"); // the second section numbers from i in lower roman
     QTest::addColumn<QStringList>("values"); // on pages 1 to 4; page 4 starts a section
-    QTest::newRow("page") << "PAGE" << QStringList{"1", "2", "3", "4"};
-    QTest::newRow("numpages") << "NUMPAGES" << QStringList{"4", "4", "4", "4"};
-    QTest::newRow("next") << "NEXTPAGE" << QStringList{"2", "3", "4", ""};
-    QTest::newRow("prior") << "PRIORPAGE" << QStringList{"", "1", "2", "3"};
-    QTest::newRow("section pages") << "SECTIONPAGES" << QStringList{"3", "3", "3", "1"};
+    QTest::newRow("page") << "PAGE" << false << QStringList{"1", "2", "3", "4"};
+    QTest::newRow("numpages") << "NUMPAGES" << false << QStringList{"4", "4", "4", "4"};
+    QTest::newRow("next") << "NEXTPAGE" << false << QStringList{"2", "3", "4", ""};
+    QTest::newRow("prior") << "PRIORPAGE" << false << QStringList{"", "1", "2", "3"};
+    QTest::newRow("section pages") << "SECTIONPAGES" << false << QStringList{"3", "3", "3", "1"};
+    QTest::newRow("page, section restarts") << "PAGE" << true << QStringList{"1", "2", "3", "i"};
+    QTest::newRow("next, section restarts") << "NEXTPAGE" << true << QStringList{"2", "3", "i", ""};
+    QTest::newRow("numpages, section restarts") << "NUMPAGES" << true << QStringList{"4", "4", "4", "4"};
 }
 
 // A page field in the body reads as its value on the page it stands on, and neither that
@@ -76,10 +104,15 @@ void tst_WPPageModel::bodyFieldValues_data()
 void tst_WPPageModel::bodyFieldValues()
 {
     QFETCH(QString, code);
+    QFETCH(bool, restart);
     QFETCH(QStringList, values);
     QTextDocument doc;
     TWPPageModel model;
     model.setDocument(&doc);
+    if (restart)
+        model.setNumberingSource([](int section) {
+            return section == 1 ? TWPPageNumbering{1, wp::NumberFormat::LowerRoman} : TWPPageNumbering();
+        });
     QTextCursor c(&doc);
     for (int p = 0; p < 4; ++p) {
         QTextBlockFormat bf;
