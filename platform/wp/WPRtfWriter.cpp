@@ -42,6 +42,11 @@ public:
         for (const WPFontInfo &f : doc->fonts())
             addFont(f);
         m_colors.append(QColor()); // index 0: automatic
+        // Text after \plain is read in the default font's code page.
+        m_plain = m_ansi;
+        const int deff = doc->defaultFont() >= 0 && doc->defaultFont() < m_fonts.size() ? doc->defaultFont() : 0;
+        if (deff < m_fonts.size())
+            m_plain = pageOf(m_fonts[deff]);
     }
 
     QByteArray run();
@@ -74,6 +79,12 @@ private:
         f.charset = charset;
         return addFont(f);
     }
+    // Code page of text in a font, as a reader takes it.
+    const WPCodePage *pageOf(const WPFontInfo &f) const
+    {
+        const int page = f.charset >= 0 ? WPCodePage::forCharset(f.charset) : 0;
+        return page ? WPCodePage::get(page) : m_ansi;
+    }
     int colorIndex(const QColor &c)
     {
         const QRgb rgb = c.rgb() & 0xFFFFFF;
@@ -92,11 +103,13 @@ private:
         out.append('\\').append(w).append(QByteArray::number(v));
     }
     void text(QByteArray &out, QStringView s, const WPCodePage *cp);
+    // *cp: the code page in force before the words, and after them on return.
     void charFormat(QByteArray &out, const QTextCharFormat &cf, const WPCodePage **cp);
     void blockFormat(QByteArray &out, const QTextBlockFormat &bf);
     void borders(QByteArray &out, const QTextFormat &fmt, bool cell);
     void listWords(QByteArray &out, QTextList *list);
-    void picture(QByteArray &out, const QTextCharFormat &cf);
+    void picture(QByteArray &out, const QTextCharFormat &cf, const WPCodePage *cp);
+    void shapeWords(QByteArray &out, const WPPicture &pic, const WPCodePage *cp);
     void pictData(QByteArray &out, const WPPicture &pic);
     void hex(QByteArray &out, const QByteArray &data);
 
@@ -114,6 +127,7 @@ private:
     WPRtfWriter *m_owner;
     WPDocument *m_doc;
     const WPCodePage *m_ansi;
+    const WPCodePage *m_plain; // code page in force after \pard\plain
     QList<WPFontInfo> m_fonts;
     QHash<QString, int> m_fontKeys;
     QList<QColor> m_colors;
@@ -167,11 +181,15 @@ void Writer::text(QByteArray &out, QStringView s, const WPCodePage *cp)
         }
         if (c < 0x20)
             continue;
+        // Characters the code page holds are written as its bytes, which every reader
+        // understands; the rest as Unicode.
         unsigned char bytes[2];
-        if (cp->fromUnicode(c, bytes) == 1) {
+        const int n = cp->fromUnicode(c, bytes);
+        if (n > 0) {
             static const char digits[] = "0123456789abcdef";
-            const char h[4] = {'\\', '\'', digits[bytes[0] >> 4], digits[bytes[0] & 15]};
-            out.append(h, 4);
+            const char h[8] = {'\\', '\'', digits[bytes[0] >> 4], digits[bytes[0] & 15],
+                               '\\', '\'', digits[bytes[n - 1] >> 4], digits[bytes[n - 1] & 15]};
+            out.append(h, 4 * n);
             continue;
         }
         out.append("\\u").append(QByteArray::number(int(qint16(c)))).append('?');
@@ -180,17 +198,13 @@ void Writer::text(QByteArray &out, QStringView s, const WPCodePage *cp)
 
 void Writer::charFormat(QByteArray &out, const QTextCharFormat &cf, const WPCodePage **cp)
 {
-    *cp = m_ansi;
     const QStringList families = cf.fontFamilies().toStringList();
     const QString family = families.isEmpty() ? QString() : families.first();
     if (!family.isEmpty()) {
         const int charset = cf.hasProperty(CharFontCharset) ? cf.intProperty(CharFontCharset) : -1;
         const int index = fontIndex(family, charset);
         word(out, "f", index);
-        const int set = m_fonts[index].charset;
-        const int page = set >= 0 ? WPCodePage::forCharset(set) : 0;
-        if (page)
-            *cp = WPCodePage::get(page);
+        *cp = pageOf(m_fonts[index]);
     }
     if (cf.hasProperty(QTextFormat::FontPointSize))
         word(out, "fs", qRound(cf.fontPointSize() * 2));
@@ -391,12 +405,16 @@ void Writer::pictData(QByteArray &out, const WPPicture &pic)
     if (pic.goalHeightTwips) word(out, "pichgoal", pic.goalHeightTwips);
     if (pic.scaleX != 100) word(out, "picscalex", pic.scaleX);
     if (pic.scaleY != 100) word(out, "picscaley", pic.scaleY);
+    if (pic.cropLeftTwips) word(out, "piccropl", pic.cropLeftTwips);
+    if (pic.cropTopTwips) word(out, "piccropt", pic.cropTopTwips);
+    if (pic.cropRightTwips) word(out, "piccropr", pic.cropRightTwips);
+    if (pic.cropBottomTwips) word(out, "piccropb", pic.cropBottomTwips);
     out.append('\n');
     hex(out, pic.data);
     out.append('}');
 }
 
-void Writer::picture(QByteArray &out, const QTextCharFormat &cf)
+void Writer::picture(QByteArray &out, const QTextCharFormat &cf, const WPCodePage *cp)
 {
     WPPicture *pic = m_doc->picture(WPDocument::pictureIdAt(cf));
     WPPicture made;
@@ -426,32 +444,66 @@ void Writer::picture(QByteArray &out, const QTextCharFormat &cf)
         pictData(out, *pic);
         return;
     }
-    const int w = pic->widthTwips(), h = pic->heightTwips();
     out.append("{\\shp{\\*\\shpinst");
-    word(out, "shpleft", pic->offsetXTwips);
-    word(out, "shptop", pic->offsetYTwips);
-    word(out, "shpright", pic->offsetXTwips + w);
-    word(out, "shpbottom", pic->offsetYTwips + h);
-    if (pic->position == wpotPage) {
-        word(out, "shpbxpage");
-        word(out, "shpbypage");
-    } else {
-        word(out, "shpbxcolumn");
-        word(out, "shpbypara");
-    }
-    switch (pic->wrap) {
-    case wpwrNone: word(out, "shpwr", 1); break;
-    case wpwrBoth: word(out, "shpwr", 2); word(out, "shpwrk", 0); break;
-    case wpwrLeft: word(out, "shpwr", 2); word(out, "shpwrk", 1); break;
-    case wpwrRight: word(out, "shpwr", 2); word(out, "shpwrk", 2); break;
-    case wpwrAutomatic: word(out, "shpwr", 2); word(out, "shpwrk", 3); break;
-    }
-    word(out, "shpfblwtxt", pic->underText ? 1 : 0);
-    out.append("{\\sp{\\sn shapeType}{\\sv 75}}{\\sp{\\sn fBehindDocument}{\\sv ");
-    out.append(pic->underText ? '1' : '0');
-    out.append("}}{\\sp{\\sn pib}{\\sv ");
+    shapeWords(out, *pic, cp);
+    out.append("{\\sp{\\sn pib}{\\sv ");
     pictData(out, *pic);
     out.append("}}}}");
+}
+
+// The frame of a placed picture. What the file gave is written back as it came as far
+// as it agrees with the placement and wrap the picture has now.
+void Writer::shapeWords(QByteArray &out, const WPPicture &pic, const WPCodePage *cp)
+{
+    const WPShapeInfo &shape = pic.shape;
+    const int w = pic.widthTwips(), h = pic.heightTwips();
+    word(out, "shpleft", pic.offsetXTwips);
+    word(out, "shptop", pic.offsetYTwips);
+    word(out, "shpright", pic.offsetXTwips + w);
+    word(out, "shpbottom", pic.offsetYTwips + h);
+    if (shape.z >= 0) word(out, "shpz", shape.z);
+    if (shape.inHeader >= 0) word(out, "shpfhdr", shape.inHeader);
+    static const char *const horizontal[] = {"shpbxpage", "shpbxmargin", "shpbxcolumn"};
+    static const char *const vertical[] = {"shpbypage", "shpbymargin", "shpbypara"};
+    const bool onPage = pic.position == wpotPage;
+    const WPShapeInfo::Relation bx = shape.horizontal != WPShapeInfo::NotGiven ? shape.horizontal
+        : onPage ? WPShapeInfo::Page : WPShapeInfo::ColumnOrParagraph;
+    const bool byFits = shape.vertical != WPShapeInfo::NotGiven
+        && (shape.vertical == WPShapeInfo::ColumnOrParagraph) == !onPage;
+    const WPShapeInfo::Relation by = byFits ? shape.vertical
+        : onPage ? WPShapeInfo::Page : WPShapeInfo::ColumnOrParagraph;
+    word(out, horizontal[bx]);
+    if (shape.ignoreHorizontal) word(out, "shpbxignore");
+    word(out, vertical[by]);
+    if (shape.ignoreVertical) word(out, "shpbyignore");
+    if (shape.wrapKind > 0 && WPShapeInfo::wrapOf(shape.wrapKind, qMax(0, shape.wrapSide)) == pic.wrap) {
+        word(out, "shpwr", shape.wrapKind);
+        if (shape.wrapSide >= 0) word(out, "shpwrk", shape.wrapSide);
+    } else {
+        switch (pic.wrap) {
+        case wpwrNone: word(out, "shpwr", 1); break;
+        case wpwrBoth: word(out, "shpwr", 2); word(out, "shpwrk", 0); break;
+        case wpwrLeft: word(out, "shpwr", 2); word(out, "shpwrk", 1); break;
+        case wpwrRight: word(out, "shpwr", 2); word(out, "shpwrk", 2); break;
+        case wpwrAutomatic: word(out, "shpwr", 2); word(out, "shpwrk", 3); break;
+        }
+    }
+    word(out, "shpfblwtxt", pic.underText ? 1 : 0);
+    if (shape.lockAnchor) word(out, "shplockanchor");
+    auto property = [&](QStringView name, QStringView value) {
+        out.append("{\\sp{\\sn ");
+        text(out, name, cp);
+        out.append("}{\\sv ");
+        text(out, value, cp);
+        out.append("}}");
+    };
+    const auto given = std::find_if(shape.properties.begin(), shape.properties.end(),
+                                    [](const auto &p) { return p.first == QLatin1String("shapeType"); });
+    property(u"shapeType", given != shape.properties.end() ? QStringView(given->second) : QStringView(u"75"));
+    property(u"fBehindDocument", pic.underText ? u"1" : u"0");
+    for (const auto &p : shape.properties)
+        if (p.first != QLatin1String("shapeType"))
+            property(p.first, p.second);
 }
 
 void Writer::setEvents(QTextDocument *doc)
@@ -506,10 +558,10 @@ void Writer::events(QByteArray &out, int pos, bool blockEnd)
             if (m_openField >= 0)
                 continue; // overlapping fields: the inner one keeps only its text
             out.append("{\\field{\\*\\fldinst ");
-            text(out, f.code, m_ansi);
+            text(out, f.code, m_plain);
             if (f.type == FieldType::FormText) {
                 out.append(" {\\*\\formfield{\\fftype0{\\*\\ffname ");
-                text(out, f.name, m_ansi);
+                text(out, f.name, m_plain);
                 out.append("}}}");
             }
             out.append("}{\\fldrslt ");
@@ -522,12 +574,12 @@ void Writer::events(QByteArray &out, int pos, bool blockEnd)
             const QString &name = m_doc->bookmarks()[ev.index].name;
             if (ev.order == 2 || ev.order == 4) {
                 out.append("{\\*\\bkmkstart ");
-                text(out, name, m_ansi);
+                text(out, name, m_plain);
                 out.append('}');
             }
             if (ev.order == 1 || ev.order == 4) {
                 out.append("{\\*\\bkmkend ");
-                text(out, name, m_ansi);
+                text(out, name, m_plain);
                 out.append('}');
             }
         }
@@ -567,18 +619,18 @@ void Writer::block(QByteArray &out, const QTextBlock &b, int depth, const char *
             for (int i = 0; i < s.size(); ++i) {
                 events(out, fpos + i, false);
                 out.append('{');
-                const WPCodePage *cp;
+                const WPCodePage *cp = m_plain;
                 QByteArray props;
                 charFormat(props, cf, &cp);
                 out.append(props);
                 if (!props.isEmpty())
                     out.append(' ');
-                picture(out, cf);
+                picture(out, cf, cp);
                 out.append('}');
             }
             continue;
         }
-        const WPCodePage *cp;
+        const WPCodePage *cp = m_plain;
         QByteArray props;
         charFormat(props, cf, &cp);
         int from = 0;
@@ -780,6 +832,7 @@ void Writer::section(QByteArray &out, const WPSection &sec)
     word(out, "margbsxn", p.marginBottom);
     word(out, "headery", p.headerY);
     word(out, "footery", p.footerY);
+    if (p.gutter) word(out, "guttersxn", p.gutter);
     if (p.landscape) word(out, "lndscpsxn");
     if (p.columns > 1) {
         word(out, "cols", p.columns);
@@ -788,6 +841,21 @@ void Writer::section(QByteArray &out, const WPSection &sec)
     if (sec.pageNumberStart >= 0) {
         word(out, "pgnstarts", sec.pageNumberStart);
         word(out, "pgnrestart");
+    }
+    static const char *const pageNumberWords[] = {"pgndec", "pgnucrm", "pgnlcrm", "pgnucltr", "pgnlcltr"};
+    if (const int f = int(sec.pageNumberFormat); f > 0 && f < int(std::size(pageNumberWords)))
+        word(out, pageNumberWords[f]);
+    if (sec.pageNumberX != 720) word(out, "pgnx", sec.pageNumberX);
+    if (sec.pageNumberY != 720) word(out, "pgny", sec.pageNumberY);
+    static const char *const alignWords[] = {nullptr, "vertalc", "vertalj", "vertalb"};
+    if (const int a = int(sec.verticalAlign); a > 0 && a < int(std::size(alignWords)))
+        word(out, alignWords[a]);
+    if (sec.lineNumberStep > 0) {
+        static const char *const restartWords[] = {"lineppage", "linerestart", "linecont"};
+        word(out, "linemod", sec.lineNumberStep);
+        word(out, "linex", sec.lineNumberDistance);
+        word(out, "linestarts", sec.lineNumberStart);
+        word(out, restartWords[qBound(0, int(sec.lineNumberRestart), 2)]);
     }
     if (sec.titlePage) word(out, "titlepg");
     out.append('\n');
@@ -854,7 +922,7 @@ QByteArray Writer::run()
                 word(styles, "s", st.number);
                 blockFormat(styles, st.blockFormat);
             }
-            const WPCodePage *cp;
+            const WPCodePage *cp = m_ansi;
             charFormat(styles, st.charFormat, &cp);
             if (st.basedOn >= 0) word(styles, "sbasedon", st.basedOn);
             if (st.next >= 0) word(styles, "snext", st.next);
@@ -977,7 +1045,7 @@ QByteArray Writer::run()
         if (f.pitch)
             word(out, "fprq", f.pitch);
         out.append(' ');
-        text(out, f.name, m_ansi);
+        text(out, f.name, pageOf(f));
         out.append(";}");
     }
     out.append("}\n{\\colortbl;");
@@ -998,6 +1066,9 @@ QByteArray Writer::run()
     word(out, "margr", p.marginRight);
     word(out, "margt", p.marginTop);
     word(out, "margb", p.marginBottom);
+    if (p.gutter) word(out, "gutter", p.gutter);
+    if (p.mirrorMargins) word(out, "margmirror");
+    if (p.gutterAtTop) word(out, "gutterprl");
     if (p.landscape) word(out, "landscape");
     if (m_doc->facingPages()) word(out, "facingp");
     out.append('\n');
