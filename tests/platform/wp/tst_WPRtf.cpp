@@ -153,6 +153,7 @@ private slots:
     void registry();
     void plainText();
     void imageFromResource();
+    void shapeFollowsPlacement();
 };
 
 #define ROW(name, rtf, body) \
@@ -183,7 +184,7 @@ void tst_WPRtf::roundTrip_data()
     // Double-byte text goes out as the code page's bytes (a trail byte may be a
     // backslash); what the page cannot hold stays Unicode.
     ROW("double-byte fonts written as bytes", "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0\\fcharset128 MS Mincho;}{\\f1\\fcharset129 Batang;}"
-        "{\\f2\\fcharset134 SimSun;}{\\f3\\fcharset136 MingLiU;}}{\\f0 \\u12354?\\'83\\'5c\\u-10179?\\u-8704?\\u228?}{\\f1 \\u44032?}"
+        "{\\f2\\fcharset134 SimSun;}{\\f3\\fcharset136 MingLiU;}}{\\f0 \\uc2\\u12354\\'82\\'a0\\uc1\\'83\\'5c\\u-10179?\\u-8704?\\u228?}{\\f1 \\u44032?}"
         "{\\f2 \\'d6\\'d0}{\\f3 \\u20013?}}",
         QCOMPARE(text(doc), QString::fromUtf8("あソ\U0001F600ä가中中"));
         const QByteArray out = save(doc);
@@ -849,6 +850,28 @@ void tst_WPRtf::imageFromResource()
     QCOMPARE(p->kind, PictureKind::Png);
     QCOMPARE(p->decode().size(), QSize(4, 3));
     QCOMPARE(p->widthTwips(), 120);
+}
+
+void tst_WPRtf::shapeFollowsPlacement()
+{
+    // Frame words kept from the file give way to a placement or wrap changed since.
+    WPDocument doc;
+    QVERIFY(load(doc, "{\\rtf1\\ansi {\\shp{\\*\\shpinst\\shpbxmargin\\shpbymargin\\shpwr3\\shpz2"
+                      "{\\sp{\\sn pib}{\\sv {\\pict\\pngblip\\picwgoal20\\pichgoal20 01}}}}}}"));
+    QVERIFY(firstPicture(doc));
+    WPPicture *pic = doc.picture(firstPicture(doc)->id);
+    QCOMPARE(pic->position, wpotPage);
+    pic->position = wpotPar;
+    pic->wrap = wpwrLeft;
+    WPDocument back;
+    QVERIFY(load(back, save(doc)));
+    const WPPicture *p = firstPicture(back);
+    QVERIFY(p);
+    QCOMPARE(p->position, wpotPar);
+    QCOMPARE(p->wrap, wpwrLeft);
+    QCOMPARE(p->shape.vertical, WPShapeInfo::ColumnOrParagraph);
+    QCOMPARE(p->shape.horizontal, WPShapeInfo::Margin);
+    QCOMPARE(p->shape.z, 2);
 }
 
 QTEST_MAIN(tst_WPRtf)
