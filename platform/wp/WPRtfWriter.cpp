@@ -43,10 +43,8 @@ public:
             addFont(f);
         m_colors.append(QColor()); // index 0: automatic
         // Text after \plain is read in the default font's code page.
-        m_plain = m_ansi;
-        const int deff = doc->defaultFont() >= 0 && doc->defaultFont() < m_fonts.size() ? doc->defaultFont() : 0;
-        if (deff < m_fonts.size())
-            m_plain = pageOf(m_fonts[deff]);
+        m_deff = doc->defaultFont() >= 0 && doc->defaultFont() < m_fonts.size() ? doc->defaultFont() : 0;
+        m_plain = m_deff < m_fonts.size() ? pageOf(m_fonts[m_deff]) : m_ansi;
     }
 
     QByteArray run();
@@ -128,6 +126,7 @@ private:
     WPDocument *m_doc;
     const WPCodePage *m_ansi;
     const WPCodePage *m_plain; // code page in force after \pard\plain
+    int m_deff = 0;
     QList<WPFontInfo> m_fonts;
     QHash<QString, int> m_fontKeys;
     QList<QColor> m_colors;
@@ -472,9 +471,9 @@ void Writer::shapeWords(QByteArray &out, const WPPicture &pic, const WPCodePage 
         && (shape.vertical == WPShapeInfo::ColumnOrParagraph) == !onPage;
     const WPShapeInfo::Relation by = byFits ? shape.vertical
         : onPage ? WPShapeInfo::Page : WPShapeInfo::ColumnOrParagraph;
-    word(out, horizontal[bx]);
+    word(out, horizontal[qBound(0, int(bx), 2)]);
     if (shape.ignoreHorizontal) word(out, "shpbxignore");
-    word(out, vertical[by]);
+    word(out, vertical[qBound(0, int(by), 2)]);
     if (shape.ignoreVertical) word(out, "shpbyignore");
     if (shape.wrapKind > 0 && WPShapeInfo::wrapOf(shape.wrapKind, qMax(0, shape.wrapSide)) == pic.wrap) {
         word(out, "shpwr", shape.wrapKind);
@@ -1027,7 +1026,7 @@ QByteArray Writer::run()
     out.append("{\\rtf1\\ansi");
     word(out, "ansicpg", m_doc->ansiCodePage());
     word(out, "uc", 1);
-    word(out, "deff", m_doc->defaultFont() >= 0 && m_doc->defaultFont() < m_fonts.size() ? m_doc->defaultFont() : 0);
+    word(out, "deff", m_deff);
     word(out, "deflang", m_doc->defaultLanguage());
     if (m_fonts.isEmpty())
         fontIndex(QStringLiteral("Arial"), -1);
