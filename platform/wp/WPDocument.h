@@ -86,6 +86,12 @@ struct WPHeaderFooter {
     QTextDocument *text = nullptr; // owned by the WPDocument
 };
 
+// A field inside another field's instruction stays in that instruction's code: the begin mark,
+// its own code, the separator mark and its result, the end mark ("IF \x13PAGE\x141\x15 = 1 ...").
+constexpr char16_t FieldBeginMark = 0x13;
+constexpr char16_t FieldSeparatorMark = 0x14;
+constexpr char16_t FieldEndMark = 0x15;
+
 struct WPField {
     FieldType type = FieldType::Unknown;
     QString code;           // the whole instruction as the file had it

@@ -4,12 +4,15 @@
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPrinter>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextLayout>
+#include <QTextList>
+#include <QTextTable>
 #include <QTimer>
 
 #include <algorithm>
@@ -52,6 +55,99 @@ void setRootMargins(QTextDocument *doc, qreal left, qreal top, qreal right, qrea
     doc->setModified(modified);
 }
 
+// Draws a piece of text with its left end on a baseline, in the font as the layout paint device
+// has it, whatever device the painter paints on.
+void drawLayoutText(QPainter *painter, const QPointF &baselineLeft, const QString &text, const QFont &font)
+{
+    QTextLayout layout(text, font, layoutDevice());
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    if (line.isValid())
+        layout.draw(painter, QPointF(baselineLeft.x(), baselineLeft.y() - line.ascent()));
+}
+
+qreal layoutTextWidth(const QString &text, const QFont &font)
+{
+    QTextLayout layout(text, font, layoutDevice());
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    return line.isValid() ? line.naturalTextWidth() : 0;
+}
+
+// Draws the number or bullet of a list paragraph beside its first line, as the document
+// layout does; origin is where the paragraph's layout stands.
+void drawListMarker(QPainter *painter, const QTextBlock &block, const QPointF &origin, const QColor &text)
+{
+    QTextList *list = block.textList();
+    const QTextLayout *tl = block.layout();
+    if (!list || !tl || tl->lineCount() == 0)
+        return;
+    const QTextCharFormat cf = QTextCursor(block).charFormat();
+    const QFont font(cf.font(), layoutDevice());
+    const QFontMetrics fm(font);
+    int style = list->format().style();
+    if (block.blockFormat().hasProperty(QTextFormat::ListStyle))
+        style = block.blockFormat().intProperty(QTextFormat::ListStyle);
+    QString itemText;
+    QSizeF size;
+    switch (style) {
+    case QTextListFormat::ListDecimal: case QTextListFormat::ListLowerAlpha: case QTextListFormat::ListUpperAlpha:
+    case QTextListFormat::ListLowerRoman: case QTextListFormat::ListUpperRoman:
+        itemText = list->itemText(block);
+        size = QSizeF(fm.horizontalAdvance(itemText), fm.height());
+        break;
+    case QTextListFormat::ListSquare: case QTextListFormat::ListCircle: case QTextListFormat::ListDisc:
+        size = QSizeF(fm.lineSpacing() / 3, fm.lineSpacing() / 3);
+        break;
+    default:
+        return;
+    }
+    const QPointF pos = origin.toPoint() + tl->lineAt(0).naturalTextRect().topLeft().toPoint();
+    const QRectF r = QRectF(pos, size).translated(-fm.horizontalAdvance(QLatin1Char(' ')) - size.width(),
+                                                  fm.height() / 2 - size.height() / 2);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setPen(QPen(cf.foreground().style() != Qt::NoBrush ? cf.foreground() : QBrush(text), 0));
+    switch (style) {
+    case QTextListFormat::ListSquare:
+        painter->fillRect(r, text);
+        break;
+    case QTextListFormat::ListCircle:
+        painter->setPen(QPen(text, 0));
+        painter->drawEllipse(r.translated(0.5, 0.5));
+        break;
+    case QTextListFormat::ListDisc:
+        painter->setBrush(text);
+        painter->setPen(Qt::NoPen);
+        painter->drawEllipse(r);
+        break;
+    default: {
+        QTextLayout layout(itemText, font, layoutDevice());
+        layout.setTextOption(QTextOption(Qt::AlignLeft | Qt::AlignAbsolute));
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        if (line.isValid())
+            line.setLeadingIncluded(true);
+        layout.endLayout();
+        layout.draw(painter, QPointF(r.left(), pos.y()));
+    }
+    }
+    painter->restore();
+}
+
+// The page fields of a line, which spans start..end of the text; sorted holds them by start.
+QList<TWPPageFieldRange> fieldsIn(const QList<TWPPageFieldRange> &sorted, int start, int end)
+{
+    auto it = std::lower_bound(sorted.cbegin(), sorted.cend(), start,
+                               [](const TWPPageFieldRange &r, int pos) { return r.Start < pos; });
+    QList<TWPPageFieldRange> out;
+    for (; it != sorted.cend() && it->Start < end; ++it)
+        out.append(*it);
+    return out;
+}
+
 } // namespace
 
 QString WPPageFieldResult(const QString &code, int page, int pageCount)
@@ -89,12 +185,15 @@ void TWPPageModel::setDocument(QTextDocument *doc)
     if (m_doc) {
         m_doc->documentLayout()->setPaintDevice(layoutDevice());
         connect(m_doc, &QTextDocument::contentsChanged, this, [this] {
+            m_bodyFieldsValid = false;
             syncFromDocument();
             if (m_resolvedPageCount != pageCount())
                 invalidateResolved();
         });
-        connect(m_doc->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
-                &TWPPageModel::layoutChanged);
+        connect(m_doc->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this, [this] {
+            m_pageSections.clear();
+            emit layoutChanged();
+        });
         connect(m_doc, &QObject::destroyed, this, [this] { invalidateResolved(); });
         apply();
     }
@@ -277,7 +376,20 @@ QString TWPPageModel::pageText(int page) const
             const QTextLine line = tl->lineAt(i);
             if (pageAt(br.top() + line.y() + line.height() / 2) != page)
                 continue;
-            lines.append(text.mid(line.textStart(), line.textLength()));
+            // Page fields read as their value on this page.
+            const int start = block.position() + line.textStart();
+            const int end = start + line.textLength();
+            QString shown;
+            int at = start;
+            for (const TWPPageFieldRange &r : fieldsIn(bodyFields(), start, end)) {
+                if (r.Start < at)
+                    continue;
+                shown += QStringView(text).mid(at - block.position(), r.Start - at);
+                shown += pageFieldValue(r.Code, page);
+                at = std::min(r.End, end);
+            }
+            shown += QStringView(text).mid(at - block.position(), end - at);
+            lines.append(shown);
         }
     }
     return lines.join(QLatin1Char('\n'));
@@ -338,6 +450,56 @@ void TWPPageModel::invalidateResolved()
     qDeleteAll(m_resolved);
     m_resolved.clear();
     m_resolvedPageCount = -1;
+    m_bodyFieldsValid = false;
+    m_pageSections.clear();
+}
+
+QString TWPPageModel::pageFieldValue(const QString &code, int page) const
+{
+    const int count = pageCount();
+    if (code.trimmed().section(QLatin1Char(' '), 0, 0).compare(QLatin1String("SECTIONPAGES"), Qt::CaseInsensitive) == 0) {
+        if (m_pageSections.size() != count) {
+            m_pageSections.clear();
+            for (int i = 0; i < count; ++i)
+                m_pageSections.append(sectionOfPage(i));
+        }
+        const int section = m_pageSections.value(page);
+        return QString::number(std::count(m_pageSections.cbegin(), m_pageSections.cend(), section));
+    }
+    return WPPageFieldResult(code, page + 1, count);
+}
+
+QList<TWPPageFieldRange> TWPPageModel::pageFields(const QTextDocument *text) const
+{
+    QList<TWPPageFieldRange> ranges = m_fieldSource ? m_fieldSource(text) : QList<TWPPageFieldRange>();
+    for (QTextBlock b = text->begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            const QVariant code = f.charFormat().property(WPTextProperty::PageField);
+            if (code.isValid())
+                ranges.append({f.position(), f.position() + f.length(), code.toString()});
+        }
+    return ranges;
+}
+
+const QList<TWPPageFieldRange> &TWPPageModel::bodyFields() const
+{
+    if (!m_bodyFieldsValid) {
+        m_bodyFields.clear();
+        if (m_doc) {
+            const int end = m_doc->characterCount() - 1;
+            for (TWPPageFieldRange r : pageFields(m_doc)) {
+                r.Start = std::clamp(r.Start, 0, end);
+                r.End = std::clamp(r.End, r.Start, end);
+                if (r.End > r.Start)
+                    m_bodyFields.append(r);
+            }
+            std::sort(m_bodyFields.begin(), m_bodyFields.end(),
+                      [](const TWPPageFieldRange &a, const TWPPageFieldRange &b) { return a.Start < b.Start; });
+        }
+        m_bodyFieldsValid = true;
+    }
+    return m_bodyFields;
 }
 
 QTextDocument *TWPPageModel::resolvedFor(QTextDocument *src, int page) const
@@ -361,14 +523,7 @@ QTextDocument *TWPPageModel::resolvedFor(QTextDocument *src, int page) const
     copy->setDocumentMargin(0);
     // Replace every page field's shown result by its value on this page, last to first so
     // that the positions still ahead stay valid.
-    QList<TWPPageFieldRange> ranges = m_fieldSource ? m_fieldSource(src) : QList<TWPPageFieldRange>();
-    for (QTextBlock b = copy->begin(); b.isValid(); b = b.next())
-        for (auto it = b.begin(); !it.atEnd(); ++it) {
-            const QTextFragment f = it.fragment();
-            const QVariant code = f.charFormat().property(WPTextProperty::PageField);
-            if (code.isValid())
-                ranges.append({f.position(), f.position() + f.length(), code.toString()});
-        }
+    QList<TWPPageFieldRange> ranges = pageFields(src);
     std::sort(ranges.begin(), ranges.end(),
               [](const TWPPageFieldRange &a, const TWPPageFieldRange &b) { return a.Start > b.Start; });
     for (const TWPPageFieldRange &r : std::as_const(ranges)) {
@@ -382,15 +537,227 @@ QTextDocument *TWPPageModel::resolvedFor(QTextDocument *src, int page) const
             first.setPosition(c.selectionStart() + 1);
             fmt = first.charFormat();
         }
-        c.insertText(WPPageFieldResult(r.Code, page + 1, count), fmt);
+        c.insertText(pageFieldValue(r.Code, page), fmt);
     }
     copy->setTextWidth(bodyRect(page).width());
     m_resolved.insert(key, copy);
     return copy;
 }
 
+void TWPPageModel::drawBody(QPainter *painter, const QRectF &area, const BandPainter &drawBand,
+                            const TWPBodyDecorations &decorations) const
+{
+    if (!m_doc)
+        return;
+    // The paragraphs holding page fields are drawn here, whole, and so are the paragraphs of a
+    // table that stand beside them; the layout draws the bands between them. A band that ends
+    // or begins at a paragraph's edge keeps the layout from drawing any of its lines.
+    struct Para { QTextBlock block; QRectF rect; };
+    QList<Para> paras;
+    QAbstractTextDocumentLayout *dl = m_doc->documentLayout();
+    // Where a paragraph's lines are (the block's bounding rectangle starts where its layout
+    // does, which lies above the lines when the paragraph moved to the next page).
+    auto rectOf = [&](const QTextBlock &b) {
+        return b.layout()->boundingRect().translated(dl->blockBoundingRect(b).topLeft());
+    };
+    auto add = [&](const QTextBlock &b) {
+        for (const Para &p : std::as_const(paras))
+            if (p.block == b)
+                return false;
+        paras.append({b, rectOf(b)});
+        return true;
+    };
+    for (const TWPPageFieldRange &r : bodyFields()) {
+        const QTextBlock block = m_doc->findBlock(r.Start);
+        if (!block.isValid() || !block.isVisible() || !block.layout() || block.layout()->lineCount() == 0)
+            continue;
+        const QRectF rect = rectOf(block);
+        if (rect.bottom() < area.top() || rect.top() > area.bottom() || !add(block))
+            continue;
+        if (auto *table = qobject_cast<QTextTable *>(m_doc->frameAt(r.Start))) {
+            qreal top = rect.top(), bottom = rect.bottom();
+            for (bool grown = true; grown;) {
+                grown = false;
+                for (QTextBlock b = m_doc->findBlock(table->firstPosition());
+                     b.isValid() && b.position() <= table->lastPosition(); b = b.next()) {
+                    if (!b.layout() || b.layout()->lineCount() == 0)
+                        continue;
+                    const QRectF other = rectOf(b);
+                    if (other.bottom() >= top && other.top() <= bottom && add(b)) {
+                        top = std::min(top, other.top());
+                        bottom = std::max(bottom, other.bottom());
+                        grown = true;
+                    }
+                }
+            }
+        }
+    }
+    QList<QPair<qreal, qreal>> spans;
+    for (const Para &p : std::as_const(paras))
+        spans.append({p.rect.top(), p.rect.bottom()});
+    std::sort(spans.begin(), spans.end());
+    constexpr qreal Apart = 1.0 / 32;
+    auto band = [&](qreal top, qreal bottom) {
+        painter->save();
+        drawBand(QRectF(area.left(), top, area.width(), bottom - top));
+        painter->restore();
+    };
+    qreal y = area.top();
+    for (const auto &span : std::as_const(spans)) {
+        if (span.first - Apart > y)
+            band(y, span.first - Apart);
+        y = std::max(y, span.second + Apart);
+    }
+    if (y < area.bottom())
+        band(y, area.bottom());
+    for (const Para &p : std::as_const(paras)) {
+        const QTextLayout *tl = p.block.layout();
+        const qreal origin = dl->blockBoundingRect(p.block).top();
+        for (int i = 0; i < tl->lineCount(); ++i) {
+            const QTextLine line = tl->lineAt(i);
+            const qreal top = origin + line.y();
+            if (top + line.height() >= area.top() && top <= area.bottom())
+                drawFieldLine(painter, p.block, line, decorations);
+        }
+    }
+}
+
+// Draws one line of the body as the document layout would, but with every page field showing
+// its value on the line's page; the text after a field moves by the difference in width (on a
+// right-aligned line the text before it, on a centred line both halves).
+void TWPPageModel::drawFieldLine(QPainter *painter, const QTextBlock &block, const QTextLine &line,
+                                 const TWPBodyDecorations &decorations) const
+{
+    QAbstractTextDocumentLayout *dl = m_doc->documentLayout();
+    const QRectF br = dl->blockBoundingRect(block);
+    const QPointF origin = br.topLeft();
+    const int blockPos = block.position();
+    const int lineStart = blockPos + line.textStart();
+    const int lineEnd = lineStart + line.textLength();
+    const qreal top = origin.y() + line.y();
+    const qreal baseline = top + line.ascent();
+    const int page = pageAt(top + line.height() / 2);
+    auto xOf = [&](int position) {
+        int p = position - blockPos;
+        return line.cursorToX(&p);
+    };
+    auto formatAt = [&](int position) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            if (f.contains(position))
+                return f.charFormat();
+        }
+        return block.charFormat();
+    };
+    auto fontOf = [&](const QTextCharFormat &fmt) {
+        return QFont(fmt.font().resolve(m_doc->defaultFont()), layoutDevice());
+    };
+
+    struct Field { TWPPageFieldRange range; QString value; qreal width; qreal delta; QTextCharFormat fmt; };
+    QList<Field> fields;
+    qreal total = 0;
+    for (const TWPPageFieldRange &r : fieldsIn(bodyFields(), lineStart, lineEnd)) {
+        if (!fields.isEmpty() && r.Start < fields.last().range.End)
+            continue;
+        Field f{r, pageFieldValue(r.Code, page), 0, 0, formatAt(r.Start)};
+        f.range.End = std::min(r.End, lineEnd);
+        f.width = layoutTextWidth(f.value, fontOf(f.fmt));
+        f.delta = f.width - (xOf(f.range.End) - xOf(f.range.Start));
+        total += f.delta;
+        fields.append(f);
+    }
+    const Qt::Alignment align = block.blockFormat().alignment();
+    const qreal lead = (align & Qt::AlignRight) ? -total : (align & Qt::AlignHCenter) ? -total / 2 : 0;
+    // Where a position of the line is drawn.
+    auto mapX = [&](int position) {
+        qreal x = origin.x() + lead + xOf(position);
+        for (const Field &f : std::as_const(fields))
+            if (f.range.End <= position)
+                x += f.delta;
+        return x;
+    };
+
+    painter->save();
+    const QTextBlockFormat bf = block.blockFormat();
+    if (bf.background().style() != Qt::NoBrush) {
+        const QRectF lines = block.layout()->boundingRect().translated(origin);
+        painter->fillRect(QRectF(lines.left(), top, lines.width(), line.height()), bf.background());
+    }
+    if (line.lineNumber() == 0)
+        drawListMarker(painter, block, origin, decorations.Text);
+    auto colours = [&](const QTextCharFormat &fmt, int from, int to, qreal x0, qreal x1) {
+        const bool selected = decorations.SelectionStart < decorations.SelectionEnd
+                              && from >= decorations.SelectionStart && to <= decorations.SelectionEnd;
+        const QRectF box(x0, top, x1 - x0, line.height());
+        if (selected)
+            painter->fillRect(box, decorations.Highlight);
+        else if (fmt.background().style() != Qt::NoBrush)
+            painter->fillRect(box, fmt.background());
+        painter->setPen(selected ? decorations.HighlightedText
+                        : fmt.foreground().style() != Qt::NoBrush ? fmt.foreground().color()
+                                                                  : decorations.Text);
+    };
+    // The pieces between fields, fragment ends, selection ends and words, each piece drawn where
+    // the layout put its first character.
+    QList<int> cuts = {lineStart, lineEnd};
+    const QString text = block.text();
+    for (int p = lineStart; p < lineEnd; ++p)
+        if (text.at(p - blockPos).isSpace())
+            cuts << p << p + 1;
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment f = it.fragment();
+        cuts << f.position() << f.position() + f.length();
+    }
+    for (const Field &f : std::as_const(fields))
+        cuts << f.range.Start << f.range.End;
+    cuts << decorations.SelectionStart << decorations.SelectionEnd;
+    cuts.removeIf([&](int c) { return c < lineStart || c > lineEnd; });
+    std::sort(cuts.begin(), cuts.end());
+    cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+    for (int i = 0; i + 1 < cuts.size(); ++i) {
+        const int from = cuts[i], to = cuts[i + 1];
+        const auto field = std::find_if(fields.cbegin(), fields.cend(), [&](const Field &f) {
+            return from >= f.range.Start && from < f.range.End;
+        });
+        if (field != fields.cend()) {
+            if (from != field->range.Start)
+                continue;
+            const qreal x0 = mapX(from);
+            colours(field->fmt, from, field->range.End, x0, x0 + field->width);
+            drawLayoutText(painter, QPointF(x0, baseline), field->value, fontOf(field->fmt));
+            continue;
+        }
+        const QTextCharFormat fmt = formatAt(from);
+        colours(fmt, from, to, mapX(from), mapX(to));
+        if (fmt.objectType() == QTextFormat::NoObject) {
+            QString piece = text.mid(from - blockPos, to - from);
+            piece.replace(QChar::LineSeparator, QLatin1Char(' ')).replace(QLatin1Char('\t'), QLatin1Char(' '));
+            drawLayoutText(painter, QPointF(mapX(from), baseline), piece, fontOf(fmt));
+        } else {
+            // Pictures and other objects in the text.
+            if (QTextObjectInterface *handler = dl->handlerForObject(fmt.objectType())) {
+                for (int p = from; p < to; ++p) {
+                    const QSizeF size = handler->intrinsicSize(m_doc, p, fmt);
+                    handler->drawObject(painter, QRectF(QPointF(mapX(p), baseline - size.height()), size), m_doc, p, fmt);
+                }
+            }
+        }
+    }
+    // The caret.
+    const int cursor = decorations.CursorPosition;
+    if (cursor >= lineStart && cursor <= lineEnd
+        && block.layout()->lineForTextPosition(cursor - blockPos).lineNumber() == line.lineNumber()) {
+        const auto inField = std::find_if(fields.cbegin(), fields.cend(), [&](const Field &f) {
+            return cursor > f.range.Start && cursor < f.range.End;
+        });
+        const qreal x = inField != fields.cend() ? mapX(inField->range.Start) + inField->width : mapX(cursor);
+        painter->fillRect(QRectF(x, top, 1, line.height()), decorations.Text);
+    }
+    painter->restore();
+}
+
 void TWPPageModel::drawPage(QPainter *painter, int page, DrawFlags flags, const QRectF &clip,
-                            bool grayHeaderFooter) const
+                            bool grayHeaderFooter, const QAbstractTextDocumentLayout::PaintContext *bodyContext) const
 {
     if (!m_doc)
         return;
@@ -413,10 +780,27 @@ void TWPPageModel::drawPage(QPainter *painter, int page, DrawFlags flags, const 
         painter->save();
         painter->setClipRect(bodyArea, Qt::IntersectClip);
         painter->translate(-sheet.topLeft());
-        QAbstractTextDocumentLayout::PaintContext ctx;
-        ctx.palette.setColor(QPalette::Text, Qt::black);
-        ctx.clip = bodyArea.translated(sheet.topLeft());
-        m_doc->documentLayout()->draw(painter, ctx);
+        // An editor's selection shows on the lines the model draws itself too.
+        TWPBodyDecorations decorations;
+        if (bodyContext) {
+            decorations.Text = bodyContext->palette.color(QPalette::Text);
+            if (!bodyContext->selections.isEmpty()) {
+                const QAbstractTextDocumentLayout::Selection &selection = bodyContext->selections.first();
+                decorations.SelectionStart = selection.cursor.selectionStart();
+                decorations.SelectionEnd = selection.cursor.selectionEnd();
+                decorations.Highlight = selection.format.background().color();
+                decorations.HighlightedText = selection.format.foreground().color();
+            }
+        }
+        drawBody(painter, bodyArea.translated(sheet.topLeft()), [&](const QRectF &band) {
+            QAbstractTextDocumentLayout::PaintContext ctx;
+            if (bodyContext)
+                ctx = *bodyContext;
+            else
+                ctx.palette.setColor(QPalette::Text, Qt::black);
+            ctx.clip = band;
+            m_doc->documentLayout()->draw(painter, ctx);
+        }, decorations);
         painter->restore();
     }
     if (flags & DrawHeaderFooter) {

@@ -11,9 +11,13 @@
 
 #include "WPTypes.h"
 
+#include <QAbstractTextDocumentLayout>
+
 #include <functional>
 
 class QPainter;
+class QTextBlock;
+class QTextLine;
 class QPagedPaintDevice;
 class QPrinter;
 #include <QTextDocument>
@@ -72,6 +76,17 @@ struct TWPHeaderFooter
     TWPPagePropertyRange Range = TWPPagePropertyRange::wpraOnAllPages;
     int Section = 0;
     QPointer<QTextDocument> Text;
+};
+
+// What the screen shows besides the text on the body lines the page model draws itself.
+struct TWPBodyDecorations
+{
+    int SelectionStart = -1;
+    int SelectionEnd = -1;
+    int CursorPosition = -1;   // -1: no caret
+    QColor Text = Qt::black;
+    QColor Highlight;
+    QColor HighlightedText;
 };
 
 // The page model: it lays a QTextDocument out in pages of the page header's size and
@@ -150,12 +165,27 @@ public:
     // The header or footer text that applies to a page, nullptr without one.
     QTextDocument *headerFooterFor(TWPPagePropertyKind kind, int page) const;
 
+    // The value of a page field on a page (0-based); SECTIONPAGES counts the pages of the
+    // page's section.
+    QString pageFieldValue(const QString &code, int page) const;
+
+    // Draws the body within area (document coordinates). The lines that hold page fields are
+    // drawn by the model, each field showing its value on the page its line stands on; the
+    // rest is left to drawBand, one band at a time, which must leave the lines outside the band
+    // undrawn (as the document layout does when the band is its paint context's clip).
+    using BandPainter = std::function<void(const QRectF &band)>;
+    void drawBody(QPainter *painter, const QRectF &area, const BandPainter &drawBand,
+                  const TWPBodyDecorations &decorations = TWPBodyDecorations()) const;
+
     enum DrawFlag { DrawPaper = 1, DrawBody = 2, DrawHeaderFooter = 4, DrawMarginLines = 8 };
     Q_DECLARE_FLAGS(DrawFlags, DrawFlag)
     // Draws a page with the painter's origin at the top-left corner of the paper and one unit
-    // per layout pixel; clip (in the same coordinates) limits the work, null for all.
+    // per layout pixel; clip (in the same coordinates) limits the work, null for all. An editor
+    // passes bodyContext to draw the body text with its cursor and selections; its clip is
+    // set here.
     void drawPage(QPainter *painter, int page, DrawFlags flags, const QRectF &clip = QRectF(),
-                  bool grayHeaderFooter = false) const;
+                  bool grayHeaderFooter = false,
+                  const QAbstractTextDocumentLayout::PaintContext *bodyContext = nullptr) const;
 
     // Prints every page (or from..to, 1-based inclusive) to a printer or PDF writer whose
     // page size the model sets from the page header. Returns False when painting fails.
@@ -170,6 +200,10 @@ private:
     void invalidateResolved();
     void syncFromDocument();
     QTextDocument *resolvedFor(QTextDocument *src, int page) const;
+    QList<TWPPageFieldRange> pageFields(const QTextDocument *text) const;
+    const QList<TWPPageFieldRange> &bodyFields() const;
+    void drawFieldLine(QPainter *painter, const QTextBlock &block, const QTextLine &line,
+                       const TWPBodyDecorations &decorations) const;
 
     QPointer<QTextDocument> m_doc;
     TWPPageHeader m_header;
@@ -182,6 +216,9 @@ private:
     FieldSource m_fieldSource;
     mutable QHash<QPair<QTextDocument *, int>, QTextDocument *> m_resolved;
     mutable int m_resolvedPageCount = -1;
+    mutable QList<TWPPageFieldRange> m_bodyFields; // sorted by start
+    mutable bool m_bodyFieldsValid = false;
+    mutable QList<int> m_pageSections;             // section of each page, made on demand
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(TWPPageModel::DrawFlags)

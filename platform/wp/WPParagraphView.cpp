@@ -20,6 +20,18 @@ WPParNode *WPParNode::next() const
     return nullptr;
 }
 
+int rowCellsEnd(const QTextTable *table, int row)
+{
+    int end = table->columns();
+    while (end > 0) {
+        const QTextTableCell cell = table->cellAt(row, end - 1);
+        if (!cell.format().boolProperty(CellFiller) || cell.firstPosition() != cell.lastPosition())
+            break;
+        end = qMin(end - 1, cell.column());
+    }
+    return end;
+}
+
 WPParagraphView::WPParagraphView(QTextDocument *document, int pageTextWidthTwips)
     : m_document(document), m_layout(pageTextWidthTwips > 0)
 {
@@ -62,7 +74,8 @@ void WPParagraphView::addTable(WPParNode &parent, QTextTable *table)
         rowNode->table = table;
         rowNode->row = r;
         rowNode->parent = tableNode.get();
-        for (int c = 0; c < table->columns(); ++c) {
+        const int cells = rowCellsEnd(table, r); // a shorter row has no cells after it
+        for (int c = 0; c < cells; ++c) {
             const QTextTableCell cell = table->cellAt(r, c);
             auto cellNode = std::make_unique<WPParNode>();
             cellNode->type = WPParNode::Cell;

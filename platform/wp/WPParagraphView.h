@@ -1,6 +1,7 @@
 // A view of a text as typed nodes for writers: paragraphs, and tables with their rows
 // and cells, as a word processor's paragraph list shows them. Cells merged into a
-// neighbour stay as nodes of their own, flagged as merged.
+// neighbour stay as nodes of their own, flagged as merged; cells that only fill a row
+// shorter than its table are left out.
 #pragma once
 
 #include <QList>
@@ -38,6 +39,10 @@ struct WPParNode {
     WPParNode *firstChild() const { return children.empty() ? nullptr : children.front().get(); }
     WPParNode *next() const;     // the following sibling, or null
 };
+
+// Column where the own cells of a row end. The cells after it only fill a row shorter
+// than its table: empty cells marked CellFiller (one that got text counts again).
+int rowCellsEnd(const QTextTable *table, int row);
 
 class WPParagraphView {
 public:

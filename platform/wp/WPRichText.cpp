@@ -24,6 +24,7 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QTextLayout>
+#include <QTextTable>
 
 #include <algorithm>
 #include <cmath>
@@ -47,9 +48,136 @@ QPointer<TWPCustomRtfEdit> &lastFocused()
     return editor;
 }
 
+enum CellSide { SideTop, SideLeft, SideBottom, SideRight };
+constexpr int CellBorderWidth[] = {QTextFormat::TableCellTopBorder, QTextFormat::TableCellLeftBorder,
+                                   QTextFormat::TableCellBottomBorder, QTextFormat::TableCellRightBorder};
+constexpr int CellBorderStyle[] = {QTextFormat::TableCellTopBorderStyle, QTextFormat::TableCellLeftBorderStyle,
+                                   QTextFormat::TableCellBottomBorderStyle, QTextFormat::TableCellRightBorderStyle};
+constexpr int CellPadding[] = {QTextFormat::TableCellTopPadding, QTextFormat::TableCellLeftPadding,
+                               QTextFormat::TableCellBottomPadding, QTextFormat::TableCellRightPadding};
+
+// The width of the border a cell draws on one side: its own border where it has one, else the
+// table's; 0 without a visible border.
+qreal cellBorderWidth(const QTextTableCellFormat &cell, const QTextTableFormat &table, CellSide side)
+{
+    const qreal w = cell.hasProperty(CellBorderWidth[side]) ? cell.doubleProperty(CellBorderWidth[side]) : table.border();
+    const int style = cell.hasProperty(CellBorderStyle[side]) ? cell.intProperty(CellBorderStyle[side])
+                                                              : int(table.borderStyle());
+    return style != QTextFrameFormat::BorderStyle_None ? std::max<qreal>(w, 0) : 0.0;
+}
+
+bool cellHasBorder(const QTextTableCellFormat &cell, const QTextTableFormat &table, CellSide side)
+{
+    return cellBorderWidth(cell, table, side) > 0;
+}
+
+qreal cellPadding(const QTextTableCellFormat &cell, const QTextTableFormat &table, CellSide side)
+{
+    return cell.hasProperty(CellPadding[side]) ? cell.doubleProperty(CellPadding[side]) : table.cellPadding();
+}
+
+// Light dotted lines along the cell edges of a table where no border is drawn, so that the
+// cells show on screen. The document layout keeps no cell rectangles: they are rebuilt from
+// the cells' first and last blocks, the paddings and borders.
+void drawTableGridlines(QPainter *painter, const QTextDocument *doc, QTextTable *table, const QRectF &clip)
+{
+    QAbstractTextDocumentLayout *layout = doc->documentLayout();
+    const QTextTableFormat tf = table->format();
+    const int rows = table->rows();
+    const int cols = table->columns();
+    const qreal spacing = tf.cellSpacing();
+    const qreal pageHeight = doc->pageSize().height();
+    auto pageOf = [&](qreal y) { return pageHeight > 0 ? int(std::floor(y / pageHeight)) : 0; };
+
+    constexpr qreal Unset = 1e300;
+    QList<qreal> top(rows, Unset);
+    QList<qreal> bottom(rows, -Unset);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c) {
+            const QTextTableCell cell = table->cellAt(r, c);
+            if (cell.row() != r || cell.column() != c)
+                continue;
+            const QTextTableCellFormat cf = cell.format().toTableCellFormat();
+            const QRectF first = layout->blockBoundingRect(cell.firstCursorPosition().block());
+            const QRectF last = layout->blockBoundingRect(cell.lastCursorPosition().block());
+            top[r] = std::min(top[r], first.top() - cellPadding(cf, tf, SideTop) - cellBorderWidth(cf, tf, SideTop));
+            qreal &b = bottom[r + cell.rowSpan() - 1];
+            b = std::max(b, last.bottom() + cellPadding(cf, tf, SideBottom) + cellBorderWidth(cf, tf, SideBottom));
+        }
+    // A row ends where the next one starts, unless a page break lies between them.
+    for (int r = 0; r + 1 < rows; ++r)
+        if (top[r + 1] < Unset && bottom[r] > -Unset && pageOf(top[r + 1]) == pageOf(bottom[r]))
+            bottom[r] = std::max(bottom[r], top[r + 1] - spacing);
+
+    auto border = [&](int r, int c, CellSide side) {
+        if (r < 0 || c < 0 || r >= rows || c >= cols)
+            return false;
+        return cellHasBorder(table->cellAt(r, c).format().toTableCellFormat(), tf, side);
+    };
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < cols; ++c) {
+            const QTextTableCell cell = table->cellAt(r, c);
+            if (cell.row() != r || cell.column() != c)
+                continue;
+            const int lastRow = r + cell.rowSpan() - 1;
+            if (top[r] >= Unset || bottom[lastRow] <= -Unset)
+                continue;
+            const QTextTableCellFormat cf = cell.format().toTableCellFormat();
+            const QTextBlock block = cell.firstCursorPosition().block();
+            const QTextLayout *tl = block.layout();
+            if (!tl || tl->lineCount() == 0)
+                continue;
+            const QRectF first = layout->blockBoundingRect(block);
+            const QTextLine line = tl->lineAt(0);
+            const qreal left = first.left() - cellPadding(cf, tf, SideLeft) - cellBorderWidth(cf, tf, SideLeft);
+            const qreal right = first.left() + line.x() + line.width() + block.blockFormat().rightMargin()
+                                + cellPadding(cf, tf, SideRight) + cellBorderWidth(cf, tf, SideRight);
+            const QRectF rect(QPointF(left, top[r]), QPointF(right, bottom[lastRow]));
+            if (!rect.adjusted(-1, -1, 1, 1).intersects(clip))
+                continue;
+            // Shared edges are drawn once, by the cell below or to the right, and not where
+            // either neighbour draws a border.
+            const bool separate = spacing > 0;
+            const bool pageEnd = lastRow + 1 >= rows || pageOf(top[lastRow + 1]) != pageOf(bottom[lastRow]);
+            if (!cellHasBorder(cf, tf, SideTop) && (separate || !border(r - 1, c, SideBottom)))
+                painter->drawLine(rect.topLeft(), rect.topRight());
+            if (!cellHasBorder(cf, tf, SideLeft) && (separate || !border(r, c - 1, SideRight)))
+                painter->drawLine(rect.topLeft(), rect.bottomLeft());
+            if (!cellHasBorder(cf, tf, SideBottom) && (separate || pageEnd))
+                painter->drawLine(rect.bottomLeft(), rect.bottomRight());
+            if (!cellHasBorder(cf, tf, SideRight) && (separate || c + cell.columnSpan() >= cols))
+                painter->drawLine(rect.topRight(), rect.bottomRight());
+        }
+    }
+}
+
+// Grid lines of every table (nested ones too) that meets clip, in document coordinates.
+void drawGridlines(QPainter *painter, const QTextDocument *doc, const QRectF &clip)
+{
+    painter->save();
+    QPen pen(QColor(0xa0, 0xa0, 0xa0), 1, Qt::DotLine);
+    pen.setCosmetic(true);
+    painter->setPen(pen);
+    painter->setBrush(Qt::NoBrush);
+    QList<QTextFrame *> frames = doc->rootFrame()->childFrames();
+    while (!frames.isEmpty()) {
+        QTextFrame *frame = frames.takeFirst();
+        // The table's reported box lies inside its outer cell edges: a little slack.
+        if (!doc->documentLayout()->frameBoundingRect(frame).adjusted(-40, -40, 40, 40).intersects(clip))
+            continue;
+        if (auto *table = qobject_cast<QTextTable *>(frame))
+            drawTableGridlines(painter, doc, table, clip);
+        frames += frame->childFrames();
+    }
+    painter->restore();
+}
+
 } // namespace
 
-// The body text: the document as one item, edited in place.
+// The body text: the document as one item, edited in place. In the views with several pages
+// side by side it is a ghost: it draws nothing and takes no pointer events of its own, while it
+// keeps the cursor, the undo history and the input; the sheets pass their events on to it in
+// document coordinates.
 class TWPBodyItem : public QGraphicsTextItem
 {
 public:
@@ -61,26 +189,98 @@ public:
         setCursor(Qt::IBeamCursor);
     }
 
+    bool isGhost() const { return m_ghost; }
+    void setGhost(bool on)
+    {
+        m_ghost = on;
+        setFlag(ItemHasNoContents, on);
+        // Without the focus the text control does not scroll the view to where the cursor
+        // would be in the body's own coordinates.
+        setFlag(ItemIsFocusable, !on && textInteractionFlags() != Qt::NoTextInteraction);
+        setAcceptedMouseButtons(on ? Qt::NoButton : Qt::AllButtons);
+        setAcceptDrops(!on);
+        setZValue(on ? -2 : 0);
+        if (on)
+            unsetCursor();
+        else
+            setCursor(Qt::IBeamCursor);
+    }
+
+    // Hands an event to the text as if it had come to this item.
+    bool deliver(QEvent *event)
+    {
+        const bool was = m_delivering;
+        m_delivering = true;
+        const bool result = QGraphicsTextItem::sceneEvent(event);
+        m_delivering = was;
+        return result;
+    }
+    QVariant queryInput(Qt::InputMethodQuery query) const { return inputMethodQuery(query); }
+
     void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override
     {
-        if ((m_edit->ViewOptions() & wpHideSelection) && !m_edit->hasFocus()) {
-            // Without the focus the text shows without selection and caret.
-            QAbstractTextDocumentLayout::PaintContext ctx;
-            ctx.clip = option->exposedRect;
-            ctx.palette.setColor(QPalette::Text, Qt::black);
-            painter->save();
-            painter->setClipRect(option->exposedRect, Qt::IntersectClip);
-            document()->documentLayout()->draw(painter, ctx);
-            painter->restore();
-            return;
+        // The page model draws the lines with page fields itself, with their selection and caret.
+        const bool plain = (m_edit->ViewOptions() & wpHideSelection) && !m_edit->hasFocus();
+        TWPBodyDecorations decorations;
+        decorations.Text = defaultTextColor();
+        if (!plain) {
+            const QTextCursor c = textCursor();
+            decorations.SelectionStart = c.selectionStart();
+            decorations.SelectionEnd = c.selectionEnd();
+            if (hasFocus() && m_edit->hasFocus())
+                decorations.CursorPosition = c.position();
+            const QPalette palette = widget ? widget->palette() : QPalette();
+            decorations.Highlight = palette.color(QPalette::Highlight);
+            decorations.HighlightedText = palette.color(QPalette::HighlightedText);
         }
-        // The item has no frame of its own: the sheets are the frame.
-        QStyleOptionGraphicsItem o(*option);
-        o.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
-        QGraphicsTextItem::paint(painter, &o, widget);
+        m_edit->pageModel()->drawBody(painter, option->exposedRect, [&](const QRectF &band) {
+            if (plain) {
+                // Without the focus the text shows without selection and caret.
+                QAbstractTextDocumentLayout::PaintContext ctx;
+                ctx.clip = band;
+                ctx.palette.setColor(QPalette::Text, Qt::black);
+                painter->save();
+                painter->setClipRect(band, Qt::IntersectClip);
+                document()->documentLayout()->draw(painter, ctx);
+                painter->restore();
+                return;
+            }
+            // The item has no frame of its own: the sheets are the frame.
+            QStyleOptionGraphicsItem o(*option);
+            o.exposedRect = band;
+            o.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+            QGraphicsTextItem::paint(painter, &o, widget);
+        }, decorations);
+        if (m_edit->ViewOptions() & wpShowGridlines)
+            drawGridlines(painter, document(), option->exposedRect);
     }
 
 protected:
+    bool sceneEvent(QEvent *event) override
+    {
+        if (m_ghost && !m_delivering) {
+            switch (event->type()) {
+            case QEvent::GraphicsSceneMousePress:
+            case QEvent::GraphicsSceneMouseMove:
+            case QEvent::GraphicsSceneMouseRelease:
+            case QEvent::GraphicsSceneMouseDoubleClick:
+            case QEvent::GraphicsSceneContextMenu:
+            case QEvent::GraphicsSceneHoverEnter:
+            case QEvent::GraphicsSceneHoverMove:
+            case QEvent::GraphicsSceneHoverLeave:
+            case QEvent::GraphicsSceneDragEnter:
+            case QEvent::GraphicsSceneDragMove:
+            case QEvent::GraphicsSceneDragLeave:
+            case QEvent::GraphicsSceneDrop:
+                event->ignore();
+                return true;
+            default:
+                break;
+            }
+        }
+        return QGraphicsTextItem::sceneEvent(event);
+    }
+
     void mousePressEvent(QGraphicsSceneMouseEvent *event) override
     {
         if (event->button() == Qt::LeftButton
@@ -94,6 +294,24 @@ protected:
             }
         }
         QGraphicsTextItem::mousePressEvent(event);
+    }
+
+    void mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event) override
+    {
+        // The text control takes a double click for a press unless the item has the focus,
+        // which a ghost never has: the word is selected here.
+        if (m_ghost && event->button() == Qt::LeftButton && (textInteractionFlags() & Qt::TextSelectableByMouse)) {
+            const int pos = document()->documentLayout()->hitTest(event->pos(), Qt::FuzzyHit);
+            if (pos >= 0) {
+                QTextCursor c = textCursor();
+                c.setPosition(pos);
+                c.select(QTextCursor::WordUnderCursor);
+                setTextCursor(c);
+            }
+            event->accept();
+            return;
+        }
+        QGraphicsTextItem::mouseDoubleClickEvent(event);
     }
 
     void contextMenuEvent(QGraphicsSceneContextMenuEvent *event) override
@@ -111,6 +329,8 @@ protected:
 
 private:
     TWPCustomRtfEdit *m_edit;
+    bool m_ghost = false;
+    bool m_delivering = false;
 };
 
 // One sheet of paper: paper, margin lines, header and footer, and in the views with several
@@ -134,10 +354,18 @@ public:
             update();
         }
     }
+    // In the views with several pages side by side the sheet shows its part of the body text
+    // and passes the pointer on to it.
     void setDrawBody(bool on)
     {
         if (m_drawBody != on) {
             m_drawBody = on;
+            setAcceptedMouseButtons(on ? Qt::AllButtons : Qt::NoButton);
+            setAcceptDrops(on);
+            if (on)
+                setCursor(Qt::IBeamCursor);
+            else
+                unsetCursor();
             update();
         }
     }
@@ -158,14 +386,54 @@ public:
             flags |= TWPPageModel::DrawBody;
         if (m_edit->ViewOptions() & wpDrawPageMarginLines)
             flags |= TWPPageModel::DrawMarginLines;
+        QAbstractTextDocumentLayout::PaintContext ctx;
+        if (m_drawBody)
+            ctx = m_edit->sheetPaintContext();
         m->drawPage(painter, m_page, flags, option->exposedRect,
-                    !(m_edit->ViewOptions() & wpDontGrayHeaderFooterInLayout));
+                    !(m_edit->ViewOptions() & wpDontGrayHeaderFooterInLayout), m_drawBody ? &ctx : nullptr);
+        if (m_drawBody)
+            paintBodyMarks(painter, option->exposedRect);
         painter->setPen(QPen(SheetBorder, 0));
         painter->setBrush(Qt::NoBrush);
         painter->drawRect(paper);
     }
 
+protected:
+    bool sceneEvent(QEvent *event) override
+    {
+        if (m_drawBody && m_edit->forwardSheetEvent(event))
+            return true;
+        return QGraphicsItem::sceneEvent(event);
+    }
+
 private:
+    // Grid lines and the caret over the body text, in the document's coordinates.
+    void paintBodyMarks(QPainter *painter, const QRectF &exposed)
+    {
+        const TWPPageModel *m = m_edit->pageModel();
+        const QPointF origin = m->paperRect(m_page).topLeft();
+        const QRectF body = m->bodyRect(m_page).translated(-origin);
+        const QRectF area = exposed & QRectF(0, body.top(), m->paperWidth(), body.height());
+        if (area.isEmpty())
+            return;
+        painter->save();
+        painter->setClipRect(area, Qt::IntersectClip);
+        painter->translate(-origin);
+        if (m_edit->ViewOptions() & wpShowGridlines)
+            drawGridlines(painter, m_edit->document(), area.translated(origin));
+        if (m_edit->caretShown()) {
+            const QRectF caret = m_edit->cursorRectInDocument();
+            if (!caret.isNull() && m->pageAt(caret.center().y()) == m_page) {
+                // At least a screen pixel wide at any zoom.
+                QPen pen(Qt::black, 1);
+                pen.setCosmetic(true);
+                painter->setPen(pen);
+                painter->drawLine(caret.topLeft(), caret.bottomLeft());
+            }
+        }
+        painter->restore();
+    }
+
     TWPCustomRtfEdit *m_edit;
     int m_page;
     bool m_drawBody = false;
@@ -189,6 +457,7 @@ TWPCustomRtfEdit::TWPCustomRtfEdit(QWidget *parent)
     m_scene->setFocusItem(m_body);
     connect(m_model, &TWPPageModel::layoutChanged, this, &TWPCustomRtfEdit::relayoutScene);
     connect(m_model, &TWPPageModel::headerChanged, this, [this] { m_header = m_model->header(); });
+    connect(&m_caretTimer, &QTimer::timeout, this, &TWPCustomRtfEdit::blinkCaret);
     m_data = new wp::WPDocument(this);
     m_model->setFieldSource([this](const QTextDocument *text) {
         QList<TWPPageFieldRange> list;
@@ -201,6 +470,11 @@ TWPCustomRtfEdit::TWPCustomRtfEdit(QWidget *parent)
             case wp::FieldType::wpoNextPage: code = QStringLiteral("NEXTPAGE"); break;
             case wp::FieldType::wpoPriorPage: code = QStringLiteral("PRIORPAGE"); break;
             case wp::FieldType::wpoNumPages: code = QStringLiteral("NUMPAGES"); break;
+            case wp::FieldType::NamedText:
+                if (f.name.compare(QLatin1String("SECTIONPAGES"), Qt::CaseInsensitive) != 0)
+                    continue;
+                code = QStringLiteral("SECTIONPAGES");
+                break;
             default: continue;
             }
             list.append({f.result.selectionStart(), f.result.selectionEnd(), code});
@@ -241,6 +515,15 @@ void TWPCustomRtfEdit::attachDocument(QTextDocument *doc)
     m_model->setHeader(m_header);
     connect(doc, &QTextDocument::contentsChanged, this, &TWPCustomRtfEdit::Change);
     connect(doc, &QTextDocument::modificationChanged, this, &TWPCustomRtfEdit::ModificationChanged);
+    // The body item repaints what changes in its own coordinates; the sheets follow here.
+    connect(doc->documentLayout(), &QAbstractTextDocumentLayout::update, this, [this](const QRectF &r) {
+        if (!m_multi || m_pages.isEmpty())
+            return;
+        const int first = m_model->pageAt(r.top());
+        const int last = m_model->pageAt(std::min(r.bottom(), 1e12));
+        for (int p = first; p <= last && p < m_pages.size(); ++p)
+            m_pages[p]->update();
+    });
     applyTextOptions();
     relayoutScene();
 }
@@ -254,6 +537,10 @@ void TWPCustomRtfEdit::setTextCursor(const QTextCursor &cursor)
 {
     m_body->setTextCursor(cursor);
     ensureCursorVisible();
+    if (m_multi) {
+        restartCaret();
+        viewport()->update();
+    }
 }
 
 bool TWPCustomRtfEdit::LoadFromFile(const QString &FileName, bool WithClear, const QString &FormatName)
@@ -472,6 +759,7 @@ void TWPCustomRtfEdit::SetReadOnly(bool value)
     m_readOnly = value;
     m_body->setTextInteractionFlags(value ? Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard
                                           : Qt::TextEditorInteraction);
+    m_body->setGhost(m_body->isGhost());
 }
 
 void TWPCustomRtfEdit::SetWordWrap(bool value)
@@ -492,6 +780,11 @@ void TWPCustomRtfEdit::SetPaperColor(const QColor &color)
 int TWPCustomRtfEdit::CPPosition() const
 {
     return textCursor().position();
+}
+
+QRect TWPCustomRtfEdit::cursorRect() const
+{
+    return mapFromScene(documentToScene(cursorRectInDocument())).boundingRect();
 }
 
 void TWPCustomRtfEdit::SetCPPosition(int position)
@@ -707,15 +1000,12 @@ void TWPCustomRtfEdit::relayoutScene()
         }
         const int rows = (count + columns - 1) / columns;
         sceneRect = QRectF(0, 0, columns * (pw + gap) + gap, rows * (ph + gap) + gap);
-        m_body->setVisible(false);
     } else if (paged) {
         for (int i = 0; i < count; ++i) {
             m_pages[i]->setPos(m_model->paperRect(i).topLeft());
             m_pages[i]->setDrawBody(false);
         }
         sceneRect = QRectF(-gap, 0, pw + 2 * gap, count * m_model->pagePitch() + gap);
-        m_body->setVisible(true);
-        m_body->setPos(0, 0);
     } else {
         // The space the page layout keeps above the first sheet is not shown.
         const QSizeF size = m_doc->documentLayout()->documentSize();
@@ -723,8 +1013,13 @@ void TWPCustomRtfEdit::relayoutScene()
         const qreal top = gap - NormalPadding;
         sceneRect = QRectF(-NormalPadding, top, std::max(size.width() + 2 * NormalPadding, viewport()->width() / scale),
                            std::max(size.height() - top + NormalPadding, viewport()->height() / scale));
-        m_body->setVisible(true);
-        m_body->setPos(0, 0);
+    }
+    if (multi != m_multi) {
+        m_multi = multi;
+        m_body->setGhost(multi);
+        if (!multi && hasFocus())
+            m_scene->setFocusItem(m_body);
+        restartCaret();
     }
     setBackgroundBrush(paged ? DeskColor : m_model->paperColor());
     m_scene->setSceneRect(sceneRect);
@@ -772,20 +1067,208 @@ void TWPCustomRtfEdit::AssignPrintProperties(const TWPCustomRtfEdit *source)
     m_model->setHeadersFooters(source->m_model->headersFooters());
 }
 
-void TWPCustomRtfEdit::ensureCursorVisible()
+QRectF TWPCustomRtfEdit::cursorRectInDocument() const
 {
-    if (!m_doc || !m_body->isVisible())
-        return;
+    if (!m_doc)
+        return QRectF();
     const QTextCursor c = textCursor();
     const QTextBlock block = c.block();
     if (!block.isValid() || !block.layout())
-        return;
+        return QRectF();
     const QRectF br = m_doc->documentLayout()->blockBoundingRect(block);
     const QTextLine line = block.layout()->lineForTextPosition(c.positionInBlock());
-    QRectF r(br.left(), br.top(), 2, br.height());
-    if (line.isValid())
-        r = QRectF(br.left() + line.cursorToX(c.positionInBlock()), br.top() + line.y(), 2, line.height());
-    ensureVisible(m_body->mapRectToScene(r), 16, 16);
+    if (!line.isValid())
+        return QRectF(br.left(), br.top(), 1, br.height());
+    return QRectF(br.left() + line.cursorToX(c.positionInBlock()), br.top() + line.y(), 1, line.height());
+}
+
+void TWPCustomRtfEdit::ensureCursorVisible()
+{
+    const QRectF r = cursorRectInDocument();
+    if (!r.isNull())
+        ensureVisible(documentToScene(r), 16, 16);
+}
+
+void TWPCustomRtfEdit::moveByScreen(bool down, bool select)
+{
+    const QRectF caret = documentToScene(cursorRectInDocument());
+    if (caret.isNull())
+        return;
+    const qreal step = mapToScene(QRect(0, 0, 1, viewport()->height())).boundingRect().height();
+    const QPointF target = caret.center() + QPointF(0, down ? step : -step);
+    QTextCursor c = textCursor();
+    const int old = c.position();
+    int pos = m_doc->documentLayout()->hitTest(sceneToDocument(target), Qt::FuzzyHit);
+    const bool beyond = down ? target.y() > sceneRect().bottom() : target.y() < sceneRect().top();
+    if (pos < 0 || pos == old || beyond)
+        pos = down ? m_doc->characterCount() - 1 : 0;
+    c.setPosition(pos, select ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
+    m_body->setTextCursor(c);
+    QScrollBar *bar = verticalScrollBar();
+    bar->setValue(bar->value() + (down ? 1 : -1) * viewport()->height());
+}
+
+int TWPCustomRtfEdit::sheetNear(const QPointF &scenePos) const
+{
+    int best = -1;
+    qreal bestDistance = 0;
+    for (int i = 0; i < m_pages.size(); ++i) {
+        const QRectF r = m_pages[i]->mapRectToScene(QRectF(0, 0, m_model->paperWidth(), m_model->paperHeight()));
+        const qreal dx = std::max({r.left() - scenePos.x(), 0.0, scenePos.x() - r.right()});
+        const qreal dy = std::max({r.top() - scenePos.y(), 0.0, scenePos.y() - r.bottom()});
+        const qreal d = dx * dx + dy * dy;
+        if (best < 0 || d < bestDistance) {
+            best = i;
+            bestDistance = d;
+        }
+        if (d == 0)
+            break;
+    }
+    return best;
+}
+
+QPointF TWPCustomRtfEdit::sceneToDocument(const QPointF &scenePos) const
+{
+    if (!m_multi)
+        return m_body->mapFromScene(scenePos);
+    const int page = sheetNear(scenePos);
+    if (page < 0)
+        return QPointF();
+    // A point beside the sheet counts as on its nearest edge.
+    QPointF local = m_pages[page]->mapFromScene(scenePos);
+    local.setX(std::clamp(local.x(), 0.0, m_model->paperWidth()));
+    local.setY(std::clamp(local.y(), 0.0, m_model->paperHeight()));
+    return local + m_model->paperRect(page).topLeft();
+}
+
+QRectF TWPCustomRtfEdit::documentToScene(const QRectF &docRect) const
+{
+    if (!m_multi || docRect.isNull())
+        return m_body->mapRectToScene(docRect);
+    const int page = m_model->pageAt(docRect.center().y());
+    if (page >= m_pages.size())
+        return QRectF();
+    return m_pages[page]->mapRectToScene(docRect.translated(-m_model->paperRect(page).topLeft()));
+}
+
+// Passes a sheet's pointer event on to the body item in document coordinates.
+bool TWPCustomRtfEdit::forwardSheetEvent(QEvent *event)
+{
+    // What every passed-on event carries over, its position mapped into the text.
+    auto place = [this](auto &e, const auto *src) {
+        e.setWidget(src->widget());
+        e.setScenePos(src->scenePos());
+        e.setScreenPos(src->screenPos());
+        e.setPos(sceneToDocument(src->scenePos()));
+        e.setModifiers(src->modifiers());
+        e.setAccepted(src->isAccepted());
+    };
+    switch (event->type()) {
+    case QEvent::GraphicsSceneMousePress:
+    case QEvent::GraphicsSceneMouseMove:
+    case QEvent::GraphicsSceneMouseRelease:
+    case QEvent::GraphicsSceneMouseDoubleClick: {
+        auto *src = static_cast<QGraphicsSceneMouseEvent *>(event);
+        QGraphicsSceneMouseEvent e(event->type());
+        place(e, src);
+        e.setLastScenePos(src->lastScenePos());
+        e.setLastScreenPos(src->lastScreenPos());
+        e.setLastPos(sceneToDocument(src->lastScenePos()));
+        for (Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
+            e.setButtonDownScenePos(b, src->buttonDownScenePos(b));
+            e.setButtonDownScreenPos(b, src->buttonDownScreenPos(b));
+            e.setButtonDownPos(b, sceneToDocument(src->buttonDownScenePos(b)));
+        }
+        e.setButtons(src->buttons());
+        e.setButton(src->button());
+        e.setFlags(src->flags());
+        m_body->deliver(&e);
+        src->setAccepted(e.isAccepted());
+        // Selecting by dragging scrolls along.
+        if (event->type() == QEvent::GraphicsSceneMouseMove && (src->buttons() & Qt::LeftButton))
+            ensureCursorVisible();
+        afterSheetInput();
+        return true;
+    }
+    case QEvent::GraphicsSceneContextMenu: {
+        auto *src = static_cast<QGraphicsSceneContextMenuEvent *>(event);
+        QGraphicsSceneContextMenuEvent e(event->type());
+        place(e, src);
+        e.setReason(src->reason());
+        m_body->deliver(&e);
+        src->setAccepted(e.isAccepted());
+        return true;
+    }
+    case QEvent::GraphicsSceneDragEnter:
+    case QEvent::GraphicsSceneDragMove:
+    case QEvent::GraphicsSceneDragLeave:
+    case QEvent::GraphicsSceneDrop: {
+        auto *src = static_cast<QGraphicsSceneDragDropEvent *>(event);
+        QGraphicsSceneDragDropEvent e(event->type());
+        place(e, src);
+        e.setButtons(src->buttons());
+        e.setPossibleActions(src->possibleActions());
+        e.setProposedAction(src->proposedAction());
+        e.setDropAction(src->dropAction());
+        e.setMimeData(src->mimeData());
+        e.setSource(src->source());
+        m_body->deliver(&e);
+        src->setDropAction(e.dropAction());
+        src->setAccepted(e.isAccepted());
+        afterSheetInput();
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+QAbstractTextDocumentLayout::PaintContext TWPCustomRtfEdit::sheetPaintContext() const
+{
+    QAbstractTextDocumentLayout::PaintContext ctx;
+    ctx.palette.setColor(QPalette::Text, Qt::black);
+    const QTextCursor c = textCursor();
+    if (c.hasSelection() && (hasFocus() || !(m_viewOptions & wpHideSelection))) {
+        const QPalette::ColorGroup group = hasFocus() ? QPalette::Active : QPalette::Inactive;
+        QAbstractTextDocumentLayout::Selection selection;
+        selection.cursor = c;
+        selection.format.setBackground(palette().brush(group, QPalette::Highlight));
+        selection.format.setForeground(palette().brush(group, QPalette::HighlightedText));
+        ctx.selections.append(selection);
+    }
+    return ctx;
+}
+
+bool TWPCustomRtfEdit::caretShown() const
+{
+    return m_multi && m_caretOn && hasFocus()
+           && (m_body->textInteractionFlags() & (Qt::TextEditable | Qt::TextSelectableByKeyboard));
+}
+
+// The caret of the sheets blinks at the platform's rate while the control has the focus;
+// every input shows it at once.
+void TWPCustomRtfEdit::restartCaret()
+{
+    m_caretOn = true;
+    const int flash = QApplication::cursorFlashTime();
+    if (m_multi && hasFocus() && flash > 0)
+        m_caretTimer.start(flash / 2);
+    else
+        m_caretTimer.stop();
+}
+
+void TWPCustomRtfEdit::blinkCaret()
+{
+    m_caretOn = !m_caretOn;
+    const QRectF r = documentToScene(cursorRectInDocument());
+    if (!r.isNull())
+        m_scene->update(r.adjusted(-2, -2, 2, 2));
+}
+
+void TWPCustomRtfEdit::afterSheetInput()
+{
+    restartCaret();
+    viewport()->update();
 }
 
 void TWPCustomRtfEdit::resizeEvent(QResizeEvent *event)
@@ -796,8 +1279,51 @@ void TWPCustomRtfEdit::resizeEvent(QResizeEvent *event)
 
 void TWPCustomRtfEdit::keyPressEvent(QKeyEvent *event)
 {
-    QGraphicsView::keyPressEvent(event);
+    const bool next = event->matches(QKeySequence::MoveToNextPage) || event->matches(QKeySequence::SelectNextPage);
+    const bool previous = event->matches(QKeySequence::MoveToPreviousPage)
+                          || event->matches(QKeySequence::SelectPreviousPage);
+    if (next || previous) {
+        moveByScreen(next, event->modifiers() & Qt::ShiftModifier);
+        event->accept();
+    } else if (m_multi) {
+        m_body->deliver(event);
+    } else {
+        QGraphicsView::keyPressEvent(event);
+    }
     ensureCursorVisible();
+    if (m_multi)
+        afterSheetInput();
+}
+
+void TWPCustomRtfEdit::keyReleaseEvent(QKeyEvent *event)
+{
+    if (m_multi)
+        m_body->deliver(event);
+    else
+        QGraphicsView::keyReleaseEvent(event);
+}
+
+void TWPCustomRtfEdit::inputMethodEvent(QInputMethodEvent *event)
+{
+    if (!m_multi) {
+        QGraphicsView::inputMethodEvent(event);
+        return;
+    }
+    m_body->deliver(event);
+    ensureCursorVisible();
+    afterSheetInput();
+}
+
+QVariant TWPCustomRtfEdit::inputMethodQuery(Qt::InputMethodQuery query) const
+{
+    if (!m_multi)
+        return QGraphicsView::inputMethodQuery(query);
+    QVariant value = m_body->queryInput(query);
+    if (value.userType() == QMetaType::QRectF)
+        value = mapFromScene(documentToScene(value.toRectF())).boundingRect();
+    else if (value.userType() == QMetaType::QPointF)
+        value = mapFromScene(documentToScene(QRectF(value.toPointF(), QSizeF(1, 1))).topLeft());
+    return value;
 }
 
 bool TWPCustomRtfEdit::focusNextPrevChild(bool next)
@@ -808,6 +1334,9 @@ bool TWPCustomRtfEdit::focusNextPrevChild(bool next)
 
 bool TWPCustomRtfEdit::event(QEvent *event)
 {
+    // Shortcuts the text wants (undo, copy ...) reach it before the window's actions.
+    if (event->type() == QEvent::ShortcutOverride && m_multi)
+        return m_body->deliver(event);
     // Without WantTabs, Tab and Backtab move the focus instead of reaching the text.
     if (event->type() == QEvent::KeyPress && !m_wantTabs) {
         auto *key = static_cast<QKeyEvent *>(event);
@@ -824,8 +1353,12 @@ void TWPCustomRtfEdit::focusInEvent(QFocusEvent *event)
 {
     lastFocused() = this;
     QGraphicsView::focusInEvent(event);
-    if (m_body->isVisible())
+    if (m_multi) {
+        setAttribute(Qt::WA_InputMethodEnabled, true);
+        afterSheetInput();
+    } else {
         m_scene->setFocusItem(m_body);
+    }
     if (m_viewOptions & wpHideSelection)
         viewport()->update();
 }
@@ -833,7 +1366,8 @@ void TWPCustomRtfEdit::focusInEvent(QFocusEvent *event)
 void TWPCustomRtfEdit::focusOutEvent(QFocusEvent *event)
 {
     QGraphicsView::focusOutEvent(event);
-    if (m_viewOptions & wpHideSelection)
+    restartCaret();
+    if (m_multi || (m_viewOptions & wpHideSelection))
         viewport()->update();
 }
 

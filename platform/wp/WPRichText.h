@@ -7,6 +7,7 @@
 #include <QGraphicsView>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 
 #include <functional>
 
@@ -138,6 +139,8 @@ public:
     void SetOneClickHyperlink(bool value) { m_oneClickHyperlink = value; }
     int CPPosition() const;
     void SetCPPosition(int position);
+    // The caret's rectangle in viewport coordinates, in every view.
+    QRect cursorRect() const;
 
     // Page size and margins in twips. Changes made through the reference take effect with the
     // next ReformatAll, Refresh, zoom or layout change; SetHeader applies them at once.
@@ -195,6 +198,9 @@ signals:
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void keyReleaseEvent(QKeyEvent *event) override;
+    void inputMethodEvent(QInputMethodEvent *event) override;
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
     void drawBackground(QPainter *painter, const QRectF &rect) override;
@@ -216,7 +222,22 @@ private:
     void updateWrapWidth();
     void applyTextOptions();
     void ensureCursorVisible();
+    // PageUp and PageDown: the caret moves a window's height, the view scrolls along.
+    void moveByScreen(bool down, bool select);
     bool multiColumn() const;
+
+    // The views with several pages side by side: the sheets show the text and take the pointer,
+    // the body item keeps the cursor, the undo history and the input.
+    QRectF cursorRectInDocument() const;
+    int sheetNear(const QPointF &scenePos) const;
+    QPointF sceneToDocument(const QPointF &scenePos) const;
+    QRectF documentToScene(const QRectF &docRect) const;
+    bool forwardSheetEvent(QEvent *event);
+    QAbstractTextDocumentLayout::PaintContext sheetPaintContext() const;
+    bool caretShown() const;
+    void restartCaret();
+    void blinkCaret();
+    void afterSheetInput();
     int effectiveColumns() const;
     bool pictureAt(const QPointF &docPos) const;
     bool hyperlinkAt(const QPointF &docPos, QString *text, QString *url) const;
@@ -241,6 +262,9 @@ private:
     bool m_wordWrap = true;
     bool m_oneClickHyperlink = false;
     bool m_relayouting = false;
+    bool m_multi = false;
+    bool m_caretOn = true;
+    QTimer m_caretTimer;
     QString m_lastFileName;
     QString m_lastFormatName;
     QPointer<QMenu> m_popupMenu;

@@ -9,6 +9,7 @@
 #include <QTextList>
 #include <QTextTable>
 
+#include <algorithm>
 #include <new>
 #include <string_view>
 #include <unordered_map>
@@ -63,9 +64,12 @@ enum class Kw {
     trowd, cellx, cell, row, nestcell, nestrow, nesttableprops, nonesttables, trleft, trgaph,
     trrh, trqc, trqr, trql, clmgf, clmrg, clvmgf, clvmrg, clbrdrt, clbrdrb, clbrdrl, clbrdrr,
     clcbpat, clshdng, clvertalt, clvertalc, clvertalb, clwWidth, clftsWidth,
+    trbrdrt, trbrdrl, trbrdrb, trbrdrr, trbrdrh, trbrdrv, trhdr, trkeep, trkeepfollow,
+    trpaddl, trpaddt, trpaddb, trpaddr, trpaddfl, trpaddft, trpaddfb, trpaddfr,
+    clpadl, clpadt, clpadb, clpadr, clpadfl, clpadft, clpadfb, clpadfr,
     // lists
     listtable, list, listid, listlevel, levelnfc, levelstartat, leveltext, listoverridetable,
-    listoverride,
+    listoverride, lfolevel, listoverridestartat, listoverrideformat, levelnorestart,
     // paragraph numbering of the older kind
     pn, pnlvlblt, pnlvlbody, pnlvlcont, pnlvl, pndec, pnucltr, pnlcltr, pnucrm, pnlcrm, pnstart,
     qnnestrowd,
@@ -120,8 +124,13 @@ const std::unordered_map<std::string_view, Kw> &keywords()
         K(clmrg); K(clvmgf); K(clvmrg); K(clbrdrt); K(clbrdrb); K(clbrdrl); K(clbrdrr);
         K(clcbpat); K(clshdng); K(clvertalt); K(clvertalc); K(clvertalb); K(clwWidth);
         K(clftsWidth);
+        K(trbrdrt); K(trbrdrl); K(trbrdrb); K(trbrdrr); K(trbrdrh); K(trbrdrv); K(trhdr);
+        K(trkeep); K(trkeepfollow); K(trpaddl); K(trpaddt); K(trpaddb); K(trpaddr);
+        K(trpaddfl); K(trpaddft); K(trpaddfb); K(trpaddfr); K(clpadl); K(clpadt); K(clpadb);
+        K(clpadr); K(clpadfl); K(clpadft); K(clpadfb); K(clpadfr);
         K(listtable); K(list); K(listid); K(listlevel); K(levelnfc); K(levelstartat);
-        K(leveltext); K(listoverridetable); K(listoverride);
+        K(leveltext); K(listoverridetable); K(listoverride); K(lfolevel);
+        K(listoverridestartat); K(listoverrideformat); K(levelnorestart);
         K(pn); K(pnlvlblt); K(pnlvlbody); K(pnlvlcont); K(pnlvl); K(pndec); K(pnucltr);
         K(pnlcltr); K(pnucrm); K(pnlcrm); K(pnstart);
         K(qnnestrowd);
@@ -153,16 +162,30 @@ const std::unordered_map<std::string_view, Kw> &keywords()
 enum class Dest : quint8 {
     Normal, Skip, FontTable, ColorTable, StyleSheet, StyleEntry, FieldInst, FormField,
     FormFieldName, Picture, BookmarkStart, BookmarkEnd, ListTable, List, ListLevel,
-    LevelText, ListOverrideTable, ListOverride, PnDef, RowDef, ExtraData, ExtraName, ExtraText, ExtraBytes,
+    LevelText, ListOverrideTable, ListOverride, LfoLevel, PnDef, RowDef, ExtraData, ExtraName, ExtraText, ExtraBytes,
     ShapeInst, ShapeName, ShapeValue, Header
 };
 
-enum class BorderTarget : quint8 { None, Para, Cell };
+enum class BorderTarget : quint8 { None, Para, Cell, Row };
+
+// Padding of a cell or row by BorderSide; a value counts only with its unit "twips" (3).
+struct Padding {
+    int value[4] = {};
+    int unit[4] = {};
+    // Sets the padding that counts as properties from base on, one per side.
+    void apply(QTextFormat &fmt, int base) const
+    {
+        for (int side = 0; side < 4; ++side)
+            if (unit[side] == 3)
+                fmt.setProperty(base + side, value[side]);
+    }
+};
 
 struct CellDef {
     int right = 0;
     bool hmergeFirst = false, hmerge = false, vmergeFirst = false, vmerge = false;
     int widthUnit = 0, width = 0;
+    Padding padding;
     QTextTableCellFormat format;
 };
 
@@ -173,6 +196,10 @@ struct RowDef {
     int gap = -1;
     int height = 0;
     Qt::Alignment align = Qt::AlignLeft;
+    bool header = false;
+    int flags = 0;           // RowFlag mask
+    Padding padding;
+    QTextFormat borders;     // table-wide borders, six sides
 };
 
 struct ListLevelDef {
@@ -182,11 +209,30 @@ struct ListLevelDef {
     bool hasText = false;
     int fi = 0, li = 0;
     QString font;
+    bool noRestart = false;
 };
 
 struct ListDef {
     int id = 0;
     QList<ListLevelDef> levels;
+};
+
+// What an entry of the list override table changes of one level of its list.
+struct LevelOverride {
+    bool start = false;        // the numbering starts elsewhere
+    int startAt = INT_MIN;     // INT_MIN: as the level (or its replacement) gives
+    bool format = false;       // the level is replaced whole
+    ListLevelDef level;
+};
+
+struct OverrideDef {
+    int listId = 0;
+    LevelOverride levels[9];
+    bool any() const
+    {
+        return std::any_of(std::begin(levels), std::end(levels),
+                           [](const LevelOverride &l) { return l.start || l.format; });
+    }
 };
 
 struct PendingPicture {
@@ -213,6 +259,8 @@ struct OpenField {
     QString inst;
     QString name;
     int resultStart = -1;
+    struct Nested { int depth; bool separated; };
+    QList<Nested> nested;  // fields open inside the instruction, innermost last
 };
 
 struct State {
@@ -255,7 +303,40 @@ struct TableLevel {
     int tableGap = -1;
     bool noAhead = false;  // rows are no longer made ahead (the grid or row spans changed)
     Qt::Alignment tableAlign = Qt::AlignLeft;
+    QTextFormat tableBorders;  // of the last row, as left and gap are
+    Padding tablePadding;
+    int headerRows = 0;        // leading rows marked as header rows
+    QString rowFlags;
+    bool anyRowFlags = false;
+    QList<int> rowEnds;        // right edge of each row's last cell; INT_MAX: not known
 };
+
+// Cells past the end of a row shorter than the table only fill the grid: they are marked
+// so that writers leave them out. Their left edge is at or past the row's last edge.
+void markFillers(const TableLevel &level)
+{
+    QTextTable *t = level.table;
+    const int cols = t->columns();
+    if (level.grid.size() != cols)
+        return;
+    const int rows = qMin(t->rows(), int(level.rowEnds.size()));
+    for (int r = 0; r < rows; ++r) {
+        const int end = level.rowEnds[r];
+        if (end >= level.grid.last())
+            continue;
+        for (int c = 1; c < cols; ++c) {
+            if (level.grid[c - 1] < end)
+                continue;
+            const QTextTableCell cell = t->cellAt(r, c);
+            if (!cell.isValid() || cell.row() != r || cell.column() != c
+                || cell.format().boolProperty(CellFiller))
+                continue;
+            QTextTableCellFormat filler;
+            filler.setProperty(CellFiller, true);
+            QTextTableCell(cell).setFormat(filler);
+        }
+    }
+}
 
 // Table-wide properties are set once, when the table is complete: each change of a
 // table's format costs a pass over all of its cells.
@@ -271,12 +352,41 @@ void applyTableFormat(const TableLevel &level)
     for (int e : level.grid)
         grid.append(QString::number(e));
     tf.setProperty(TableGridTwips, grid.join(QLatin1Char(',')));
+    // The columns are as wide as the grid makes them, the first from the row's left edge.
+    if (!level.grid.isEmpty() && level.grid.size() == t->columns()) {
+        QList<QTextLength> widths;
+        int left = qMin(level.tableLeft, level.grid.first() - 1);
+        for (int e : level.grid) {
+            widths.append(QTextLength(QTextLength::FixedLength, twipsToPixels(qMax(1, e - left))));
+            left = e;
+        }
+        tf.setColumnWidthConstraints(widths);
+    }
     tf.setProperty(TableLeftTwips, level.tableLeft);
     if (level.tableGap >= 0)
         tf.setProperty(TableGapTwips, level.tableGap);
     tf.setProperty(TableRowHeightsTwips, level.heights);
     tf.setAlignment(level.tableAlign);
+    if (level.anyRowFlags)
+        tf.setProperty(TableRowFlags, level.rowFlags);
+    if (level.headerRows > 0)
+        tf.setHeaderRowCount(qMin(level.headerRows, t->rows()));
+    level.tablePadding.apply(tf, TablePaddingTwips);
+    const QMap<int, QVariant> borders = level.tableBorders.properties();
+    for (auto it = borders.begin(); it != borders.end(); ++it)
+        tf.setProperty(it.key(), it.value());
+    // Qt draws the outer border of the table as one frame.
+    const int kind = tf.intProperty(borderProperty(BorderTop, BorderKind));
+    if (kind != int(BorderStyle::None)) {
+        const int width = tf.intProperty(borderProperty(BorderTop, BorderWidthTwips));
+        const QVariant color = tf.property(borderProperty(BorderTop, BorderColor));
+        tf.setBorder(qMax(1.0, twipsToPixels(width ? width : 15)));
+        tf.setBorderCollapse(true);
+        tf.setBorderBrush(color.isValid() && color.toInt() >= 0 ? QColor::fromRgb(QRgb(color.toInt()))
+                                                                : QColor(Qt::black));
+    }
     t->setFormat(tf);
+    markFillers(level);
 }
 
 struct Sink {
@@ -315,6 +425,22 @@ bool canMerge(QTextTable *t, int row, int col, int numRows, int numCols)
     return true;
 }
 
+// Qt's table puts the new cell of each row in front of the cell it finds at the place of
+// insertion. Where that is the continuation of a cell merged down from an earlier row, the
+// new cell lands in that earlier row, and the table's grid no longer matches its cells
+// (look-ups then give cells of other rows, and later merges write out of bounds). Such a
+// column is not inserted; the grid edge it was for maps to the nearest column instead.
+bool canInsertColumn(const QTextTable *t, int pos)
+{
+    const int cols = t->columns();
+    for (int r = 0; r < t->rows(); ++r) {
+        const QTextTableCell cell = t->cellAt(r, qMin(pos, cols - 1));
+        if (cell.row() != r && (pos >= cols || cell.column() == pos))
+            return false;
+    }
+    return true;
+}
+
 // Rows made ahead are dropped before columns are inserted or cells merged over rows:
 // Qt's table does not cope with removing rows after such changes.
 void trimAhead(TableLevel &level)
@@ -323,6 +449,35 @@ void trimAhead(TableLevel &level)
     level.noAhead = true;
     if (t && level.row + 1 < t->rows())
         t->removeRows(level.row + 1, t->rows() - level.row - 1);
+}
+
+// A control word at p (just past the backslash): its name, cut to 32 letters, and its
+// parameter; p moves past it and the space that ends it.
+std::string_view lexWord(const char *&p, const char *end, bool &hasParam, int &param, qint64 *valueOut = nullptr)
+{
+    const char *w = p;
+    while (p < end && ((*p >= 'a' && *p <= 'z') || (*p >= 'A' && *p <= 'Z')))
+        ++p;
+    const std::string_view word(w, size_t(qMin<qsizetype>(p - w, 32)));
+    const bool neg = p + 1 < end && *p == '-' && p[1] >= '0' && p[1] <= '9';
+    if (neg)
+        ++p;
+    qint64 value = 0;
+    hasParam = false;
+    while (p < end && *p >= '0' && *p <= '9') {
+        hasParam = true;
+        if (value < 100000000000LL)
+            value = value * 10 + (*p - '0');
+        ++p;
+    }
+    if (p < end && *p == ' ')
+        ++p;
+    if (neg)
+        value = -value;
+    param = int(qBound(qint64(INT_MIN + 1), value, qint64(INT_MAX)));
+    if (valueOut)
+        *valueOut = value;
+    return word;
 }
 
 class Parser {
@@ -418,8 +573,12 @@ private:
     QHash<int, ListDef> m_listDefs;
     ListDef m_list;
     ListLevelDef m_level;
-    QHash<int, int> m_overrides;
+    QHash<int, OverrideDef> m_overrides; // by list number (\ls)
+    OverrideDef m_override;
     int m_overrideId = 0, m_overrideLs = 0;
+    int m_lfoCount = 0;        // level overrides read in the current entry
+    bool m_levelInLfo = false; // the level read replaces one of an override
+    int m_listsMade = 0;
     QString m_levelText;
     bool m_pnActive = false;   // the paragraph is numbered by the older kind
     int m_pnNfc = 0, m_pnStart = 1, m_pnLevel = 0;
@@ -428,6 +587,9 @@ private:
     RowDef m_rowDef;
     RowDef m_nestDef;
     bool m_nestDefAhead = false;
+    const char *m_at = nullptr;  // where the lexer stands
+    qint64 m_lookBudget = 0;     // bytes the look-ahead for nested row definitions may read
+    bool readNestDefAhead(int depth);
     RowDef &curDef() { return st().nestProps ? m_nestDef : m_rowDef; }
     WPSection m_section;
     int m_sectionId = 0;
@@ -468,7 +630,9 @@ bool Parser::run()
     st().cp = m_ansi;
     int depth = 0;
 
+    m_lookBudget = 65536 + qint64(m_data.size()) * 4;
     while (p < end) {
+        m_at = p;
         const unsigned char c = (unsigned char)*p;
         if (c == '{') {
             ++p;
@@ -490,31 +654,10 @@ bool Parser::run()
                 break;
             const unsigned char c2 = (unsigned char)*p;
             if ((c2 >= 'a' && c2 <= 'z') || (c2 >= 'A' && c2 <= 'Z')) {
-                const char *w = p;
-                while (p < end && p - w < 32
-                       && ((*p >= 'a' && *p <= 'z') || (*p >= 'A' && *p <= 'Z')))
-                    ++p;
-                std::string_view word(w, size_t(p - w));
-                while (p < end && ((*p >= 'a' && *p <= 'z') || (*p >= 'A' && *p <= 'Z')))
-                    ++p; // overlong words are cut, the rest dropped
-                bool hasParam = false;
-                bool neg = false;
-                qint64 value = 0;
-                if (p < end && *p == '-' && p + 1 < end && *(p + 1) >= '0' && *(p + 1) <= '9') {
-                    neg = true;
-                    ++p;
-                }
-                while (p < end && *p >= '0' && *p <= '9') {
-                    hasParam = true;
-                    if (value < 100000000000LL)
-                        value = value * 10 + (*p - '0');
-                    ++p;
-                }
-                if (p < end && *p == ' ')
-                    ++p;
-                if (neg)
-                    value = -value;
-                const int param = int(qBound(qint64(INT_MIN + 1), value, qint64(INT_MAX)));
+                bool hasParam;
+                int param;
+                qint64 value;
+                const std::string_view word = lexWord(p, end, hasParam, param, &value);
                 if (word == "bin" && hasParam) {
                     // Binary data: taken for a picture, skipped elsewhere.
                     const qint64 n = qBound(qint64(0), value, qint64(end - p));
@@ -652,7 +795,14 @@ void Parser::popGroup()
     }
     if (m_states.size() <= 1)
         return;
-    // A field ends with the group that opened it.
+    // A field ends with the group that opened it, and so does a field inside an instruction.
+    if (!m_fields.isEmpty()) {
+        OpenField &f = m_fields.last();
+        while (!f.nested.isEmpty() && f.nested.last().depth >= m_states.size()) {
+            f.inst.append(QChar(FieldEndMark));
+            f.nested.removeLast();
+        }
+    }
     while (!m_fields.isEmpty() && m_fields.last().depth >= m_states.size())
         closeField();
     const State closing = m_states.takeLast();
@@ -681,7 +831,9 @@ void Parser::popGroup()
 
 void Parser::closeField()
 {
-    const OpenField f = m_fields.takeLast();
+    OpenField f = m_fields.takeLast();
+    for (; !f.nested.isEmpty(); f.nested.removeLast())
+        f.inst.append(QChar(FieldEndMark));
     Sink &s = m_sinks[qMin(f.sink, int(m_sinks.size()) - 1)];
     if (!s.doc)
         return; // its text was replaced
@@ -745,8 +897,15 @@ void Parser::endDestination(const State &closing)
             m_fields.last().name = m_name.trimmed();
         break;
     case Dest::ListLevel:
-        if (m_list.levels.size() < 9)
+        if (m_levelInLfo) {
+            m_levelInLfo = false;
+            if (m_lfoCount > 0 && m_lfoCount <= 9) {
+                m_override.levels[m_lfoCount - 1].format = true;
+                m_override.levels[m_lfoCount - 1].level = m_level;
+            }
+        } else if (m_list.levels.size() < 9) {
             m_list.levels.append(m_level);
+        }
         break;
     case Dest::LevelText:
         if (!m_levelText.isEmpty()) {
@@ -761,8 +920,9 @@ void Parser::endDestination(const State &closing)
             m_listDefs.insert(m_list.id, m_list);
         break;
     case Dest::ListOverride:
+        m_override.listId = m_overrideId;
         if (m_overrides.size() < 4096)
-            m_overrides.insert(m_overrideLs, m_overrideId);
+            m_overrides.insert(m_overrideLs, m_override);
         break;
     case Dest::ShapeValue:
         if (m_shape.sn == QLatin1String("fBehindDocument"))
@@ -862,7 +1022,7 @@ void Parser::handleByte(unsigned char b)
         return;
     }
     if (d == Dest::Skip || d == Dest::ColorTable || d == Dest::ListTable || d == Dest::List
-        || d == Dest::ListOverrideTable || d == Dest::ListOverride || d == Dest::ShapeInst
+        || d == Dest::ListOverrideTable || d == Dest::ListOverride || d == Dest::LfoLevel || d == Dest::ShapeInst
         || d == Dest::ExtraData || d == Dest::StyleSheet || d == Dest::PnDef || d == Dest::RowDef) {
         if (d == Dest::ColorTable && b == ';') {
             if (m_red < 0 && m_green < 0 && m_blue < 0)
@@ -1079,6 +1239,8 @@ int Parser::insertGridEdge(TableLevel &level, int edge)
     if (t->columns() >= m_limits.maxColumns || !spendCells(t->rows()))
         return qMin(k, level.grid.size() - 1);
     trimAhead(level);
+    if (!canInsertColumn(t, k >= level.grid.size() ? t->columns() : k))
+        return qMin(k, level.grid.size() - 1);
     if (k >= level.grid.size()) {
         t->appendColumns(1);
         level.grid.append(edge);
@@ -1109,6 +1271,8 @@ int Parser::insertGridEdge(TableLevel &level, int edge)
 void Parser::startRow(Sink &s, TableLevel &level, int depth)
 {
     flush(s);
+    if (depth > 1 && !m_nestDefAhead)
+        m_nestDefAhead = readNestDefAhead(depth);
     RowDef def = depth == 1 ? m_rowDef : m_nestDefAhead ? m_nestDef : level.lastDef;
     if (depth > 1)
         m_nestDefAhead = false;
@@ -1193,6 +1357,107 @@ void Parser::startRow(Sink &s, TableLevel &level, int depth)
     moveToCell(s, level);
 }
 
+// Other writers give a nested row's definition only after its cells, in the group that
+// ends the row. Merged cells and the row's grid must be known when the row starts, so the
+// group is looked for ahead: the first one met at the row's own depth (deeper rows end
+// with theirs first). The search ends with the row, and all searches share a budget.
+bool Parser::readNestDefAhead(int depth)
+{
+    const char *p = m_at;
+    const char *end = m_data.constData() + m_data.size();
+    if (!p || m_lookBudget <= 0)
+        return false;
+    end = p + qMin<qint64>(end - p, m_lookBudget);
+    const char *start = p;
+    int itap = depth;
+    QList<int> outer; // depth of the groups around, to restore at their ends
+    const char *props = nullptr;
+    while (p < end && !props) {
+        const char c = *p++;
+        if (c == '{') {
+            if (outer.size() < 256)
+                outer.append(itap);
+        } else if (c == '}') {
+            if (!outer.isEmpty())
+                itap = outer.takeLast();
+        } else if (c == '\\' && p < end) {
+            if (!((*p >= 'a' && *p <= 'z') || (*p >= 'A' && *p <= 'Z'))) {
+                ++p; // a control symbol
+                continue;
+            }
+            bool hasParam;
+            int param;
+            const std::string_view word = lexWord(p, end, hasParam, param);
+            if (word == "bin" && hasParam)
+                p += qBound(qint64(0), qint64(param), qint64(end - p));
+            else if (word == "pard")
+                itap = 0;
+            else if (word == "intbl")
+                itap = qMax(itap, 1);
+            else if (word == "itap")
+                itap = param;
+            else if (word == "nesttableprops" && itap == depth)
+                props = p;
+            else if (word == "row" || word == "cell" || word == "qnnestrowd"
+                     || (word == "nestrow" && itap <= depth))
+                break; // the row ends without a definition
+        }
+    }
+    m_lookBudget -= p - start;
+    if (!props)
+        return false;
+
+    // Only the words of a row definition are taken, in a state of their own. The state
+    // stack is not grown: callers up the stack hold references into it.
+    const State here = st();
+    st().dest = Dest::RowDef;
+    st().destOwner = false;
+    st().nestProps = true;
+    st().borderTarget = BorderTarget::None;
+    const bool star = m_star;
+    const int skip = m_skip;
+    int groups = 0;
+    for (p = props; p < end && groups >= 0;) {
+        const char c = *p++;
+        if (c == '{') {
+            ++groups;
+        } else if (c == '}') {
+            --groups;
+        } else if (c == '\\' && p < end) {
+            if (!((*p >= 'a' && *p <= 'z') || (*p >= 'A' && *p <= 'Z'))) {
+                ++p;
+                continue;
+            }
+            bool hasParam;
+            int param;
+            const std::string_view word = lexWord(p, end, hasParam, param);
+            if (word == "bin" && hasParam) {
+                p += qBound(qint64(0), qint64(param), qint64(end - p));
+                continue;
+            }
+            const auto it = keywords().find(word);
+            if (groups != 0 || it == keywords().end())
+                continue;
+            const Kw kw = it->second;
+            // The words of a row definition, as the keyword list orders them.
+            const bool rowWord = (kw >= Kw::trowd && kw <= Kw::clpadfr && kw != Kw::cell && kw != Kw::row
+                                  && kw != Kw::nestcell && kw != Kw::nestrow && kw != Kw::nesttableprops
+                                  && kw != Kw::nonesttables)
+                || (kw >= Kw::brdrs && kw <= Kw::brdrcf);
+            if (rowWord) {
+                m_star = false;
+                m_skip = 0;
+                handleWord(word, hasParam, param);
+            }
+        }
+    }
+    m_lookBudget -= p - props;
+    m_star = star;
+    m_skip = skip;
+    st() = here;
+    return true;
+}
+
 void Parser::moveToCell(Sink &s, TableLevel &level)
 {
     level.needMove = false;
@@ -1210,9 +1475,11 @@ void Parser::moveToCell(Sink &s, TableLevel &level)
         if (col >= t->columns()) {
             if (t->columns() < m_limits.maxColumns && spendCells(t->rows())) {
                 trimAhead(level);
-                t->appendColumns(1);
-                if (!level.grid.isEmpty())
-                    level.grid.append(level.grid.last() + 1440);
+                if (canInsertColumn(t, t->columns())) {
+                    t->appendColumns(1);
+                    if (!level.grid.isEmpty())
+                        level.grid.append(level.grid.last() + 1440);
+                }
             }
             col = t->columns() - 1;
         }
@@ -1302,6 +1569,23 @@ void Parser::finishRow(Sink &s, TableLevel &level, const RowDef &defIn)
         fmt.setProperty(CellWidthTwips, endRight - prev);
         if (cd.widthUnit == 2)
             fmt.setProperty(CellWidthPercent, cd.width * 2);
+        // Qt shows the cell's own padding, or else the row's.
+        for (int side = 0; side < 4; ++side) {
+            int twips = -1;
+            if (fmt.hasProperty(CellPaddingTwips + side))
+                twips = fmt.intProperty(CellPaddingTwips + side);
+            else if (def.padding.unit[side] == 3)
+                twips = def.padding.value[side];
+            if (twips < 0)
+                continue;
+            const qreal px = twipsToPixels(twips);
+            switch (side) {
+            case BorderTop: fmt.setTopPadding(px); break;
+            case BorderLeft: fmt.setLeftPadding(px); break;
+            case BorderBottom: fmt.setBottomPadding(px); break;
+            default: fmt.setRightPadding(px); break;
+            }
+        }
         prev = right;
         QTextTableCell cell = t->cellAt(level.row, level.cellCol[i]);
         if (!cell.isValid() || cell.row() != level.row)
@@ -1336,6 +1620,21 @@ void Parser::finishRow(Sink &s, TableLevel &level, const RowDef &defIn)
     if (!level.heights.isEmpty())
         level.heights.append(QLatin1Char(','));
     level.heights.append(QString::number(def.height));
+    if (!level.rowFlags.isEmpty())
+        level.rowFlags.append(QLatin1Char(','));
+    level.rowFlags.append(QString::number(def.flags));
+    level.anyRowFlags = level.anyRowFlags || def.flags != 0;
+    if (def.header && level.headerRows == level.row)
+        ++level.headerRows;
+    if (level.rowEnds.size() <= level.row) {
+        level.rowEnds.resize(level.row + 1, INT_MAX);
+        if (level.cell <= def.cells.size() && !edges.isEmpty())
+            level.rowEnds[level.row] = edges.last();
+    } else {
+        level.rowEnds[level.row] = INT_MAX; // a row finished twice: its end is not known
+    }
+    level.tableBorders = def.borders;
+    level.tablePadding = def.padding;
     level.tableLeft = def.left;
     if (def.gap >= 0)
         level.tableGap = def.gap;
@@ -1353,10 +1652,31 @@ QTextList *Parser::listFor(Sink &s, int ls, int ilvl)
         return *it;
     if (s.lists.size() > 4096)
         return nullptr;
-    const int listId = m_overrides.value(ls, ls);
+    const auto ov = m_overrides.constFind(ls);
+    const int listId = ov != m_overrides.constEnd() ? ov->listId : ls;
     const ListDef def = m_listDefs.value(listId);
-    const ListLevelDef lv = ilvl < def.levels.size() ? def.levels[ilvl] : ListLevelDef();
+    ListLevelDef lv = ilvl < def.levels.size() ? def.levels[ilvl] : ListLevelDef();
     QTextListFormat lf;
+    if (ov != m_overrides.constEnd() && ov->any()) {
+        // Lists of one definition with overrides of their own stay apart when written.
+        lf.setProperty(ListOverrideKey, ls);
+        const LevelOverride &lo = ov->levels[ilvl];
+        const int baseStart = lv.start;
+        int kind = 0;
+        if (lo.format) {
+            lv = lo.level;
+            kind |= ListOverridesFormat;
+        }
+        if (lo.start) {
+            if (lo.startAt != INT_MIN)
+                lv.start = lo.startAt;
+            kind |= ListOverridesStart;
+            if (!lo.format)
+                lf.setProperty(ListBaseStartAt, baseStart);
+        }
+        if (kind)
+            lf.setProperty(ListOverride, kind);
+    }
     switch (NumberFormat(lv.nfc)) {
     case NumberFormat::UpperRoman: lf.setStyle(QTextListFormat::ListUpperRoman); break;
     case NumberFormat::LowerRoman: lf.setStyle(QTextListFormat::ListLowerRoman); break;
@@ -1383,10 +1703,13 @@ QTextList *Parser::listFor(Sink &s, int ls, int ilvl)
         lf.setProperty(ListLevelText, lv.text);
     if (!lv.font.isEmpty())
         lf.setProperty(ListBulletFont, lv.font);
+    if (lv.noRestart)
+        lf.setProperty(ListNoRestart, true);
     lf.setProperty(ListIndentTwips, lv.li);
     lf.setProperty(ListFirstIndentTwips, lv.fi);
     QTextList *list = s.cur.createList(lf); // the cursor's block becomes its first item
     s.lists.insert(key, list);
+    ++m_listsMade;
     return list;
 }
 
@@ -1433,6 +1756,15 @@ void Parser::applyBlockFormat(Sink &s)
         }
     }
     if (ls > 0) {
+        // An item ends the runs of the deeper levels of its list: they count anew after
+        // it, unless their level says otherwise.
+        if (m_listsMade < 4096 + m_data.size() / 64) {
+            for (int deeper = qBound(0, ilvl, 8) + 1; deeper <= 8; ++deeper) {
+                const auto run = s.lists.constFind((qint64(ls) << 8) | deeper);
+                if (run != s.lists.constEnd() && !(*run)->format().boolProperty(ListNoRestart))
+                    s.lists.erase(run);
+            }
+        }
         if (QTextList *list = listFor(s, ls, ilvl); list && s.cur.block().textList() != list)
             list->add(s.cur.block());
     } else if (QTextList *old = s.cur.block().textList()) {
@@ -1505,6 +1837,8 @@ void Parser::setBorder(int field, int value)
         } else {
             apply(s.pf, s.borderSide);
         }
+    } else if (s.borderTarget == BorderTarget::Row) {
+        apply(curDef().borders, s.borderSide);
     } else {
         QTextTableCellFormat &fmt = curDef().pending.format;
         apply(fmt, s.borderSide);
@@ -1605,6 +1939,7 @@ void Parser::handleWord(std::string_view word, bool hasParam, int param)
         switch (kw) {
         case Kw::levelnfc: m_level.nfc = qBound(0, v, 255); return;
         case Kw::levelstartat: m_level.start = qBound(-32768, v, 32767); return;
+        case Kw::levelnorestart: m_level.noRestart = on; return;
         case Kw::fi: m_level.fi = clampTwips(v); return;
         case Kw::li: m_level.li = clampTwips(v); return;
         case Kw::f: {
@@ -2061,6 +2396,15 @@ void Parser::handleWord(std::string_view word, bool hasParam, int param)
 
     // fields and bookmarks
     case Kw::field: {
+        if (s.dest == Dest::FieldInst && !m_fields.isEmpty()) {
+            // A field inside the instruction becomes part of the instruction's code.
+            OpenField &outer = m_fields.last();
+            if (outer.nested.size() < 16 && outer.inst.size() < 4096) {
+                outer.inst.append(QChar(FieldBeginMark));
+                outer.nested.append({int(m_states.size()), false});
+            }
+            break;
+        }
         if (s.dest != Dest::Normal || m_fields.size() >= 64)
             break;
         OpenField f;
@@ -2071,6 +2415,11 @@ void Parser::handleWord(std::string_view word, bool hasParam, int param)
     }
     case Kw::fldinst: if (!m_fields.isEmpty()) setDest(Dest::FieldInst); else setDest(Dest::Skip); break;
     case Kw::fldrslt:
+        if (!m_fields.isEmpty() && s.dest == Dest::FieldInst && !m_fields.last().nested.isEmpty()
+            && !m_fields.last().nested.last().separated) {
+            m_fields.last().inst.append(QChar(FieldSeparatorMark));
+            m_fields.last().nested.last().separated = true;
+        }
         if (!m_fields.isEmpty() && s.dest == Dest::Normal) {
             m_fields.last().resultStart = position();
             s.inFieldResult = true;
@@ -2163,6 +2512,7 @@ void Parser::handleWord(std::string_view word, bool hasParam, int param)
         if (curDef().cells.size() < 1024) {
             CellDef c = curDef().pending;
             c.right = clampTwips(param);
+            c.padding.apply(c.format, CellPaddingTwips);
             curDef().cells.append(c);
         }
         curDef().pending = CellDef();
@@ -2187,6 +2537,32 @@ void Parser::handleWord(std::string_view word, bool hasParam, int param)
     case Kw::clvertalb: curDef().pending.format.setVerticalAlignment(QTextCharFormat::AlignBottom); break;
     case Kw::clwWidth: curDef().pending.width = qBound(0, v, 1 << 20); break;
     case Kw::clftsWidth: curDef().pending.widthUnit = qBound(0, v, 3); break;
+    case Kw::trbrdrt: case Kw::trbrdrl: case Kw::trbrdrb: case Kw::trbrdrr: case Kw::trbrdrh: case Kw::trbrdrv:
+        s.borderTarget = BorderTarget::Row;
+        s.borderSide = kw == Kw::trbrdrt ? BorderTop : kw == Kw::trbrdrl ? BorderLeft
+                     : kw == Kw::trbrdrb ? BorderBottom : kw == Kw::trbrdrr ? BorderRight
+                     : kw == Kw::trbrdrh ? BorderInsideH : BorderInsideV;
+        break;
+    case Kw::trhdr: curDef().header = on; break;
+    case Kw::trkeep: curDef().flags = on ? curDef().flags | RowKeepTogether : curDef().flags & ~RowKeepTogether; break;
+    case Kw::trkeepfollow: curDef().flags = on ? curDef().flags | RowKeepWithNext : curDef().flags & ~RowKeepWithNext; break;
+    case Kw::trpaddl: curDef().padding.value[BorderLeft] = qBound(0, v, 31680); break;
+    case Kw::trpaddt: curDef().padding.value[BorderTop] = qBound(0, v, 31680); break;
+    case Kw::trpaddb: curDef().padding.value[BorderBottom] = qBound(0, v, 31680); break;
+    case Kw::trpaddr: curDef().padding.value[BorderRight] = qBound(0, v, 31680); break;
+    case Kw::trpaddfl: curDef().padding.unit[BorderLeft] = v; break;
+    case Kw::trpaddft: curDef().padding.unit[BorderTop] = v; break;
+    case Kw::trpaddfb: curDef().padding.unit[BorderBottom] = v; break;
+    case Kw::trpaddfr: curDef().padding.unit[BorderRight] = v; break;
+    // Other writers take a cell's \clpadl for its top padding and \clpadt for its left.
+    case Kw::clpadl: curDef().pending.padding.value[BorderTop] = qBound(0, v, 31680); break;
+    case Kw::clpadt: curDef().pending.padding.value[BorderLeft] = qBound(0, v, 31680); break;
+    case Kw::clpadb: curDef().pending.padding.value[BorderBottom] = qBound(0, v, 31680); break;
+    case Kw::clpadr: curDef().pending.padding.value[BorderRight] = qBound(0, v, 31680); break;
+    case Kw::clpadfl: curDef().pending.padding.unit[BorderTop] = v; break;
+    case Kw::clpadft: curDef().pending.padding.unit[BorderLeft] = v; break;
+    case Kw::clpadfb: curDef().pending.padding.unit[BorderBottom] = v; break;
+    case Kw::clpadfr: curDef().pending.padding.unit[BorderRight] = v; break;
     case Kw::cell: cellEnd(false); break;
     case Kw::nestcell: cellEnd(true); break;
     case Kw::row: rowEnd(false); break;
@@ -2212,17 +2588,35 @@ void Parser::handleWord(std::string_view word, bool hasParam, int param)
         else if (s.dest == Dest::ListOverride) m_overrideId = v;
         break;
     case Kw::listlevel:
-        if (s.dest == Dest::List) {
+        if (s.dest == Dest::List || s.dest == Dest::LfoLevel) {
             m_level = ListLevelDef();
+            m_levelInLfo = s.dest == Dest::LfoLevel;
             setDest(Dest::ListLevel);
         }
         break;
-    case Kw::levelnfc: case Kw::levelstartat: case Kw::leveltext: break;
+    case Kw::levelstartat:
+        if (s.dest == Dest::LfoLevel && m_lfoCount > 0 && m_lfoCount <= 9)
+            m_override.levels[m_lfoCount - 1].startAt = qBound(-32768, v, 32767);
+        break;
+    case Kw::levelnfc: case Kw::leveltext: break;
+    case Kw::lfolevel:
+        if (s.dest == Dest::ListOverride) {
+            ++m_lfoCount;
+            setDest(Dest::LfoLevel);
+        }
+        break;
+    case Kw::listoverridestartat:
+        if (s.dest == Dest::LfoLevel && m_lfoCount > 0 && m_lfoCount <= 9)
+            m_override.levels[m_lfoCount - 1].start = true;
+        break;
+    case Kw::listoverrideformat: break; // the level that follows replaces the list's
     case Kw::listoverridetable: setDest(Dest::ListOverrideTable); break;
     case Kw::listoverride:
         if (s.dest == Dest::ListOverrideTable) {
             m_overrideId = 0;
             m_overrideLs = 0;
+            m_override = OverrideDef();
+            m_lfoCount = 0;
             setDest(Dest::ListOverride);
         }
         break;

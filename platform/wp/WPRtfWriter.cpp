@@ -1,6 +1,7 @@
 // RTF writer: the body is written first (collecting fonts, colours and lists as they
 // are met), then the header tables, then the body behind them.
 #include "WPCodePage.h"
+#include "WPParagraphView.h"
 #include "WPRtf.h"
 
 #include <QBuffer>
@@ -29,8 +30,10 @@ struct Event {
 
 struct ListOut {
     int id = 0;
+    int overrideKey = 0;  // lists of one definition with overrides of their own differ in it
     QTextListFormat levels[9];
     bool present[9] = {};
+    int overrides(int level) const { return present[level] ? levels[level].intProperty(ListOverride) : 0; }
 };
 
 class Writer {
@@ -104,8 +107,12 @@ private:
     // *cp: the code page in force before the words, and after them on return.
     void charFormat(QByteArray &out, const QTextCharFormat &cf, const WPCodePage **cp);
     void blockFormat(QByteArray &out, const QTextBlockFormat &bf);
-    void borders(QByteArray &out, const QTextFormat &fmt, bool cell);
+    // target: 0 paragraph, 1 cell, 2 table row (six sides)
+    void borders(QByteArray &out, const QTextFormat &fmt, int target);
+    void padding(QByteArray &out, const QTextFormat &fmt, int base, const char *const words[8]);
     void listWords(QByteArray &out, QTextList *list);
+    void listLevel(QByteArray &out, const QTextListFormat &lf, bool present, int level, int startAt);
+    QByteArray listTables();
     void picture(QByteArray &out, const QTextCharFormat &cf, const WPCodePage *cp);
     void shapeWords(QByteArray &out, const WPPicture &pic, const WPCodePage *cp);
     void pictData(QByteArray &out, const WPPicture &pic);
@@ -114,6 +121,8 @@ private:
     void frame(QByteArray &out, QTextFrame::iterator begin, QTextFrame::iterator end, int depth,
                const char *lastEnd);
     void block(QByteArray &out, const QTextBlock &b, int depth, const char *endWord);
+    void paragraphWords(QByteArray &out, const QTextBlock &b, int depth);
+    void fieldCode(QByteArray &out, const QString &code);
     void table(QByteArray &out, QTextTable *t, int depth);
     void rowDefinition(QByteArray &out, QTextTable *t, int r, const QList<int> &edges, int depth);
     void section(QByteArray &out, const WPSection &sec);
@@ -121,6 +130,7 @@ private:
     void subText(QByteArray &out, QTextDocument *doc);
     void setEvents(QTextDocument *doc);
     void events(QByteArray &out, int pos, bool blockEnd);
+    void closeOpenFields(QByteArray &out);
 
     WPRtfWriter *m_owner;
     WPDocument *m_doc;
@@ -132,14 +142,18 @@ private:
     QList<QColor> m_colors;
     QHash<QRgb, int> m_colorKeys;
     QList<ListOut> m_lists;
-    QHash<int, int> m_listIndex;          // list id -> index in m_lists
+    QHash<QPair<int, int>, int> m_listIndex; // list id and override key -> index in m_lists
     QHash<const QTextList *, int> m_listIds;
     int m_nextListId = 1000;
 
     QList<Event> m_events;
     int m_eventAt = 0;
-    int m_openField = -1;
-    int m_openFieldEnd = -1;
+    const QTextTable *m_rowFlagsOf = nullptr;
+    QStringList m_rowFlags;
+    struct OpenField { int index; int block; };
+    QList<OpenField> m_openFields;  // innermost last
+    QTextBlock m_block;              // block being written
+    int m_blockDepth = 0;
 };
 
 void Writer::hex(QByteArray &out, const QByteArray &data)
@@ -270,19 +284,30 @@ void Writer::charFormat(QByteArray &out, const QTextCharFormat &cf, const WPCode
         word(out, "cs", cf.intProperty(CharStyle));
 }
 
-void Writer::borders(QByteArray &out, const QTextFormat &fmt, bool cell)
+void Writer::padding(QByteArray &out, const QTextFormat &fmt, int base, const char *const words[8])
 {
-    static const char *const sideWords[2][4] = {{"brdrt", "brdrl", "brdrb", "brdrr"},
-                                                {"clbrdrt", "clbrdrl", "clbrdrb", "clbrdrr"}};
+    for (int side = 0; side < 4; ++side) {
+        if (!fmt.hasProperty(base + side))
+            continue;
+        word(out, words[side], fmt.intProperty(base + side));
+        word(out, words[side + 4], 3); // twips
+    }
+}
+
+void Writer::borders(QByteArray &out, const QTextFormat &fmt, int target)
+{
+    static const char *const sideWords[3][6] = {{"brdrt", "brdrl", "brdrb", "brdrr"},
+                                                {"clbrdrt", "clbrdrl", "clbrdrb", "clbrdrr"},
+                                                {"trbrdrt", "trbrdrl", "trbrdrb", "trbrdrr", "trbrdrh", "trbrdrv"}};
     static const char *const kinds[] = {"brdrnone", "brdrs", "brdrth", "brdrdb", "brdrdot",
                                         "brdrdash", "brdrhair", "brdrdashd", "brdrdashdd",
                                         "brdrtriple", "brdrwavy", "brdrinset", "brdroutset",
                                         "brdremboss", "brdrengrave"};
-    for (int side = 0; side < 4; ++side) {
+    for (int side = 0; side < (target == 2 ? 6 : 4); ++side) {
         const int kindProp = borderProperty(side, BorderKind);
         if (!fmt.hasProperty(kindProp))
             continue;
-        word(out, sideWords[cell][side]);
+        word(out, sideWords[target][side]);
         const int k = qBound(0, fmt.intProperty(kindProp), int(std::size(kinds)) - 1);
         word(out, kinds[k]);
         if (fmt.hasProperty(borderProperty(side, BorderWidthTwips)))
@@ -363,14 +388,16 @@ void Writer::listWords(QByteArray &out, QTextList *list)
     }
     const int level = lf.hasProperty(ListLevel) ? qBound(0, lf.intProperty(ListLevel), 8)
                                                 : qBound(0, lf.indent() - 1, 8);
-    auto it = m_listIndex.constFind(id);
+    const QPair<int, int> key(id, lf.intProperty(ListOverrideKey));
+    auto it = m_listIndex.constFind(key);
     int index;
     if (it == m_listIndex.constEnd()) {
         index = int(m_lists.size());
         ListOut lo;
         lo.id = id;
+        lo.overrideKey = key.second;
         m_lists.append(lo);
-        m_listIndex.insert(id, index);
+        m_listIndex.insert(key, index);
     } else {
         index = *it;
     }
@@ -381,6 +408,133 @@ void Writer::listWords(QByteArray &out, QTextList *list)
     }
     word(out, "ls", index + 1);
     word(out, "ilvl", level);
+}
+
+void Writer::listLevel(QByteArray &lists, const QTextListFormat &lf, bool present, int level, int startAt)
+{
+    int nfc = 0;
+    if (present && lf.hasProperty(ListNumberFormat)) {
+        nfc = lf.intProperty(ListNumberFormat);
+    } else if (present) {
+        switch (lf.style()) {
+        case QTextListFormat::ListDisc: case QTextListFormat::ListCircle:
+        case QTextListFormat::ListSquare: nfc = 23; break;
+        case QTextListFormat::ListLowerAlpha: nfc = 4; break;
+        case QTextListFormat::ListUpperAlpha: nfc = 3; break;
+        case QTextListFormat::ListLowerRoman: nfc = 2; break;
+        case QTextListFormat::ListUpperRoman: nfc = 1; break;
+        default: nfc = 0; break;
+        }
+    }
+    lists.append("{\\listlevel");
+    word(lists, "levelnfc", nfc);
+    word(lists, "levelnfcn", nfc);
+    word(lists, "leveljc", 0);
+    word(lists, "levelfollow", 0);
+    word(lists, "levelstartat", startAt);
+    if (lf.boolProperty(ListNoRestart))
+        word(lists, "levelnorestart", 1);
+    QString ltext;
+    if (lf.hasProperty(ListLevelText)) {
+        ltext = lf.stringProperty(ListLevelText);
+    } else if (nfc == 23) {
+        ltext = lf.style() == QTextListFormat::ListCircle ? QStringLiteral("o")
+              : lf.style() == QTextListFormat::ListSquare ? QString(QChar(0x25AA))
+                                                          : QString(QChar(0x2022));
+    } else {
+        ltext = QString(QChar(char16_t(level))) + QLatin1Char('.');
+    }
+    lists.append("{\\leveltext\\'");
+    static const char digits[] = "0123456789abcdef";
+    const int len = qMin<int>(255, ltext.size());
+    lists.append(digits[len >> 4]).append(digits[len & 15]);
+    for (QChar ch : std::as_const(ltext)) {
+        if (ch.unicode() < 0x20) {
+            lists.append("\\'").append(digits[ch.unicode() >> 4]).append(digits[ch.unicode() & 15]);
+        } else {
+            text(lists, QStringView(&ch, 1), m_ansi);
+        }
+    }
+    lists.append(";}{\\levelnumbers;}");
+    if (lf.hasProperty(ListBulletFont))
+        word(lists, "f", fontIndex(lf.stringProperty(ListBulletFont), -1));
+    word(lists, "fi", lf.hasProperty(ListFirstIndentTwips) ? lf.intProperty(ListFirstIndentTwips) : -360);
+    word(lists, "li", lf.hasProperty(ListIndentTwips) ? lf.intProperty(ListIndentTwips) : 720 * (level + 1));
+    lists.append("}\n");
+}
+
+// The list table holds each definition once; a list with overrides of its own refers to
+// it from its entry of the override table.
+QByteArray Writer::listTables()
+{
+    QByteArray lists;
+    if (m_lists.isEmpty())
+        return lists;
+    auto startOf = [](const QTextListFormat &lf) { return lf.hasProperty(ListStartAt) ? lf.intProperty(ListStartAt) : 1; };
+    // The level as the definition gives it: from the first list that does not override
+    // it if there is one, else from the first that has it.
+    struct Sources { const ListOut *level[9] = {}; };
+    QHash<int, Sources> sources;
+    QList<int> ids;
+    for (const ListOut &lo : std::as_const(m_lists)) {
+        auto it = sources.find(lo.id);
+        if (it == sources.end()) {
+            it = sources.insert(lo.id, Sources());
+            ids.append(lo.id);
+        }
+        for (int level = 0; level < 9; ++level) {
+            const ListOut *&from = it->level[level];
+            if (!from || (!from->present[level] && lo.present[level])
+                || (from->overrides(level) && lo.present[level] && !lo.overrides(level)))
+                from = &lo;
+        }
+    }
+    lists.append("{\\*\\listtable\n");
+    for (const int id : std::as_const(ids)) {
+        lists.append("{\\list\\listtemplateid").append(QByteArray::number(id));
+        for (int level = 0; level < 9; ++level) {
+            const ListOut *from = sources[id].level[level];
+            const QTextListFormat &lf = from->levels[level];
+            const bool startOnly = from->overrides(level) == ListOverridesStart;
+            listLevel(lists, lf, from->present[level], level,
+                      startOnly && lf.hasProperty(ListBaseStartAt) ? lf.intProperty(ListBaseStartAt) : startOf(lf));
+        }
+        lists.append("{\\listname ;}");
+        word(lists, "listid", id);
+        lists.append("}\n");
+    }
+    lists.append("}\n{\\*\\listoverridetable");
+    for (int i = 0; i < m_lists.size(); ++i) {
+        const ListOut &lo = m_lists[i];
+        int last = -1;
+        for (int level = 0; level < 9; ++level)
+            if (lo.overrides(level))
+                last = level;
+        lists.append("{\\listoverride");
+        word(lists, "listid", lo.id);
+        // One level override stands for the first level, else there are nine.
+        word(lists, "listoverridecount", last < 0 ? 0 : last == 0 ? 1 : 9);
+        for (int level = 0; level <= last; ++level) {
+            const int kind = lo.overrides(level);
+            lists.append("{\\lfolevel");
+            if (kind & ListOverridesStart) {
+                word(lists, "listoverridestartat");
+                word(lists, "levelstartat", startOf(lo.levels[level]));
+            }
+            if (kind & ListOverridesFormat) {
+                word(lists, "listoverrideformat");
+                listLevel(lists, lo.levels[level], true, level, startOf(lo.levels[level]));
+            }
+            lists.append('}');
+            if (level == last && last > 0)
+                for (int rest = last + 1; rest < 9; ++rest)
+                    lists.append("{\\lfolevel}");
+        }
+        word(lists, "ls", i + 1);
+        lists.append('}');
+    }
+    lists.append("}\n");
+    return lists;
 }
 
 void Writer::pictData(QByteArray &out, const WPPicture &pic)
@@ -509,20 +663,48 @@ void Writer::setEvents(QTextDocument *doc)
 {
     m_events.clear();
     m_eventAt = 0;
-    m_openField = -1;
+    m_openFields.clear();
+    // Field groups nest: a field runs over paragraphs only where nothing but plain paragraph
+    // ends lie inside it, and a field reaching out of the one around it is cut at its end.
+    struct Span { int s, e, index; };
+    QList<Span> spans;
     const QList<WPField> &fields = m_doc->fields();
     for (int i = 0; i < fields.size(); ++i) {
         const QTextCursor &c = fields[i].result;
         if (c.document() != doc)
             continue;
-        const int s = c.selectionStart(), e = c.selectionEnd();
-        if (s == e)
-            m_events.append({s, 4, i, true});
-        else {
-            m_events.append({s, 3, i, true});
-            m_events.append({e, 0, i, true});
+        const int s = c.selectionStart();
+        int e = c.selectionEnd();
+        for (QTextBlock b = doc->findBlock(s).next(); b.isValid() && b.position() <= e; b = b.next()) {
+            if (doc->frameAt(b.position()) != doc->rootFrame()
+                || doc->frameAt(b.previous().position()) != doc->rootFrame()
+                || b.blockFormat().boolProperty(ParaNewSection)) {
+                e = b.position() - 1;
+                break;
+            }
         }
+        spans.append({s, qMax(s, e), i});
     }
+    std::sort(spans.begin(), spans.end(), [](const Span &a, const Span &b) {
+        if (a.s != b.s) return a.s < b.s;
+        if (a.e != b.e) return a.e > b.e;
+        return a.index > b.index; // the same result: the later record is the outer field
+    });
+    QList<Span> open;
+    for (Span sp : std::as_const(spans)) {
+        while (!open.isEmpty() && open.last().e <= sp.s)
+            m_events.append({open.last().e, 0, open.takeLast().index, true});
+        if (sp.s == sp.e) {
+            m_events.append({sp.s, 4, sp.index, true});
+            continue;
+        }
+        if (!open.isEmpty())
+            sp.e = qMin(sp.e, open.last().e);
+        m_events.append({sp.s, 3, sp.index, true});
+        open.append(sp);
+    }
+    while (!open.isEmpty())
+        m_events.append({open.last().e, 0, open.takeLast().index, true});
     const QList<WPBookmark> &marks = m_doc->bookmarks();
     for (int i = 0; i < marks.size(); ++i) {
         const QTextCursor &c = marks[i].range;
@@ -548,16 +730,18 @@ void Writer::events(QByteArray &out, int pos, bool blockEnd)
         if (ev.field) {
             const WPField &f = m_doc->fields()[ev.index];
             if (ev.order == 0) {
-                if (m_openField == ev.index) {
+                if (!m_openFields.isEmpty() && m_openFields.last().index == ev.index) {
                     out.append("}}");
-                    m_openField = -1;
+                    // The group took back the paragraph format of the paragraph it began in.
+                    if (m_openFields.takeLast().block != m_block.blockNumber()) {
+                        paragraphWords(out, m_block, m_blockDepth);
+                        out.append(' ');
+                    }
                 }
                 continue;
             }
-            if (m_openField >= 0)
-                continue; // overlapping fields: the inner one keeps only its text
             out.append("{\\field{\\*\\fldinst ");
-            text(out, f.code, m_plain);
+            fieldCode(out, f.code);
             if (f.type == FieldType::FormText) {
                 out.append(" {\\*\\formfield{\\fftype0{\\*\\ffname ");
                 text(out, f.name, m_plain);
@@ -567,7 +751,7 @@ void Writer::events(QByteArray &out, int pos, bool blockEnd)
             if (ev.order == 4) {
                 out.append("}}");
             } else {
-                m_openField = ev.index;
+                m_openFields.append({ev.index, m_block.blockNumber()});
             }
         } else {
             const QString &name = m_doc->bookmarks()[ev.index].name;
@@ -583,14 +767,42 @@ void Writer::events(QByteArray &out, int pos, bool blockEnd)
             }
         }
     }
-    if (blockEnd && m_openField >= 0) {
-        // A field result ends with its paragraph.
-        out.append("}}");
-        m_openField = -1;
-    }
+    Q_UNUSED(blockEnd);
 }
 
-void Writer::block(QByteArray &out, const QTextBlock &b, int depth, const char *endWord)
+void Writer::closeOpenFields(QByteArray &out)
+{
+    for (; !m_openFields.isEmpty(); m_openFields.removeLast())
+        out.append("}}");
+}
+
+// Fields inside the instruction come as begin, separator and end marks in the code.
+void Writer::fieldCode(QByteArray &out, const QString &code)
+{
+    QList<bool> nested; // per open nested field: its result has begun
+    qsizetype from = 0;
+    for (qsizetype i = 0; i <= code.size(); ++i) {
+        const char16_t c = i < code.size() ? code.at(i).unicode() : 0;
+        if (i < code.size() && c != FieldBeginMark && c != FieldSeparatorMark && c != FieldEndMark)
+            continue;
+        text(out, QStringView(code).mid(from, i - from), m_plain);
+        from = i + 1;
+        if (c == FieldBeginMark) {
+            out.append("{\\field{\\*\\fldinst ");
+            nested.append(false);
+        } else if (c == FieldSeparatorMark && !nested.isEmpty() && !nested.last()) {
+            out.append("}{\\fldrslt ");
+            nested.last() = true;
+        } else if (c == FieldEndMark && !nested.isEmpty()) {
+            out.append("}}");
+            nested.removeLast();
+        }
+    }
+    for (; !nested.isEmpty(); nested.removeLast())
+        out.append("}}");
+}
+
+void Writer::paragraphWords(QByteArray &out, const QTextBlock &b, int depth)
 {
     out.append("\\pard\\plain");
     if (depth > 0) {
@@ -598,10 +810,17 @@ void Writer::block(QByteArray &out, const QTextBlock &b, int depth, const char *
         if (depth > 1)
             word(out, "itap", depth);
     }
-    const QTextBlockFormat bf = b.blockFormat();
-    blockFormat(out, bf);
+    blockFormat(out, b.blockFormat());
     if (QTextList *list = b.textList())
         listWords(out, list);
+}
+
+void Writer::block(QByteArray &out, const QTextBlock &b, int depth, const char *endWord)
+{
+    m_block = b;
+    m_blockDepth = depth;
+    paragraphWords(out, b, depth);
+    const QTextBlockFormat bf = b.blockFormat();
     if (bf.boolProperty(ParaPageBreak))
         word(out, "page");
     if (bf.boolProperty(ParaColumnBreak))
@@ -701,7 +920,23 @@ void Writer::rowDefinition(QByteArray &out, QTextTable *t, int r, const QList<in
     const QStringList heights = tf.stringProperty(TableRowHeightsTwips).split(QLatin1Char(','));
     if (r < heights.size() && heights[r].toInt() != 0)
         word(out, "trrh", heights[r].toInt());
-    for (int c = 0; c < t->columns();) {
+    if (r < tf.headerRowCount())
+        word(out, "trhdr");
+    if (m_rowFlagsOf != t) { // split once per table, not once per row
+        m_rowFlagsOf = t;
+        m_rowFlags = tf.stringProperty(TableRowFlags).split(QLatin1Char(','));
+    }
+    const int flags = m_rowFlags.value(r).toInt();
+    if (flags & RowKeepTogether)
+        word(out, "trkeep");
+    if (flags & RowKeepWithNext)
+        word(out, "trkeepfollow");
+    borders(out, tf, 2);
+    static const char *const rowPadding[8] = {"trpaddt", "trpaddl", "trpaddb", "trpaddr",
+                                              "trpaddft", "trpaddfl", "trpaddfb", "trpaddfr"};
+    padding(out, tf, TablePaddingTwips, rowPadding);
+    const int cells = rowCellsEnd(t, r); // a row may end before the table's grid does
+    for (int c = 0; c < cells;) {
         const QTextTableCell cell = t->cellAt(r, c);
         const int span = qMax(1, cell.columnSpan());
         const QTextTableCellFormat fmt = cell.format().toTableCellFormat();
@@ -716,15 +951,17 @@ void Writer::rowDefinition(QByteArray &out, QTextTable *t, int r, const QList<in
             word(out, "clcbpat", colorIndex(fmt.background().color()));
         if (fmt.hasProperty(CellShadingPercent))
             word(out, "clshdng", fmt.intProperty(CellShadingPercent));
+        // A cell's top padding is \clpadl and its left \clpadt, as other writers read them.
+        static const char *const cellPadding[8] = {"clpadl", "clpadt", "clpadb", "clpadr",
+                                                   "clpadfl", "clpadft", "clpadfb", "clpadfr"};
+        padding(out, fmt, CellPaddingTwips, cellPadding);
         if (fmt.hasProperty(CellWidthPercent)) {
             word(out, "clftsWidth", 2);
             word(out, "clwWidth", fmt.intProperty(CellWidthPercent) / 2);
         }
         const int last = qMin(int(edges.size()) - 1, cell.column() + span - 1);
         word(out, "cellx", edges.value(qMax(0, last)));
-        c = cell.column() + span;
-        if (c <= 0)
-            break;
+        c = qMax(c + 1, cell.column() + span);
     }
 }
 
@@ -740,7 +977,8 @@ void Writer::table(QByteArray &out, QTextTable *t, int depth)
             out.append(def).append('\n');
         else // ahead of the cells too, for readers that build the row as it comes
             out.append("{\\*\\qnnestrowd").append(def).append("}\n");
-        for (int c = 0; c < t->columns();) {
+        const int cells = rowCellsEnd(t, r);
+        for (int c = 0; c < cells;) {
             const QTextTableCell cell = t->cellAt(r, c);
             const int span = qMax(1, cell.columnSpan());
             if (cell.row() != r) {
@@ -753,9 +991,7 @@ void Writer::table(QByteArray &out, QTextTable *t, int depth)
             } else {
                 frame(out, cell.begin(), cell.end(), depth, cellEnd);
             }
-            c = cell.column() + span;
-            if (c <= 0)
-                break;
+            c = qMax(c + 1, cell.column() + span);
         }
         if (depth == 1) {
             out.append("\\row\n");
@@ -865,13 +1101,18 @@ void Writer::subText(QByteArray &out, QTextDocument *doc)
 {
     const QList<Event> keepEvents = m_events;
     const int keepAt = m_eventAt;
-    const int keepOpen = m_openField;
+    const QList<OpenField> keepOpen = m_openFields;
+    const QTextBlock keepBlock = m_block;
+    const int keepDepth = m_blockDepth;
     setEvents(doc);
     QTextFrame *root = doc->rootFrame();
     frame(out, root->begin(), root->end(), 0, nullptr);
+    closeOpenFields(out);
     m_events = keepEvents;
     m_eventAt = keepAt;
-    m_openField = keepOpen;
+    m_openFields = keepOpen;
+    m_block = keepBlock;
+    m_blockDepth = keepDepth;
 }
 
 void Writer::headersFooters(QByteArray &out, int sectionId)
@@ -904,6 +1145,7 @@ QByteArray Writer::run()
     setEvents(main);
     QTextFrame *root = main->rootFrame();
     frame(body, root->begin(), root->end(), 0, nullptr);
+    closeOpenFields(body);
 
     // Header: fonts, colours, styles and lists are complete only now. Styles may add
     // fonts and colours, so they are written before the font table is.
@@ -931,75 +1173,7 @@ QByteArray Writer::run()
         }
         styles.append("}\n");
     }
-    QByteArray lists;
-    if (!m_lists.isEmpty()) {
-        lists.append("{\\*\\listtable\n");
-        for (const ListOut &lo : std::as_const(m_lists)) {
-            lists.append("{\\list\\listtemplateid").append(QByteArray::number(lo.id));
-            for (int level = 0; level < 9; ++level) {
-                QTextListFormat lf = lo.levels[level];
-                int nfc = 0;
-                if (lo.present[level] && lf.hasProperty(ListNumberFormat)) {
-                    nfc = lf.intProperty(ListNumberFormat);
-                } else if (lo.present[level]) {
-                    switch (lf.style()) {
-                    case QTextListFormat::ListDisc: case QTextListFormat::ListCircle:
-                    case QTextListFormat::ListSquare: nfc = 23; break;
-                    case QTextListFormat::ListLowerAlpha: nfc = 4; break;
-                    case QTextListFormat::ListUpperAlpha: nfc = 3; break;
-                    case QTextListFormat::ListLowerRoman: nfc = 2; break;
-                    case QTextListFormat::ListUpperRoman: nfc = 1; break;
-                    default: nfc = 0; break;
-                    }
-                }
-                lists.append("{\\listlevel");
-                word(lists, "levelnfc", nfc);
-                word(lists, "levelnfcn", nfc);
-                word(lists, "leveljc", 0);
-                word(lists, "levelfollow", 0);
-                word(lists, "levelstartat", lf.hasProperty(ListStartAt) ? lf.intProperty(ListStartAt) : 1);
-                QString ltext;
-                if (lf.hasProperty(ListLevelText)) {
-                    ltext = lf.stringProperty(ListLevelText);
-                } else if (nfc == 23) {
-                    ltext = lf.style() == QTextListFormat::ListCircle ? QStringLiteral("o")
-                          : lf.style() == QTextListFormat::ListSquare ? QString(QChar(0x25AA))
-                                                                      : QString(QChar(0x2022));
-                } else {
-                    ltext = QString(QChar(char16_t(level))) + QLatin1Char('.');
-                }
-                lists.append("{\\leveltext\\'");
-                static const char digits[] = "0123456789abcdef";
-                const int len = qMin<int>(255, ltext.size());
-                lists.append(digits[len >> 4]).append(digits[len & 15]);
-                for (QChar ch : std::as_const(ltext)) {
-                    if (ch.unicode() < 0x20) {
-                        lists.append("\\'").append(digits[ch.unicode() >> 4]).append(digits[ch.unicode() & 15]);
-                    } else {
-                        text(lists, QStringView(&ch, 1), m_ansi);
-                    }
-                }
-                lists.append(";}{\\levelnumbers;}");
-                if (lf.hasProperty(ListBulletFont))
-                    word(lists, "f", fontIndex(lf.stringProperty(ListBulletFont), -1));
-                word(lists, "fi", lf.hasProperty(ListFirstIndentTwips) ? lf.intProperty(ListFirstIndentTwips) : -360);
-                word(lists, "li", lf.hasProperty(ListIndentTwips) ? lf.intProperty(ListIndentTwips) : 720 * (level + 1));
-                lists.append("}\n");
-            }
-            lists.append("{\\listname ;}");
-            word(lists, "listid", lo.id);
-            lists.append("}\n");
-        }
-        lists.append("}\n{\\*\\listoverridetable");
-        for (int i = 0; i < m_lists.size(); ++i) {
-            lists.append("{\\listoverride");
-            word(lists, "listid", m_lists[i].id);
-            word(lists, "listoverridecount", 0);
-            word(lists, "ls", i + 1);
-            lists.append('}');
-        }
-        lists.append("}\n");
-    }
+    const QByteArray lists = listTables();
     QByteArray extra;
     for (const WPExtraDataItem &item : m_doc->extraData()) {
         if (!item.Options.testFlag(wpxSaveToRTF))

@@ -53,22 +53,38 @@ enum Property : int {
     ListBulletFont,       // QString
     ListIndentTwips,      // int, left indent the definition gives its items
     ListFirstIndentTwips, // int, first-line indent the definition gives its items
+    ListOverride,         // int, ListOverrideKind bits: what the list's override changes here
+    ListOverrideKey,      // int: lists of one definition with their own overrides differ in it
+    ListBaseStartAt,      // int: start the definition gives when an override changes it
+    ListNoRestart,        // bool: the level counts on over items of higher levels
 
     // Table formats.
     TableGridTwips = QTextFormat::UserProperty + 400, // QString: right cell edges, "1440,2880"
     TableLeftTwips,       // int (row left edge)
     TableGapTwips,        // int (half the space between cells)
     TableRowHeightsTwips, // QString: one height per row, "0" for automatic
+    TableRowFlags,        // QString: one RowFlag mask per row, "0,1"
+    TablePaddingTwips,    // int, four in a row by BorderSide: the cells' default padding
+    // Table-wide borders use the border block with all six sides (BorderInsideH/V too).
 
     // Cell formats.
     CellWidthTwips = QTextFormat::UserProperty + 500, // int
     CellWidthPercent,     // int, hundredths of a percent
     CellShadingPercent,   // int, hundredths of a percent
+    CellPaddingTwips,     // int, four in a row by BorderSide: the cell's own padding
+    CellFiller = CellPaddingTwips + 4, // bool: fills a row shorter than the table, not a cell of it
 };
 
-enum BorderSide { BorderTop = 0, BorderLeft, BorderBottom, BorderRight };
+// Row flags of TableRowFlags.
+enum RowFlag { RowKeepTogether = 1, RowKeepWithNext = 2 };
+
+// What a list override changes of a level (ListOverride).
+enum ListOverrideKind { ListOverridesStart = 1, ListOverridesFormat = 2 };
+
+enum BorderSide { BorderTop = 0, BorderLeft, BorderBottom, BorderRight, BorderInsideH, BorderInsideV };
 enum BorderField { BorderKind = 0, BorderWidthTwips, BorderColor, BorderSpaceTwips };
 inline int borderProperty(int side, int field) { return BorderBase + side * 4 + field; }
+inline int paddingProperty(Property base, int side) { return base + side; } // TablePaddingTwips, CellPaddingTwips
 
 // Border kinds, as files know them.
 enum class BorderStyle {

@@ -11,6 +11,8 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QTextList>
+#include <QTextTable>
 
 class tst_WPPageModel : public QObject
 {
@@ -19,6 +21,10 @@ class tst_WPPageModel : public QObject
 private slots:
     void pageFields_data();
     void pageFields();
+    void bodyFieldValues_data();
+    void bodyFieldValues();
+    void fieldParagraphsLookTheSame_data();
+    void fieldParagraphsLookTheSame();
     void geometry();
     void linesStayInsideTheBody();
     void manualBreaksStartPages();
@@ -52,6 +58,120 @@ void tst_WPPageModel::pageFields()
     QFETCH(int, count);
     QFETCH(QString, result);
     QCOMPARE(WPPageFieldResult(code, page, count), result);
+}
+
+void tst_WPPageModel::bodyFieldValues_data()
+{
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<QStringList>("values"); // on pages 1 to 4; page 4 starts a section
+    QTest::newRow("page") << "PAGE" << QStringList{"1", "2", "3", "4"};
+    QTest::newRow("numpages") << "NUMPAGES" << QStringList{"4", "4", "4", "4"};
+    QTest::newRow("next") << "NEXTPAGE" << QStringList{"2", "3", "4", ""};
+    QTest::newRow("prior") << "PRIORPAGE" << QStringList{"", "1", "2", "3"};
+    QTest::newRow("section pages") << "SECTIONPAGES" << QStringList{"3", "3", "3", "1"};
+}
+
+// A page field in the body reads as its value on the page it stands on, and neither that
+// nor drawing the pages changes the document.
+void tst_WPPageModel::bodyFieldValues()
+{
+    QFETCH(QString, code);
+    QFETCH(QStringList, values);
+    QTextDocument doc;
+    TWPPageModel model;
+    model.setDocument(&doc);
+    QTextCursor c(&doc);
+    for (int p = 0; p < 4; ++p) {
+        QTextBlockFormat bf;
+        if (p > 0)
+            bf.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+        if (p == 3)
+            bf.setProperty(WPTextProperty::SectionStart, 1);
+        if (p == 0)
+            c.setBlockFormat(bf);
+        else
+            c.insertBlock(bf);
+        c.insertText(QStringLiteral("On %1: ").arg(p + 1));
+        WPTestDocuments::insertField(c, code);
+        c.insertText(QStringLiteral(" end"));
+    }
+    QCOMPARE(model.pageCount(), 4);
+    doc.setModified(false);
+    const int undoSteps = doc.availableUndoSteps();
+    for (int p = 0; p < 4; ++p) {
+        QCOMPARE(model.pageText(p), QStringLiteral("On %1: %2 end").arg(p + 1).arg(values[p]));
+        QImage image(model.paperRect(p).size().toSize(), QImage::Format_RGB32);
+        QPainter painter(&image);
+        model.drawPage(&painter, p, TWPPageModel::DrawPaper | TWPPageModel::DrawBody);
+    }
+    QCOMPARE(doc.toPlainText(), QStringLiteral("On 1: 0 end\nOn 2: 0 end\nOn 3: 0 end\nOn 4: 0 end"));
+    QVERIFY(!doc.isModified());
+    QCOMPARE(doc.availableUndoSteps(), undoSteps);
+}
+
+void tst_WPPageModel::fieldParagraphsLookTheSame_data()
+{
+    QTest::addColumn<int>("listStyle"); // 0: no list
+    QTest::addColumn<int>("alignment");
+    QTest::addColumn<bool>("inTable");  // in a cell beside another cell with text
+    QTest::newRow("plain") << 0 << int(Qt::AlignLeft) << false;
+    QTest::newRow("disc") << int(QTextListFormat::ListDisc) << int(Qt::AlignLeft) << false;
+    QTest::newRow("square") << int(QTextListFormat::ListSquare) << int(Qt::AlignLeft) << false;
+    QTest::newRow("circle") << int(QTextListFormat::ListCircle) << int(Qt::AlignLeft) << false;
+    QTest::newRow("numbered") << int(QTextListFormat::ListDecimal) << int(Qt::AlignLeft) << false;
+    QTest::newRow("centred") << 0 << int(Qt::AlignHCenter) << false;
+    QTest::newRow("right") << int(QTextListFormat::ListUpperRoman) << int(Qt::AlignRight) << false;
+    QTest::newRow("justified") << int(QTextListFormat::ListLowerAlpha) << int(Qt::AlignJustify) << false;
+    QTest::newRow("table cell") << 0 << int(Qt::AlignLeft) << true;
+}
+
+// A paragraph with a page field whose value is what the text already shows is drawn by the
+// model exactly as the document layout draws it: marker, words, colours and background.
+void tst_WPPageModel::fieldParagraphsLookTheSame()
+{
+    QFETCH(int, listStyle);
+    QFETCH(int, alignment);
+    QFETCH(bool, inTable);
+    auto render = [&](bool asField) {
+        QTextDocument doc;
+        TWPPageModel model;
+        model.setDocument(&doc);
+        doc.setDefaultFont(QFont(QStringLiteral("DejaVu Sans"), 11));
+        QTextCursor c(&doc);
+        c.insertText(QStringLiteral("Before"));
+        c.insertBlock();
+        if (inTable) {
+            QTextTable *table = c.insertTable(1, 2);
+            QTextCursor other = table->cellAt(0, 1).firstCursorPosition();
+            other.insertText(QStringLiteral("The other cell, its lines beside those of the field's cell"));
+            c = table->cellAt(0, 0).firstCursorPosition();
+        }
+        QTextBlockFormat bf;
+        bf.setAlignment(Qt::Alignment(alignment));
+        bf.setBackground(QColor(0xee, 0xee, 0xff));
+        c.setBlockFormat(bf);
+        if (listStyle) {
+            QTextListFormat lf;
+            lf.setStyle(QTextListFormat::Style(listStyle));
+            c.createList(lf);
+        }
+        c.insertText(QStringLiteral("Page "));
+        QTextCharFormat field;
+        field.setFontWeight(QFont::Bold);
+        if (asField)
+            field.setProperty(WPTextProperty::PageField, QStringLiteral("PAGE"));
+        c.insertText(QStringLiteral("1"), field);
+        QTextCharFormat red;
+        red.setForeground(Qt::red);
+        c.insertText(QStringLiteral(" of the report, with words enough to run over "), red);
+        c.insertText(QStringLiteral("into a second line of the paragraph."), QTextCharFormat());
+        QImage image(model.paperRect(0).size().toSize(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        model.drawPage(&painter, 0, TWPPageModel::DrawBody);
+        return image;
+    };
+    QCOMPARE(render(true), render(false));
 }
 
 void tst_WPPageModel::geometry()

@@ -33,6 +33,7 @@ private slots:
     void nodes();
     void lineNumbers();
     void htmlWriterEvents();
+    void raggedRows();
 };
 
 void tst_WPParagraphView::nodes()
@@ -107,6 +108,28 @@ void tst_WPParagraphView::htmlWriterEvents()
     QVERIFY(!html.contains("img1.png"));
     QVERIFY(html.contains("<td colspan=\"2\" rowspan=\"2\">wide</td>"));
     QVERIFY(html.contains("<td>a</td>"));
+}
+
+void tst_WPParagraphView::raggedRows()
+{
+    // A row shorter than the table has only its own cells, in the view and in HTML.
+    WPDocument doc;
+    loadRtf(doc, "{\\rtf1\\ansi\\trowd\\cellx1000\\pard\\intbl a\\cell\\row"
+                 "\\trowd\\cellx1000\\cellx2000\\cellx3000\\pard\\intbl b\\cell c\\cell d\\cell\\row}");
+    WPParagraphView view(doc.textDocument());
+    const auto &top = view.root().children;
+    const auto found = std::find_if(top.begin(), top.end(), [](const auto &n) { return n->type == WPParNode::Table; });
+    QVERIFY(found != top.end());
+    const WPParNode &table = **found;
+    QCOMPARE(int(table.children[0]->children.size()), 1);
+    QVERIFY(table.children[0]->children[0]->next() == nullptr);
+    QCOMPARE(int(table.children[1]->children.size()), 3);
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    QVERIFY(doc.save(&out, QStringLiteral("HTML")));
+    const QByteArray html = out.data();
+    QCOMPARE(html.count("<td"), 4);
+    QVERIFY(html.indexOf("</tr>") < html.indexOf("<td", html.indexOf("<td") + 1)); // first row: one cell
 }
 
 QTEST_MAIN(tst_WPParagraphView)

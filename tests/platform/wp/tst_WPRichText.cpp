@@ -9,6 +9,7 @@
 #include <QStandardPaths>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -16,7 +17,20 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QTextTable>
 #include <QVBoxLayout>
+
+// Loads RTF into an editor and shows it in page layout.
+static bool loadInPageLayout(TWPRichText &edit, QByteArray rtf)
+{
+    QBuffer buffer(&rtf);
+    buffer.open(QIODevice::ReadOnly);
+    edit.resize(800, 600);
+    if (!edit.LoadFromStream(&buffer, QStringLiteral("RTF"), true))
+        return false;
+    edit.SetZoomMode(WPZoom::PageLayout);
+    return true;
+}
 
 class tst_WPRichText : public QObject
 {
@@ -38,7 +52,15 @@ private slots:
     void hyperlinkEvent_data();
     void hyperlinkEvent();
     void contextMenus();
+    void editingOnSheets_data();
+    void editingOnSheets();
+    void dropOnSheet();
+    void pageKeys_data();
+    void pageKeys();
+    void gridlines_data();
+    void gridlines();
     void rtfPagesInPdf();
+    void bodyPageFieldsShowTheirPage();
     void screenshots();
 };
 
@@ -212,16 +234,21 @@ void tst_WPRichText::tabKey()
 
 void tst_WPRichText::hideSelection_data()
 {
+    QTest::addColumn<int>("mode");
     QTest::addColumn<bool>("option");
     QTest::addColumn<bool>("focused");
     QTest::addColumn<bool>("shown");
-    QTest::newRow("option, focused") << true << true << true;
-    QTest::newRow("option, not focused") << true << false << false;
-    QTest::newRow("no option, not focused") << false << false << true;
+    QTest::newRow("option, focused") << WPZoom::Normal << true << true << true;
+    QTest::newRow("option, not focused") << WPZoom::Normal << true << false << false;
+    QTest::newRow("no option, not focused") << WPZoom::Normal << false << false << true;
+    QTest::newRow("double page, option, focused") << WPZoom::DoublePage << true << true << true;
+    QTest::newRow("double page, option, not focused") << WPZoom::DoublePage << true << false << false;
+    QTest::newRow("double page, no option, not focused") << WPZoom::DoublePage << false << false << true;
 }
 
 void tst_WPRichText::hideSelection()
 {
+    QFETCH(int, mode);
     QFETCH(bool, option);
     QFETCH(bool, focused);
     QFETCH(bool, shown);
@@ -232,8 +259,8 @@ void tst_WPRichText::hideSelection()
     layout->addWidget(edit);
     layout->addWidget(other);
     window.resize(500, 300);
-    edit->SetZoomMode(WPZoom::Normal);
-    QTextCursor(edit->document()).insertText(WPTestDocuments::paragraphText(3, 40));
+    edit->SetZoomMode(mode);
+    QTextCursor(edit->document()).insertText(WPTestDocuments::paragraphText(3, mode == WPZoom::Normal ? 40 : 400));
     QTextCursor all(edit->document());
     all.select(QTextCursor::Document);
     edit->setTextCursor(all);
@@ -315,16 +342,20 @@ void tst_WPRichText::failedSaveKeepsTheFile()
 void tst_WPRichText::hyperlinkEvent_data()
 {
     QTest::addColumn<bool>("fromRtf");
-    QTest::newRow("anchor") << false;
-    QTest::newRow("hyperlink field from RTF") << true;
+    QTest::addColumn<int>("mode");
+    QTest::newRow("anchor") << false << WPZoom::Normal;
+    QTest::newRow("hyperlink field from RTF") << true << WPZoom::Normal;
+    QTest::newRow("anchor, double page") << false << WPZoom::DoublePage;
+    QTest::newRow("hyperlink field, thumbnails") << true << WPZoom::Thumbnails;
 }
 
 void tst_WPRichText::hyperlinkEvent()
 {
     QFETCH(bool, fromRtf);
+    QFETCH(int, mode);
     TWPRichText edit;
     edit.resize(600, 300);
-    edit.SetZoomMode(WPZoom::Normal);
+    edit.SetZoomMode(mode);
     if (fromRtf) {
         QByteArray rtf("{\\rtf1\\ansi{\\field{\\*\\fldinst HYPERLINK \"https://www.example.com/\"}"
                        "{\\fldrslt example link}} and more\\par}");
@@ -341,10 +372,12 @@ void tst_WPRichText::hyperlinkEvent()
     edit.show();
     QVERIFY(QTest::qWaitForWindowExposed(&edit));
     QSignalSpy spy(&edit, &TWPCustomRtfEdit::HyperLinkEvent);
-    const QRectF br = edit.document()->documentLayout()->blockBoundingRect(edit.document()->begin());
-    const QPoint at = edit.mapFromScene(br.topLeft() + QPointF(20, br.height() / 2));
+    edit.SetCPPosition(3);
+    const QPoint at = edit.cursorRect().center();
+    edit.SetCPPosition(0);
     QTest::mouseClick(edit.viewport(), Qt::LeftButton, Qt::NoModifier, at);
     QCOMPARE(spy.size(), 0);
+    QCOMPARE(edit.CPPosition(), 3);
     QTest::mouseClick(edit.viewport(), Qt::LeftButton, Qt::ControlModifier, at);
     QCOMPARE(spy.size(), 1);
     QCOMPARE(spy[0][0].toString(), QStringLiteral("example link"));
@@ -391,6 +424,281 @@ void tst_WPRichText::contextMenus()
     graphic.hide();
 }
 
+void tst_WPRichText::editingOnSheets_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::newRow("double page") << WPZoom::DoublePage;
+    QTest::newRow("thumbnails") << WPZoom::Thumbnails;
+}
+
+// In the views with several pages side by side the sheets take clicks, the keyboard edits the
+// one document at the place clicked, and undo takes it back.
+void tst_WPRichText::editingOnSheets()
+{
+    QFETCH(int, mode);
+    TWPRichText edit;
+    edit.resize(900, 600);
+    edit.SetHeader(WPTestDocuments::editorPage());
+    WPTestDocuments::fill(edit.document(), 40);
+    edit.document()->clearUndoRedoStacks();
+    edit.SetModified(false);
+    const QString original = edit.document()->toPlainText();
+    edit.SetZoomMode(mode);
+    edit.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&edit));
+    edit.setFocus();
+    QTRY_VERIFY(edit.hasFocus());
+    TWPPageModel *model = edit.pageModel();
+    QVERIFY(model->pageCount() >= 3);
+
+    // The first paragraph that starts on the second page, and the second paragraph of the first.
+    QTextBlock second = edit.document()->begin();
+    while (second.isValid() && model->pageOfPosition(second.position()) < 1)
+        second = second.next();
+    QVERIFY(second.isValid());
+    const int p1 = second.position();
+    const int p0 = edit.document()->begin().next().position();
+    const QString paragraph = second.text();
+    // Where the paragraphs start on screen: just left of the caret, in the page margin.
+    auto pointOf = [&](int position) {
+        edit.SetCPPosition(position);
+        const QRect caret = edit.cursorRect();
+        return QPoint(caret.left() - 2, caret.center().y());
+    };
+    const QPoint at1 = pointOf(p1);
+    const QPoint at0 = pointOf(p0);
+    QVERIFY(edit.viewport()->rect().contains(at1));
+    QVERIFY(edit.viewport()->rect().contains(at0));
+    // The second page stands to the right of the first.
+    const qreal halfText = model->bodyRect(0).width() / 2 * edit.transform().m11();
+    QVERIFY2(at1.x() > at0.x() + halfText, qPrintable(QStringLiteral("%1 %2").arg(at0.x()).arg(at1.x())));
+    edit.SetCPPosition(0);
+
+    QTest::mouseClick(edit.viewport(), Qt::LeftButton, Qt::NoModifier, at1);
+    QCOMPARE(edit.CPPosition(), p1);
+    QTest::keyClicks(edit.viewport(), QStringLiteral("XY"));
+    QCOMPARE(edit.document()->findBlock(p1).text(), QStringLiteral("XY") + paragraph);
+    QTest::keyClick(edit.viewport(), Qt::Key_Backspace);
+    QTest::keyClick(edit.viewport(), Qt::Key_Delete);
+    QCOMPARE(edit.document()->findBlock(p1).text(), QStringLiteral("X") + paragraph.mid(1));
+    QTest::keyClick(edit.viewport(), Qt::Key_Left);
+    QTest::keyClick(edit.viewport(), Qt::Key_Right);
+    QTest::keyClick(edit.viewport(), Qt::Key_Right);
+    QCOMPARE(edit.CPPosition(), p1 + 2);
+    QTest::keyClick(edit.viewport(), Qt::Key_Home);
+    QCOMPARE(edit.CPPosition(), p1);
+    QVERIFY(edit.Modified());
+    for (int i = 0; i < 10 && edit.document()->isUndoAvailable(); ++i)
+        QTest::keyClick(edit.viewport(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(edit.document()->toPlainText(), original);
+    QVERIFY(!edit.Modified());
+    QTest::keyClick(edit.viewport(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QVERIFY(edit.document()->toPlainText() != original);
+    QTest::keyClick(edit.viewport(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(edit.document()->toPlainText(), original);
+
+    // Shift-click selects from the caret across the sheets; copy and paste act on the text.
+    QTest::mouseClick(edit.viewport(), Qt::LeftButton, Qt::NoModifier, at1);
+    QTest::mouseClick(edit.viewport(), Qt::LeftButton, Qt::ShiftModifier, at0);
+    QCOMPARE(edit.textCursor().selectionStart(), p0);
+    QCOMPARE(edit.textCursor().selectionEnd(), p1);
+    const QString selected = edit.textCursor().selectedText();
+    QTest::keyClick(edit.viewport(), Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(edit.viewport(), Qt::Key_End, Qt::ControlModifier);
+    QVERIFY(!edit.textCursor().hasSelection());
+    QVERIFY(edit.viewport()->rect().intersects(edit.cursorRect()));
+    QTest::keyClick(edit.viewport(), Qt::Key_V, Qt::ControlModifier);
+    QVERIFY(edit.document()->toPlainText().endsWith(QString(selected).replace(QChar::ParagraphSeparator, QLatin1Char('\n'))));
+    QTest::keyClick(edit.viewport(), Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(edit.document()->toPlainText(), original);
+
+    // A double click selects the word under the pointer; the menu of the text shows.
+    edit.SetCPPosition(p1 + 1);
+    const QPoint inWord = edit.cursorRect().center();
+    // A double click follows a click on the same place.
+    QTest::mouseClick(edit.viewport(), Qt::LeftButton, Qt::NoModifier, inWord);
+    QTest::mouseDClick(edit.viewport(), Qt::LeftButton, Qt::NoModifier, inWord);
+    QCOMPARE(edit.textCursor().selectedText(), paragraph.section(QLatin1Char(' '), 0, 0));
+    QMenu menu;
+    menu.addAction(QStringLiteral("text"));
+    edit.SetPopupMenu(&menu);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, inWord, edit.viewport()->mapToGlobal(inWord));
+    QApplication::sendEvent(edit.viewport(), &event);
+    QVERIFY(menu.isVisible());
+    menu.hide();
+
+    if (mode == WPZoom::DoublePage) {
+        // A selection from the first page into the second shows on both sheets; the caret
+        // shows on the second sheet only while the control has the focus.
+        edit.SetCPPosition(p1 + 20);
+        const QPoint into = edit.cursorRect().center();
+        QTest::mouseClick(edit.viewport(), Qt::LeftButton, Qt::NoModifier, at0);
+        QTest::mouseClick(edit.viewport(), Qt::LeftButton, Qt::ShiftModifier, into);
+        QVERIFY(edit.textCursor().hasSelection());
+        const QImage img = edit.viewport()->grab().toImage();
+        const QColor highlight = edit.palette().color(QPalette::Active, QPalette::Highlight);
+        int left = 0;
+        int right = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (img.pixelColor(x, y) == highlight)
+                    ++(x < img.width() / 2 ? left : right);
+        QVERIFY2(left > 100 && right > 10, qPrintable(QStringLiteral("%1 %2").arg(left).arg(right)));
+        QVERIFY(edit.grab().toImage().save(QDir::tempPath() + QStringLiteral("/wp-double-page-editing.png")));
+
+        QTest::mouseClick(edit.viewport(), Qt::LeftButton, Qt::NoModifier, at1);
+        const QRect caret = edit.cursorRect().adjusted(-1, 0, 1, 0);
+        const QImage withCaret = edit.viewport()->grab(caret).toImage();
+        edit.clearFocus();
+        QTRY_VERIFY(!edit.hasFocus());
+        QVERIFY(edit.viewport()->grab(caret).toImage() != withCaret);
+    }
+}
+
+// Text dragged from elsewhere lands where it is dropped on a sheet.
+void tst_WPRichText::dropOnSheet()
+{
+    TWPRichText edit;
+    edit.resize(900, 600);
+    WPTestDocuments::fill(edit.document(), 40);
+    edit.SetZoomMode(WPZoom::DoublePage);
+    edit.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&edit));
+    QTextBlock block = edit.document()->begin();
+    while (block.isValid() && edit.pageModel()->pageOfPosition(block.position()) < 1)
+        block = block.next();
+    QVERIFY(block.isValid());
+    edit.SetCPPosition(block.position());
+    const QPoint at = edit.cursorRect().center();
+    edit.SetCPPosition(0);
+    QMimeData data;
+    data.setText(QStringLiteral("dropped "));
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(edit.viewport(), &enter);
+    QDragMoveEvent move(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(edit.viewport(), &move);
+    QVERIFY(move.isAccepted());
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(edit.viewport(), &drop);
+    QVERIFY(block.text().startsWith(QLatin1String("dropped P")));
+}
+
+void tst_WPRichText::pageKeys_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::newRow("page layout") << WPZoom::PageLayout;
+    QTest::newRow("double page") << WPZoom::DoublePage;
+}
+
+// PageDown and PageUp move the caret a window's height and keep it in view; with Shift they
+// select.
+void tst_WPRichText::pageKeys()
+{
+    QFETCH(int, mode);
+    TWPRichText edit;
+    edit.resize(700, 500);
+    WPTestDocuments::fill(edit.document(), 60);
+    edit.SetZoomMode(mode);
+    edit.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&edit));
+    edit.setFocus();
+    edit.SetCPPosition(0);
+    int last = edit.CPPosition();
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(edit.viewport(), Qt::Key_PageDown);
+        QVERIFY2(edit.CPPosition() > last, qPrintable(QString::number(i)));
+        QVERIFY(edit.viewport()->rect().intersects(edit.cursorRect()));
+        last = edit.CPPosition();
+    }
+    QTest::keyClick(edit.viewport(), Qt::Key_PageUp, Qt::ShiftModifier);
+    QVERIFY(edit.CPPosition() < last);
+    QCOMPARE(edit.textCursor().anchor(), last);
+    QVERIFY(edit.viewport()->rect().intersects(edit.cursorRect()));
+    for (int i = 0; i < 20 && edit.CPPosition() > 0; ++i)
+        QTest::keyClick(edit.viewport(), Qt::Key_PageUp);
+    QCOMPARE(edit.CPPosition(), 0);
+}
+
+void tst_WPRichText::gridlines_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<bool>("bordered");
+    QTest::newRow("normal") << WPZoom::Normal << false;
+    QTest::newRow("page layout") << WPZoom::PageLayout << false;
+    QTest::newRow("double page") << WPZoom::DoublePage << false;
+    QTest::newRow("cells with borders") << WPZoom::PageLayout << true;
+}
+
+// Table cells without borders show dotted grid lines on screen when asked for, never in print.
+void tst_WPRichText::gridlines()
+{
+    QFETCH(int, mode);
+    QFETCH(bool, bordered);
+    // Two rows of empty cells: whatever the grid lines draw is all there is.
+    TWPRichText edit;
+    edit.resize(700, 500);
+    QTextTableFormat format;
+    format.setBorder(0);
+    format.setCellSpacing(0);
+    format.setCellPadding(4);
+    format.setColumnWidthConstraints(QList<QTextLength>(3, QTextLength(QTextLength::FixedLength, 120)));
+    QTextTable *table = QTextCursor(edit.document()).insertTable(2, 3, format);
+    if (bordered) {
+        // Borders of the cells' own, as RTF gives them.
+        QTextTableCellFormat cell;
+        cell.setBorder(1);
+        cell.setBorderStyle(QTextFrameFormat::BorderStyle_Solid);
+        cell.setBorderBrush(Qt::black);
+        for (int r = 0; r < 2; ++r)
+            for (int c = 0; c < 3; ++c)
+                table->cellAt(r, c).setFormat(cell);
+    }
+    edit.SetZoomMode(mode);
+    edit.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&edit));
+    const QColor grid(0xa0, 0xa0, 0xa0);
+    auto gridPixels = [&](const QImage &img) {
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                n += img.pixelColor(x, y) == grid;
+        return n;
+    };
+    QCOMPARE(gridPixels(edit.viewport()->grab().toImage()), 0);
+    edit.SetViewOptions(wpShowGridlines);
+    const QImage shown = edit.viewport()->grab().toImage();
+    // Three lines across the table's 360 pixels, a dot every third pixel, some lost when small.
+    const qreal zoom = edit.CurrentZooming();
+    if (mode == WPZoom::PageLayout && !bordered)
+        QVERIFY(edit.grab().toImage().save(QDir::tempPath() + QStringLiteral("/wp-gridlines.png")));
+    if (bordered)
+        QCOMPARE(gridPixels(shown), 0);
+    else
+        QVERIFY2(gridPixels(shown) > 3 * 360 / 3 / 2 * zoom, qPrintable(QString::number(gridPixels(shown))));
+
+    if (bordered)
+        return;
+    // The printed page is blank.
+    const QString pdftoppm = QStandardPaths::findExecutable(QStringLiteral("pdftoppm"));
+    QVERIFY2(!pdftoppm.isEmpty(), "pdftoppm (poppler-utils) is needed");
+    QTemporaryDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("grid.pdf")));
+    QVERIFY(edit.pageModel()->print(&printer));
+    QProcess p;
+    p.start(pdftoppm, {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"), QStringLiteral("-singlefile"),
+                       dir.filePath(QStringLiteral("grid.pdf")), dir.filePath(QStringLiteral("grid"))});
+    QVERIFY(p.waitForFinished(60000) && p.exitCode() == 0);
+    const QImage printed(dir.filePath(QStringLiteral("grid.png")));
+    QVERIFY(!printed.isNull());
+    int marks = 0;
+    for (int y = 0; y < printed.height(); ++y)
+        for (int x = 0; x < printed.width(); ++x)
+            marks += printed.pixelColor(x, y) != QColor(Qt::white);
+    QCOMPARE(marks, 0);
+}
+
 // Headers, footers, page fields, a manual page break and a section with a header of its own,
 // read from RTF: the PDF shows the pages the page model has.
 void tst_WPRichText::rtfPagesInPdf()
@@ -408,13 +716,9 @@ void tst_WPRichText::rtfPagesInPdf()
         rtf += "\\pard\\fs22 " + WPTestDocuments::paragraphText(i, 20 + (i * 13) % 50).toLatin1() + "\\par\n";
     }
     rtf += "}";
-    QBuffer buffer(&rtf);
-    buffer.open(QIODevice::ReadOnly);
     TWPRichText edit;
-    edit.resize(800, 600);
-    QVERIFY(edit.LoadFromStream(&buffer, QStringLiteral("RTF"), true));
+    QVERIFY(loadInPageLayout(edit, rtf));
     QCOMPARE(edit.Header().LeftMargin, 1882);
-    edit.SetZoomMode(WPZoom::PageLayout);
     TWPPageModel *model = edit.pageModel();
     const int pages = model->pageCount();
     QVERIFY2(pages >= 4, qPrintable(QString::number(pages)));
@@ -439,6 +743,82 @@ void tst_WPRichText::rtfPagesInPdf()
         QCOMPARE(WPTestDocuments::words(pdfPages[page]),
                  WPTestDocuments::words(header + QLatin1Char('\n') + model->pageText(page) + QStringLiteral("\nFooter %1").arg(page + 1)));
     }
+}
+
+// "Page {PAGE} of {NUMPAGES}" in the body of several pages, read from RTF with results that
+// are wrong on every page: each page shows its own number in the page text, in the PDF and on
+// screen, while the document and what is saved keep the stored results.
+void tst_WPRichText::bodyPageFieldsShowTheirPage()
+{
+    QByteArray rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 DejaVu Sans;}}"
+                     "\\paperw11906\\paperh16838\\margl1882\\margr1882\\margt1440\\margb1440\n";
+    QList<int> fieldParagraphs;
+    for (int i = 0; i < 60; ++i) {
+        rtf += "\\pard\\fs22 ";
+        if (i % 9 == 4) {
+            rtf += "Page {\\field{\\*\\fldinst PAGE}{\\fldrslt 77}} of {\\field{\\*\\fldinst NUMPAGES}{\\fldrslt 99}} ";
+            fieldParagraphs.append(i);
+        }
+        rtf += WPTestDocuments::paragraphText(i, 20 + (i * 13) % 50).toLatin1() + "\\par\n";
+    }
+    rtf += "}";
+    TWPRichText edit;
+    QVERIFY(loadInPageLayout(edit, rtf));
+    TWPPageModel *model = edit.pageModel();
+    QTextDocument *doc = edit.document();
+    const int pages = model->pageCount();
+    QVERIFY2(pages >= 4, qPrintable(QString::number(pages)));
+
+    // The page text shows the value of the page each field stands on.
+    QSet<int> fieldPages;
+    for (int i : std::as_const(fieldParagraphs)) {
+        const QTextCursor found = doc->find(QStringLiteral("P%1 ").arg(i));
+        QVERIFY(!found.isNull());
+        const int page = model->pageOfPosition(found.block().position());
+        fieldPages.insert(page);
+        const QString expected = QStringLiteral("Page %1 of %2 P%3 ").arg(page + 1).arg(pages).arg(i);
+        QVERIFY2(model->pageText(page).contains(expected), qPrintable(model->pageText(page)));
+    }
+    QVERIFY(fieldPages.size() >= 3);
+
+    // The PDF has the same words as the page text on every page, and the stored results nowhere.
+    QString error;
+    const QStringList pdfPages = WPTestDocuments::pdfPageTexts(model, &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QCOMPARE(pdfPages.size(), pages);
+    for (int page = 0; page < pages; ++page) {
+        QCOMPARE(WPTestDocuments::words(pdfPages[page]), WPTestDocuments::words(model->pageText(page)));
+        QVERIFY(!pdfPages[page].contains(QLatin1String("77")));
+    }
+
+    // The page view draws each field page's body as the printer does.
+    QCoreApplication::processEvents(); // the scene takes the body's new size
+    for (int page : std::as_const(fieldPages)) {
+        const QRectF sheet = model->paperRect(page);
+        const QRectF body = model->bodyRect(page).adjusted(2, 0, -2, 0);
+        QImage screen(sheet.size().toSize(), QImage::Format_RGB32);
+        screen.fill(Qt::white);
+        QPainter sp(&screen);
+        edit.scene()->render(&sp, QRectF(QPointF(), sheet.size()), sheet);
+        sp.end();
+        QImage printed(screen.size(), QImage::Format_RGB32);
+        printed.fill(Qt::white);
+        QPainter pp(&printed);
+        model->drawPage(&pp, page, TWPPageModel::DrawBody);
+        pp.end();
+        const QRect area = body.translated(-sheet.topLeft()).toAlignedRect();
+        QCOMPARE(screen.copy(area), printed.copy(area));
+    }
+
+    // The document is untouched: its text, its flags and what is saved keep the stored results.
+    QVERIFY(doc->toPlainText().contains(QLatin1String("Page 77 of 99 P4 ")));
+    QVERIFY(!edit.Modified());
+    QVERIFY(!doc->isUndoAvailable());
+    QBuffer saved;
+    saved.open(QIODevice::WriteOnly);
+    QVERIFY(edit.SaveToStream(&saved, QStringLiteral("RTF")));
+    QCOMPARE(saved.data().count("{\\fldrslt {\\fs22 77}}"), fieldParagraphs.size());
+    QCOMPARE(saved.data().count("{\\fldrslt {\\fs22 99}}"), fieldParagraphs.size());
 }
 
 // A formatted two-page document in page layout at 100 % and at full page, and in the normal
@@ -474,7 +854,8 @@ void tst_WPRichText::screenshots()
     const QString dir = QDir::tempPath();
     struct Shot { int mode; const char *name; };
     for (const Shot &s : {Shot{WPZoom::PageLayout, "wp-page-layout-100.png"}, Shot{WPZoom::FullPage, "wp-full-page.png"},
-                          Shot{WPZoom::Normal, "wp-normal.png"}, Shot{WPZoom::DoublePage, "wp-double-page.png"}}) {
+                          Shot{WPZoom::Normal, "wp-normal.png"}, Shot{WPZoom::DoublePage, "wp-double-page.png"},
+                          Shot{WPZoom::Thumbnails, "wp-thumbnails.png"}}) {
         // The normal view as the editor window shows it: no page margins.
         TWPPageHeader &h = edit.Header();
         const bool normal = s.mode == WPZoom::Normal;

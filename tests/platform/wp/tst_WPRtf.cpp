@@ -154,6 +154,7 @@ private slots:
     void plainText();
     void imageFromResource();
     void shapeFollowsPlacement();
+    void textInFillerCell();
 };
 
 #define ROW(name, rtf, body) \
@@ -352,6 +353,67 @@ void tst_WPRtf::roundTrip_data()
         QCOMPARE(num->format().intProperty(ListStartAt), 5);
         QVERIFY(!block(doc, "plain").textList()););
 
+    ROW("deeper levels count anew after a higher item", "{\\rtf1\\ansi{\\*\\listtable{\\list\\listtemplateid1"
+        "{\\listlevel\\levelnfc0\\levelstartat1{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}\\fi-360\\li720}"
+        "{\\listlevel\\levelnfc4\\levelstartat1{\\leveltext\\'02\\'01.;}{\\levelnumbers\\'01;}\\fi-360\\li1440}\\listid7}"
+        "{\\list\\listtemplateid2{\\listlevel\\levelnfc0\\levelstartat1{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}\\fi-360\\li720}"
+        "{\\listlevel\\levelnfc4\\levelstartat1\\levelnorestart1{\\leveltext\\'02\\'01.;}{\\levelnumbers\\'01;}\\fi-360\\li1440}\\listid8}}"
+        "{\\*\\listoverridetable{\\listoverride\\listid7\\listoverridecount0\\ls1}{\\listoverride\\listid8\\listoverridecount0\\ls2}}"
+        "\\pard\\ls1 one\\par\\pard\\ls1\\ilvl1 one-a\\par\\pard\\ls1\\ilvl1 one-b\\par"
+        "\\pard\\ls1 two\\par\\pard\\ls1\\ilvl1 two-a\\par\\pard\\ls1\\ilvl1 two-b\\par"
+        "\\pard\\ls2 on\\par\\pard\\ls2\\ilvl1 on-a\\par\\pard\\ls2 on2\\par\\pard\\ls2\\ilvl1 on-b\\par}",
+        QTextList *top = block(doc, "one").textList();
+        QVERIFY(top);
+        QCOMPARE(block(doc, "two").textList(), top);
+        QCOMPARE(top->itemText(block(doc, "two")), QStringLiteral("2."));
+        QTextList *first = block(doc, "one-a").textList();
+        QTextList *second = block(doc, "two-a").textList();
+        QVERIFY(first && second && first != second);
+        QCOMPARE(block(doc, "one-b").textList(), first);
+        QCOMPARE(block(doc, "two-b").textList(), second);
+        QCOMPARE(first->itemText(block(doc, "one-b")), QStringLiteral("b."));
+        QCOMPARE(second->itemText(block(doc, "two-a")), QStringLiteral("a."));
+        QCOMPARE(second->itemText(block(doc, "two-b")), QStringLiteral("b."));
+        QCOMPARE(second->format().intProperty(ListId), first->format().intProperty(ListId));
+        QCOMPARE(second->format().intProperty(ListLevel), 1);
+        // a level marked so counts on
+        QTextList *counting = block(doc, "on-a").textList();
+        QVERIFY(counting);
+        QCOMPARE(block(doc, "on-b").textList(), counting);
+        QCOMPARE(counting->itemText(block(doc, "on-b")), QStringLiteral("b."));
+        QVERIFY(counting->format().boolProperty(ListNoRestart));
+        QVERIFY(!first->format().hasProperty(ListNoRestart)););
+    ROW("list level overrides", "{\\rtf1\\ansi{\\*\\listtable{\\list\\listtemplateid1"
+        "{\\listlevel\\levelnfc0\\levelstartat1{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}\\fi-360\\li720}"
+        "{\\listlevel\\levelnfc0\\levelstartat2{\\leveltext\\'02\\'01.;}{\\levelnumbers\\'01;}\\fi-360\\li1440}\\listid7}}"
+        "{\\*\\listoverridetable{\\listoverride\\listid7\\listoverridecount0\\ls1}"
+        "{\\listoverride\\listid7\\listoverridecount1{\\lfolevel\\listoverridestartat\\levelstartat5}\\ls2}"
+        "{\\listoverride\\listid7\\listoverridecount9{\\lfolevel}{\\lfolevel\\listoverrideformat{\\listlevel\\levelnfc2\\levelstartat3"
+        "{\\leveltext\\'02\\'01);}{\\levelnumbers\\'01;}\\fi-360\\li2160}}{\\lfolevel}{\\lfolevel}{\\lfolevel}{\\lfolevel}{\\lfolevel}{\\lfolevel}{\\lfolevel}\\ls3}}"
+        "\\pard\\ls1 plain\\par\\pard\\ls1\\ilvl1 deep\\par\\pard\\ls2 five\\par\\pard\\ls3 top\\par\\pard\\ls3\\ilvl1 roman\\par}",
+        QTextList *plain = block(doc, "plain").textList();
+        QVERIFY(plain);
+        QCOMPARE(plain->format().intProperty(ListStartAt), 1);
+        QVERIFY(!plain->format().hasProperty(ListOverride));
+        QCOMPARE(block(doc, "deep").textList()->format().intProperty(ListStartAt), 2);
+        QTextList *five = block(doc, "five").textList();
+        QVERIFY(five && five != plain);
+        QCOMPARE(five->format().intProperty(ListId), plain->format().intProperty(ListId));
+        QCOMPARE(five->format().intProperty(ListStartAt), 5);
+        QCOMPARE(five->format().intProperty(ListOverride), int(ListOverridesStart));
+        QCOMPARE(five->format().intProperty(ListBaseStartAt), 1);
+        QTextList *top = block(doc, "top").textList();
+        QVERIFY(top && top != plain && top != five);
+        QVERIFY(!top->format().hasProperty(ListOverride));
+        QCOMPARE(top->format().intProperty(ListId), plain->format().intProperty(ListId));
+        QTextList *roman = block(doc, "roman").textList();
+        QVERIFY(roman);
+        QCOMPARE(roman->format().intProperty(ListOverride), int(ListOverridesFormat));
+        QCOMPARE(roman->format().style(), QTextListFormat::ListLowerRoman);
+        QCOMPARE(roman->format().intProperty(ListStartAt), 3);
+        QCOMPARE(roman->format().intProperty(ListIndentTwips), 2160);
+        QCOMPARE(roman->format().stringProperty(ListLevelText), QString(QChar(1)) + QLatin1Char(')')););
+
     ROW("older paragraph numbering", "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset2 Symbol;}}"
         "\\pard{\\pntext\\f1\\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnf1\\pnindent0{\\pntxtb\\'b7}}\\fi-360\\li720 one\\par"
         "{\\pntext\\f1\\'b7\\tab}two\\par\\pard{\\pntext 1.\\tab}{\\*\\pn\\pnlvlbody\\pndec\\pnstart1{\\pntxta .}}first\\par\\pard plain}",
@@ -378,6 +440,12 @@ void tst_WPRtf::roundTrip_data()
         QCOMPARE(t->cellAt(0, 0).format().intProperty(CellWidthTwips), 1108);
         QCOMPARE(t->cellAt(0, 1).format().intProperty(CellWidthTwips), 2000);
         QCOMPARE(t->format().intProperty(TableLeftTwips), -108);
+        // shown as wide as the grid: 1108 and 2000 twips
+        const QList<QTextLength> shown = t->format().columnWidthConstraints();
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown[0].type(), QTextLength::FixedLength);
+        QCOMPARE(qRound(shown[0].rawValue() * 15), 1108);
+        QCOMPARE(qRound(shown[1].rawValue() * 15), 2000);
         QCOMPARE(block(doc, "after").text(), QStringLiteral("after"));
         QVERIFY(!block(doc, "after").previous().text().isEmpty() || true););
     ROW("horizontal merge", "{\\rtf1\\ansi\\trowd\\cellx2000\\cellx4000\\pard\\intbl wide\\cell\\row"
@@ -439,6 +507,108 @@ void tst_WPRtf::roundTrip_data()
         QCOMPARE(cellText(inner, 0, 0), QStringLiteral("wide"));
         QCOMPARE(cellText(inner, 1, 1), QStringLiteral("b"));
         QCOMPARE(cellText(inner, 1, 2), QStringLiteral("c")););
+    // Other writers give a nested row's definition only after its cells.
+    ROW("nested merges, definition after the cells", "{\\rtf1\\ansi\\trowd\\cellx6000\\pard\\intbl"
+        "\\pard\\intbl\\itap2 ab\\nestcell\\nestcell c\\nestcell{\\*\\nesttableprops\\trowd\\clmgf\\cellx1000\\clmrg\\cellx2000\\clvmgf\\cellx3000\\nestrow}{\\nonesttables\\par}"
+        "\\pard\\intbl\\itap2 x\\nestcell y\\nestcell\\nestcell{\\*\\nesttableprops\\trowd\\cellx1000\\cellx2000\\clvmrg\\cellx3000\\nestrow}{\\nonesttables\\par}"
+        "\\pard\\intbl\\itap1 \\cell\\row}",
+        const QList<QTextTable *> ts = tables(doc.textDocument()->rootFrame());
+        QCOMPARE(ts.size(), 2);
+        QTextTable *inner = ts[1];
+        QCOMPARE(inner->rows(), 2);
+        QCOMPARE(inner->columns(), 3);
+        QCOMPARE(inner->cellAt(0, 0).columnSpan(), 2);
+        QCOMPARE(cellText(inner, 0, 0), QStringLiteral("ab"));
+        QCOMPARE(inner->cellAt(0, 2).rowSpan(), 2);
+        QCOMPARE(cellText(inner, 0, 2), QStringLiteral("c"));
+        QCOMPARE(cellText(inner, 1, 0), QStringLiteral("x"));
+        QCOMPARE(cellText(inner, 1, 1), QStringLiteral("y")););
+    ROW("nested widths differing by row, definition after the cells", "{\\rtf1\\ansi\\trowd\\cellx6000\\pard\\intbl"
+        "\\pard\\intbl\\itap2 wide\\nestcell{\\*\\nesttableprops\\trowd\\cellx2000\\cellx3000\\nestrow}{\\nonesttables\\par}"
+        "\\pard\\intbl\\itap2 a\\nestcell b\\nestcell c\\nestcell{\\*\\nesttableprops\\trowd\\cellx1000\\cellx2000\\cellx3000\\nestrow}{\\nonesttables\\par}"
+        "\\pard\\intbl\\itap2 p\\nestcell{\\pard\\intbl\\itap3 deep\\nestcell{\\*\\nesttableprops\\trowd\\cellx500\\cellx900\\nestrow}{\\nonesttables\\par}}"
+        "\\pard\\intbl\\itap2 q\\nestcell{\\*\\nesttableprops\\trowd\\cellx1000\\cellx3000\\nestrow}{\\nonesttables\\par}"
+        "\\pard\\intbl\\itap1 \\cell\\row}",
+        const QList<QTextTable *> ts = tables(doc.textDocument()->rootFrame());
+        QCOMPARE(ts.size(), 3);
+        QTextTable *inner = ts[1];
+        QCOMPARE(inner->rows(), 3);
+        QCOMPARE(inner->columns(), 3);
+        QCOMPARE(inner->cellAt(0, 0).columnSpan(), 2);
+        QCOMPARE(cellText(inner, 0, 0), QStringLiteral("wide"));
+        QCOMPARE(cellText(inner, 1, 1), QStringLiteral("b"));
+        QCOMPARE(cellText(inner, 1, 2), QStringLiteral("c"));
+        QCOMPARE(inner->cellAt(2, 1).columnSpan(), 2);
+        QVERIFY(cellText(inner, 2, 1).endsWith(QStringLiteral("q")));
+        QTextTable *deepest = ts[2];
+        QCOMPARE(deepest->columns(), 2);
+        QCOMPARE(cellText(deepest, 0, 0), QStringLiteral("deep"));
+        QCOMPARE(deepest->cellAt(0, 0).format().intProperty(CellWidthTwips), 500););
+    ROW("table-wide borders", "{\\rtf1\\ansi{\\colortbl;\\red0\\green0\\blue255;}"
+        "\\trowd\\trbrdrt\\brdrs\\brdrw15\\brdrcf1\\trbrdrl\\brdrdb\\brdrw30\\trbrdrb\\brdrdot\\trbrdrr\\brdrs"
+        "\\trbrdrh\\brdrdash\\brdrw5\\trbrdrv\\brdrs\\brdrw10\\brdrcf1\\cellx1000\\cellx2000\\pard\\intbl a\\cell b\\cell\\row}",
+        QTextTable *t = tables(doc.textDocument()->rootFrame()).value(0);
+        QVERIFY(t);
+        const QTextTableFormat f = t->format();
+        QCOMPARE(f.intProperty(borderProperty(BorderTop, BorderKind)), int(BorderStyle::Single));
+        QCOMPARE(f.intProperty(borderProperty(BorderTop, BorderWidthTwips)), 15);
+        QCOMPARE(f.intProperty(borderProperty(BorderTop, BorderColor)), 0x0000FF);
+        QCOMPARE(f.intProperty(borderProperty(BorderLeft, BorderKind)), int(BorderStyle::Double));
+        QCOMPARE(f.intProperty(borderProperty(BorderLeft, BorderWidthTwips)), 30);
+        QCOMPARE(f.intProperty(borderProperty(BorderBottom, BorderKind)), int(BorderStyle::Dotted));
+        QCOMPARE(f.intProperty(borderProperty(BorderRight, BorderKind)), int(BorderStyle::Single));
+        QCOMPARE(f.intProperty(borderProperty(BorderInsideH, BorderKind)), int(BorderStyle::Dashed));
+        QCOMPARE(f.intProperty(borderProperty(BorderInsideH, BorderWidthTwips)), 5);
+        QCOMPARE(f.intProperty(borderProperty(BorderInsideV, BorderKind)), int(BorderStyle::Single));
+        QCOMPARE(f.intProperty(borderProperty(BorderInsideV, BorderColor)), 0x0000FF);
+        QVERIFY(f.border() > 0);
+        QVERIFY(!t->cellAt(0, 0).format().hasProperty(borderProperty(BorderTop, BorderKind))););
+    ROW("header rows and rows kept together", "{\\rtf1\\ansi"
+        "\\trowd\\trhdr\\trkeep\\cellx1000\\pard\\intbl h1\\cell\\row"
+        "\\trowd\\trhdr\\trkeepfollow\\cellx1000\\pard\\intbl h2\\cell\\row"
+        "\\trowd\\trkeep\\trkeepfollow\\cellx1000\\pard\\intbl body\\cell\\row"
+        "\\trowd\\trhdr\\cellx1000\\pard\\intbl late\\cell\\row}",
+        QTextTable *t = tables(doc.textDocument()->rootFrame()).value(0);
+        QVERIFY(t);
+        QCOMPARE(t->rows(), 4);
+        QCOMPARE(t->format().headerRowCount(), 2); // only leading rows repeat
+        QCOMPARE(t->format().stringProperty(TableRowFlags), QStringLiteral("1,2,3,0")););
+    ROW("cell padding", "{\\rtf1\\ansi\\trowd\\trpaddl100\\trpaddt20\\trpaddb40\\trpaddr120"
+        "\\trpaddfl3\\trpaddft3\\trpaddfb3\\trpaddfr3\\clpadt200\\clpadft3\\clpadl50\\clpadfl3\\clpadb60\\clpadfb3\\clpadr10\\cellx1000"
+        "\\cellx2000\\pard\\intbl a\\cell b\\cell\\row}",
+        QTextTable *t = tables(doc.textDocument()->rootFrame()).value(0);
+        QVERIFY(t);
+        const QTextTableFormat tf = t->format();
+        QCOMPARE(tf.intProperty(paddingProperty(TablePaddingTwips, BorderLeft)), 100);
+        QCOMPARE(tf.intProperty(paddingProperty(TablePaddingTwips, BorderTop)), 20);
+        QCOMPARE(tf.intProperty(paddingProperty(TablePaddingTwips, BorderBottom)), 40);
+        QCOMPARE(tf.intProperty(paddingProperty(TablePaddingTwips, BorderRight)), 120);
+        const QTextTableCellFormat own = t->cellAt(0, 0).format().toTableCellFormat();
+        // \clpadt gives the left padding and \clpadl the top, as other writers have it
+        QCOMPARE(own.intProperty(paddingProperty(CellPaddingTwips, BorderLeft)), 200);
+        QCOMPARE(own.intProperty(paddingProperty(CellPaddingTwips, BorderTop)), 50);
+        QCOMPARE(own.intProperty(paddingProperty(CellPaddingTwips, BorderBottom)), 60);
+        QVERIFY(!own.hasProperty(paddingProperty(CellPaddingTwips, BorderRight))); // no unit: not counted
+        QCOMPARE(own.leftPadding(), twipsToPixels(200));
+        QCOMPARE(own.rightPadding(), twipsToPixels(120));
+        const QTextTableCellFormat other = t->cellAt(0, 1).format().toTableCellFormat();
+        QVERIFY(!other.hasProperty(paddingProperty(CellPaddingTwips, BorderLeft)));
+        QCOMPARE(other.leftPadding(), twipsToPixels(100));
+        QCOMPARE(other.topPadding(), twipsToPixels(20)););
+    ROW("ragged rows", "{\\rtf1\\ansi\\trowd\\cellx1000\\cellx2000\\pard\\intbl a\\cell b\\cell\\row"
+        "\\trowd\\cellx1000\\cellx2000\\cellx3000\\pard\\intbl c\\cell d\\cell e\\cell\\row"
+        "\\trowd\\clbrdrb\\brdrs\\cellx1000\\pard\\intbl f\\cell\\row}",
+        QTextTable *t = tables(doc.textDocument()->rootFrame()).value(0);
+        QVERIFY(t);
+        QCOMPARE(t->rows(), 3);
+        QCOMPARE(t->columns(), 3);
+        auto filler = [t](int r, int c) { return t->cellAt(r, c).format().boolProperty(CellFiller); };
+        QVERIFY(!filler(0, 0) && !filler(0, 1) && filler(0, 2));
+        QVERIFY(!filler(1, 0) && !filler(1, 1) && !filler(1, 2));
+        QVERIFY(!filler(2, 0) && filler(2, 1) && filler(2, 2));
+        QCOMPARE(cellText(t, 1, 2), QStringLiteral("e"));
+        QCOMPARE(cellText(t, 2, 0), QStringLiteral("f"));
+        QVERIFY(!t->cellAt(2, 1).format().hasProperty(borderProperty(BorderBottom, BorderKind))););
 
     // Pictures.
     QTest::newRow("picture png") << ("{\\rtf1\\ansi x{\\pict\\pngblip\\picw3\\pich2\\picwgoal45\\pichgoal30\\picscalex200 "
@@ -599,6 +769,40 @@ void tst_WPRtf::roundTrip_data()
         QVERIFY(n);
         QCOMPARE(n->name, QStringLiteral("NEWFIELD"));
         QCOMPARE(n->result.selectedText(), QStringLiteral("value")););
+    ROW("field result over paragraphs", "{\\rtf1\\ansi\\pard\\qc before {\\field{\\*\\fldinst HYPERLINK \"https://example.com\"}"
+                                        "{\\fldrslt first\\par\\pard\\qr second\\par\\pard third}}\\pard  after\\par\\pard\\qj last\\par"
+                                        "{\\field{\\*\\fldinst MERGEFIELD Address}{\\fldrslt Main St\\par Springfield}}}",
+        QCOMPARE(doc.fields().size(), 2);
+        const WPField *h = field(doc, FieldType::Hyperlink);
+        QVERIFY(h);
+        QCOMPARE(h->result.selectedText(), QStringLiteral("first\u2029second\u2029third"));
+        QCOMPARE(field(doc, FieldType::MergeField)->result.selectedText(), QStringLiteral("Main St\u2029Springfield"));
+        // Each paragraph keeps its own format, also the one the field ends in.
+        QCOMPARE(blockOf(doc, "before").alignment(), Qt::AlignHCenter);
+        QCOMPARE(blockOf(doc, "second").alignment(), Qt::AlignRight);
+        QVERIFY(!(blockOf(doc, "after").alignment() & (Qt::AlignHCenter | Qt::AlignRight | Qt::AlignJustify)));
+        QCOMPARE(blockOf(doc, "last").alignment(), Qt::AlignJustify);
+        QCOMPARE(text(doc), QStringLiteral("before first\nsecond\nthird after\nlast\nMain St\nSpringfield")););
+    ROW("field inside a field's result", "{\\rtf1\\ansi {\\field{\\*\\fldinst HYPERLINK \"https://a.example\"}{\\fldrslt see page "
+                                         "{\\field{\\*\\fldinst PAGE}{\\fldrslt 7}} here}} "
+                                         "{\\field{\\*\\fldinst HYPERLINK \"https://b.example\"}{\\fldrslt {\\field{\\*\\fldinst MERGEFIELD Name}{\\fldrslt Bob}}}}}",
+        QCOMPARE(doc.fields().size(), 4);
+        QCOMPARE(field(doc, FieldType::wpoPageNumber)->result.selectedText(), QStringLiteral("7"));
+        QCOMPARE(field(doc, FieldType::MergeField)->result.selectedText(), QStringLiteral("Bob"));
+        QStringList links;
+        for (const WPField &f : doc.fields())
+            if (f.type == FieldType::Hyperlink)
+                links.append(f.name + QLatin1Char('=') + f.result.selectedText());
+        links.sort();
+        QCOMPARE(links, QStringList({QStringLiteral("https://a.example=see page 7 here"), QStringLiteral("https://b.example=Bob")}));
+        QCOMPARE(text(doc), QStringLiteral("see page 7 here Bob")););
+    ROW("field inside a field's instruction", "{\\rtf1\\ansi {\\field{\\*\\fldinst IF {\\field{\\*\\fldinst PAGE}{\\fldrslt 1}} = 1 \"first\" "
+                                              "{\\field{\\*\\fldinst MERGEFIELD Other}}}{\\fldrslt first}}}",
+        // Nested instruction fields stay in the code between begin, separator and end marks.
+        QCOMPARE(doc.fields().size(), 1);
+        QCOMPARE(doc.fields()[0].code, QStringLiteral("IF \x13PAGE\x14" "1\x15 = 1 \"first\" \x13MERGEFIELD Other\x15"));
+        QCOMPARE(doc.fields()[0].result.selectedText(), QStringLiteral("first"));
+        QCOMPARE(text(doc), QStringLiteral("first")););
 
     // Bookmarks.
     ROW("bookmarks", "{\\rtf1\\ansi before {\\*\\bkmkstart mark}marked{\\*\\bkmkend mark} after{\\*\\bkmkstart point}{\\*\\bkmkend point}}",
@@ -872,6 +1076,23 @@ void tst_WPRtf::shapeFollowsPlacement()
     QCOMPARE(p->shape.vertical, WPShapeInfo::ColumnOrParagraph);
     QCOMPARE(p->shape.horizontal, WPShapeInfo::Margin);
     QCOMPARE(p->shape.z, 2);
+}
+
+void tst_WPRtf::textInFillerCell()
+{
+    // A cell that only filled a short row is written once it holds text.
+    WPDocument doc;
+    QVERIFY(load(doc, "{\\rtf1\\ansi\\trowd\\cellx1000\\pard\\intbl a\\cell\\row"
+                      "\\trowd\\cellx1000\\cellx2000\\pard\\intbl b\\cell c\\cell\\row}"));
+    QTextTable *t = tables(doc.textDocument()->rootFrame()).value(0);
+    QVERIFY(t && t->cellAt(0, 1).format().boolProperty(CellFiller));
+    t->cellAt(0, 1).firstCursorPosition().insertText(QStringLiteral("typed"));
+    WPDocument again;
+    QVERIFY(load(again, save(doc)));
+    t = tables(again.textDocument()->rootFrame()).value(0);
+    QVERIFY(t);
+    QCOMPARE(cellText(t, 0, 1), QStringLiteral("typed"));
+    QVERIFY(!t->cellAt(0, 1).format().boolProperty(CellFiller));
 }
 
 QTEST_MAIN(tst_WPRtf)

@@ -10,12 +10,35 @@
 #include <QImage>
 #include <QTest>
 #include <QTextFrame>
+#include <QTextTable>
 
 #include <malloc.h>
 
 using namespace wp;
 
 namespace {
+// Every grid place of every table lies in the cell the table gives for it.
+QString tableGridFault(QTextFrame *frame)
+{
+    for (QTextFrame *child : frame->childFrames()) {
+        if (auto *t = qobject_cast<QTextTable *>(child)) {
+            for (int r = 0; r < t->rows(); ++r) {
+                for (int c = 0; c < t->columns(); ++c) {
+                    const QTextTableCell cell = t->cellAt(r, c);
+                    if (cell.row() > r || cell.row() + cell.rowSpan() <= r || cell.column() > c
+                        || cell.column() + cell.columnSpan() <= c)
+                        return QStringLiteral("row %1 column %2 gives the cell at %3,%4")
+                            .arg(r).arg(c).arg(cell.row()).arg(cell.column());
+                }
+            }
+        }
+        const QString inner = tableGridFault(child);
+        if (!inner.isEmpty())
+            return inner;
+    }
+    return QString();
+}
+
 size_t heapInUse()
 {
     const struct mallinfo2 info = mallinfo2();
@@ -55,6 +78,8 @@ void tst_WPRtfHostile::doesNotCrash()
         WPRtfReader reader;
         reader.read(data, &doc); // the result does not matter, only that it returns
         peak = qMax(peak, heapInUse());
+        const QString fault = tableGridFault(doc.textDocument()->rootFrame());
+        QVERIFY2(fault.isEmpty(), qPrintable(fault));
         WPRtfWriter writer(&doc);
         const QByteArray written = writer.toRtf();
         QVERIFY(written.startsWith("{\\rtf1"));
