@@ -164,17 +164,50 @@ void WPCodePage::buildReverse() const
     m_reverse = table;
 }
 
+void WPCodePage::buildDoubleByteReverse() const
+{
+    buildReverse(); // the single bytes
+    // A converter of its own: the shared one is used by readers at the same time.
+    UConverter *conv = openConverter(m_number);
+    if (!conv)
+        return;
+    unsigned short *table = m_reverse;
+    UErrorCode status = U_ZERO_ERROR;
+    ucnv_setFromUCallBack(conv, UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &status);
+    for (unsigned c = 0x80; c < 0x10000; ++c) {
+        if (table[c] || (c >= 0xD800 && c < 0xE000))
+            continue;
+        const UChar u = UChar(c);
+        char bytes[8];
+        status = U_ZERO_ERROR;
+        ucnv_resetFromUnicode(conv);
+        const int n = ucnv_fromUChars(conv, bytes, sizeof bytes, &u, 1, &status);
+        if (U_FAILURE(status) || n != 2 || !m_lead[(unsigned char)bytes[0]])
+            continue;
+        const unsigned code = (unsigned char)bytes[0] * 256u + (unsigned char)bytes[1];
+        // Best-fit mappings are left out: the bytes must give the character back.
+        if (code < 0xFFFF && decodeBytes(conv, bytes, 2) == c)
+            table[c] = (unsigned short)(code + 1);
+    }
+    ucnv_close(conv);
+}
+
 int WPCodePage::fromUnicode(char16_t c, unsigned char out[2]) const
 {
     if (m_doubleByte)
-        return 0; // double-byte text is written as Unicode
+        std::call_once(m_reverseBuilt, [this] { buildDoubleByteReverse(); });
     if (!m_reverse)
         return 0;
     const unsigned short v = m_reverse[c];
     if (!v)
         return 0;
-    out[0] = (unsigned char)(v - 1);
-    return 1;
+    if (v <= 0x100) {
+        out[0] = (unsigned char)(v - 1);
+        return 1;
+    }
+    out[0] = (unsigned char)((v - 1) >> 8);
+    out[1] = (unsigned char)((v - 1) & 0xFF);
+    return 2;
 }
 
 } // namespace wp

@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <mutex>
+
 namespace wp {
 
 class WPCodePage {
@@ -21,13 +23,15 @@ public:
     char16_t toUnicode(unsigned char b) const { return m_single[b]; }
     // Decodes a lead and trail byte; U+FFFD when the pair means nothing.
     char16_t toUnicode(unsigned char lead, unsigned char trail) const;
-    // Bytes for a character (1 or 2), or 0 when the page cannot show it.
+    // Bytes for a character (1 or 2), or 0 when the page cannot show it. Only bytes
+    // that decode to the same character again are given.
     int fromUnicode(char16_t c, unsigned char out[2]) const;
 
     ~WPCodePage();
 private:
     explicit WPCodePage(int number);
     void buildReverse() const;
+    void buildDoubleByteReverse() const;
 
     int m_number;
     bool m_doubleByte = false;
@@ -35,7 +39,10 @@ private:
     void *m_converter = nullptr; // UConverter, double-byte pages only
     char16_t m_single[256];
     bool m_lead[256];
-    mutable unsigned short *m_reverse = nullptr; // 64K entries: bytes + 1, 0 = none
+    // 64K entries: the byte (or lead byte * 256 + trail byte) + 1; 0: none. Double-byte
+    // pages build it when first asked.
+    mutable unsigned short *m_reverse = nullptr;
+    mutable std::once_flag m_reverseBuilt;
 };
 
 } // namespace wp

@@ -55,16 +55,54 @@ FieldType WPField::typeOfCode(const QString &code, QString *name)
     return type;
 }
 
+namespace {
+
+// What is left of a length after cutting both ends. A negative cut adds space, at
+// most the length itself; a cut that leaves nothing is not applied.
+qint64 croppedLength(qint64 length, qint64 cutA, qint64 cutB)
+{
+    const qint64 left = length - qMax(cutA, -length) - qMax(cutB, -length);
+    return left > 0 ? left : length;
+}
+
+} // namespace
+
 int WPPicture::widthTwips() const
 {
     const int goal = goalWidthTwips ? goalWidthTwips : sourceWidth * 15;
-    return int(qint64(goal) * scaleX / 100);
+    return int(croppedLength(goal, cropLeftTwips, cropRightTwips) * scaleX / 100);
 }
 
 int WPPicture::heightTwips() const
 {
     const int goal = goalHeightTwips ? goalHeightTwips : sourceHeight * 15;
-    return int(qint64(goal) * scaleY / 100);
+    return int(croppedLength(goal, cropTopTwips, cropBottomTwips) * scaleY / 100);
+}
+
+TTextObjWrap WPShapeInfo::wrapOf(int kind, int side)
+{
+    if (kind != 2 && kind != 4) // above and below only, none, or through
+        return wpwrNone;
+    return side == 1 ? wpwrLeft : side == 2 ? wpwrRight : side == 3 ? wpwrAutomatic : wpwrBoth;
+}
+
+QRect WPPicture::cropRect(const QSize &imageSize) const
+{
+    const QRect whole(QPoint(0, 0), imageSize);
+    if (imageSize.isEmpty() || !(cropLeftTwips || cropTopTwips || cropRightTwips || cropBottomTwips))
+        return whole;
+    // Crops are twips of the picture's intended size; the image may have another.
+    const qint64 goalW = goalWidthTwips ? goalWidthTwips : sourceWidth ? sourceWidth * 15 : imageSize.width() * 15;
+    const qint64 goalH = goalHeightTwips ? goalHeightTwips : sourceHeight ? sourceHeight * 15 : imageSize.height() * 15;
+    const qint64 w = imageSize.width(), h = imageSize.height();
+    auto toPixels = [](qint64 twips, qint64 pixels, qint64 goal) {
+        return qMax(-pixels, twips * pixels / qMax<qint64>(1, goal));
+    };
+    const qint64 l = toPixels(cropLeftTwips, w, goalW), r = toPixels(cropRightTwips, w, goalW);
+    const qint64 t = toPixels(cropTopTwips, h, goalH), b = toPixels(cropBottomTwips, h, goalH);
+    if (w - l - r <= 0 || h - t - b <= 0)
+        return whole;
+    return QRect(int(l), int(t), int(w - l - r), int(h - t - b));
 }
 
 QString WPPicture::resourceName(int id)
@@ -101,7 +139,14 @@ QImage WPPicture::decode() const
         image.loadFromData(data);
         break;
     }
-    if (image.isNull()) {
+    if (!image.isNull()) {
+        const QRect shown = cropRect(image.size());
+        if (shown != image.rect()) {
+            if (!image.rect().contains(shown)) // added space stays transparent
+                image = image.convertToFormat(QImage::Format_ARGB32);
+            image = image.copy(shown);
+        }
+    } else {
         // Pictures Qt cannot draw (metafiles) show as a framed placeholder.
         const int w = qBound(8, widthTwips() / 15, 4096);
         const int h = qBound(8, heightTwips() / 15, 4096);

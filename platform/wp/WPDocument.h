@@ -9,6 +9,8 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QPair>
+#include <QRect>
 #include <QString>
 #include <QTextCharFormat>
 #include <QTextCursor>
@@ -53,6 +55,9 @@ struct WPPageSetup {
     bool landscape = false;
     int columns = 1;
     int columnSpace = 720;
+    int gutter = 0;             // twips added to the binding side's margin
+    bool mirrorMargins = false; // left and right margins swap on even pages
+    bool gutterAtTop = false;   // the binding is at the top of the page
     bool operator==(const WPPageSetup &) const = default;
 };
 
@@ -62,6 +67,14 @@ struct WPSection {
     SectionBreak breakKind = SectionBreak::NewPage;
     int pageNumberStart = -1; // -1: numbering continues
     bool titlePage = false;   // a distinct first-page header and footer
+    NumberFormat pageNumberFormat = NumberFormat::Decimal; // decimal, roman or letters only
+    int pageNumberX = 720;    // twips, from the right and from the top: where a page
+    int pageNumberY = 720;    // number is shown that no field places
+    SectionVerticalAlign verticalAlign = SectionVerticalAlign::Top;
+    int lineNumberStep = 0;   // every n-th line shows its number; 0: no line numbers
+    int lineNumberDistance = 360; // twips between the number and the text
+    int lineNumberStart = 1;
+    LineNumberRestart lineNumberRestart = LineNumberRestart::EachPage;
 };
 
 struct WPHeaderFooter {
@@ -93,6 +106,25 @@ struct WPBookmark {
     QTextCursor range;      // selection in its QTextDocument; may be empty
 };
 
+// How a placed picture's frame was given, beyond the placement a WPPicture models
+// itself; kept so that it is written back as it came.
+struct WPShapeInfo {
+    enum Relation { NotGiven = -1, Page = 0, Margin, ColumnOrParagraph };
+    Relation horizontal = NotGiven; // what the left and right edges count from
+    Relation vertical = NotGiven;   // what the top and bottom edges count from
+    bool ignoreHorizontal = false;  // the edges' origin is named by a property instead
+    bool ignoreVertical = false;
+    int wrapKind = 0;           // wrap kind as given (1..5); 0: not given
+    int wrapSide = -1;          // side the text flows on (0..3); -1: not given
+    int z = -1;                 // stacking order; -1: not given
+    int inHeader = -1;          // anchored in a header or footer (0, 1); -1: not given
+    bool lockAnchor = false;
+    QList<QPair<QString, QString>> properties; // name and value, in the order they came
+
+    // The wrap mode a wrap kind and side stand for.
+    static TTextObjWrap wrapOf(int kind, int side);
+};
+
 struct WPPicture {
     int id = 0;
     PictureKind kind = PictureKind::Unknown;
@@ -110,12 +142,20 @@ struct WPPicture {
     bool underText = false;
     int offsetXTwips = 0;     // placed pictures: offset from paragraph or page
     int offsetYTwips = 0;
+    int cropLeftTwips = 0;    // cut off each side before scaling; negative adds space
+    int cropTopTwips = 0;
+    int cropRightTwips = 0;
+    int cropBottomTwips = 0;
+    WPShapeInfo shape;
     QString FileName;         // file the picture was last written to (HTML output)
     QString StreamName;       // name of the picture's stream inside a document
 
-    int widthTwips() const;   // shown size
+    int widthTwips() const;   // shown size, cropped and scaled
     int heightTwips() const;
-    QImage decode() const;
+    QImage decode() const;    // the shown part: cropped
+    // The part of the decoded image that is shown, in its pixels (may reach beyond it
+    // where a crop is negative); the whole image when the crop leaves nothing.
+    QRect cropRect(const QSize &imageSize) const;
     static QString resourceName(int id);
 };
 

@@ -48,7 +48,9 @@ enum class Kw {
     // page and section
     paperw, paperh, margl, margr, margt, margb, landscape, titlepg, headery, footery, pgwsxn,
     pghsxn, marglsxn, margrsxn, margtsxn, margbsxn, lndscpsxn, cols, colsx, sbknone, sbkcol,
-    sbkpage, sbkeven, sbkodd, pgnstarts, pgnrestart,
+    sbkpage, sbkeven, sbkodd, pgnstarts, pgnrestart, pgncont, pgndec, pgnucrm, pgnlcrm, pgnucltr,
+    pgnlcltr, pgnx, pgny, linemod, linex, linestarts, linerestart, lineppage, linecont, vertalt,
+    vertalc, vertalj, vertalb, gutter, guttersxn, margmirror, gutterprl,
     header, headerl, headerr, headerf, footer, footerl, footerr, footerf,
     // fields and bookmarks
     field, fldinst, fldrslt, bkmkstart, bkmkend, formfield, ffname,
@@ -56,7 +58,8 @@ enum class Kw {
     pict, shppict, nonshppict, pngblip, jpegblip, wmetafile, emfblip, dibitmap, wbitmap,
     wbmwidthbytes, picw, pich, picwgoal, pichgoal, picscalex, picscaley, bin, shp, shpinst,
     shprslt, shpleft, shptop, shpright, shpbottom, shpbxpage, shpbxcolumn, shpbxmargin,
-    shpbypage, shpbypara, shpbymargin, shpwr, shpwrk, shpfblwtxt, sp, sn, sv,
+    shpbypage, shpbypara, shpbymargin, shpwr, shpwrk, shpfblwtxt, sp, sn, sv, piccropt, piccropb,
+    piccropl, piccropr, shpz, shpfhdr, shplockanchor, shpbxignore, shpbyignore,
     // tables
     trowd, cellx, cell, row, nestcell, nestrow, nesttableprops, nonesttables, trleft, trgaph,
     trrh, trqc, trqr, trql, clmgf, clmrg, clvmgf, clvmrg, clbrdrt, clbrdrb, clbrdrl, clbrdrr,
@@ -101,6 +104,10 @@ const std::unordered_map<std::string_view, Kw> &keywords()
         K(titlepg); K(headery); K(footery); K(pgwsxn); K(pghsxn); K(marglsxn); K(margrsxn);
         K(margtsxn); K(margbsxn); K(lndscpsxn); K(cols); K(colsx); K(sbknone); K(sbkcol);
         K(sbkpage); K(sbkeven); K(sbkodd); K(pgnstarts); K(pgnrestart);
+        K(pgncont); K(pgndec); K(pgnucrm); K(pgnlcrm); K(pgnucltr); K(pgnlcltr); K(pgnx); K(pgny);
+        K(linemod); K(linex); K(linestarts); K(linerestart); K(lineppage); K(linecont);
+        K(vertalt); K(vertalc); K(vertalj); K(vertalb); K(gutter); K(guttersxn); K(margmirror);
+        K(gutterprl);
         K(header); K(headerl); K(headerr); K(headerf); K(footer); K(footerl); K(footerr);
         K(footerf);
         K(field); K(fldinst); K(fldrslt); K(bkmkstart); K(bkmkend); K(formfield); K(ffname);
@@ -110,6 +117,8 @@ const std::unordered_map<std::string_view, Kw> &keywords()
         K(shprslt); K(shpleft); K(shptop); K(shpright); K(shpbottom); K(shpbxpage);
         K(shpbxcolumn); K(shpbxmargin); K(shpbypage); K(shpbypara); K(shpbymargin);
         K(shpwr); K(shpwrk); K(shpfblwtxt); K(sp); K(sn); K(sv);
+        K(piccropt); K(piccropb); K(piccropl); K(piccropr); K(shpz); K(shpfhdr);
+        K(shplockanchor); K(shpbxignore); K(shpbyignore);
         K(trowd); K(cellx); K(cell); K(row); K(nestcell); K(nestrow); K(nesttableprops);
         K(nonesttables); K(trleft); K(trgaph); K(trrh); K(trqc); K(trqr); K(trql); K(clmgf);
         K(clmrg); K(clvmgf); K(clvmrg); K(clbrdrt); K(clbrdrb); K(clbrdrl); K(clbrdrr);
@@ -239,6 +248,9 @@ struct ShapeDef {
     int wr = 0, wrk = 0;
     bool below = false;
     QString sn, sv;
+    bool svHeldPicture = false; // the value being read was the shape's picture
+    int pictureId = 0;          // the picture this shape placed
+    WPShapeInfo info;           // what is kept of the shape as it came
 };
 
 struct OpenField {
@@ -581,6 +593,7 @@ private:
     RowDef &curDef() { return st().nestProps ? m_nestDef : m_rowDef; }
     WPSection m_section;
     int m_sectionId = 0;
+    bool m_pgnContinue = false; // the section's page numbers continue those before
     QList<OpenField> m_fields;
     QHash<QString, QPair<int, int>> m_bookmarkStarts; // name -> sink, position
     QString m_name;
@@ -741,6 +754,7 @@ bool Parser::run()
 void Parser::pushGroup()
 {
     m_skip = 0;
+    m_lead = -1; // a lead byte without its trail byte is dropped
     if (m_states.size() >= m_limits.maxGroupDepth) {
         ++m_overflowDepth;
         return;
@@ -773,6 +787,7 @@ void Parser::pushGroup()
 void Parser::popGroup()
 {
     m_skip = 0;
+    m_lead = -1;
     m_star = false;
     if (m_overflowDepth > 0) {
         --m_overflowDepth;
@@ -793,8 +808,12 @@ void Parser::popGroup()
     const State closing = m_states.takeLast();
     if (closing.destOwner)
         endDestination(closing);
-    if (closing.shapeOwner)
+    if (closing.shapeOwner) {
+        // Words and properties may follow the picture: the shape is complete only now.
+        if (WPPicture *pic = m_shape.pictureId ? m_doc->picture(m_shape.pictureId) : nullptr)
+            pic->shape = m_shape.info;
         m_shape.active = false;
+    }
     if (closing.headerOwner && closing.sink < m_sinks.size()) {
         Sink &s = m_sinks[closing.sink];
         flush(s);
@@ -908,6 +927,9 @@ void Parser::endDestination(const State &closing)
     case Dest::ShapeValue:
         if (m_shape.sn == QLatin1String("fBehindDocument"))
             m_shape.below = m_shape.sv.trimmed() == QLatin1String("1");
+        else if (m_shape.active && !m_shape.svHeldPicture && m_shape.sn != QLatin1String("pib")
+                 && m_shape.info.properties.size() < 1024)
+            m_shape.info.properties.append({m_shape.sn, m_shape.sv});
         break;
     case Dest::ExtraData:
         m_extra.Data = m_extraBytes;
@@ -1114,7 +1136,7 @@ void Parser::addChar(char16_t c)
             m_shape.sn.append(QChar(c));
         return;
     case Dest::ShapeValue:
-        if (m_shape.sv.size() < 64)
+        if (m_shape.sv.size() < 65536)
             m_shape.sv.append(QChar(c));
         return;
     default:
@@ -1776,6 +1798,8 @@ void Parser::commitSection()
 {
     WPSection sec = m_section;
     sec.id = m_sectionId;
+    if (m_pgnContinue) // numbering goes on, whatever start number was given
+        sec.pageNumberStart = -1;
     m_doc->sections().append(sec);
     m_doc->setLastSectionID(qMax(m_doc->LastSectionID(), m_sectionId));
 }
@@ -1860,14 +1884,7 @@ void Parser::finishPicture()
                 pic.scaleX = pic.scaleY = 100;
             }
         }
-        switch (m_shape.wr) {
-        case 1: pic.wrap = wpwrNone; break;
-        case 2: case 4:
-            pic.wrap = m_shape.wrk == 1 ? wpwrLeft : m_shape.wrk == 2 ? wpwrRight
-                     : m_shape.wrk == 3 ? wpwrAutomatic : wpwrBoth;
-            break;
-        default: pic.wrap = wpwrNone; break;
-        }
+        pic.wrap = WPShapeInfo::wrapOf(m_shape.wr, m_shape.wrk);
         pic.underText = m_shape.below;
     }
     prepareContent();
@@ -1880,6 +1897,8 @@ void Parser::finishPicture()
     flush(s);
     m_doc->insertPicture(s.cur, pic, st().cf);
     s.parHasContent = true;
+    if (m_shape.active && !m_shape.pictureId)
+        m_shape.pictureId = WPDocument::pictureIdAt(s.cur.charFormat());
 }
 
 void Parser::handleWord(std::string_view word, bool hasParam, int param)
@@ -1965,11 +1984,19 @@ void Parser::handleWord(std::string_view word, bool hasParam, int param)
         if (s.dest == Dest::FontTable) {
             m_fontOpen = true;
             m_fontNumber = v;
+            s.cp = m_ansi;
         } else if (hasParam) {
             setFont(param);
         }
         break;
-    case Kw::fcharset: if (s.dest == Dest::FontTable) m_font.charset = qBound(0, v, 255); break;
+    case Kw::fcharset:
+        if (s.dest == Dest::FontTable) {
+            // The font's name is in the font's own code page.
+            m_font.charset = qBound(0, v, 255);
+            const int cp = WPCodePage::forCharset(m_font.charset);
+            s.cp = cp ? WPCodePage::get(cp) : m_ansi;
+        }
+        break;
     case Kw::fnil: if (s.dest == Dest::FontTable) m_font.family.clear(); break;
     case Kw::froman: if (s.dest == Dest::FontTable) m_font.family = QStringLiteral("roman"); break;
     case Kw::fswiss: if (s.dest == Dest::FontTable) m_font.family = QStringLiteral("swiss"); break;
@@ -2269,6 +2296,7 @@ void Parser::handleWord(std::string_view word, bool hasParam, int param)
     case Kw::sect: if (s.dest == Dest::Normal) sectionBreak(); break;
     case Kw::sectd: {
         const int id = m_section.id;
+        m_pgnContinue = false;
         m_section = WPSection();
         m_section.id = id;
         m_section.page = m_doc->pageSetup();
@@ -2301,7 +2329,33 @@ void Parser::handleWord(std::string_view word, bool hasParam, int param)
     case Kw::sbkeven: m_section.breakKind = SectionBreak::EvenPage; break;
     case Kw::sbkodd: m_section.breakKind = SectionBreak::OddPage; break;
     case Kw::pgnstarts: m_section.pageNumberStart = qBound(0, v, 1 << 20); break;
-    case Kw::pgnrestart: if (m_section.pageNumberStart < 0) m_section.pageNumberStart = 1; break;
+    case Kw::pgnrestart:
+        m_pgnContinue = false;
+        if (m_section.pageNumberStart < 0)
+            m_section.pageNumberStart = 1;
+        break;
+    case Kw::pgncont: m_pgnContinue = true; break;
+    case Kw::pgndec: m_section.pageNumberFormat = NumberFormat::Decimal; break;
+    case Kw::pgnucrm: m_section.pageNumberFormat = NumberFormat::UpperRoman; break;
+    case Kw::pgnlcrm: m_section.pageNumberFormat = NumberFormat::LowerRoman; break;
+    case Kw::pgnucltr: m_section.pageNumberFormat = NumberFormat::UpperLetter; break;
+    case Kw::pgnlcltr: m_section.pageNumberFormat = NumberFormat::LowerLetter; break;
+    case Kw::pgnx: m_section.pageNumberX = clampTwips(v); break;
+    case Kw::pgny: m_section.pageNumberY = clampTwips(v); break;
+    case Kw::linemod: m_section.lineNumberStep = qBound(0, v, 32767); break;
+    case Kw::linex: m_section.lineNumberDistance = qBound(0, v, 31680); break;
+    case Kw::linestarts: m_section.lineNumberStart = qBound(0, v, 1 << 20); break;
+    case Kw::linerestart: m_section.lineNumberRestart = LineNumberRestart::EachSection; break;
+    case Kw::lineppage: m_section.lineNumberRestart = LineNumberRestart::EachPage; break;
+    case Kw::linecont: m_section.lineNumberRestart = LineNumberRestart::Continuous; break;
+    case Kw::vertalt: m_section.verticalAlign = SectionVerticalAlign::Top; break;
+    case Kw::vertalc: m_section.verticalAlign = SectionVerticalAlign::Center; break;
+    case Kw::vertalj: m_section.verticalAlign = SectionVerticalAlign::Justify; break;
+    case Kw::vertalb: m_section.verticalAlign = SectionVerticalAlign::Bottom; break;
+    case Kw::gutter: m_doc->pageSetup().gutter = m_section.page.gutter = qBound(0, v, 169920); break;
+    case Kw::guttersxn: m_section.page.gutter = qBound(0, v, 169920); break;
+    case Kw::margmirror: m_doc->pageSetup().mirrorMargins = m_section.page.mirrorMargins = on; break;
+    case Kw::gutterprl: m_doc->pageSetup().gutterAtTop = m_section.page.gutterAtTop = on; break;
     case Kw::header: case Kw::headerl: case Kw::headerr: case Kw::headerf:
     case Kw::footer: case Kw::footerl: case Kw::footerr: case Kw::footerf: {
         if (s.sink != 0 || m_sinks.size() > 1024) {
@@ -2383,8 +2437,10 @@ void Parser::handleWord(std::string_view word, bool hasParam, int param)
             break;
         }
         m_pict = PendingPicture();
-        if (s.dest == Dest::ShapeValue)
+        if (s.dest == Dest::ShapeValue) {
+            m_shape.svHeldPicture = true;
             s.dest = Dest::Normal;
+        }
         setDest(Dest::Picture);
         break;
     case Kw::shppict: break;
@@ -2402,6 +2458,10 @@ void Parser::handleWord(std::string_view word, bool hasParam, int param)
     case Kw::pichgoal: m_pict.pic.goalHeightTwips = qBound(0, v, 169920); break;
     case Kw::picscalex: m_pict.pic.scaleX = qBound(1, v, 10000); break;
     case Kw::picscaley: m_pict.pic.scaleY = qBound(1, v, 10000); break;
+    case Kw::piccropl: m_pict.pic.cropLeftTwips = clampTwips(v); break;
+    case Kw::piccropt: m_pict.pic.cropTopTwips = clampTwips(v); break;
+    case Kw::piccropr: m_pict.pic.cropRightTwips = clampTwips(v); break;
+    case Kw::piccropb: m_pict.pic.cropBottomTwips = clampTwips(v); break;
     case Kw::bin: break; // handled by the lexer
     case Kw::shp:
         if (s.dest == Dest::Normal) {
@@ -2416,17 +2476,32 @@ void Parser::handleWord(std::string_view word, bool hasParam, int param)
     case Kw::shptop: m_shape.top = clampTwips(v); break;
     case Kw::shpright: m_shape.right = clampTwips(v); break;
     case Kw::shpbottom: m_shape.bottom = clampTwips(v); break;
-    case Kw::shpbxpage: m_shape.bxPage = true; break;
-    case Kw::shpbxcolumn: case Kw::shpbxmargin: m_shape.bxPage = false; break;
-    case Kw::shpbypage: m_shape.byPage = true; m_shape.byPara = false; break;
-    case Kw::shpbypara: m_shape.byPara = true; m_shape.byPage = false; break;
-    case Kw::shpbymargin: m_shape.byPage = true; m_shape.byPara = false; break;
-    case Kw::shpwr: m_shape.wr = qBound(0, v, 5); break;
-    case Kw::shpwrk: m_shape.wrk = qBound(0, v, 3); break;
+    case Kw::shpbxpage: m_shape.bxPage = true; m_shape.info.horizontal = WPShapeInfo::Page; break;
+    case Kw::shpbxcolumn: case Kw::shpbxmargin:
+        m_shape.bxPage = false;
+        m_shape.info.horizontal = kw == Kw::shpbxmargin ? WPShapeInfo::Margin : WPShapeInfo::ColumnOrParagraph;
+        break;
+    case Kw::shpbypage: case Kw::shpbymargin:
+        m_shape.byPage = true;
+        m_shape.byPara = false;
+        m_shape.info.vertical = kw == Kw::shpbymargin ? WPShapeInfo::Margin : WPShapeInfo::Page;
+        break;
+    case Kw::shpbypara:
+        m_shape.byPara = true;
+        m_shape.byPage = false;
+        m_shape.info.vertical = WPShapeInfo::ColumnOrParagraph;
+        break;
+    case Kw::shpbxignore: m_shape.info.ignoreHorizontal = on; break;
+    case Kw::shpbyignore: m_shape.info.ignoreVertical = on; break;
+    case Kw::shpwr: m_shape.wr = m_shape.info.wrapKind = qBound(0, v, 5); break;
+    case Kw::shpwrk: m_shape.wrk = m_shape.info.wrapSide = qBound(0, v, 3); break;
+    case Kw::shpz: m_shape.info.z = qBound(0, v, 1 << 30); break;
+    case Kw::shpfhdr: m_shape.info.inHeader = on ? 1 : 0; break;
+    case Kw::shplockanchor: m_shape.info.lockAnchor = on; break;
     case Kw::shpfblwtxt: m_shape.below = on; break;
     case Kw::sp: break;
     case Kw::sn: m_shape.sn.clear(); setDest(Dest::ShapeName); break;
-    case Kw::sv: m_shape.sv.clear(); setDest(Dest::ShapeValue); break;
+    case Kw::sv: m_shape.sv.clear(); m_shape.svHeldPicture = false; setDest(Dest::ShapeValue); break;
 
     // tables
     case Kw::trowd: {

@@ -45,6 +45,9 @@ public:
         for (const WPFontInfo &f : doc->fonts())
             addFont(f);
         m_colors.append(QColor()); // index 0: automatic
+        // Text after \plain is read in the default font's code page.
+        m_deff = doc->defaultFont() >= 0 && doc->defaultFont() < m_fonts.size() ? doc->defaultFont() : 0;
+        m_plain = m_deff < m_fonts.size() ? pageOf(m_fonts[m_deff]) : m_ansi;
     }
 
     QByteArray run();
@@ -77,6 +80,12 @@ private:
         f.charset = charset;
         return addFont(f);
     }
+    // Code page of text in a font, as a reader takes it.
+    const WPCodePage *pageOf(const WPFontInfo &f) const
+    {
+        const int page = f.charset >= 0 ? WPCodePage::forCharset(f.charset) : 0;
+        return page ? WPCodePage::get(page) : m_ansi;
+    }
     int colorIndex(const QColor &c)
     {
         const QRgb rgb = c.rgb() & 0xFFFFFF;
@@ -95,6 +104,7 @@ private:
         out.append('\\').append(w).append(QByteArray::number(v));
     }
     void text(QByteArray &out, QStringView s, const WPCodePage *cp);
+    // *cp: the code page in force before the words, and after them on return.
     void charFormat(QByteArray &out, const QTextCharFormat &cf, const WPCodePage **cp);
     void blockFormat(QByteArray &out, const QTextBlockFormat &bf);
     // target: 0 paragraph, 1 cell, 2 table row (six sides)
@@ -103,7 +113,8 @@ private:
     void listWords(QByteArray &out, QTextList *list);
     void listLevel(QByteArray &out, const QTextListFormat &lf, bool present, int level, int startAt);
     QByteArray listTables();
-    void picture(QByteArray &out, const QTextCharFormat &cf);
+    void picture(QByteArray &out, const QTextCharFormat &cf, const WPCodePage *cp);
+    void shapeWords(QByteArray &out, const WPPicture &pic, const WPCodePage *cp);
     void pictData(QByteArray &out, const WPPicture &pic);
     void hex(QByteArray &out, const QByteArray &data);
 
@@ -124,6 +135,8 @@ private:
     WPRtfWriter *m_owner;
     WPDocument *m_doc;
     const WPCodePage *m_ansi;
+    const WPCodePage *m_plain; // code page in force after \pard\plain
+    int m_deff = 0;
     QList<WPFontInfo> m_fonts;
     QHash<QString, int> m_fontKeys;
     QList<QColor> m_colors;
@@ -181,11 +194,15 @@ void Writer::text(QByteArray &out, QStringView s, const WPCodePage *cp)
         }
         if (c < 0x20)
             continue;
+        // Characters the code page holds are written as its bytes, which every reader
+        // understands; the rest as Unicode.
         unsigned char bytes[2];
-        if (cp->fromUnicode(c, bytes) == 1) {
+        const int n = cp->fromUnicode(c, bytes);
+        if (n > 0) {
             static const char digits[] = "0123456789abcdef";
-            const char h[4] = {'\\', '\'', digits[bytes[0] >> 4], digits[bytes[0] & 15]};
-            out.append(h, 4);
+            const char h[8] = {'\\', '\'', digits[bytes[0] >> 4], digits[bytes[0] & 15],
+                               '\\', '\'', digits[bytes[n - 1] >> 4], digits[bytes[n - 1] & 15]};
+            out.append(h, 4 * n);
             continue;
         }
         out.append("\\u").append(QByteArray::number(int(qint16(c)))).append('?');
@@ -194,17 +211,13 @@ void Writer::text(QByteArray &out, QStringView s, const WPCodePage *cp)
 
 void Writer::charFormat(QByteArray &out, const QTextCharFormat &cf, const WPCodePage **cp)
 {
-    *cp = m_ansi;
     const QStringList families = cf.fontFamilies().toStringList();
     const QString family = families.isEmpty() ? QString() : families.first();
     if (!family.isEmpty()) {
         const int charset = cf.hasProperty(CharFontCharset) ? cf.intProperty(CharFontCharset) : -1;
         const int index = fontIndex(family, charset);
         word(out, "f", index);
-        const int set = m_fonts[index].charset;
-        const int page = set >= 0 ? WPCodePage::forCharset(set) : 0;
-        if (page)
-            *cp = WPCodePage::get(page);
+        *cp = pageOf(m_fonts[index]);
     }
     if (cf.hasProperty(QTextFormat::FontPointSize))
         word(out, "fs", qRound(cf.fontPointSize() * 2));
@@ -545,12 +558,16 @@ void Writer::pictData(QByteArray &out, const WPPicture &pic)
     if (pic.goalHeightTwips) word(out, "pichgoal", pic.goalHeightTwips);
     if (pic.scaleX != 100) word(out, "picscalex", pic.scaleX);
     if (pic.scaleY != 100) word(out, "picscaley", pic.scaleY);
+    if (pic.cropLeftTwips) word(out, "piccropl", pic.cropLeftTwips);
+    if (pic.cropTopTwips) word(out, "piccropt", pic.cropTopTwips);
+    if (pic.cropRightTwips) word(out, "piccropr", pic.cropRightTwips);
+    if (pic.cropBottomTwips) word(out, "piccropb", pic.cropBottomTwips);
     out.append('\n');
     hex(out, pic.data);
     out.append('}');
 }
 
-void Writer::picture(QByteArray &out, const QTextCharFormat &cf)
+void Writer::picture(QByteArray &out, const QTextCharFormat &cf, const WPCodePage *cp)
 {
     WPPicture *pic = m_doc->picture(WPDocument::pictureIdAt(cf));
     WPPicture made;
@@ -580,32 +597,66 @@ void Writer::picture(QByteArray &out, const QTextCharFormat &cf)
         pictData(out, *pic);
         return;
     }
-    const int w = pic->widthTwips(), h = pic->heightTwips();
     out.append("{\\shp{\\*\\shpinst");
-    word(out, "shpleft", pic->offsetXTwips);
-    word(out, "shptop", pic->offsetYTwips);
-    word(out, "shpright", pic->offsetXTwips + w);
-    word(out, "shpbottom", pic->offsetYTwips + h);
-    if (pic->position == wpotPage) {
-        word(out, "shpbxpage");
-        word(out, "shpbypage");
-    } else {
-        word(out, "shpbxcolumn");
-        word(out, "shpbypara");
-    }
-    switch (pic->wrap) {
-    case wpwrNone: word(out, "shpwr", 1); break;
-    case wpwrBoth: word(out, "shpwr", 2); word(out, "shpwrk", 0); break;
-    case wpwrLeft: word(out, "shpwr", 2); word(out, "shpwrk", 1); break;
-    case wpwrRight: word(out, "shpwr", 2); word(out, "shpwrk", 2); break;
-    case wpwrAutomatic: word(out, "shpwr", 2); word(out, "shpwrk", 3); break;
-    }
-    word(out, "shpfblwtxt", pic->underText ? 1 : 0);
-    out.append("{\\sp{\\sn shapeType}{\\sv 75}}{\\sp{\\sn fBehindDocument}{\\sv ");
-    out.append(pic->underText ? '1' : '0');
-    out.append("}}{\\sp{\\sn pib}{\\sv ");
+    shapeWords(out, *pic, cp);
+    out.append("{\\sp{\\sn pib}{\\sv ");
     pictData(out, *pic);
     out.append("}}}}");
+}
+
+// The frame of a placed picture. What the file gave is written back as it came as far
+// as it agrees with the placement and wrap the picture has now.
+void Writer::shapeWords(QByteArray &out, const WPPicture &pic, const WPCodePage *cp)
+{
+    const WPShapeInfo &shape = pic.shape;
+    const int w = pic.widthTwips(), h = pic.heightTwips();
+    word(out, "shpleft", pic.offsetXTwips);
+    word(out, "shptop", pic.offsetYTwips);
+    word(out, "shpright", pic.offsetXTwips + w);
+    word(out, "shpbottom", pic.offsetYTwips + h);
+    if (shape.z >= 0) word(out, "shpz", shape.z);
+    if (shape.inHeader >= 0) word(out, "shpfhdr", shape.inHeader);
+    static const char *const horizontal[] = {"shpbxpage", "shpbxmargin", "shpbxcolumn"};
+    static const char *const vertical[] = {"shpbypage", "shpbymargin", "shpbypara"};
+    const bool onPage = pic.position == wpotPage;
+    const WPShapeInfo::Relation bx = shape.horizontal != WPShapeInfo::NotGiven ? shape.horizontal
+        : onPage ? WPShapeInfo::Page : WPShapeInfo::ColumnOrParagraph;
+    const bool byFits = shape.vertical != WPShapeInfo::NotGiven
+        && (shape.vertical == WPShapeInfo::ColumnOrParagraph) == !onPage;
+    const WPShapeInfo::Relation by = byFits ? shape.vertical
+        : onPage ? WPShapeInfo::Page : WPShapeInfo::ColumnOrParagraph;
+    word(out, horizontal[qBound(0, int(bx), 2)]);
+    if (shape.ignoreHorizontal) word(out, "shpbxignore");
+    word(out, vertical[qBound(0, int(by), 2)]);
+    if (shape.ignoreVertical) word(out, "shpbyignore");
+    if (shape.wrapKind > 0 && WPShapeInfo::wrapOf(shape.wrapKind, qMax(0, shape.wrapSide)) == pic.wrap) {
+        word(out, "shpwr", shape.wrapKind);
+        if (shape.wrapSide >= 0) word(out, "shpwrk", shape.wrapSide);
+    } else {
+        switch (pic.wrap) {
+        case wpwrNone: word(out, "shpwr", 1); break;
+        case wpwrBoth: word(out, "shpwr", 2); word(out, "shpwrk", 0); break;
+        case wpwrLeft: word(out, "shpwr", 2); word(out, "shpwrk", 1); break;
+        case wpwrRight: word(out, "shpwr", 2); word(out, "shpwrk", 2); break;
+        case wpwrAutomatic: word(out, "shpwr", 2); word(out, "shpwrk", 3); break;
+        }
+    }
+    word(out, "shpfblwtxt", pic.underText ? 1 : 0);
+    if (shape.lockAnchor) word(out, "shplockanchor");
+    auto property = [&](QStringView name, QStringView value) {
+        out.append("{\\sp{\\sn ");
+        text(out, name, cp);
+        out.append("}{\\sv ");
+        text(out, value, cp);
+        out.append("}}");
+    };
+    const auto given = std::find_if(shape.properties.begin(), shape.properties.end(),
+                                    [](const auto &p) { return p.first == QLatin1String("shapeType"); });
+    property(u"shapeType", given != shape.properties.end() ? QStringView(given->second) : QStringView(u"75"));
+    property(u"fBehindDocument", pic.underText ? u"1" : u"0");
+    for (const auto &p : shape.properties)
+        if (p.first != QLatin1String("shapeType"))
+            property(p.first, p.second);
 }
 
 void Writer::setEvents(QTextDocument *doc)
@@ -693,7 +744,7 @@ void Writer::events(QByteArray &out, int pos, bool blockEnd)
             fieldCode(out, f.code);
             if (f.type == FieldType::FormText) {
                 out.append(" {\\*\\formfield{\\fftype0{\\*\\ffname ");
-                text(out, f.name, m_ansi);
+                text(out, f.name, m_plain);
                 out.append("}}}");
             }
             out.append("}{\\fldrslt ");
@@ -706,12 +757,12 @@ void Writer::events(QByteArray &out, int pos, bool blockEnd)
             const QString &name = m_doc->bookmarks()[ev.index].name;
             if (ev.order == 2 || ev.order == 4) {
                 out.append("{\\*\\bkmkstart ");
-                text(out, name, m_ansi);
+                text(out, name, m_plain);
                 out.append('}');
             }
             if (ev.order == 1 || ev.order == 4) {
                 out.append("{\\*\\bkmkend ");
-                text(out, name, m_ansi);
+                text(out, name, m_plain);
                 out.append('}');
             }
         }
@@ -734,7 +785,7 @@ void Writer::fieldCode(QByteArray &out, const QString &code)
         const char16_t c = i < code.size() ? code.at(i).unicode() : 0;
         if (i < code.size() && c != FieldBeginMark && c != FieldSeparatorMark && c != FieldEndMark)
             continue;
-        text(out, QStringView(code).mid(from, i - from), m_ansi);
+        text(out, QStringView(code).mid(from, i - from), m_plain);
         from = i + 1;
         if (c == FieldBeginMark) {
             out.append("{\\field{\\*\\fldinst ");
@@ -786,18 +837,18 @@ void Writer::block(QByteArray &out, const QTextBlock &b, int depth, const char *
             for (int i = 0; i < s.size(); ++i) {
                 events(out, fpos + i, false);
                 out.append('{');
-                const WPCodePage *cp;
+                const WPCodePage *cp = m_plain;
                 QByteArray props;
                 charFormat(props, cf, &cp);
                 out.append(props);
                 if (!props.isEmpty())
                     out.append(' ');
-                picture(out, cf);
+                picture(out, cf, cp);
                 out.append('}');
             }
             continue;
         }
-        const WPCodePage *cp;
+        const WPCodePage *cp = m_plain;
         QByteArray props;
         charFormat(props, cf, &cp);
         int from = 0;
@@ -1016,6 +1067,7 @@ void Writer::section(QByteArray &out, const WPSection &sec)
     word(out, "margbsxn", p.marginBottom);
     word(out, "headery", p.headerY);
     word(out, "footery", p.footerY);
+    if (p.gutter) word(out, "guttersxn", p.gutter);
     if (p.landscape) word(out, "lndscpsxn");
     if (p.columns > 1) {
         word(out, "cols", p.columns);
@@ -1024,6 +1076,21 @@ void Writer::section(QByteArray &out, const WPSection &sec)
     if (sec.pageNumberStart >= 0) {
         word(out, "pgnstarts", sec.pageNumberStart);
         word(out, "pgnrestart");
+    }
+    static const char *const pageNumberWords[] = {"pgndec", "pgnucrm", "pgnlcrm", "pgnucltr", "pgnlcltr"};
+    if (const int f = int(sec.pageNumberFormat); f > 0 && f < int(std::size(pageNumberWords)))
+        word(out, pageNumberWords[f]);
+    if (sec.pageNumberX != 720) word(out, "pgnx", sec.pageNumberX);
+    if (sec.pageNumberY != 720) word(out, "pgny", sec.pageNumberY);
+    static const char *const alignWords[] = {nullptr, "vertalc", "vertalj", "vertalb"};
+    if (const int a = int(sec.verticalAlign); a > 0 && a < int(std::size(alignWords)))
+        word(out, alignWords[a]);
+    if (sec.lineNumberStep > 0) {
+        static const char *const restartWords[] = {"lineppage", "linerestart", "linecont"};
+        word(out, "linemod", sec.lineNumberStep);
+        word(out, "linex", sec.lineNumberDistance);
+        word(out, "linestarts", sec.lineNumberStart);
+        word(out, restartWords[qBound(0, int(sec.lineNumberRestart), 2)]);
     }
     if (sec.titlePage) word(out, "titlepg");
     out.append('\n');
@@ -1096,7 +1163,7 @@ QByteArray Writer::run()
                 word(styles, "s", st.number);
                 blockFormat(styles, st.blockFormat);
             }
-            const WPCodePage *cp;
+            const WPCodePage *cp = m_ansi;
             charFormat(styles, st.charFormat, &cp);
             if (st.basedOn >= 0) word(styles, "sbasedon", st.basedOn);
             if (st.next >= 0) word(styles, "snext", st.next);
@@ -1133,7 +1200,7 @@ QByteArray Writer::run()
     out.append("{\\rtf1\\ansi");
     word(out, "ansicpg", m_doc->ansiCodePage());
     word(out, "uc", 1);
-    word(out, "deff", m_doc->defaultFont() >= 0 && m_doc->defaultFont() < m_fonts.size() ? m_doc->defaultFont() : 0);
+    word(out, "deff", m_deff);
     word(out, "deflang", m_doc->defaultLanguage());
     if (m_fonts.isEmpty())
         fontIndex(QStringLiteral("Arial"), -1);
@@ -1151,7 +1218,7 @@ QByteArray Writer::run()
         if (f.pitch)
             word(out, "fprq", f.pitch);
         out.append(' ');
-        text(out, f.name, m_ansi);
+        text(out, f.name, pageOf(f));
         out.append(";}");
     }
     out.append("}\n{\\colortbl;");
@@ -1172,6 +1239,9 @@ QByteArray Writer::run()
     word(out, "margr", p.marginRight);
     word(out, "margt", p.marginTop);
     word(out, "margb", p.marginBottom);
+    if (p.gutter) word(out, "gutter", p.gutter);
+    if (p.mirrorMargins) word(out, "margmirror");
+    if (p.gutterAtTop) word(out, "gutterprl");
     if (p.landscape) word(out, "landscape");
     if (m_doc->facingPages()) word(out, "facingp");
     out.append('\n');

@@ -106,6 +106,10 @@ enum class NumberFormat {
 
 // Kinds of section break, where the new section starts.
 enum class SectionBreak { NewPage = 0, Continuous, NewColumn, EvenPage, OddPage };
+// Where the text of a section's pages stands between the top and bottom margins.
+enum class SectionVerticalAlign { Top = 0, Center, Justify, Bottom };
+// When line numbers of a section start again.
+enum class LineNumberRestart { EachPage = 0, EachSection, Continuous };
 
 // Field kinds by their instruction.
 enum class FieldType {

@@ -104,6 +104,32 @@ QByteArray imageBytes(const char *format)
     return out;
 }
 
+// Four by two pixels: the left half red, the right half blue.
+QByteArray halvesPng()
+{
+    QImage image(4, 2, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    for (int y = 0; y < 2; ++y)
+        for (int x = 2; x < 4; ++x)
+            image.setPixelColor(x, y, Qt::blue);
+    QByteArray out;
+    QBuffer b(&out);
+    b.open(QIODevice::WriteOnly);
+    image.save(&b, "PNG");
+    return out;
+}
+
+QList<const WPPicture *> pictures(WPDocument &doc)
+{
+    QList<const WPPicture *> out;
+    QTextDocument *d = doc.textDocument();
+    for (QTextBlock b = d->begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (int id = WPDocument::pictureIdAt(it.fragment().charFormat()))
+                out.append(doc.picture(id));
+    return out;
+}
+
 const WPPicture *firstPicture(WPDocument &doc)
 {
     QTextDocument *d = doc.textDocument();
@@ -127,6 +153,7 @@ private slots:
     void registry();
     void plainText();
     void imageFromResource();
+    void shapeFollowsPlacement();
     void textInFillerCell();
 };
 
@@ -155,6 +182,30 @@ void tst_WPRtf::roundTrip_data()
         QCOMPARE(text(doc), QString::fromUtf8("a€b€c€d")););
     ROW("surrogate pair", "{\\rtf1\\ansi\\uc1 x\\u-10179?\\u-8704?y}",
         QCOMPARE(text(doc), QString::fromUtf8("x\U0001F600y")););
+    // Double-byte text goes out as the code page's bytes (a trail byte may be a
+    // backslash); what the page cannot hold stays Unicode.
+    ROW("double-byte fonts written as bytes", "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0\\fcharset128 MS Mincho;}{\\f1\\fcharset129 Batang;}"
+        "{\\f2\\fcharset134 SimSun;}{\\f3\\fcharset136 MingLiU;}}{\\f0 \\uc2\\u12354\\'82\\'a0\\uc1\\'83\\'5c\\u-10179?\\u-8704?\\u228?}{\\f1 \\u44032?}"
+        "{\\f2 \\'d6\\'d0}{\\f3 \\u20013?}}",
+        QCOMPARE(text(doc), QString::fromUtf8("あソ\U0001F600ä가中中"));
+        const QByteArray out = save(doc);
+        for (const char *bytes : {"\\'82\\'a0\\'83\\'5c", "\\'b0\\'a1", "\\'d6\\'d0", "\\'a4\\'a4", "\\u-10179?\\u-8704?\\u228?"})
+            QVERIFY2(out.contains(bytes), bytes););
+    ROW("double-byte ansicpg written as bytes", "{\\rtf1\\ansi\\ansicpg936{\\fonttbl{\\f0\\fnil SimSun;}}\\f0 \\u20013?\\u25991? ok}",
+        QCOMPARE(text(doc), QString::fromUtf8("中文 ok"));
+        QCOMPARE(doc.ansiCodePage(), 936);
+        QVERIFY(save(doc).contains("\\'d6\\'d0\\'ce\\'c4 ok")););
+    ROW("double-byte font name", "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0\\fnil\\fcharset128 \\'82\\'6c\\'82\\'72 \\'96\\'be\\'92\\'a9;}}\\f0 x}",
+        QCOMPARE(doc.fonts().value(0).name, QString::fromUtf8("ＭＳ 明朝"));
+        QVERIFY(save(doc).contains("\\'82\\'6c\\'82\\'72 \\'96\\'be\\'92\\'a9;")););
+    ROW("double-byte lead byte without its trail", "{\\rtf1\\ansi{\\fonttbl{\\f0\\fcharset128 MS Mincho;}}{\\f0 a\\'82}bc}",
+        QCOMPARE(text(doc), QStringLiteral("abc")););
+    // Text without a font of its own is read in the default font's page, which need
+    // not be the document's.
+    ROW("plain text in the default font's page", "{\\rtf1\\ansi\\ansicpg932\\deff0{\\fonttbl{\\f0\\froman\\fcharset0 Times New Roman;}"
+        "{\\f1\\fcharset128 MS Mincho;}}\\pard\\plain \\u12354?\\'e9 {\\f1 \\u12354?}{\\field{\\*\\fldinst MERGEFIELD \\u12354?}{\\fldrslt x}}}",
+        QCOMPARE(text(doc), QString::fromUtf8("あé あx"));
+        QCOMPARE(field(doc, FieldType::MergeField)->name, QString::fromUtf8("あ")););
 
     // Font and colour tables.
     ROW("font table", "{\\rtf1\\ansi\\deff1{\\fonttbl{\\f0\\froman\\fprq2 Times New Roman;}{\\f1\\fswiss Arial;}"
@@ -597,6 +648,54 @@ void tst_WPRtf::roundTrip_data()
         QVERIFY(p && p->kind == PictureKind::Dib);
         QCOMPARE(p->data.size(), 44);
         QCOMPARE(p->decode().pixelColor(0, 0), QColor(255, 0, 0)););
+    // Crops are twips of the intended size (15 per pixel here); a negative crop adds
+    // transparent space.
+    QTest::newRow("picture cropping") << ("{\\rtf1\\ansi {\\pict\\pngblip\\picw4\\pich2\\picwgoal60\\pichgoal30\\piccropl30\\piccropb15 "
+                                          + hex(halvesPng()) + "}{\\pict\\pngblip\\picw4\\pich2\\picscalex200\\piccropt-15\\piccropr15 "
+                                          + hex(halvesPng()) + "}}")
+                                      << Check([](WPDocument &doc) {
+                                             const QList<const WPPicture *> pics = pictures(doc);
+                                             QCOMPARE(pics.size(), 2);
+                                             const WPPicture *right = pics[0];
+                                             QCOMPARE(right->cropLeftTwips, 30);
+                                             QCOMPARE(right->cropBottomTwips, 15);
+                                             QCOMPARE(right->widthTwips(), 30);
+                                             QCOMPARE(right->heightTwips(), 15);
+                                             QCOMPARE(right->data, halvesPng());
+                                             const QImage shown = right->decode();
+                                             QCOMPARE(shown.size(), QSize(2, 1));
+                                             QCOMPARE(shown.pixelColor(0, 0), QColor(Qt::blue));
+                                             const WPPicture *taller = pics[1];
+                                             QCOMPARE(taller->cropTopTwips, -15);
+                                             QCOMPARE(taller->widthTwips(), 90);
+                                             QCOMPARE(taller->heightTwips(), 45);
+                                             const QImage padded = taller->decode();
+                                             QCOMPARE(padded.size(), QSize(3, 3));
+                                             QCOMPARE(padded.pixelColor(0, 0).alpha(), 0);
+                                             QCOMPARE(padded.pixelColor(0, 1), QColor(Qt::red));
+                                         });
+    ROW("picture shape properties", "{\\rtf1\\ansi {\\shp{\\*\\shpinst\\shpleft10\\shptop20\\shpright1450\\shpbottom740\\shpz5\\shpfhdr0"
+                                    "\\shpbxmargin\\shpbxignore\\shpbymargin\\shpbyignore\\shpwr3\\shpfblwtxt0\\shplockanchor"
+                                    "{\\sp{\\sn shapeType}{\\sv 75}}{\\sp{\\sn fBehindDocument}{\\sv 0}}{\\sp{\\sn posrelh}{\\sv 1}}"
+                                    "{\\sp{\\sn pib}{\\sv {\\pict\\pngblip\\picwgoal1440\\pichgoal720 0102}}}{\\sp{\\sn fLayoutInCell}{\\sv 1}}"
+                                    "{\\sp{\\sn wzDescription}{\\sv Caf\\'e9 \\{\\\\logo\\}}}}}}",
+        const WPPicture *p = firstPicture(doc);
+        QVERIFY(p);
+        QCOMPARE(p->position, wpotPage);
+        QCOMPARE(p->wrap, wpwrNone);
+        QCOMPARE(p->offsetXTwips, 10);
+        const WPShapeInfo &shape = p->shape;
+        QCOMPARE(shape.properties, (QList<QPair<QString, QString>>{{"shapeType", "75"}, {"posrelh", "1"}, {"fLayoutInCell", "1"},
+                                                    {"wzDescription", QString::fromUtf8("Café {\\logo}")}}));
+        QCOMPARE(shape.z, 5);
+        QCOMPARE(shape.inHeader, 0);
+        QVERIFY(shape.lockAnchor);
+        QCOMPARE(shape.horizontal, WPShapeInfo::Margin);
+        QCOMPARE(shape.vertical, WPShapeInfo::Margin);
+        QVERIFY(shape.ignoreHorizontal && shape.ignoreVertical);
+        QCOMPARE(shape.wrapKind, 3);
+        QCOMPARE(shape.wrapSide, -1);
+        QCOMPARE(doc.pictures().size(), 1););
     ROW("picture binary", "{\\rtf1\\ansi {\\pict\\pngblip\\bin4 \x01{}\x02}z}",
         const WPPicture *p = firstPicture(doc);
         QVERIFY(p);
@@ -745,6 +844,46 @@ void tst_WPRtf::roundTrip_data()
         QCOMPARE(blockOf(doc, "second").intProperty(ParaSectionId), 1);
         QCOMPARE(blockOf(doc, "third").intProperty(ParaSectionId), 2);
         QCOMPARE(text(doc), QStringLiteral("first\nsecond\nthird")););
+    ROW("line numbers and vertical alignment", "{\\rtf1\\ansi\\sectd\\linemod5\\linex400\\linestarts10\\linerestart\\vertalc one\\sect"
+                                               "\\sectd\\linemod1\\linecont\\vertalb two\\sect\\sectd\\linemod2\\vertalj three\\sect\\sectd four}",
+        const QList<WPSection> &s = doc.sections();
+        QCOMPARE(s.size(), 4);
+        QCOMPARE(s[0].lineNumberStep, 5);
+        QCOMPARE(s[0].lineNumberDistance, 400);
+        QCOMPARE(s[0].lineNumberStart, 10);
+        QCOMPARE(s[0].lineNumberRestart, LineNumberRestart::EachSection);
+        QCOMPARE(s[0].verticalAlign, SectionVerticalAlign::Center);
+        QCOMPARE(s[1].lineNumberStep, 1);
+        QCOMPARE(s[1].lineNumberStart, 1);
+        QCOMPARE(s[1].lineNumberRestart, LineNumberRestart::Continuous);
+        QCOMPARE(s[1].verticalAlign, SectionVerticalAlign::Bottom);
+        QCOMPARE(s[2].lineNumberRestart, LineNumberRestart::EachPage);
+        QCOMPARE(s[2].verticalAlign, SectionVerticalAlign::Justify);
+        QCOMPARE(s[3].lineNumberStep, 0);
+        QCOMPARE(s[3].verticalAlign, SectionVerticalAlign::Top););
+    ROW("page number format and position", "{\\rtf1\\ansi\\sectd\\pgnucrm\\pgnx1000\\pgny500\\pgnstarts3\\pgnrestart one\\sect"
+                                           "\\sectd\\pgnlcltr\\pgnstarts7\\pgncont two\\sect\\sectd\\pgnlcrm three\\sect\\sectd\\pgnucltr four}",
+        const QList<WPSection> &s = doc.sections();
+        QCOMPARE(s.size(), 4);
+        QCOMPARE(s[0].pageNumberFormat, NumberFormat::UpperRoman);
+        QCOMPARE(s[0].pageNumberX, 1000);
+        QCOMPARE(s[0].pageNumberY, 500);
+        QCOMPARE(s[0].pageNumberStart, 3);
+        QCOMPARE(s[1].pageNumberFormat, NumberFormat::LowerLetter);
+        QCOMPARE(s[1].pageNumberStart, -1);
+        QCOMPARE(s[1].pageNumberX, 720);
+        QCOMPARE(s[2].pageNumberFormat, NumberFormat::LowerRoman);
+        QCOMPARE(s[3].pageNumberFormat, NumberFormat::UpperLetter););
+    ROW("gutter and mirrored margins", "{\\rtf1\\ansi\\margl1000\\gutter567\\margmirror\\gutterprl\\sectd\\guttersxn300 one\\sect\\sectd two}",
+        const WPPageSetup &p = doc.pageSetup();
+        QCOMPARE(p.gutter, 567);
+        QVERIFY(p.mirrorMargins);
+        QVERIFY(p.gutterAtTop);
+        QCOMPARE(p.marginLeft, 1000);
+        QCOMPARE(doc.sections().size(), 2);
+        QCOMPARE(doc.sections()[0].page.gutter, 300);
+        QVERIFY(doc.sections()[0].page.mirrorMargins);
+        QCOMPARE(doc.sections()[1].page.gutter, 567););
     ROW("headers and footers", "{\\rtf1\\ansi\\sectd\\titlepg{\\header \\pard head {\\field{\\*\\fldinst PAGE}{\\fldrslt 1}}\\par}"
                                "{\\headerf \\pard first page}{\\footerl \\pard left foot}{\\footerr \\pard right foot}body}",
         QTextDocument *h = doc.headerFooter(WPHeaderFooter::Header, WPHeaderFooter::All, 0, false);
@@ -915,6 +1054,28 @@ void tst_WPRtf::imageFromResource()
     QCOMPARE(p->kind, PictureKind::Png);
     QCOMPARE(p->decode().size(), QSize(4, 3));
     QCOMPARE(p->widthTwips(), 120);
+}
+
+void tst_WPRtf::shapeFollowsPlacement()
+{
+    // Frame words kept from the file give way to a placement or wrap changed since.
+    WPDocument doc;
+    QVERIFY(load(doc, "{\\rtf1\\ansi {\\shp{\\*\\shpinst\\shpbxmargin\\shpbymargin\\shpwr3\\shpz2"
+                      "{\\sp{\\sn pib}{\\sv {\\pict\\pngblip\\picwgoal20\\pichgoal20 01}}}}}}"));
+    QVERIFY(firstPicture(doc));
+    WPPicture *pic = doc.picture(firstPicture(doc)->id);
+    QCOMPARE(pic->position, wpotPage);
+    pic->position = wpotPar;
+    pic->wrap = wpwrLeft;
+    WPDocument back;
+    QVERIFY(load(back, save(doc)));
+    const WPPicture *p = firstPicture(back);
+    QVERIFY(p);
+    QCOMPARE(p->position, wpotPar);
+    QCOMPARE(p->wrap, wpwrLeft);
+    QCOMPARE(p->shape.vertical, WPShapeInfo::ColumnOrParagraph);
+    QCOMPARE(p->shape.horizontal, WPShapeInfo::Margin);
+    QCOMPARE(p->shape.z, 2);
 }
 
 void tst_WPRtf::textInFillerCell()

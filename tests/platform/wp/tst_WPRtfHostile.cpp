@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <QTest>
 #include <QTextFrame>
 #include <QTextTable>
@@ -84,6 +85,14 @@ void tst_WPRtfHostile::doesNotCrash()
         QVERIFY(written.startsWith("{\\rtf1"));
         WPDocument again;
         QVERIFY(reader.read(written, &again));
+        // Pictures are shown cropped; absurd crops neither fail nor blow up the image.
+        for (const WPPicture &pic : doc.pictures()) {
+            const QImage whole = QImage::fromData(pic.data);
+            if (whole.isNull())
+                continue;
+            const QImage shown = pic.decode();
+            QVERIFY(shown.width() <= 3 * whole.width() && shown.height() <= 3 * whole.height());
+        }
     }
     // The loaded document stays within a small multiple of the input.
     const size_t grown = peak > before ? peak - before : 0;
