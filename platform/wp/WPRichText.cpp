@@ -484,7 +484,10 @@ TWPCustomRtfEdit::TWPCustomRtfEdit(QWidget *parent)
     m_model->setNumberingSource([this](int sectionId) {
         TWPPageNumbering numbering;
         if (const wp::WPSection *section = m_data->section(sectionId))
+        {
             numbering.StartAt = section->pageNumberStart;
+            numbering.Format = section->pageNumberFormat;
+        }
         return numbering;
     });
     attachDocument(m_data->textDocument());
