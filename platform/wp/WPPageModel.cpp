@@ -57,24 +57,38 @@ void setRootMargins(QTextDocument *doc, qreal left, qreal top, qreal right, qrea
 
 // Draws a piece of text with its left end on a baseline, in the font as the layout paint device
 // has it, whatever device the painter paints on.
-void drawLayoutText(QPainter *painter, const QPointF &baselineLeft, const QString &text, const QFont &font)
+// A piece of text laid out on one line in its character format, so that raised and lowered
+// text, underline kinds and strike-out come out as the document layout draws them.
+struct FormattedPiece
 {
-    QTextLayout layout(text, font, layoutDevice());
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    layout.endLayout();
-    if (line.isValid())
-        layout.draw(painter, QPointF(baselineLeft.x(), baselineLeft.y() - line.ascent()));
-}
-
-qreal layoutTextWidth(const QString &text, const QFont &font)
-{
-    QTextLayout layout(text, font, layoutDevice());
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    layout.endLayout();
-    return line.isValid() ? line.naturalTextWidth() : 0;
-}
+    FormattedPiece(const QString &text, const QTextCharFormat &format, const QFont &font,
+                   const QColor &color = QColor())
+        : layout(text, font, layoutDevice())
+    {
+        QTextLayout::FormatRange range;
+        range.start = 0;
+        range.length = int(text.size());
+        range.format = format;
+        range.format.setFont(font);
+        if (format.hasProperty(QTextFormat::TextUnderlineStyle)) // setFont made it plain
+            range.format.setUnderlineStyle(format.underlineStyle());
+        if (color.isValid())
+            range.format.setForeground(color);
+        layout.setFormats({range});
+        layout.beginLayout();
+        line = layout.createLine();
+        layout.endLayout();
+    }
+    qreal width() const { return line.isValid() ? line.naturalTextWidth() : 0; }
+    // Draws with the line's baseline at baselineLeft.
+    void draw(QPainter *painter, const QPointF &baselineLeft) const
+    {
+        if (line.isValid())
+            layout.draw(painter, QPointF(baselineLeft.x(), baselineLeft.y() - line.ascent()));
+    }
+    QTextLayout layout;
+    QTextLine line;
+};
 
 // Draws the number or bullet of a list paragraph beside its first line, as the document
 // layout does; origin is where the paragraph's layout stands.
@@ -739,7 +753,7 @@ void TWPPageModel::drawFieldLine(QPainter *painter, const QTextBlock &block, con
             continue;
         Field f{r, pageFieldValue(r.Code, page), 0, 0, formatAt(r.Start)};
         f.range.End = std::min(r.End, lineEnd);
-        f.width = layoutTextWidth(f.value, fontOf(f.fmt));
+        f.width = FormattedPiece(f.value, f.fmt, fontOf(f.fmt)).width();
         f.delta = f.width - (xOf(f.range.End) - xOf(f.range.Start));
         total += f.delta;
         fields.append(f);
@@ -802,7 +816,7 @@ void TWPPageModel::drawFieldLine(QPainter *painter, const QTextBlock &block, con
                 continue;
             const qreal x0 = mapX(from);
             colours(field->fmt, from, field->range.End, x0, x0 + field->width);
-            drawLayoutText(painter, QPointF(x0, baseline), field->value, fontOf(field->fmt));
+            FormattedPiece(field->value, field->fmt, fontOf(field->fmt), painter->pen().color()).draw(painter, QPointF(x0, baseline));
             continue;
         }
         const QTextCharFormat fmt = formatAt(from);
@@ -810,7 +824,7 @@ void TWPPageModel::drawFieldLine(QPainter *painter, const QTextBlock &block, con
         if (fmt.objectType() == QTextFormat::NoObject) {
             QString piece = text.mid(from - blockPos, to - from);
             piece.replace(QChar::LineSeparator, QLatin1Char(' ')).replace(QLatin1Char('\t'), QLatin1Char(' '));
-            drawLayoutText(painter, QPointF(mapX(from), baseline), piece, fontOf(fmt));
+            FormattedPiece(piece, fmt, fontOf(fmt), painter->pen().color()).draw(painter, QPointF(mapX(from), baseline));
         } else {
             // Pictures and other objects in the text.
             if (QTextObjectInterface *handler = dl->handlerForObject(fmt.objectType())) {

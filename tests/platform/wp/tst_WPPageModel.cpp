@@ -147,15 +147,17 @@ void tst_WPPageModel::fieldParagraphsLookTheSame_data()
     QTest::addColumn<int>("listStyle"); // 0: no list
     QTest::addColumn<int>("alignment");
     QTest::addColumn<bool>("inTable");  // in a cell beside another cell with text
-    QTest::newRow("plain") << 0 << int(Qt::AlignLeft) << false;
-    QTest::newRow("disc") << int(QTextListFormat::ListDisc) << int(Qt::AlignLeft) << false;
-    QTest::newRow("square") << int(QTextListFormat::ListSquare) << int(Qt::AlignLeft) << false;
-    QTest::newRow("circle") << int(QTextListFormat::ListCircle) << int(Qt::AlignLeft) << false;
-    QTest::newRow("numbered") << int(QTextListFormat::ListDecimal) << int(Qt::AlignLeft) << false;
-    QTest::newRow("centred") << 0 << int(Qt::AlignHCenter) << false;
-    QTest::newRow("right") << int(QTextListFormat::ListUpperRoman) << int(Qt::AlignRight) << false;
-    QTest::newRow("justified") << int(QTextListFormat::ListLowerAlpha) << int(Qt::AlignJustify) << false;
-    QTest::newRow("table cell") << 0 << int(Qt::AlignLeft) << true;
+    QTest::addColumn<bool>("decorated"); // raised, lowered, struck and wavy-underlined words
+    QTest::newRow("plain") << 0 << int(Qt::AlignLeft) << false << false;
+    QTest::newRow("disc") << int(QTextListFormat::ListDisc) << int(Qt::AlignLeft) << false << false;
+    QTest::newRow("square") << int(QTextListFormat::ListSquare) << int(Qt::AlignLeft) << false << false;
+    QTest::newRow("circle") << int(QTextListFormat::ListCircle) << int(Qt::AlignLeft) << false << false;
+    QTest::newRow("numbered") << int(QTextListFormat::ListDecimal) << int(Qt::AlignLeft) << false << false;
+    QTest::newRow("centred") << 0 << int(Qt::AlignHCenter) << false << false;
+    QTest::newRow("right") << int(QTextListFormat::ListUpperRoman) << int(Qt::AlignRight) << false << false;
+    QTest::newRow("justified") << int(QTextListFormat::ListLowerAlpha) << int(Qt::AlignJustify) << false << false;
+    QTest::newRow("table cell") << 0 << int(Qt::AlignLeft) << true << false;
+    QTest::newRow("raised, lowered, struck") << 0 << int(Qt::AlignLeft) << false << true;
 }
 
 // A paragraph with a page field whose value is what the text already shows is drawn by the
@@ -165,6 +167,7 @@ void tst_WPPageModel::fieldParagraphsLookTheSame()
     QFETCH(int, listStyle);
     QFETCH(int, alignment);
     QFETCH(bool, inTable);
+    QFETCH(bool, decorated);
     auto render = [&](bool asField) {
         QTextDocument doc;
         TWPPageModel model;
@@ -197,6 +200,20 @@ void tst_WPPageModel::fieldParagraphsLookTheSame()
         QTextCharFormat red;
         red.setForeground(Qt::red);
         c.insertText(QStringLiteral(" of the report, with words enough to run over "), red);
+        if (decorated) {
+            QTextCharFormat f;
+            f.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+            c.insertText(QStringLiteral("x2"), f);
+            f.setVerticalAlignment(QTextCharFormat::AlignSubScript);
+            c.insertText(QStringLiteral(" H2O "), f);
+            QTextCharFormat g;
+            g.setFontStrikeOut(true);
+            c.insertText(QStringLiteral("struck "), g);
+            g = QTextCharFormat();
+            g.setUnderlineStyle(QTextCharFormat::WaveUnderline);
+            c.insertText(QStringLiteral("wavy"), g);
+            c.insertText(QStringLiteral(" "), QTextCharFormat());
+        }
         c.insertText(QStringLiteral("into a second line of the paragraph."), QTextCharFormat());
         QImage image(model.paperRect(0).size().toSize(), QImage::Format_RGB32);
         image.fill(Qt::white);
