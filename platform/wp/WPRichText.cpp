@@ -973,7 +973,8 @@ void TWPCustomRtfEdit::relayoutScene()
     const qreal ph = m_model->paperHeight();
     const qreal dpiScale = logicalDpiX() / TWPPageModel::LayoutDpi;
     const int count = paged ? m_model->pageCount() : 0;
-    const int columns = paged ? effectiveColumns() : 1;
+    // No empty columns: a few small pages stand in the middle like one.
+    const int columns = paged ? std::max(1, std::min(effectiveColumns(), count)) : 1;
     const bool multi = paged && multiColumn();
 
     // Zoom in force.
@@ -982,7 +983,7 @@ void TWPCustomRtfEdit::relayoutScene()
         && m_autoZoom != TWPAutoZoom::wpAutoZoomAdjustColumnCount) {
         const qreal vw = std::max(10.0, viewport()->width() - 2 * ViewMargin) / dpiScale;
         const qreal vh = std::max(10.0, viewport()->height() - 2 * ViewMargin) / dpiScale;
-        const qreal cols = multi ? columns : 1;
+        const qreal cols = multi ? effectiveColumns() : 1; // the zoom of a full row of pages
         const qreal byWidth = vw / (cols * pw + (cols + 1) * gap);
         zoom = m_autoZoom == TWPAutoZoom::wpAutoZoomWidth ? byWidth : std::min(byWidth, vh / (ph + 2 * gap));
     }
