@@ -124,7 +124,12 @@ private:
     void paragraphWords(QByteArray &out, const QTextBlock &b, int depth);
     void fieldCode(QByteArray &out, const QString &code);
     void table(QByteArray &out, QTextTable *t, int depth);
-    void rowDefinition(QByteArray &out, QTextTable *t, int r, const QList<int> &edges, int depth);
+    // Per-row values of a table, split once per table.
+    struct RowValues {
+        QStringList heights;
+        QStringList flags;
+    };
+    void rowDefinition(QByteArray &out, QTextTable *t, int r, const QList<int> &edges, const RowValues &rows);
     void section(QByteArray &out, const WPSection &sec);
     void headersFooters(QByteArray &out, int sectionId);
     void subText(QByteArray &out, QTextDocument *doc);
@@ -148,8 +153,6 @@ private:
 
     QList<Event> m_events;
     int m_eventAt = 0;
-    const QTextTable *m_rowFlagsOf = nullptr;
-    QStringList m_rowFlags;
     struct OpenField { int index; int block; };
     QList<OpenField> m_openFields;  // innermost last
     QTextBlock m_block;              // block being written
@@ -907,9 +910,8 @@ static QList<int> gridEdges(QTextTable *t, int textWidth)
     return edges;
 }
 
-void Writer::rowDefinition(QByteArray &out, QTextTable *t, int r, const QList<int> &edges, int depth)
+void Writer::rowDefinition(QByteArray &out, QTextTable *t, int r, const QList<int> &edges, const RowValues &rows)
 {
-    Q_UNUSED(depth);
     const QTextTableFormat tf = t->format();
     out.append("\\trowd");
     word(out, "trgaph", tf.hasProperty(TableGapTwips) ? tf.intProperty(TableGapTwips)
@@ -917,16 +919,11 @@ void Writer::rowDefinition(QByteArray &out, QTextTable *t, int r, const QList<in
     word(out, "trleft", tf.intProperty(TableLeftTwips));
     if (tf.alignment() & Qt::AlignHCenter) word(out, "trqc");
     else if (tf.alignment() & Qt::AlignRight) word(out, "trqr");
-    const QStringList heights = tf.stringProperty(TableRowHeightsTwips).split(QLatin1Char(','));
-    if (r < heights.size() && heights[r].toInt() != 0)
-        word(out, "trrh", heights[r].toInt());
+    if (const int height = rows.heights.value(r).toInt())
+        word(out, "trrh", height);
     if (r < tf.headerRowCount())
         word(out, "trhdr");
-    if (m_rowFlagsOf != t) { // split once per table, not once per row
-        m_rowFlagsOf = t;
-        m_rowFlags = tf.stringProperty(TableRowFlags).split(QLatin1Char(','));
-    }
-    const int flags = m_rowFlags.value(r).toInt();
+    const int flags = rows.flags.value(r).toInt();
     if (flags & RowKeepTogether)
         word(out, "trkeep");
     if (flags & RowKeepWithNext)
@@ -970,9 +967,12 @@ void Writer::table(QByteArray &out, QTextTable *t, int depth)
     const WPPageSetup &page = m_doc->pageSetup();
     const QList<int> edges = gridEdges(t, qMax(1440, page.pageWidth - page.marginLeft - page.marginRight));
     const char *cellEnd = depth > 1 ? "\\nestcell" : "\\cell";
+    const QTextTableFormat tf = t->format();
+    const RowValues rows{tf.stringProperty(TableRowHeightsTwips).split(QLatin1Char(',')),
+                         tf.stringProperty(TableRowFlags).split(QLatin1Char(','))};
     for (int r = 0; r < t->rows(); ++r) {
         QByteArray def;
-        rowDefinition(def, t, r, edges, depth);
+        rowDefinition(def, t, r, edges, rows);
         if (depth == 1)
             out.append(def).append('\n');
         else // ahead of the cells too, for readers that build the row as it comes
