@@ -778,8 +778,9 @@ void TWPPageModel::drawFieldLine(QPainter *painter, const QTextBlock &block, con
     if (line.lineNumber() == 0)
         drawListMarker(painter, block, origin, decorations.Text);
     auto colours = [&](const QTextCharFormat &fmt, int from, int to, qreal x0, qreal x1) {
+        // Pieces are cut where the selection ends; a field partly selected shows selected whole.
         const bool selected = decorations.SelectionStart < decorations.SelectionEnd
-                              && from >= decorations.SelectionStart && to <= decorations.SelectionEnd;
+                              && from < decorations.SelectionEnd && to > decorations.SelectionStart;
         const QRectF box(x0, top, x1 - x0, line.height());
         if (selected)
             painter->fillRect(box, decorations.Highlight);
