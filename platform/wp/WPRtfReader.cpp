@@ -1643,6 +1643,39 @@ void Parser::finishRow(Sink &s, TableLevel &level, const RowDef &defIn)
     Q_UNUSED(s);
 }
 
+// The style and properties of a list format for a level of a list definition.
+void describeLevel(QTextListFormat &lf, const ListLevelDef &lv)
+{
+    switch (NumberFormat(lv.nfc)) {
+    case NumberFormat::UpperRoman: lf.setStyle(QTextListFormat::ListUpperRoman); break;
+    case NumberFormat::LowerRoman: lf.setStyle(QTextListFormat::ListLowerRoman); break;
+    case NumberFormat::UpperLetter: lf.setStyle(QTextListFormat::ListUpperAlpha); break;
+    case NumberFormat::LowerLetter: lf.setStyle(QTextListFormat::ListLowerAlpha); break;
+    case NumberFormat::Bullet: {
+        const QChar ch = lv.text.isEmpty() ? QChar(0x2022) : lv.text.at(0);
+        if (ch == QLatin1Char('o'))
+            lf.setStyle(QTextListFormat::ListCircle);
+        else if (ch.unicode() == 0xF0A7 || ch.unicode() == 0x25AA || ch.unicode() == 0xF06E)
+            lf.setStyle(QTextListFormat::ListSquare);
+        else
+            lf.setStyle(QTextListFormat::ListDisc);
+        break;
+    }
+    default: lf.setStyle(QTextListFormat::ListDecimal); break;
+    }
+    lf.setIndent(0);
+    lf.setProperty(ListNumberFormat, lv.nfc);
+    lf.setProperty(ListStartAt, lv.start);
+    if (lv.hasText)
+        lf.setProperty(ListLevelText, lv.text);
+    if (!lv.font.isEmpty())
+        lf.setProperty(ListBulletFont, lv.font);
+    if (lv.noRestart)
+        lf.setProperty(ListNoRestart, true);
+    lf.setProperty(ListIndentTwips, lv.li);
+    lf.setProperty(ListFirstIndentTwips, lv.fi);
+}
+
 QTextList *Parser::listFor(Sink &s, int ls, int ilvl)
 {
     ilvl = qBound(0, ilvl, 8);
@@ -1664,6 +1697,10 @@ QTextList *Parser::listFor(Sink &s, int ls, int ilvl)
         const int baseStart = lv.start;
         int kind = 0;
         if (lo.format) {
+            // The definition's own level is kept for the list table.
+            QTextListFormat base;
+            describeLevel(base, lv);
+            lf.setProperty(ListBaseLevel, QVariant::fromValue(QTextFormat(base)));
             lv = lo.level;
             kind |= ListOverridesFormat;
         }
@@ -1677,36 +1714,9 @@ QTextList *Parser::listFor(Sink &s, int ls, int ilvl)
         if (kind)
             lf.setProperty(ListOverride, kind);
     }
-    switch (NumberFormat(lv.nfc)) {
-    case NumberFormat::UpperRoman: lf.setStyle(QTextListFormat::ListUpperRoman); break;
-    case NumberFormat::LowerRoman: lf.setStyle(QTextListFormat::ListLowerRoman); break;
-    case NumberFormat::UpperLetter: lf.setStyle(QTextListFormat::ListUpperAlpha); break;
-    case NumberFormat::LowerLetter: lf.setStyle(QTextListFormat::ListLowerAlpha); break;
-    case NumberFormat::Bullet: {
-        const QChar ch = lv.text.isEmpty() ? QChar(0x2022) : lv.text.at(0);
-        if (ch == QLatin1Char('o'))
-            lf.setStyle(QTextListFormat::ListCircle);
-        else if (ch.unicode() == 0xF0A7 || ch.unicode() == 0x25AA || ch.unicode() == 0xF06E)
-            lf.setStyle(QTextListFormat::ListSquare);
-        else
-            lf.setStyle(QTextListFormat::ListDisc);
-        break;
-    }
-    default: lf.setStyle(QTextListFormat::ListDecimal); break;
-    }
-    lf.setIndent(0);
+    describeLevel(lf, lv);
     lf.setProperty(ListId, listId);
     lf.setProperty(ListLevel, ilvl);
-    lf.setProperty(ListNumberFormat, lv.nfc);
-    lf.setProperty(ListStartAt, lv.start);
-    if (lv.hasText)
-        lf.setProperty(ListLevelText, lv.text);
-    if (!lv.font.isEmpty())
-        lf.setProperty(ListBulletFont, lv.font);
-    if (lv.noRestart)
-        lf.setProperty(ListNoRestart, true);
-    lf.setProperty(ListIndentTwips, lv.li);
-    lf.setProperty(ListFirstIndentTwips, lv.fi);
     QTextList *list = s.cur.createList(lf); // the cursor's block becomes its first item
     s.lists.insert(key, list);
     ++m_listsMade;

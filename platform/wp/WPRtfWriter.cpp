@@ -497,7 +497,9 @@ QByteArray Writer::listTables()
         lists.append("{\\list\\listtemplateid").append(QByteArray::number(id));
         for (int level = 0; level < 9; ++level) {
             const ListOut *from = sources[id].level[level];
-            const QTextListFormat &lf = from->levels[level];
+            QTextListFormat lf = from->levels[level];
+            if ((from->overrides(level) & ListOverridesFormat) && lf.hasProperty(ListBaseLevel))
+                lf = lf.property(ListBaseLevel).value<QTextFormat>().toListFormat();
             const bool startOnly = from->overrides(level) == ListOverridesStart;
             listLevel(lists, lf, from->present[level], level,
                       startOnly && lf.hasProperty(ListBaseStartAt) ? lf.intProperty(ListBaseStartAt) : startOf(lf));

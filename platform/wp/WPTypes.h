@@ -57,6 +57,8 @@ enum Property : int {
     ListOverrideKey,      // int: lists of one definition with their own overrides differ in it
     ListBaseStartAt,      // int: start the definition gives when an override changes it
     ListNoRestart,        // bool: the level counts on over items of higher levels
+    ListBaseLevel,        // QTextFormat (a list format): the level as the definition gives
+                          // it, where an override replaces its format
 
     // Table formats.
     TableGridTwips = QTextFormat::UserProperty + 400, // QString: right cell edges, "1440,2880"

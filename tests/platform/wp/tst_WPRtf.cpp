@@ -383,6 +383,18 @@ void tst_WPRtf::roundTrip_data()
         QCOMPARE(counting->itemText(block(doc, "on-b")), QStringLiteral("b."));
         QVERIFY(counting->format().boolProperty(ListNoRestart));
         QVERIFY(!first->format().hasProperty(ListNoRestart)););
+    ROW("format override keeps the definition's level", "{\\rtf1\\ansi{\\*\\listtable{\\list\\listtemplateid1"
+        "{\\listlevel\\levelnfc3\\levelstartat4{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}\\fi-360\\li720}\\listid7}}"
+        "{\\*\\listoverridetable{\\listoverride\\listid7\\listoverridecount1{\\lfolevel\\listoverrideformat{\\listlevel"
+        "\\levelnfc2\\levelstartat3{\\leveltext\\'02\\'00);}{\\levelnumbers\\'01;}\\fi-360\\li2160}}\\ls1}}"
+        "\\pard\\ls1 roman\\par}",
+        // only the overridden level is in use; the definition's level still comes back
+        const QTextListFormat roman = block(doc, "roman").textList()->format();
+        QCOMPARE(roman.style(), QTextListFormat::ListLowerRoman);
+        const QTextListFormat base = roman.property(ListBaseLevel).value<QTextFormat>().toListFormat();
+        QCOMPARE(base.style(), QTextListFormat::ListUpperAlpha);
+        QCOMPARE(base.intProperty(ListStartAt), 4);
+        QCOMPARE(base.intProperty(ListIndentTwips), 720););
     ROW("list level overrides", "{\\rtf1\\ansi{\\*\\listtable{\\list\\listtemplateid1"
         "{\\listlevel\\levelnfc0\\levelstartat1{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}\\fi-360\\li720}"
         "{\\listlevel\\levelnfc0\\levelstartat2{\\leveltext\\'02\\'01.;}{\\levelnumbers\\'01;}\\fi-360\\li1440}\\listid7}}"
