@@ -117,6 +117,7 @@ struct WPShapeInfo {
     int wrapKind = 0;           // wrap kind as given (1..5); 0: not given
     int wrapSide = -1;          // side the text flows on (0..3); -1: not given
     int z = -1;                 // stacking order; -1: not given
+    int id = -1;                // the shape's number in its document; -1: not given
     int inHeader = -1;          // anchored in a header or footer (0, 1); -1: not given
     bool lockAnchor = false;
     QList<QPair<QString, QString>> properties; // name and value, in the order they came

@@ -50,7 +50,7 @@ enum class Kw {
     pghsxn, marglsxn, margrsxn, margtsxn, margbsxn, lndscpsxn, cols, colsx, sbknone, sbkcol,
     sbkpage, sbkeven, sbkodd, pgnstarts, pgnrestart, pgncont, pgndec, pgnucrm, pgnlcrm, pgnucltr,
     pgnlcltr, pgnx, pgny, linemod, linex, linestarts, linerestart, lineppage, linecont, vertalt,
-    vertalc, vertalj, vertalb, gutter, guttersxn, margmirror, gutterprl,
+    vertalc, vertalj, vertalb, gutter, guttersxn, margmirror, margmirsxn, gutterprl,
     header, headerl, headerr, headerf, footer, footerl, footerr, footerf,
     // fields and bookmarks
     field, fldinst, fldrslt, bkmkstart, bkmkend, formfield, ffname,
@@ -59,7 +59,7 @@ enum class Kw {
     wbmwidthbytes, picw, pich, picwgoal, pichgoal, picscalex, picscaley, bin, shp, shpinst,
     shprslt, shpleft, shptop, shpright, shpbottom, shpbxpage, shpbxcolumn, shpbxmargin,
     shpbypage, shpbypara, shpbymargin, shpwr, shpwrk, shpfblwtxt, sp, sn, sv, piccropt, piccropb,
-    piccropl, piccropr, shpz, shpfhdr, shplockanchor, shpbxignore, shpbyignore,
+    piccropl, piccropr, shpz, shplid, shpfhdr, shplockanchor, shpbxignore, shpbyignore,
     // tables
     trowd, cellx, cell, row, nestcell, nestrow, nesttableprops, nonesttables, trleft, trgaph,
     trrh, trqc, trqr, trql, clmgf, clmrg, clvmgf, clvmrg, clbrdrt, clbrdrb, clbrdrl, clbrdrr,
@@ -106,7 +106,7 @@ const std::unordered_map<std::string_view, Kw> &keywords()
         K(sbkpage); K(sbkeven); K(sbkodd); K(pgnstarts); K(pgnrestart);
         K(pgncont); K(pgndec); K(pgnucrm); K(pgnlcrm); K(pgnucltr); K(pgnlcltr); K(pgnx); K(pgny);
         K(linemod); K(linex); K(linestarts); K(linerestart); K(lineppage); K(linecont);
-        K(vertalt); K(vertalc); K(vertalj); K(vertalb); K(gutter); K(guttersxn); K(margmirror);
+        K(vertalt); K(vertalc); K(vertalj); K(vertalb); K(gutter); K(guttersxn); K(margmirror); K(margmirsxn);
         K(gutterprl);
         K(header); K(headerl); K(headerr); K(headerf); K(footer); K(footerl); K(footerr);
         K(footerf);
@@ -117,7 +117,7 @@ const std::unordered_map<std::string_view, Kw> &keywords()
         K(shprslt); K(shpleft); K(shptop); K(shpright); K(shpbottom); K(shpbxpage);
         K(shpbxcolumn); K(shpbxmargin); K(shpbypage); K(shpbypara); K(shpbymargin);
         K(shpwr); K(shpwrk); K(shpfblwtxt); K(sp); K(sn); K(sv);
-        K(piccropt); K(piccropb); K(piccropl); K(piccropr); K(shpz); K(shpfhdr);
+        K(piccropt); K(piccropb); K(piccropl); K(piccropr); K(shpz); K(shplid); K(shpfhdr);
         K(shplockanchor); K(shpbxignore); K(shpbyignore);
         K(trowd); K(cellx); K(cell); K(row); K(nestcell); K(nestrow); K(nesttableprops);
         K(nonesttables); K(trleft); K(trgaph); K(trrh); K(trqc); K(trqr); K(trql); K(clmgf);
@@ -2365,6 +2365,7 @@ void Parser::handleWord(std::string_view word, bool hasParam, int param)
     case Kw::gutter: m_doc->pageSetup().gutter = m_section.page.gutter = qBound(0, v, 169920); break;
     case Kw::guttersxn: m_section.page.gutter = qBound(0, v, 169920); break;
     case Kw::margmirror: m_doc->pageSetup().mirrorMargins = m_section.page.mirrorMargins = on; break;
+    case Kw::margmirsxn: m_section.page.mirrorMargins = on; break;
     case Kw::gutterprl: m_doc->pageSetup().gutterAtTop = m_section.page.gutterAtTop = on; break;
     case Kw::header: case Kw::headerl: case Kw::headerr: case Kw::headerf:
     case Kw::footer: case Kw::footerl: case Kw::footerr: case Kw::footerf: {
@@ -2506,6 +2507,7 @@ void Parser::handleWord(std::string_view word, bool hasParam, int param)
     case Kw::shpwr: m_shape.wr = m_shape.info.wrapKind = qBound(0, v, 5); break;
     case Kw::shpwrk: m_shape.wrk = m_shape.info.wrapSide = qBound(0, v, 3); break;
     case Kw::shpz: m_shape.info.z = qBound(0, v, 1 << 30); break;
+    case Kw::shplid: m_shape.info.id = qBound(0, v, 1 << 30); break;
     case Kw::shpfhdr: m_shape.info.inHeader = on ? 1 : 0; break;
     case Kw::shplockanchor: m_shape.info.lockAnchor = on; break;
     case Kw::shpfblwtxt: m_shape.below = on; break;

@@ -620,6 +620,7 @@ void Writer::shapeWords(QByteArray &out, const WPPicture &pic, const WPCodePage 
     word(out, "shpright", pic.offsetXTwips + w);
     word(out, "shpbottom", pic.offsetYTwips + h);
     if (shape.z >= 0) word(out, "shpz", shape.z);
+    if (shape.id >= 0) word(out, "shplid", shape.id);
     if (shape.inHeader >= 0) word(out, "shpfhdr", shape.inHeader);
     static const char *const horizontal[] = {"shpbxpage", "shpbxmargin", "shpbxcolumn"};
     static const char *const vertical[] = {"shpbypage", "shpbymargin", "shpbypara"};
@@ -1070,6 +1071,8 @@ void Writer::section(QByteArray &out, const WPSection &sec)
     word(out, "headery", p.headerY);
     word(out, "footery", p.footerY);
     if (p.gutter) word(out, "guttersxn", p.gutter);
+    if (p.mirrorMargins != m_doc->pageSetup().mirrorMargins)
+        word(out, "margmirsxn", p.mirrorMargins ? 1 : 0);
     if (p.landscape) word(out, "lndscpsxn");
     if (p.columns > 1) {
         word(out, "cols", p.columns);

@@ -686,7 +686,7 @@ void tst_WPRtf::roundTrip_data()
                                              QCOMPARE(padded.pixelColor(0, 0).alpha(), 0);
                                              QCOMPARE(padded.pixelColor(0, 1), QColor(Qt::red));
                                          });
-    ROW("picture shape properties", "{\\rtf1\\ansi {\\shp{\\*\\shpinst\\shpleft10\\shptop20\\shpright1450\\shpbottom740\\shpz5\\shpfhdr0"
+    ROW("picture shape properties", "{\\rtf1\\ansi {\\shp{\\*\\shpinst\\shpleft10\\shptop20\\shpright1450\\shpbottom740\\shpz5\\shplid1025\\shpfhdr0"
                                     "\\shpbxmargin\\shpbxignore\\shpbymargin\\shpbyignore\\shpwr3\\shpfblwtxt0\\shplockanchor"
                                     "{\\sp{\\sn shapeType}{\\sv 75}}{\\sp{\\sn fBehindDocument}{\\sv 0}}{\\sp{\\sn posrelh}{\\sv 1}}"
                                     "{\\sp{\\sn pib}{\\sv {\\pict\\pngblip\\picwgoal1440\\pichgoal720 0102}}}{\\sp{\\sn fLayoutInCell}{\\sv 1}}"
@@ -700,6 +700,7 @@ void tst_WPRtf::roundTrip_data()
         QCOMPARE(shape.properties, (QList<QPair<QString, QString>>{{"shapeType", "75"}, {"posrelh", "1"}, {"fLayoutInCell", "1"},
                                                     {"wzDescription", QString::fromUtf8("Café {\\logo}")}}));
         QCOMPARE(shape.z, 5);
+        QCOMPARE(shape.id, 1025);
         QCOMPARE(shape.inHeader, 0);
         QVERIFY(shape.lockAnchor);
         QCOMPARE(shape.horizontal, WPShapeInfo::Margin);
@@ -896,6 +897,11 @@ void tst_WPRtf::roundTrip_data()
         QCOMPARE(doc.sections()[0].page.gutter, 300);
         QVERIFY(doc.sections()[0].page.mirrorMargins);
         QCOMPARE(doc.sections()[1].page.gutter, 567););
+    ROW("mirrored margins of one section", "{\\rtf1\\ansi\\sectd one\\sect\\sectd\\margmirsxn two}",
+        QVERIFY(!doc.pageSetup().mirrorMargins);
+        QCOMPARE(doc.sections().size(), 2);
+        QVERIFY(!doc.sections()[0].page.mirrorMargins);
+        QVERIFY(doc.sections()[1].page.mirrorMargins););
     ROW("headers and footers", "{\\rtf1\\ansi\\sectd\\titlepg{\\header \\pard head {\\field{\\*\\fldinst PAGE}{\\fldrslt 1}}\\par}"
                                "{\\headerf \\pard first page}{\\footerl \\pard left foot}{\\footerr \\pard right foot}body}",
         QTextDocument *h = doc.headerFooter(WPHeaderFooter::Header, WPHeaderFooter::All, 0, false);
