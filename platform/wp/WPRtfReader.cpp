@@ -6,6 +6,7 @@
 
 #include <QIODevice>
 #include <QTextBlock>
+#include <QPointer>
 #include <QTextList>
 #include <QTextTable>
 
@@ -301,7 +302,6 @@ struct TableLevel {
     QString heights;
     int tableLeft = 0;
     int tableGap = -1;
-    bool noAhead = false;  // rows are no longer made ahead (the grid or row spans changed)
     Qt::Alignment tableAlign = Qt::AlignLeft;
     QTextFormat tableBorders;  // of the last row, as left and gap are
     Padding tablePadding;
@@ -309,6 +309,10 @@ struct TableLevel {
     QString rowFlags;
     bool anyRowFlags = false;
     QList<int> rowEnds;        // right edge of each row's last cell; INT_MAX: not known
+    // Cells merged down over rows are merged once their run ends: merging the growing cell
+    // again at every row would cost a pass over the whole run each time.
+    struct DownRun { int topRow; int col; int span; int lastRow; };
+    QList<DownRun> downRuns;
 };
 
 // Cells past the end of a row shorter than the table only fill the grid: they are marked
@@ -401,7 +405,9 @@ struct Sink {
     bool pendingNewSection = false;
     int pendingSectionId = 0;
     QList<TableLevel> tables;
-    QHash<qint64, QTextList *> lists;
+    // Qt deletes a list when its last paragraph leaves it (a new paragraph format, a row
+    // removed), so the lists are held by guarded pointers.
+    QHash<qint64, QPointer<QTextList>> lists;
 };
 
 int clampTwips(int v) { return qBound(-169920, v, 169920); }
@@ -441,14 +447,22 @@ bool canInsertColumn(const QTextTable *t, int pos)
     return true;
 }
 
-// Rows made ahead are dropped before columns are inserted or cells merged over rows:
-// Qt's table does not cope with removing rows after such changes.
-void trimAhead(TableLevel &level)
+// Merges the runs of cells merged down that ended before the given row.
+void mergeDownRuns(TableLevel &level, int endedBefore)
 {
     QTextTable *t = level.table;
-    level.noAhead = true;
-    if (t && level.row + 1 < t->rows())
-        t->removeRows(level.row + 1, t->rows() - level.row - 1);
+    for (qsizetype i = 0; i < level.downRuns.size();) {
+        const TableLevel::DownRun run = level.downRuns[i];
+        if (run.lastRow >= endedBefore) {
+            ++i;
+            continue;
+        }
+        level.downRuns.removeAt(i);
+        if (!t)
+            continue;
+        if (canMerge(t, run.topRow, run.col, run.lastRow - run.topRow + 1, run.span))
+            t->mergeCells(run.topRow, run.col, run.lastRow - run.topRow + 1, run.span);
+    }
 }
 
 // A control word at p (just past the backslash): its name, cut to 32 letters, and its
@@ -736,8 +750,10 @@ bool Parser::run()
     for (int i = m_sinks.size() - 1; i >= 0; --i) {
         Sink &s = m_sinks[i];
         flush(s);
-        for (const TableLevel &level : std::as_const(s.tables))
+        for (TableLevel &level : s.tables) {
+            mergeDownRuns(level, INT_MAX);
             applyTableFormat(level);
+        }
     }
     // Fields still open end where the text ends.
     while (!m_fields.isEmpty())
@@ -1208,6 +1224,7 @@ void Parser::closeTable(Sink &s)
         return;
     if (level.rowOpen)
         finishRow(s, level, level.def);
+    mergeDownRuns(level, INT_MAX);
     applyTableFormat(level);
     s.cur = level.table->lastCursorPosition();
     s.cur.movePosition(QTextCursor::NextBlock);
@@ -1238,7 +1255,6 @@ int Parser::insertGridEdge(TableLevel &level, int edge)
     QTextTable *t = level.table;
     if (t->columns() >= m_limits.maxColumns || !spendCells(t->rows()))
         return qMin(k, level.grid.size() - 1);
-    trimAhead(level);
     if (!canInsertColumn(t, k >= level.grid.size() ? t->columns() : k))
         return qMin(k, level.grid.size() - 1);
     if (k >= level.grid.size()) {
@@ -1250,7 +1266,14 @@ int Parser::insertGridEdge(TableLevel &level, int edge)
     // started at k are widened over it again.
     t->insertColumns(k, 1);
     level.grid.insert(k, edge);
-    for (int r = 0; r < t->rows() - 1 && r < level.row + 1; ++r) {
+    // Runs not merged yet move and widen as their cells do below.
+    for (TableLevel::DownRun &run : level.downRuns) {
+        if (run.col == k || (run.col < k && run.col + run.span > k))
+            ++run.span;
+        else if (run.col > k)
+            ++run.col;
+    }
+    for (int r = 0; r < level.row; ++r) { // the row being started is merged as its definition says
         QTextTableCell old = t->cellAt(r, k + 1);
         if (old.isValid() && old.row() == r && old.column() == k + 1) {
             const int span = old.columnSpan();
@@ -1298,10 +1321,11 @@ void Parser::startRow(Sink &s, TableLevel &level, int depth)
                 insertGridEdge(level, e);
     } else {
         // Rows are made ahead in growing batches: every change of the table's
-        // structure costs a pass over all of its cells on the next look-up.
+        // structure costs a pass over all of its cells on the next look-up. Rows
+        // made ahead are plain; columns inserted later reach them too, and the ones
+        // left over go when the table ends.
         const int cols = qMax(1, level.table->columns());
-        const int batch = level.noAhead ? 1
-            : int(qBound(qint64(1), qMin(qint64(level.table->rows() / 2 + 1), m_cellBudget / cols), qint64(4096)));
+        const int batch = int(qBound(qint64(1), qMin(qint64(level.table->rows() / 2 + 1), m_cellBudget / cols), qint64(4096)));
         if (!spendCells(qint64(batch) * cols)) {
             // Out of room: the row's content joins the last row.
             level.rowOpen = true;
@@ -1474,7 +1498,6 @@ void Parser::moveToCell(Sink &s, TableLevel &level)
             col = level.cellCol.last() + qMax(1, level.cellSpan.last()) + (level.cell - int(level.cellCol.size()));
         if (col >= t->columns()) {
             if (t->columns() < m_limits.maxColumns && spendCells(t->rows())) {
-                trimAhead(level);
                 if (canInsertColumn(t, t->columns())) {
                     t->appendColumns(1);
                     if (!level.grid.isEmpty())
@@ -1611,12 +1634,21 @@ void Parser::finishRow(Sink &s, TableLevel &level, const RowDef &defIn)
             p.cell.setFormat(p.format);
     }
     for (const Pending &p : std::as_const(pending)) {
-        if (p.aboveRow >= 0) {
-            trimAhead(level);
-            if (canMerge(t, p.aboveRow, p.col, level.row - p.aboveRow + 1, p.span))
-                t->mergeCells(p.aboveRow, p.col, level.row - p.aboveRow + 1, p.span);
+        if (p.aboveRow < 0)
+            continue;
+        bool continued = false;
+        for (TableLevel::DownRun &run : level.downRuns) {
+            if (run.col == p.col && run.span == p.span
+                && (run.lastRow == level.row - 1 || run.lastRow == level.row)) {
+                run.lastRow = level.row;
+                continued = true;
+                break;
+            }
         }
+        if (!continued)
+            level.downRuns.append({p.aboveRow, p.col, p.span, level.row});
     }
+    mergeDownRuns(level, level.row);
     if (!level.heights.isEmpty())
         level.heights.append(QLatin1Char(','));
     level.heights.append(QString::number(def.height));
@@ -1681,7 +1713,7 @@ QTextList *Parser::listFor(Sink &s, int ls, int ilvl)
     ilvl = qBound(0, ilvl, 8);
     const qint64 key = (qint64(ls) << 8) | ilvl;
     auto it = s.lists.constFind(key);
-    if (it != s.lists.constEnd())
+    if (it != s.lists.constEnd() && *it)
         return *it;
     if (s.lists.size() > 4096)
         return nullptr;
@@ -1771,7 +1803,7 @@ void Parser::applyBlockFormat(Sink &s)
         if (m_listsMade < 4096 + m_data.size() / 64) {
             for (int deeper = qBound(0, ilvl, 8) + 1; deeper <= 8; ++deeper) {
                 const auto run = s.lists.constFind((qint64(ls) << 8) | deeper);
-                if (run != s.lists.constEnd() && !(*run)->format().boolProperty(ListNoRestart))
+                if (run != s.lists.constEnd() && (!*run || !(*run)->format().boolProperty(ListNoRestart)))
                     s.lists.erase(run);
             }
         }

@@ -440,6 +440,26 @@ void tst_WPRtf::roundTrip_data()
         QCOMPARE(text(doc), QStringLiteral("one\ntwo\nfirst\nplain")););
 
     // Tables.
+    ROW("later rows split the grid", "{\\rtf1\\ansi"
+        "\\trowd\\clmgf\\cellx1000\\clmrg\\cellx2000\\cellx3000\\pard\\intbl AB\\cell\\cell C\\cell\\row"
+        "\\trowd\\cellx1000\\cellx2000\\cellx3000\\pard\\intbl d\\cell e\\cell f\\cell\\row"
+        "\\trowd\\cellx1000\\cellx2000\\cellx3000\\pard\\intbl g\\cell h\\cell i\\cell\\row"
+        "\\trowd\\cellx1000\\cellx2000\\cellx3000\\pard\\intbl j\\cell k\\cell l\\cell\\row"
+        "\\trowd\\cellx1500\\cellx3000\\pard\\intbl p\\cell q\\cell\\row"
+        "\\trowd\\cellx1000\\cellx2000\\cellx3000\\pard\\intbl r\\cell s\\cell t\\cell\\row}",
+        // the grid gains an edge at 1500 while rows made ahead of time stand below
+        QTextTable *t = tables(doc.textDocument()->rootFrame()).value(0);
+        QVERIFY(t);
+        QCOMPARE(t->rows(), 6);
+        QCOMPARE(t->columns(), 4);
+        QCOMPARE(t->cellAt(4, 0).columnSpan(), 2);
+        QCOMPARE(cellText(t, 4, 0), QStringLiteral("p"));
+        QCOMPARE(t->cellAt(4, 2).column(), 2);
+        QCOMPARE(t->cellAt(4, 2).columnSpan(), 2);
+        QCOMPARE(cellText(t, 4, 2), QStringLiteral("q"));
+        QCOMPARE(t->cellAt(3, 1).columnSpan(), 2);
+        QCOMPARE(cellText(t, 3, 1), QStringLiteral("k"));
+        QCOMPARE(cellText(t, 5, 3), QStringLiteral("t")););
     ROW("table widths", "{\\rtf1\\ansi\\trowd\\trgaph108\\trleft-108\\cellx1000\\cellx3000\\pard\\intbl A\\cell B\\cell\\row"
                         "\\trowd\\trgaph108\\trleft-108\\cellx1000\\cellx3000\\pard\\intbl C\\cell D\\cell\\row\\pard after}",
         const QList<QTextTable *> ts = tables(doc.textDocument()->rootFrame());
