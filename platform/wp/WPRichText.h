@@ -112,7 +112,13 @@ public:
     QTextCursor textCursor() const;
     void setTextCursor(const QTextCursor &cursor);
 
-    // Loading and saving by format name ("RTF", "HTML", "ANSI", "WPTOOLS", ...).
+    // Loading and saving by format name ("RTF", "HTML", "ANSI", "WPTOOLS", ...). A load lays
+    // the text out once: the first page before it returns, the rest from the event loop or
+    // as soon as anything asks for the pages. Loading with WithClear False inserts the
+    // document at the cursor with its pictures, fields and bookmarks. SaveToFile writes
+    // through a temporary file: it raises EFCreateError when the target cannot be created and
+    // EWriteError when writing or the final rename fails (an existing file stays as it was),
+    // and returns False only when no writer serves the format.
     virtual bool LoadFromFile(const QString &FileName, bool WithClear = true, const QString &FormatName = QString());
     virtual bool LoadFromStream(QIODevice *Stream, const QString &FormatName = QString(), bool WithClear = true);
     virtual bool SaveToFile(const QString &FileName, bool SelectionOnly = false, const QString &FormatName = QString());
@@ -124,6 +130,14 @@ public:
     QString LastFileName() const { return m_lastFileName; }
     void SetLastFileName(const QString &name) { m_lastFileName = name; }
     QString LastFormatName() const { return m_lastFormatName; }
+
+    // --- Loading, saving and layout state ---
+    // Why the last load failed ("No such file or directory", "not an RTF file" ...); empty
+    // after a load that succeeded.
+    QString LastLoadError() const { return m_lastLoadError; }
+    // False while the text of a load is still being laid out from the event loop.
+    bool LayoutComplete() const;
+    // --- end of loading, saving and layout state ---
 
     bool Modified() const;
     void SetModified(bool value);
@@ -142,9 +156,11 @@ public:
     // The caret's rectangle in viewport coordinates, in every view.
     QRect cursorRect() const;
 
-    // Page size and margins in twips. Changes made through the reference take effect with the
-    // next ReformatAll, Refresh, zoom or layout change; SetHeader applies them at once.
-    TWPPageHeader &Header() { return m_header; }
+    // Page size and margins in twips, read from and written to the document's page setup
+    // (RTFData()->pageSetup()); the default margins are the control's own. SetHeader applies
+    // them at once; changes made to the document's page setup directly take effect with the
+    // next ReformatAll, Refresh, zoom or layout change.
+    TWPPageHeader Header() const;
     void SetHeader(const TWPPageHeader &header);
 
     TWPViewOptions ViewOptions() const { return m_viewOptions; }
@@ -215,8 +231,17 @@ private:
     friend class TWPBodyItem;
     friend class TWPPageItem;
     void attachDocument(QTextDocument *doc);
-    void takePageSetupFromDocument();
-    void putPageSetupIntoDocument();
+    // Loading, saving and layout state.
+    void takeRecordsFromDocument();
+    void suspendLayout();
+    void resumeLayout();
+    void checkLazyLayout();
+    bool m_loading = false;        // the scene waits while a load fills the text
+    bool m_lazyLayout = false;     // a load's layout runs on from the event loop
+    bool m_freshLayout = false;    // the layout of a load was just started: ReformatAll has nothing to add
+    QTimer m_lazyLayoutTimer;
+    QString m_lastLoadError;
+    TWPPageHeader m_defaultMargins; // only the Default...Margin fields are used
     bool saveDocument(QIODevice *device, const QString &format, bool selectionOnly);
     void relayoutScene();
     void updateWrapWidth();
@@ -249,7 +274,6 @@ private:
     wp::WPDocument *m_data = nullptr;
     QPointer<QTextDocument> m_doc;
     QString m_savePath;
-    TWPPageHeader m_header;
     TWPViewOptions m_viewOptions;
     TWPCustomRtfEditDialogs m_availableDialogs;
     TWPLayoutMode m_layoutMode = TWPLayoutMode::wplayNormal;
