@@ -73,12 +73,15 @@ WriteResult writeFile(const QString &fileName, const std::function<bool(QIODevic
     }
     if (!written) {
         result.status = WriteStatus::Refused;
+        result.reason = QStringLiteral("the document could not be written");
         file.cancelWriting();
         return result;
     }
     if (!file.commit()) {
         result.status = WriteStatus::WriteFailed;
         result.reason = file.errorString();
+        if (result.reason.isEmpty() || result.reason == QLatin1String("Unknown error"))
+            result.reason = QStringLiteral("the file could not be written");
     }
     return result;
 }
