@@ -146,6 +146,12 @@ int main(int argc, char **argv)
     edit.LoadFromFile(path, true, QStringLiteral("RTF"));
     edit.ReformatAll(false, false);
     const double firstPage = seconds(t);
+    // The first page on screen (painting needs no more of the layout for this file, which has
+    // no headers or footers with page fields).
+    edit.show();
+    edit.viewport()->grab();
+    const double firstPainted = seconds(t);
+    const bool completeAtFirstPaint = edit.LayoutComplete();
     // The rest is laid out from the event loop.
     while (!edit.LayoutComplete())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
@@ -174,6 +180,8 @@ int main(int argc, char **argv)
 
     std::printf("WPDocument::load:                        %7.3f s\n", documentLoad);
     std::printf("LoadFromFile, first page laid out:       %7.3f s\n", firstPage);
+    std::printf("LoadFromFile, first page painted:       %7.3f s%s\n", firstPainted,
+                completeAtFirstPaint ? " (the paint laid out every page)" : "");
     std::printf("LoadFromFile, pagination complete:       %7.3f s (%d pages)\n", complete, pages);
     std::printf("baseline, one layout of a QTextDocument: %7.3f s (%d pages)\n", baseline, basePages);
     if (unrtfSeconds >= 0)

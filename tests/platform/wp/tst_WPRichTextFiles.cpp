@@ -17,6 +17,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -217,8 +218,8 @@ void tst_WPRichTextFiles::failedSaveKeepsTheOldFile()
 {
     QFETCH(QString, how);
     QFETCH(bool, control);
-    if (how == QLatin1String("read-only folder") && geteuid() == 0)
-        QSKIP("the superuser writes into read-only folders");
+    // The superuser writes into read-only folders: it tries as "nobody" in a child process.
+    const bool asNobody = how == QLatin1String("read-only folder") && geteuid() == 0;
     QTemporaryDir dir;
     const QString folder = dir.filePath(QStringLiteral("sub"));
     QVERIFY(QDir().mkpath(folder));
@@ -231,6 +232,42 @@ void tst_WPRichTextFiles::failedSaveKeepsTheOldFile()
     for (int i = 0; i < 3000; ++i)
         c.insertText(QStringLiteral("A new paragraph with enough text to be larger than the limit.\n"));
 
+    if (asNobody) {
+        QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                                      | QFileDevice::ExeOther | QFileDevice::ReadOther));
+        QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                                  | QFileDevice::ExeOther | QFileDevice::ReadOther));
+        const pid_t child = fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            int code = 1;
+            if (setgid(65534) == 0 && setuid(65534) == 0) {
+                if (control) {
+                    try {
+                        edit.SaveToFile(path, false, QStringLiteral("RTF"));
+                        code = 2;
+                    } catch (const EFCreateError &) {
+                        code = 0;
+                    } catch (...) {
+                        code = 3;
+                    }
+                } else {
+                    code = !edit.RTFData()->saveToFile(path, QStringLiteral("RTF"))
+                                   && !edit.RTFData()->errorString().isEmpty()
+                               ? 0
+                               : 2;
+                }
+            }
+            _exit(code);
+        }
+        int status = -1;
+        QCOMPARE(waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), 0);
+        QCOMPARE(readAll(path), old);
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("text.rtf")});
+        return;
+    }
     struct rlimit saved {};
     if (how == QLatin1String("read-only folder")) {
         QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
