@@ -2,6 +2,7 @@
 
 #include "WPDocument.h"
 #include "WPPageModel.h"
+#include "WPRichTextEditing.h"
 
 #include <QColor>
 #include <QGraphicsView>
@@ -10,6 +11,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <optional>
 
 class QGraphicsScene;
 class QIODevice;
@@ -293,6 +295,86 @@ private:
     QString m_lastFormatName;
     QPointer<QMenu> m_popupMenu;
     QPointer<QMenu> m_graphicPopupMenu;
+
+    // --- Editing operations and settings the word processor's commands use
+    // (bodies in WPRichTextEditing.cpp).
+public:
+    // Asks whether to save a modified text (Yes saves, No drops, Cancel keeps the text);
+    // True when the text may go.
+    bool CanClose();
+    // Empties the document: text, records, file name; the result is unmodified.
+    void Clear();
+    // Makes sure the text has a paragraph after a table at its end to type in.
+    void CheckHasBody();
+    // Asks for a file (RTF, HTML, text) and loads it; False when cancelled or not loaded.
+    bool Load(const QString &Filter = QString(), const QString &DefaultExt = QString());
+    // Types text at the insertion point; a form feed (12) is a page break.
+    void InputString(const QString &text);
+    // Inserts a field of a kind (page number, next and prior page, page count, date, time).
+    void InputTextField(wp::FieldType type, const QString &text = QString());
+    void InputTextFieldName(const QString &name, const QString &text = QString());
+    void InputMergeField(const QString &name, const QString &text = QString(), int a = 0, int b = 0, int c = 0);
+    void InputEditField(const QString &name, const QString &text = QString(), int a = 0, int b = 0, int c = 0);
+    // Marks the selection (or the insertion point) as a bookmark of that name.
+    void BookmarkInput(const QString &name, bool selectText = false);
+    bool InTable() const;
+    void SelectThisTable();
+    // Splits the table before the row of the insertion point; False outside a table or on
+    // its first row.
+    bool SplitTable();
+    // The picture that the selection holds alone, else none.
+    std::optional<TWPTextObj> SelectedObject();
+    TWPTextCursor &TextCursor() { return m_textCursor; }
+    // The attribute new text starts with.
+    QTextCharFormat DefaultAttr() const;
+    TWPActivePar ActivePar();
+    // Opens the search dialog (Replace: the replace dialog).
+    void FindDialog(bool Replace = false);
+    // Edits the hyperlink of the insertion point, or makes one of the selection.
+    bool EditHyperlink(const QString &url = QString());
+    // Inserts a picture file as character; asks for one when the name is empty.
+    bool InsertGraphicDialog(const QString &FileName = QString(), const QString &Filter = QString());
+    // Qt's font dialog on the selection.
+    bool FontSelect();
+    // Fires OnOpenDialog; True when its handler took the request.
+    bool OpenDialog(TWPCustomRtfEditDialog dialog);
+    std::function<void(QObject *Sender, TWPCustomRtfEditDialog DialogType, bool &ResultValue)> OnOpenDialog;
+
+    TWPEditOptions EditOptions() const { return m_editOptions; }
+    void SetEditOptions(TWPEditOptions options);
+    TWPFormatOptions FormatOptions() const { return m_formatOptions; }
+    void SetFormatOptions(TWPFormatOptions options) { m_formatOptions = options; }
+    TWPFormatOptionsEx2 FormatOptionsEx2() const { return m_formatOptionsEx2; }
+    void SetFormatOptionsEx2(TWPFormatOptionsEx2 options) { m_formatOptionsEx2 = options; }
+    TWPStoreOptions StoreOptions() const { return m_storeOptions; }
+    void SetStoreOptions(TWPStoreOptions options) { m_storeOptions = options; }
+    TWPAsWebpage AsWebpage() const { return m_asWebpage; }
+    void SetAsWebpage(TWPAsWebpage value) { m_asWebpage = value; }
+    TWPTextStyleAttr &InsertPointAttr() { return m_insertPointAttr; }
+    TWPTextStyleAttr &HyperlinkTextAttr() { return m_hyperlinkTextAttr; }
+    TWPTextStyleAttr &HiddenTextAttr() { return m_hiddenTextAttr; }
+    // The environment the word processor's dialogs ask on this editor; none: the global one.
+    class TWPToolsEnviroment *Enviroment() const;
+    void SetEnviroment(class TWPToolsEnviroment *environment);
+
+private:
+    friend class TWPEditingFilter;
+    bool editingKey(QKeyEvent *event);
+    void detectHyperlinkBefore(int position);
+    TWPEditingFilter m_editingFilter{this};
+    TWPTextCursor m_textCursor{this};
+    TWPEditOptions m_editOptions = TWPEditOptions(wpActivateUndo | wpActivateUndoHotkey | wpActivateRedo
+                                                  | wpActivateRedoHotkey | wpMoveCPOnPageUpDown
+                                                  | wpObjectSelecting | wpObjectDeletion);
+    TWPFormatOptions m_formatOptions;
+    TWPFormatOptionsEx2 m_formatOptionsEx2;
+    TWPStoreOptions m_storeOptions = soWriteObjectsAsRTFBinary;
+    TWPAsWebpage m_asWebpage;
+    TWPTextStyleAttr m_insertPointAttr;
+    TWPTextStyleAttr m_hyperlinkTextAttr;
+    TWPTextStyleAttr m_hiddenTextAttr;
+    QPointer<QObject> m_enviroment;
+    // --- end of the editing operations
 };
 
 class TWPCustomRichText : public TWPCustomRtfEdit

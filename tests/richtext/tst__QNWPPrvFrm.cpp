@@ -437,13 +437,14 @@ void tst_QNWPPrvFrm::refusalByTheEnvironment()
         QCOMPARE(preview, form->WPPreview1);
         calls << "prepare";
     };
-    environment.BeforeExecuteDialog = [&](TWPCustomRtfEdit *editor, TWPCustomAttrDlg *dialog,
-                                          QWidget *form, bool &allow) {
+    environment.BeforeExecuteDialog = [&](QObject *sender, TWPCustomRtfEdit *editor, TWPCustomAttrDlg *dialog,
+                                          QWidget *form, bool &abort) {
+        QCOMPARE(sender, &environment);
         QCOMPARE(editor, &f.editor);
         QCOMPARE(dialog, &f.dialog);
         QVERIFY(qobject_cast<TQNWPPreviewForm *>(form));
         calls << "ask";
-        allow = false;
+        abort = true;
     };
     QVERIFY(!f.dialog.Execute());
     QCOMPARE(calls, (QStringList{"prepare", "ask"}));
