@@ -768,7 +768,8 @@ bool TWPCustomRtfEdit::InsertGraphicDialog(const QString &FileName, const QStrin
     picture.goalWidthTwips = qRound(image.width() * 1440.0 / dpiX);
     picture.goalHeightTwips = qRound(image.height() * 1440.0 / dpiY);
     // Larger pictures are scaled down to the width of the text.
-    const int textWidth = m_header.PageWidth - m_header.LeftMargin - m_header.RightMargin;
+    const TWPPageHeader header = Header();
+    const int textWidth = header.PageWidth - header.LeftMargin - header.RightMargin;
     if (textWidth > 0 && picture.goalWidthTwips > textWidth) {
         const int percent = std::max(1, textWidth * 100 / picture.goalWidthTwips);
         picture.scaleX = picture.scaleY = percent;
