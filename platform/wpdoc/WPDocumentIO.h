@@ -22,4 +22,7 @@ QString formatForFileName(const QString &fileName);
 QString formatOfContent(QIODevice *device);
 // The formats that can be saved, in the order the save-as dialog offers them.
 QList<TWPFormatChoice> saveFormats();
+// Offers one more format (a writer registered under its name) in the save-as dialog, right
+// after the format named, else last; a format offered already stays as it is.
+void addSaveFormat(const TWPFormatChoice &choice, const QString &afterFormatName = QString());
 } // namespace WPDocumentIO
