@@ -87,8 +87,11 @@ void HTMLImagesPrepareImageForSaving(THTMLImages *Images, wp::WPTextWriter *Writ
     if (!Images || !Images->SaveImages || !Writer)
         return;
     const QString folder = Images->GetDestFolder(Writer->savePath());
-    if (folder.isEmpty())
+    if (folder.isEmpty()) {
+        // No file of an earlier save is named: the writer keeps the picture in the page.
+        Picture->FileName.clear();
         return;
+    }
     const QString baseName = QStringLiteral("img%1%2").arg(Images->ImagePrefix).arg(Images->Count());
     if (baseName.contains(QLatin1Char('/')) || baseName.contains(QLatin1Char('\\'))) {
         Writer->setErrorString(QStringLiteral("The picture file name \"%1\" names another folder.").arg(baseName));

@@ -51,6 +51,7 @@ void HTMLImagesBeforeSaveToStream(std::unique_ptr<THTMLImages> &Images, wp::WPTe
 // file being written, and the bare name becomes the picture's FileName and goes into the
 // list. A kind without a registered extension is converted to JPEG (".jpg"). A picture
 // without a graphic is skipped; so is every picture of a save without a folder (a stream),
-// which has nowhere to put files. A file that cannot be written, or a prefix that would
+// which has nowhere to put files: its FileName is cleared, so that no file of an earlier
+// save is named. A file that cannot be written, or a prefix that would
 // put it into another folder, fails the writer's save.
 void HTMLImagesPrepareImageForSaving(THTMLImages *Images, wp::WPTextWriter *Writer, wp::WPPicture *Picture);

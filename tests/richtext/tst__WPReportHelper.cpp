@@ -311,6 +311,7 @@ void tst__WPReportHelper::rtfSaveWritesNoFiles()
     stream.open(QIODevice::WriteOnly);
     QVERIFY(editor.rich.SaveToStream(&stream, QStringLiteral("HTML")));
     QCOMPARE(editor.images->Count(), 0);
+    QVERIFY(stream.data().contains("<img src=\"data:image/png;base64,"));
     QCOMPARE(filesIn(dir.path()).size(), 3);
 }
 
