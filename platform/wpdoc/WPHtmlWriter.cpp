@@ -163,11 +163,9 @@ bool WPHTMLWriter::WriteParagraphEnd(const WPParNode &par, TWPParagraphType type
         WriteString(QStringLiteral("</table>\r\n"));
     else if (type == wpIsTableRow)
         WriteString(QStringLiteral("</tr>\r\n"));
-    else if (par.isTableCell()) {
-        if (!par.paprColMerge && !par.paprRowMerge)
-            WriteString(QStringLiteral("</td>"));
-    }
-    else
+    else if (par.isTableCell() && !par.paprColMerge && !par.paprRowMerge)
+        WriteString(QStringLiteral("</td>"));
+    else if (!par.isTableCell())
         WriteString(QStringLiteral("</p>\r\n"));
     return true;
 }
