@@ -211,11 +211,18 @@ bool TWPCustomRtfEdit::LoadFromStream(QIODevice *Stream, const QString &FormatNa
     suspendLayout();
     bool ok;
     if (WithClear) {
+        const wp::WPPageSetup page = m_data->pageSetup();
         ok = m_data->load(Stream, format);
-        if (ok)
+        if (ok) {
             takeRecordsFromDocument();
-        else
+        } else {
+            // The text is gone; the page stays as it was.
             m_lastLoadError = m_data->errorString();
+            m_data->pageSetup() = page;
+            if (!m_data->sections().isEmpty())
+                m_data->sections().first().page = page;
+            m_model->setHeadersFooters({});
+        }
     } else {
         // The loaded document goes in at the cursor with its pictures, fields and bookmarks.
         wp::WPDocument loaded;
@@ -278,6 +285,7 @@ bool TWPCustomRtfEdit::saveDocument(QIODevice *device, const QString &format, bo
     wp::WPDocument part;
     part.pageSetup() = m_data->pageSetup();
     QTextCursor(part.textDocument()).insertFragment(c.selection());
+    part.adoptPictures(*m_data);
     return part.save(device, format, m_savePath);
 }
 
