@@ -214,6 +214,13 @@ void tst__dWPRichText::loadLaysTheTextOutOnce()
     if (pageLayout) {
         edit.SetWordWrap(false);
         edit.SetLayoutMode(TWPLayoutMode::wplayPageGap);
+    } else {
+        // In the normal view the text wraps at the window: a window that takes its size or
+        // a scroll bar that appears with the long text lays the text out again, which is no
+        // part of the load.
+        edit.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        edit.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&edit));
     }
     PictureSizeCounter counter;
     edit.document()->documentLayout()->registerHandler(QTextFormat::ImageObject, &counter);

@@ -153,6 +153,8 @@ int main(int argc, char **argv)
     const double firstPainted = seconds(t);
     const bool completeAtFirstPaint = edit.LayoutComplete();
     // The rest is laid out from the event loop.
+    if (qEnvironmentVariableIsSet("BENCH_FORCE"))
+        edit.PageCount();
     while (!edit.LayoutComplete())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     const int pages = edit.PageCount();
