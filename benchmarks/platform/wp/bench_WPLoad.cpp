@@ -4,6 +4,8 @@
 // complete; one full layout of a QTextDocument holding the same text at the same page size
 // (the baseline); and "unrtf --text" on the same file.
 // Run: QT_QPA_PLATFORM=offscreen build/benchmarks/platform/wp/bench_WPLoad [MB]
+// With BENCH_FORCE set, the page count is asked for right after the load (the rest of the
+// layout then runs at once instead of from the event loop).
 #include "WPDocument.h"
 #include "WPPageModel.h"
 #include "WPRichText.h"
