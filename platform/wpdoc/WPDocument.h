@@ -210,6 +210,9 @@ public:
     // (taking new ids in this document), fields and bookmarks; lists and tables come with
     // the text. The cursor ends after the inserted text.
     void insertDocument(QTextCursor &cursor, const WPDocument &other);
+    // The pictures this document's text names that are source's pictures (text copied from
+    // source) become pictures of this document, under ids of its own.
+    void adoptPictures(const WPDocument &source);
 
     // Document-wide settings.
     int ansiCodePage() const { return m_ansiCodePage; }
@@ -291,6 +294,8 @@ private:
     int m_nextPictureId = 1;
     QList<WPExtraDataItem> m_extraData;
     QString m_errorString;
+    // Renames the picture characters of text by oldId -> newId.
+    static void renamePictures(QTextDocument *text, const QHash<int, int> &newIds);
 };
 
 // Named integer values among the RTF variables: the first wpxData item of that name
