@@ -1,32 +1,24 @@
 // Times the program's start as whole processes: the application object, the framework's
 // start-up, the main dialog shown and painted once, and the shut-down after it; against a
 // bare Qt dialog with the same controls (two line edits, a three-column table and four
-// buttons), started, shown and painted once the same way. The two are run in turn, A B A B,
-// after one warm-up run of each, on the offscreen platform unless another one is set.
-// Prints the median wall and CPU times of each and their ratio; the goal is a ratio of at
-// most 1.3.
+// buttons), a program of its own (bench_BareDialog) that links Qt Widgets alone and starts,
+// shows and paints the same way. The two are run in turn, A B A B, after one warm-up run of
+// each, on the offscreen platform unless another one is set. Prints the median wall and CPU
+// times of each and their ratio; the goal is a ratio of at most 1.3.
 //
 //   bench_ProgramEntry [runs]          (default: 10 runs of each)
 //   bench_ProgramEntry --product       one start of the program (what is timed)
-//   bench_ProgramEntry --bare          one start of the bare dialog (what it is timed against)
 
+#include "BenchPaintedOnce.h"
 #include "_OEMBrandTileCreatorMain.h"
 
 #include <DefaultExceptionHandler.h>
 #include <_FrameworkStartup.h>
 
 #include <QApplication>
-#include <QDialog>
 #include <QElapsedTimer>
-#include <QHBoxLayout>
-#include <QHeaderView>
-#include <QLineEdit>
 #include <QProcess>
-#include <QPushButton>
-#include <QTableWidget>
 #include <QTextStream>
-#include <QTimer>
-#include <QVBoxLayout>
 
 #include <sys/resource.h>
 #include <sys/time.h>
@@ -38,32 +30,6 @@
 namespace {
 
 constexpr int kDefaultRuns = 10;
-constexpr int kPaintTimeoutMs = 10000;
-
-// Ends the event loop once the window has been painted; fails when it never is.
-class PaintedOnce : public QObject
-{
-public:
-    explicit PaintedOnce(QWidget *window) : m_window(window)
-    {
-        window->installEventFilter(this);
-        QTimer::singleShot(kPaintTimeoutMs, qApp, [] { QCoreApplication::exit(2); });
-    }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (watched == m_window && event->type() == QEvent::Paint && !m_painted) {
-            m_painted = true;
-            QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
-        }
-        return false;
-    }
-
-private:
-    QWidget *m_window;
-    bool m_painted = false;
-};
 
 int runProduct(int argc, char **argv)
 {
@@ -71,39 +37,8 @@ int runProduct(int argc, char **argv)
     QnApplication app(appArgc, argv);
     const TFrameworkLifetime framework;
     TForm1 form;
-    PaintedOnce painted(&form);
+    QuitWhenPainted(&form);
     form.show();
-    return QApplication::exec();
-}
-
-int runBare(int argc, char **argv)
-{
-    int appArgc = argc > 0 ? 1 : 0;
-    QApplication app(appArgc, argv);
-    QDialog dialog;
-    dialog.setWindowTitle(QStringLiteral("Bare dialog"));
-    auto *layout = new QVBoxLayout(&dialog);
-    auto *title = new QLineEdit(&dialog);
-    auto *file = new QLineEdit(&dialog);
-    auto *pick = new QPushButton(QStringLiteral("..."), &dialog);
-    auto *edit = new QPushButton(QStringLiteral("Edit"), &dialog);
-    auto *fileRow = new QHBoxLayout;
-    fileRow->addWidget(file);
-    fileRow->addWidget(pick);
-    fileRow->addWidget(edit);
-    auto *table = new QTableWidget(0, 3, &dialog);
-    table->setHorizontalHeaderLabels({QStringLiteral("Caption"), QStringLiteral("URL"), QStringLiteral("Identifier")});
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(new QPushButton(QStringLiteral("&Create OEM Brand-Tile"), &dialog));
-    buttons->addWidget(new QPushButton(QStringLiteral("&Close"), &dialog));
-    layout->addWidget(title);
-    layout->addLayout(fileRow);
-    layout->addWidget(table);
-    layout->addLayout(buttons);
-    dialog.resize(616, 369);
-    PaintedOnce painted(&dialog);
-    dialog.show();
     return QApplication::exec();
 }
 
@@ -119,7 +54,7 @@ double toMs(const timeval &t)
 }
 
 // One whole process; its CPU time is what the children's accounting grew by.
-bool timeRun(const QString &program, const QString &mode, RunTimes &times)
+bool timeRun(const QString &program, const QStringList &arguments, RunTimes &times)
 {
     rusage before{};
     getrusage(RUSAGE_CHILDREN, &before);
@@ -127,10 +62,11 @@ bool timeRun(const QString &program, const QString &mode, RunTimes &times)
     timer.start();
     QProcess process;
     process.setStandardOutputFile(QProcess::nullDevice());
-    process.start(program, {mode});
+    process.start(program, arguments);
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        std::fprintf(stderr, "%s %s failed (exit code %d):\n%s\n", qPrintable(program), qPrintable(mode),
-                     process.exitCode(), process.readAllStandardError().constData());
+        std::fprintf(stderr, "%s %s failed (exit code %d):\n%s\n", qPrintable(program),
+                     qPrintable(arguments.join(QLatin1Char(' '))), process.exitCode(),
+                     process.readAllStandardError().constData());
         return false;
     }
     times.wallMs = timer.nsecsElapsed() / 1e6;
@@ -153,22 +89,22 @@ int main(int argc, char **argv)
 {
     if (argc > 1 && std::strcmp(argv[1], "--product") == 0)
         return runProduct(argc, argv);
-    if (argc > 1 && std::strcmp(argv[1], "--bare") == 0)
-        return runBare(argc, argv);
 
     QCoreApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : kDefaultRuns;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     const QString program = QCoreApplication::applicationFilePath();
+    const QStringList productArguments{QStringLiteral("--product")};
+    const QString bareProgram = QCoreApplication::applicationDirPath() + QStringLiteral("/bench_BareDialog");
 
     RunTimes warmUp;
-    if (!timeRun(program, QStringLiteral("--product"), warmUp) || !timeRun(program, QStringLiteral("--bare"), warmUp))
+    if (!timeRun(program, productArguments, warmUp) || !timeRun(bareProgram, {}, warmUp))
         return 1;
     QList<double> productWall, productCpu, bareWall, bareCpu, wallRatios;
     for (int i = 0; i < runs; ++i) {
         RunTimes product, bare;
-        if (!timeRun(program, QStringLiteral("--product"), product) || !timeRun(program, QStringLiteral("--bare"), bare))
+        if (!timeRun(program, productArguments, product) || !timeRun(bareProgram, {}, bare))
             return 1;
         productWall << product.wallMs;
         productCpu << product.cpuMs;
