@@ -1,19 +1,11 @@
 #include "_halvornLinkLabel.h"
+#include "UrlCatcher.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QDesktopServices>
 #include <QSignalSpy>
 #include <QtTest>
-
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl &url) { opened << url; }
-};
 
 class tst__halvornLinkLabel : public QObject
 {
