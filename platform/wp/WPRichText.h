@@ -336,6 +336,8 @@ public:
     bool InsertGraphicDialog(const QString &FileName = QString(), const QString &Filter = QString());
     // Qt's font dialog on the selection.
     bool FontSelect();
+    // Shows the document's headers and footers as they are after changes to their list.
+    void UpdateHeadersFooters();
     // Fires OnOpenDialog; True when its handler took the request.
     bool OpenDialog(TWPCustomRtfEditDialog dialog);
     std::function<void(QObject *Sender, TWPCustomRtfEditDialog DialogType, bool &ResultValue)> OnOpenDialog;

@@ -659,6 +659,13 @@ TWPActivePar TWPCustomRtfEdit::ActivePar()
     return TWPActivePar(this, textCursor().position());
 }
 
+void TWPCustomRtfEdit::UpdateHeadersFooters()
+{
+    putPageSetupIntoDocument();
+    takePageSetupFromDocument();
+    ReformatAll(true, false);
+}
+
 bool TWPCustomRtfEdit::OpenDialog(TWPCustomRtfEditDialog dialog)
 {
     bool result = false;

@@ -209,6 +209,7 @@ void WPDocument::clear()
     m_pageSetup = WPPageSetup();
     m_sections = {WPSection()};
     m_lastSectionId = 0;
+    m_info = WPDocumentInfo();
     m_ansiCodePage = defaultAnsiCodePage();
     m_extraData.erase(std::remove_if(m_extraData.begin(), m_extraData.end(),
                                      [](const WPExtraDataItem &i) {
