@@ -2,7 +2,10 @@
 
 #include "WPRichText.h"
 #include "WPSpellAsYouGo.h"
+#include "WPSpellCheckDlg.h"
 #include "WPSpellController.h"
+#include "WPSpellSetupDlg.h"
+#include "WPThesaurusDlg.h"
 
 TWPSpellSupport::TWPSpellSupport(TWPSpellController *controller)
     : m_controller(controller)
@@ -31,10 +34,21 @@ void TWPSpellSupport::StartSpellCheck(TWPCustomRtfEdit *edit, TWPStartSpellCheck
     case wpStartSpellAsYouGo:
         // Made when the editor first paints.
         break;
-    case wpStartSpellCheck:
-    case wpStartThesuarus:
-    case wpShowSpellCheckSetup:
+    case wpStartSpellCheck: {
+        TWPSpellCheckDlg dialog(m_controller, edit, edit->window());
+        dialog.exec();
         break;
+    }
+    case wpStartThesuarus: {
+        TWPThesaurusDlg dialog(TWPThesaurus::forLanguage(m_controller->CurrentLanguage()), edit, edit->window());
+        dialog.exec();
+        break;
+    }
+    case wpShowSpellCheckSetup: {
+        TWPSpellSetupDlg dialog(m_controller, edit->window());
+        dialog.exec();
+        break;
+    }
     }
 }
 
