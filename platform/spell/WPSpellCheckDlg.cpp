@@ -22,13 +22,19 @@ TWPSpellCheckDlg::TWPSpellCheckDlg(TWPSpellController *controller, TWPCustomRtfE
     connect(ui->btnAdd, &QPushButton::clicked, this, &TWPSpellCheckDlg::AddToDictionary);
     connect(ui->btnClose, &QPushButton::clicked, this, &QDialog::reject);
     connect(ui->lbSuggestions, &QListWidget::currentTextChanged, ui->edChangeTo, &QLineEdit::setText);
-    connect(ui->lbSuggestions, &QListWidget::itemDoubleClicked, this, &TWPSpellCheckDlg::Change);
+    connect(ui->lbSuggestions, &QListWidget::itemDoubleClicked, this, [this] {
+        if (ui->btnChange->isEnabled())
+            Change();
+    });
 
     QTextDocument *doc = edit ? edit->document() : nullptr;
     if (!doc || !controller) {
         finish();
         return;
     }
+    // A read-only text is checked, not changed.
+    ui->btnChange->setEnabled(!edit->ReadOnly());
+    ui->btnChangeAll->setEnabled(!edit->ReadOnly());
     const int start = edit->textCursor().selectionStart();
     m_next = QTextCursor(doc);
     m_next.setPosition(start);
@@ -173,7 +179,7 @@ void TWPSpellCheckDlg::IgnoreAll()
 
 void TWPSpellCheckDlg::Change()
 {
-    if (m_finished)
+    if (m_finished || !m_edit || m_edit->ReadOnly())
         return;
     replaceWord(ui->edChangeTo->text());
     findNext();
@@ -181,7 +187,7 @@ void TWPSpellCheckDlg::Change()
 
 void TWPSpellCheckDlg::ChangeAll()
 {
-    if (m_finished)
+    if (m_finished || !m_edit || m_edit->ReadOnly())
         return;
     m_changeAll.insert(m_word.selectedText(), ui->edChangeTo->text());
     Change();

@@ -21,7 +21,7 @@ TWPThesaurusDlg::TWPThesaurusDlg(std::unique_ptr<TWPThesaurus> thesaurus, TWPCus
         if (!m_word.hasSelection())
             m_word.select(QTextCursor::WordUnderCursor);
     }
-    ui->btnReplace->setEnabled(edit && m_word.hasSelection());
+    ui->btnReplace->setEnabled(edit && !edit->ReadOnly() && m_word.hasSelection());
     LookUp(m_word.selectedText().trimmed());
 }
 
@@ -90,7 +90,7 @@ QString TWPThesaurusDlg::ReplaceWith() const
 
 void TWPThesaurusDlg::Replace()
 {
-    if (!m_edit || !m_word.hasSelection() || ReplaceWith().isEmpty())
+    if (!m_edit || m_edit->ReadOnly() || !m_word.hasSelection() || ReplaceWith().isEmpty())
         return;
     m_word.insertText(ReplaceWith());
     m_edit->setTextCursor(m_word);

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -140,6 +141,7 @@ void tst_WPSpellDialogs::spellCheckButtons_data()
     QTest::newRow("change all") << "Hauss und Hauss, Hauss." << "change all" << "Haus und Haus, Haus." << QStringList{"Hauss"};
     QTest::newRow("ignore all") << "Hauss und Hauss, Quarkx." << "ignore all" << "Hauss und Hauss, Quarkx."
                                 << QStringList{"Hauss", "Quarkx"};
+    QTest::newRow("change in a read-only text") << "Das Hausst." << "read-only change" << "Das Hausst." << QStringList{"Hausst"};
     QTest::newRow("add") << "Quorrix und Quorrix." << "add" << "Quorrix und Quorrix." << QStringList{"Quorrix"};
     QTest::newRow("all right") << "Das Haus." << "ignore" << "Das Haus." << QStringList{};
     QTest::newRow("empty") << "" << "ignore" << "" << QStringList{};
@@ -152,11 +154,18 @@ void tst_WPSpellDialogs::spellCheckButtons()
     QFETCH(QString, after);
     QFETCH(QStringList, stops);
     setText(text);
+    m_edit->SetReadOnly(button == QLatin1String("read-only change"));
+    const auto writable = qScopeGuard([this] { m_edit->SetReadOnly(false); });
     TWPSpellCheckDlg dlg(m_controller, m_edit);
     QStringList seen;
     for (int guard = 0; !dlg.Finished() && guard < 10; ++guard) {
         seen << dlg.CurrentWord();
-        if (button == QLatin1String("change all")) {
+        if (button == QLatin1String("read-only change")) {
+            QVERIFY(!dlg.findChild<QPushButton *>(QStringLiteral("btnChange"))->isEnabled());
+            dlg.Change();
+            QCOMPARE(dlg.CurrentWord(), seen.last());
+            dlg.Ignore();
+        } else if (button == QLatin1String("change all")) {
             dlg.findChild<QLineEdit *>(QStringLiteral("edChangeTo"))->setText(QStringLiteral("Haus"));
             dlg.ChangeAll();
         } else if (button == QLatin1String("ignore all")) {
