@@ -3,6 +3,7 @@
 #include "WPDocument.h"
 #include "WPPageModel.h"
 #include "WPRichTextEditing.h"
+#include "WPSpellInterface.h"
 
 #include <QColor>
 #include <QGraphicsView>
@@ -201,6 +202,16 @@ public:
     void SetPopupMenu(QMenu *menu) { m_popupMenu = menu; }
     QMenu *GraphicPopupMenu() const { return m_graphicPopupMenu; }
     void SetGraphicPopupMenu(QMenu *menu) { m_graphicPopupMenu = menu; }
+
+    // Spelling: the dialogs and spell-as-you-go go through the installed spell interface.
+    // The misspelt words are marked while the body text is painted, never in the document.
+    void StartSpellCheck(TWPStartSpellCheckMode mode);
+    bool SpellAsYouGo() const { return m_spellAsYouGo; }
+    // Draws the marks of the misspelt words on screen within area (document coordinates).
+    void paintMisspellMarks(QPainter *painter, const QRectF &area);
+private:
+    bool m_spellAsYouGo = false;
+public:
 
     // The after-load event of the control, fired after every load with the control as Sender.
     std::function<void(QObject *Sender)> AfterLoadText;
