@@ -184,6 +184,7 @@ bool TWPCustomRtfEdit::LoadFromStream(QIODevice *Stream, const QString &FormatNa
 {
     if (!Stream || !Stream->isReadable())
         return false;
+    NotifyEditBoxLinks(wpBeforeLoad);
     const QString format = FormatName.isEmpty() ? WPDocumentIO::formatOfContent(Stream) : FormatName;
     bool ok;
     if (WithClear) {
@@ -208,6 +209,7 @@ bool TWPCustomRtfEdit::LoadFromStream(QIODevice *Stream, const QString &FormatNa
     m_doc->clearUndoRedoStacks();
     m_doc->setModified(false);
     m_model->apply();
+    NotifyEditBoxLinks(wpAfterLoad);
     return ok;
 }
 
@@ -243,14 +245,20 @@ bool TWPCustomRtfEdit::SaveToStream(QIODevice *Stream, const QString &FormatName
 
 bool TWPCustomRtfEdit::saveDocument(QIODevice *device, const QString &format, bool selectionOnly)
 {
+    NotifyEditBoxLinks(wpBeforeSave);
     putPageSetupIntoDocument();
     const QTextCursor c = textCursor();
-    if (!selectionOnly || !c.hasSelection())
-        return m_data->save(device, format, m_savePath);
-    wp::WPDocument part;
-    part.pageSetup() = m_data->pageSetup();
-    QTextCursor(part.textDocument()).insertFragment(c.selection());
-    return part.save(device, format, m_savePath);
+    bool ok;
+    if (!selectionOnly || !c.hasSelection()) {
+        ok = m_data->save(device, format, m_savePath);
+    } else {
+        wp::WPDocument part;
+        part.pageSetup() = m_data->pageSetup();
+        QTextCursor(part.textDocument()).insertFragment(c.selection());
+        ok = part.save(device, format, m_savePath);
+    }
+    NotifyEditBoxLinks(wpAfterSave);
+    return ok;
 }
 
 void TWPCustomRtfEdit::takePageSetupFromDocument()
@@ -977,6 +985,7 @@ void TWPCustomRtfEdit::focusInEvent(QFocusEvent *event)
 {
     lastFocused() = this;
     QGraphicsView::focusInEvent(event);
+    NotifyEditBoxLinks(wpAfterGetFocus);
     if (m_multi) {
         setAttribute(Qt::WA_InputMethodEnabled, true);
         afterSheetInput();
