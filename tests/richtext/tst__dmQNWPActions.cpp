@@ -2,8 +2,13 @@
 
 #include "DialogTextTable.h"
 #include "PlatformExceptions.h"
+#include "PlatformMessageBox.h"
+#include "QNDialogs.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
+#include <QMessageBox>
+#include <QTimer>
 #include <QDialog>
 #include <QLineEdit>
 #include <QStandardPaths>
@@ -132,6 +137,9 @@ private slots:
     void messageDialogsSpeakGerman();
     void setLanguage_data();
     void setLanguage();
+    void settingTheSameLanguageReloadsNothing();
+    void messageBoxesAfterTheSwitch_data();
+    void messageBoxesAfterTheSwitch();
 };
 
 void tst__dmQNWPActions::initTestCase()
@@ -436,7 +444,10 @@ void tst__dmQNWPActions::commandSettings_data()
     QTest::newRow("WPAFontSize") << "WPAFontSize" << 0 << "" << -1 << "Schriftgrösse" << "";
     QTest::newRow("WPABkColor, English hint") << "WPABkColor" << 0 << "" << -1 << "Schrift Hintergrundfarbe"
                                               << "Text Background Color";
-    QTest::newRow("WPAStyleNames, not translated") << "WPAStyleNames" << 0 << "" << -1 << "Style" << "";
+    // Texts from the word processor's language tables rather than the translation data.
+    QTest::newRow("WPAStyleNames, from the tables") << "WPAStyleNames" << 0 << "" << -1 << "Formatvorlage"
+                                                   << "Absatzformatvorlage";
+    QTest::newRow("WPABold1, from the tables") << "WPABold1" << 0 << "WPT_CharAttr" << -1 << "Fett" << "Fett";
 }
 
 void tst__dmQNWPActions::commandSettings()
@@ -506,11 +517,15 @@ void tst__dmQNWPActions::setLanguage_data()
     QTest::addColumn<QString>("code");
     QTest::addColumn<bool>("result");
     QTest::addColumn<QString>("language");
-    QTest::newRow("German again") << "DE" << true << "DE";
-    QTest::newRow("French") << "FR" << true << "FR";
-    QTest::newRow("English") << "EN" << true << "EN";
-    QTest::newRow("unknown code") << "XX" << false << "DE";
-    QTest::newRow("lower case is another code") << "de" << false << "DE";
+    QTest::addColumn<QString>("bold");     // a standard action's caption, from the language tables
+    QTest::addColumn<QString>("bookmark"); // an insert query's caption, from the additions
+    QTest::addColumn<QString>("newCaption");
+    QTest::newRow("German again") << "DE" << true << "DE" << "Fett" << "Lesezeichen einfügen" << "Neu";
+    QTest::newRow("French, no addition") << "FR" << true << "FR" << "Gras" << "(none)" << "New";
+    QTest::newRow("English") << "EN" << true << "EN" << "Bold" << "Insert Bookmark" << "New";
+    QTest::newRow("Italian") << "IT" << true << "IT" << "Grassetto" << "Inserisci segnalibro" << "New";
+    QTest::newRow("unknown code") << "XX" << false << "DE" << "Fett" << "Lesezeichen einfügen" << "Neu";
+    QTest::newRow("lower case is another code") << "de" << false << "DE" << "Fett" << "Lesezeichen einfügen" << "Neu";
 }
 
 void tst__dmQNWPActions::setLanguage()
@@ -518,9 +533,64 @@ void tst__dmQNWPActions::setLanguage()
     QFETCH(QString, code);
     QFETCH(bool, result);
     QFETCH(QString, language);
+    QFETCH(QString, bold);
+    QFETCH(QString, bookmark);
+    QFETCH(QString, newCaption);
     TdmQNWPActions *module = WPDefaultActions()->FActions;
+    QCOMPARE(module->FLanguageControl->GlobalLanguage(), QStringLiteral("DE"));
     QCOMPARE(module->SetLanguage(code), result);
     QCOMPARE(module->siLang->Language(), language);
+    QCOMPARE(module->FLanguageControl->GlobalLanguage(), language);
+    QCOMPARE(module->WPABold1->Caption(), bold);
+    QCOMPARE(WPLoadStr(QStringLiteral("wpInsertBookmark"), QStringLiteral("(none)")), bookmark);
+    QCOMPARE(module->XA_New->Caption(), newCaption);
+    // The module's own texts stay with the translation data.
+    QCOMPARE(module->WPADeleteText1->Caption(), language == QLatin1String("DE") ? QStringLiteral("Text löschen")
+                                                                                 : QStringLiteral("Delete Text"));
+}
+
+void tst__dmQNWPActions::settingTheSameLanguageReloadsNothing()
+{
+    TdmQNWPActions *module = WPDefaultActions()->FActions;
+    module->WPABold1->SetCaption(QStringLiteral("changed"));
+    QVERIFY(module->SetLanguage(QStringLiteral("DE")));
+    QCOMPARE(module->WPABold1->Caption(), QStringLiteral("changed"));
+}
+
+void tst__dmQNWPActions::messageBoxesAfterTheSwitch_data()
+{
+    QTest::addColumn<bool>("framework");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("the main dialog's message dialog") << true << QStringList{"Confirm", "&No", "&Yes", "Cancel"};
+    QTest::newRow("the platform's translated box")
+        << false << QStringList{"Bestätigen", "&Ja", "&Nein", "Abbrechen"};
+}
+
+void tst__dmQNWPActions::messageBoxesAfterTheSwitch()
+{
+    QFETCH(bool, framework);
+    QFETCH(QStringList, expected);
+    WPDefaultActions();
+    QStringList shown;
+    QTimer::singleShot(0, [&shown] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        QStringList buttons;
+        for (QAbstractButton *button : box->buttons())
+            buttons << button->text();
+        buttons.sort();
+        shown << box->windowTitle() << buttons;
+        box->buttons().first()->click();
+    });
+    const QString question = QStringLiteral("Save the changes?");
+    if (framework)
+        MessageDialog(question, mtConfirmation, mbYes | mbNo | mbCancel, 0);
+    else
+        ShowPlatformMessageDialog(question, mtConfirmation, mbYes | mbNo | mbCancel, 0, nullptr, mdtTranslated);
+    QStringList sortedButtons = expected.mid(1);
+    sortedButtons.sort();
+    QCOMPARE(shown, QStringList{expected.first()} + sortedButtons);
 }
 
 QTEST_MAIN(tst__dmQNWPActions)
