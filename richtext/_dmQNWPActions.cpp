@@ -3,8 +3,13 @@
 #include "PlatformExceptions.h"
 #include "_QNWPPrvFrm.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
+
+#include <algorithm>
 
 namespace {
 
@@ -100,7 +105,9 @@ void TdmQNWPActions::createComponents()
     StdActions->setObjectName(QStringLiteral("StdActions"));
     StdActions->SetImages(StdIcons);
     createActions();
+    createDialogs();
     createStyles();
+    createSpellController();
     createTranslations();
 }
 
@@ -155,6 +162,43 @@ void TdmQNWPActions::bindHandlers(TAction *action, Handler execute, Handler upda
         action->OnExecute = [this, execute](QObject *Sender) { (this->*execute)(Sender); };
     if (update != &TdmQNWPActions::NoHandler)
         action->OnUpdate = [this, update](QObject *Sender) { (this->*update)(Sender); };
+}
+
+void TdmQNWPActions::createDialogs()
+{
+    WPTableDlg1 = new TWPTableDlg(this);
+    WPTableDlg1->setObjectName(QStringLiteral("WPTableDlg1"));
+    WPTableDlg1->SetOptions(wpNestingAsInEditOptions);
+    WPParagraphPropDlg1 = new TWPParagraphPropDlg(this);
+    WPParagraphPropDlg1->setObjectName(QStringLiteral("WPParagraphPropDlg1"));
+    WPParagraphPropDlg1->SetAutoUpdate(false);
+    WPParagraphBorderDlg1 = new TWPParagraphBorderDlg(this);
+    WPParagraphBorderDlg1->setObjectName(QStringLiteral("WPParagraphBorderDlg1"));
+    WPParagraphBorderDlg1->SetAutoUpdate(false);
+    WPBulletDlg1 = new TWPBulletDlg(this);
+    WPBulletDlg1->setObjectName(QStringLiteral("WPBulletDlg1"));
+    WPTabDlg1 = new TWPTabDlg(this);
+    WPTabDlg1->setObjectName(QStringLiteral("WPTabDlg1"));
+    WPTabDlg1->OnShowDialog = [this](QObject *Sender) { WPTabDlg1ShowDialog(Sender); };
+}
+
+void TdmQNWPActions::createSpellController()
+{
+    WPSpellController1 = new TWPSpellController(this);
+    WPSpellController1->setObjectName(QStringLiteral("WPSpellController1"));
+    WPSpellController1->SetPersistencyMode(wpUseRegistry);
+    WPSpellController1->SetRegistryPath(QStringLiteral("Software\\Halvorn software gmbh\\WPSpell"));
+    WPSpellController1->SetINIFilePath(QStringLiteral("{app}wpspell.ini"));
+    WPSpellController1->SetCurrentLanguage(1031);
+    WPSpellController1->SetCurrentLanguageName(QStringLiteral("German"));
+    WPSpellController1->SetMemoryMode(wpspellUseFile);
+    WPSpellController1->SetSuggestMode({});
+    WPSpellController1->SetOptionFlags(0);
+    WPSpellController1->SetLocked(false);
+    WPSpellController1->SetSoundexScanTable(
+        QString::fromUtf8("a:edä\nb:pvn\nc:sxv\nd:sf\ne:aiä\nf:dg\ng:jfh\nh:gj\ni:euo\nj:hk\nk:cjl\nl:mn\nm:n\n"
+                          "n:mb\no:ipö\np:bo\nq:ckw\nr:et\ns:cadß\nt:rpy\nu:yiü\nv:bc\nw:uqe\nx:kz\ny:tu\nz:xs")
+            .split(u'\n'));
 }
 
 void TdmQNWPActions::createStyles()
@@ -244,6 +288,7 @@ void TdmQNWPActions::DataModuleCreate(QObject *)
     WPSetLocalizeDialogForms(true);
     InstallDictionaries();
     SetLanguage(QStringLiteral("DE"));
+    WPSpellController1->SetActive(true);
 }
 
 void TdmQNWPActions::DataModuleDestroy(QObject *)
@@ -308,10 +353,46 @@ void TdmQNWPActions::MDIActionsUpdate(QObject *Sender, bool &Handled)
 
 void TdmQNWPActions::InstallDictionaries()
 {
+    const QString appDir = QCoreApplication::applicationDirPath() + QStringLiteral("/custom/dictionaries/");
+    QString userDir;
+    GetSpecialFolderPath(CSIDL_APPDATA, userDir);
+    if (!userDir.endsWith(u'/'))
+        userDir += u'/';
+    userDir += QStringLiteral("Halvorn software gmbh/LocalSettings/WPSpell/");
+    QDir().mkpath(userDir);
+    WPSpellController1->SetInitialDirectory(userDir);
+    const QStringList names = QDir(appDir).entryList({QStringLiteral("*.DCT")},
+                                                     QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);
+    for (const QString &name : names) {
+        // A dictionary already in the user's folder is never replaced.
+        if (!QFileInfo::exists(userDir + name))
+            QFile::copy(appDir + name, userDir + name);
+        if (IndexOfDictionary(name) == -1)
+            WPSpellController1->LoadDictionary(userDir + name);
+    }
 }
 
-int TdmQNWPActions::IndexOfDictionary(const QString &) const
+namespace {
+
+QString asciiLower(QString text)
 {
+    for (QChar &c : text)
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() + ('a' - 'A'));
+    return text;
+}
+
+} // namespace
+
+int TdmQNWPActions::IndexOfDictionary(const QString &FileName) const
+{
+    const QString name = asciiLower(FileName);
+    for (int i = 0; i < WPSpellController1->DictionaryCount(); ++i) {
+        const QString path = WPSpellController1->Dictionary(i)->FileName();
+        const qsizetype cut = std::max({path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'), path.lastIndexOf(u':')});
+        if (asciiLower(path.mid(cut + 1)) == name)
+            return i;
+    }
     return -1;
 }
 
@@ -352,7 +433,7 @@ bool GetSpecialFolderPath(int folder, QString &path)
     case 16: // the desktop
         location = QStandardPaths::DesktopLocation;
         break;
-    case 26: // the roaming application data
+    case CSIDL_APPDATA:
     case 28: // the local application data
         location = QStandardPaths::GenericDataLocation;
         break;

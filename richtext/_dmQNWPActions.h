@@ -7,12 +7,18 @@
 #include "ActionList.h"
 #include "ImageList.h"
 #include "Interface.h"
+#include "WPBulletDlg.h"
 #include "WPCustomAttrDlg.h"
 #include "WPEditBoxLink.h"
 #include "WPLanguageControl.h"
+#include "WPParagraphBorderDlg.h"
+#include "WPParagraphPropDlg.h"
 #include "WPRichText.h"
+#include "WPSpellController.h"
 #include "WPStdActions.h"
 #include "WPStyleCollection.h"
+#include "WPTabDlg.h"
+#include "WPTableDlg.h"
 #include "_HVNLang.h"
 
 #include <QIODevice>
@@ -51,7 +57,13 @@ public:
     // Components, in the module's order.
     qn::ImageList *StdIcons = nullptr;
     TActionList *StdActions = nullptr;
+    TWPTableDlg *WPTableDlg1 = nullptr;
+    TWPParagraphPropDlg *WPParagraphPropDlg1 = nullptr;
+    TWPParagraphBorderDlg *WPParagraphBorderDlg1 = nullptr;
+    TWPBulletDlg *WPBulletDlg1 = nullptr;
+    TWPTabDlg *WPTabDlg1 = nullptr;
     TWPStyleCollection *WPStyleCollection1 = nullptr;
+    TWPSpellController *WPSpellController1 = nullptr;
     THVNLang *siLang = nullptr;
 
     // The editor's commands.
@@ -159,7 +171,9 @@ private:
     // Makes the components with their settings, as loading the module's form does.
     void createComponents();
     void createActions();
+    void createDialogs();
     void createStyles();
+    void createSpellController();
     void createTranslations();
     using Handler = void (TdmQNWPActions::*)(QObject *);
     void bindHandlers(TAction *action, Handler execute, Handler update);
@@ -223,7 +237,7 @@ public:
 
 protected:
     QPointer<TWPToolsEnviroment> FEnviroment;
-    decltype(TWPToolsEnviroment::BeforeExecuteDialog) FOldBeforeExecuteDialog;
+    TWPToolsEnviromentDialogEvent FOldBeforeExecuteDialog;
 };
 
 // Offers only single borders in the paragraph-border dialog of an editor without tabs.
@@ -235,6 +249,9 @@ public:
     void DoBeforeExecuteDialog(QObject *Sender, TWPCustomRtfEdit *WPRichText, QObject *DialogCtrl, QWidget *Form,
                                bool &Abort) override;
 };
+
+// The shell folder numbers GetSpecialFolderPath knows besides a few others.
+constexpr int CSIDL_APPDATA = 26; // the user's roaming application data
 
 // A read-only stream over the program's resource `name` of the data type, none when the
 // program has no such resource.

@@ -1,8 +1,8 @@
 #include "_dmQNWPActions.h"
 
 #include "PlatformExceptions.h"
+#include "WPParagraphBorderDlg.h"
 
-#include <QComboBox>
 #include <QCoreApplication>
 
 namespace {
@@ -130,11 +130,9 @@ TWPToolsEnviromentDialogEventWrapper::TWPToolsEnviromentDialogEventWrapper(QObje
         return;
     FEnviroment = environment;
     FOldBeforeExecuteDialog = environment->BeforeExecuteDialog;
-    environment->BeforeExecuteDialog = [this](TWPCustomRtfEdit *editor, TWPCustomAttrDlg *dialog, QWidget *form,
-                                              bool &allow) {
-        bool abort = !allow;
-        DoBeforeExecuteDialog(FEnviroment, editor, dialog, form, abort);
-        allow = !abort;
+    environment->BeforeExecuteDialog = [this](QObject *Sender, TWPCustomRtfEdit *WPRichText,
+                                              TWPCustomAttrDlg *DialogCtrl, QWidget *Form, bool &Abort) {
+        DoBeforeExecuteDialog(Sender, WPRichText, DialogCtrl, Form, Abort);
     };
 }
 
@@ -144,28 +142,22 @@ TWPToolsEnviromentDialogEventWrapper::~TWPToolsEnviromentDialogEventWrapper()
         FEnviroment->BeforeExecuteDialog = FOldBeforeExecuteDialog;
 }
 
-void TWPToolsEnviromentDialogEventWrapper::DoBeforeExecuteDialog(QObject *, TWPCustomRtfEdit *WPRichText,
+void TWPToolsEnviromentDialogEventWrapper::DoBeforeExecuteDialog(QObject *Sender, TWPCustomRtfEdit *WPRichText,
                                                                  QObject *DialogCtrl, QWidget *Form, bool &Abort)
 {
-    if (!FOldBeforeExecuteDialog)
-        return;
-    bool allow = !Abort;
-    FOldBeforeExecuteDialog(WPRichText, qobject_cast<TWPCustomAttrDlg *>(DialogCtrl), Form, allow);
-    Abort = !allow;
+    if (FOldBeforeExecuteDialog)
+        FOldBeforeExecuteDialog(Sender, WPRichText, qobject_cast<TWPCustomAttrDlg *>(DialogCtrl), Form, Abort);
 }
 
 void TWPToolsBeforExeuteWPParagraphBord2Dialog::DoBeforeExecuteDialog(QObject *Sender, TWPCustomRtfEdit *WPRichText,
                                                                       QObject *DialogCtrl, QWidget *Form, bool &Abort)
 {
     TWPToolsEnviromentDialogEventWrapper::DoBeforeExecuteDialog(Sender, WPRichText, DialogCtrl, Form, Abort);
+    auto *form = qobject_cast<TWPParagraphBord2 *>(Form);
     auto *dialog = qobject_cast<TWPCustomAttrDlg *>(DialogCtrl);
-    auto *borderType = Form && Form->inherits("TWPParagraphBord2")
-                           ? Form->findChild<QComboBox *>(QStringLiteral("BorderType"))
-                           : nullptr;
-    if (!dialog || !borderType)
+    if (!form || !dialog)
         throw EConvertError(QStringLiteral("Invalid class typecast"));
-    if (dialog->EditBox() && !dialog->EditBox()->WantTabs()) {
-        borderType->clear();
-        borderType->addItem(QStringLiteral("0=SINGLE"));
-    }
+    // A dialog without an editor keeps the form's list.
+    if (dialog->EditBox() && !dialog->EditBox()->WantTabs())
+        form->SetBorderTypeItems({QStringLiteral("0=SINGLE")});
 }

@@ -3,6 +3,7 @@
 #include "DialogTextTable.h"
 #include "PlatformExceptions.h"
 #include "PlatformMessageBox.h"
+#include "WPParagraphBorderDlg.h"
 #include "QNDialogs.h"
 
 #include <QAbstractButton>
@@ -15,32 +16,16 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-// The paragraph-border form as the border wrapper expects it: a border-type combo.
-class TWPParagraphBord2 : public QDialog
+namespace {
+
+QStringList allBorderTypes()
 {
-    Q_OBJECT
-public:
-    TWPParagraphBord2()
-    {
-        auto *combo = new QComboBox(this);
-        combo->setObjectName(QStringLiteral("BorderType"));
-        combo->addItems(allBorderTypes());
-    }
-    static QStringList allBorderTypes()
-    {
-        return {QStringLiteral("1=NONE"),    QStringLiteral("0=SINGLE"), QStringLiteral("2=DOUBLEW"),
-                QStringLiteral("3=SHADOW"),  QStringLiteral("4=DOUBLE"), QStringLiteral("5=DOTTED"),
-                QStringLiteral("6=DASHED")};
-    }
-    QStringList items() const
-    {
-        auto *combo = findChild<QComboBox *>(QStringLiteral("BorderType"));
-        QStringList result;
-        for (int i = 0; i < combo->count(); ++i)
-            result << combo->itemText(i);
-        return result;
-    }
-};
+    return {QStringLiteral("1=NONE"),   QStringLiteral("0=SINGLE"), QStringLiteral("2=DOUBLEW"),
+            QStringLiteral("3=SHADOW"), QStringLiteral("4=DOUBLE"), QStringLiteral("5=DOTTED"),
+            QStringLiteral("6=DASHED")};
+}
+
+} // namespace
 
 namespace {
 
@@ -330,7 +315,7 @@ void tst__dmQNWPActions::borderWrapper_data()
     QTest::addColumn<bool>("wantTabs");
     QTest::addColumn<bool>("oldHandler");
     QTest::addColumn<QStringList>("expected");
-    QTest::newRow("tabs, earlier handler") << true << true << TWPParagraphBord2::allBorderTypes();
+    QTest::newRow("tabs, earlier handler") << true << true << allBorderTypes();
     QTest::newRow("no tabs, earlier handler") << false << true << QStringList{QStringLiteral("0=SINGLE")};
     QTest::newRow("no tabs, no earlier handler") << false << false << QStringList{QStringLiteral("0=SINGLE")};
 }
@@ -343,7 +328,9 @@ void tst__dmQNWPActions::borderWrapper()
     TWPToolsEnviroment environment;
     int oldCalls = 0;
     if (oldHandler)
-        environment.BeforeExecuteDialog = [&](TWPCustomRtfEdit *, TWPCustomAttrDlg *, QWidget *, bool &) {
+        environment.BeforeExecuteDialog = [&](QObject *Sender, TWPCustomRtfEdit *, TWPCustomAttrDlg *, QWidget *,
+                                              bool &) {
+            QCOMPARE(Sender, &environment);
             ++oldCalls;
         };
     TWPRichText edit;
@@ -355,13 +342,13 @@ void tst__dmQNWPActions::borderWrapper()
         TWPToolsBeforExeuteWPParagraphBord2Dialog wrapper(&environment);
         QVERIFY(TWPToolsEnviroment::MayOpenDialog(&edit, &dialog, &form));
     }
-    QCOMPARE(form.items(), expected);
+    QCOMPARE(form.BorderTypeItems(), expected);
     QCOMPARE(oldCalls, oldHandler ? 1 : 0);
     // The earlier handler is back, or none when there was none.
     QCOMPARE(bool(environment.BeforeExecuteDialog), oldHandler);
     TWPParagraphBord2 second;
     TWPToolsEnviroment::MayOpenDialog(&edit, &dialog, &second);
-    QCOMPARE(second.items(), TWPParagraphBord2::allBorderTypes());
+    QCOMPARE(second.BorderTypeItems(), allBorderTypes());
     QCOMPARE(oldCalls, oldHandler ? 2 : 0);
 }
 
@@ -369,9 +356,8 @@ void tst__dmQNWPActions::wrapperWithoutEnvironment()
 {
     TWPToolsEnviroment environment;
     bool aborted = false;
-    environment.BeforeExecuteDialog = [](TWPCustomRtfEdit *, TWPCustomAttrDlg *, QWidget *, bool &allow) {
-        allow = false;
-    };
+    environment.BeforeExecuteDialog = [](QObject *, TWPCustomRtfEdit *, TWPCustomAttrDlg *, QWidget *,
+                                         bool &Abort) { Abort = true; };
     {
         // Made with nothing: nothing is installed or put back.
         TWPToolsBeforExeuteWPParagraphBord2Dialog wrapper(nullptr);
