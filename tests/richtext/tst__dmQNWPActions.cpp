@@ -8,6 +8,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QDir>
 #include <QMessageBox>
 #include <QTimer>
 #include <QDialog>
@@ -83,6 +84,24 @@ struct EditorWindow
     }
 };
 
+QString userDictionaryFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+        + QStringLiteral("/Halvorn software gmbh/LocalSettings/WPSpell/");
+}
+
+// The dictionary folder beside the program (the test program, in the build tree).
+QString programDictionaryFolder()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/custom/dictionaries/");
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 TWPCustomRichText *currentEditor()
 {
     return WPDefaultActions()->FActions->GetWPRichText();
@@ -120,6 +139,9 @@ private slots:
     void hiddenAndDisabledCommands();
     void messageDialogsSpeakGerman_data();
     void messageDialogsSpeakGerman();
+    void dictionariesAreCopiedOnceAndLoadedOnce();
+    void dictionaryIndexIgnoresLetterCase_data();
+    void dictionaryIndexIgnoresLetterCase();
     void setLanguage_data();
     void setLanguage();
     void settingTheSameLanguageReloadsNothing();
@@ -130,11 +152,15 @@ private slots:
 void tst__dmQNWPActions::initTestCase()
 {
     QStandardPaths::setTestModeEnabled(true);
+    QDir(userDictionaryFolder()).removeRecursively();
+    QDir(programDictionaryFolder()).removeRecursively();
 }
 
 void tst__dmQNWPActions::cleanup()
 {
     FreeWPDefaultActions();
+    QDir(userDictionaryFolder()).removeRecursively();
+    QDir(programDictionaryFolder()).removeRecursively();
 }
 
 void tst__dmQNWPActions::defaultActionsAreMadeOnce()
@@ -496,6 +522,68 @@ void tst__dmQNWPActions::messageDialogsSpeakGerman()
     QFETCH(QString, german);
     WPDefaultActions();
     QCOMPARE(qn::dialogText(key), german);
+}
+
+void tst__dmQNWPActions::dictionariesAreCopiedOnceAndLoadedOnce()
+{
+    const QString program = programDictionaryFolder();
+    const QString user = userDictionaryFolder();
+    QVERIFY(QDir().mkpath(program));
+    const QString source = QStringLiteral(QN_DICTIONARY_DIR "/en_US.DCT");
+    // Two names that differ in letter case only, and a file that is no dictionary.
+    QVERIFY(QFile::copy(source, program + QStringLiteral("en_US.DCT")));
+    QVERIFY(QFile::copy(source, program + QStringLiteral("EN_us.dct")));
+    QFile broken(program + QStringLiteral("broken.DCT"));
+    QVERIFY(broken.open(QIODevice::WriteOnly));
+    broken.write("not a dictionary");
+    broken.close();
+
+    // First start: everything is copied, the dictionary loaded once.
+    TdmQNWPActions *module = WPDefaultActions()->FActions;
+    QCOMPARE(module->WPSpellController1->InitialDirectory(), user);
+    QVERIFY(module->WPSpellController1->Active());
+    QCOMPARE(module->WPSpellController1->DictionaryCount(), 1);
+    QStringList copied = QDir(user).entryList({QStringLiteral("*.DCT")}, QDir::Files);
+    copied.sort();
+    QCOMPARE(copied, (QStringList{"EN_us.dct", "broken.DCT", "en_US.DCT"}));
+    QVERIFY(module->IndexOfDictionary(QStringLiteral("en_us.dct")) == 0);
+
+    // Second start: the program's copy is newer, the user's stays; all are loaded again.
+    FreeWPDefaultActions();
+    const QByteArray userCopy = fileBytes(user + QStringLiteral("broken.DCT"));
+    QVERIFY(broken.open(QIODevice::Append));
+    broken.write(" - newer");
+    broken.close();
+    module = WPDefaultActions()->FActions;
+    QCOMPARE(fileBytes(user + QStringLiteral("broken.DCT")), userCopy);
+    QCOMPARE(module->WPSpellController1->DictionaryCount(), 1);
+
+    // A second install in the same run loads nothing twice.
+    module->InstallDictionaries();
+    QCOMPARE(module->WPSpellController1->DictionaryCount(), 1);
+}
+
+void tst__dmQNWPActions::dictionaryIndexIgnoresLetterCase_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("same name") << "en_US.DCT" << 0;
+    QTest::newRow("other letter case") << "EN_US.dct" << 0;
+    QTest::newRow("with a folder") << "dictionaries/en_US.DCT" << -1;
+    QTest::newRow("other name") << "de_DE.DCT" << -1;
+    QTest::newRow("empty") << "" << -1;
+}
+
+void tst__dmQNWPActions::dictionaryIndexIgnoresLetterCase()
+{
+    QFETCH(QString, name);
+    QFETCH(int, expected);
+    TdmQNWPActions *module = WPDefaultActions()->FActions;
+    QCOMPARE(module->IndexOfDictionary(name), -1);
+    QVERIFY(QDir().mkpath(userDictionaryFolder()));
+    QVERIFY(QFile::copy(QStringLiteral(QN_DICTIONARY_DIR "/en_US.DCT"), userDictionaryFolder() + "en_US.DCT"));
+    QCOMPARE(module->WPSpellController1->LoadDictionary(userDictionaryFolder() + "en_US.DCT"), 0);
+    QCOMPARE(module->IndexOfDictionary(name), expected);
 }
 
 void tst__dmQNWPActions::setLanguage_data()
