@@ -206,6 +206,7 @@ bool TWPCustomRtfEdit::LoadFromStream(QIODevice *Stream, const QString &FormatNa
             m_lastLoadError = QStringLiteral("the stream cannot be read");
         return false;
     }
+    NotifyEditBoxLinks(wpBeforeLoad);
     const QString format = FormatName.isEmpty() ? WPDocumentIO::formatOfContent(Stream) : FormatName;
     // The scene and the page model wait until the text is complete; then the text is laid
     // out once.
@@ -243,6 +244,7 @@ bool TWPCustomRtfEdit::LoadFromStream(QIODevice *Stream, const QString &FormatNa
     // A freshly loaded text is unchanged and has nothing to undo.
     m_doc->clearUndoRedoStacks();
     m_doc->setModified(false);
+    NotifyEditBoxLinks(wpAfterLoad);
     return ok;
 }
 
@@ -280,14 +282,20 @@ bool TWPCustomRtfEdit::SaveToStream(QIODevice *Stream, const QString &FormatName
 
 bool TWPCustomRtfEdit::saveDocument(QIODevice *device, const QString &format, bool selectionOnly)
 {
+    NotifyEditBoxLinks(wpBeforeSave);
     const QTextCursor c = textCursor();
-    if (!selectionOnly || !c.hasSelection())
-        return m_data->save(device, format, m_savePath);
-    wp::WPDocument part;
-    part.pageSetup() = m_data->pageSetup();
-    QTextCursor(part.textDocument()).insertFragment(c.selection());
-    part.adoptPictures(*m_data);
-    return part.save(device, format, m_savePath);
+    bool ok;
+    if (!selectionOnly || !c.hasSelection()) {
+        ok = m_data->save(device, format, m_savePath);
+    } else {
+        wp::WPDocument part;
+        part.pageSetup() = m_data->pageSetup();
+        QTextCursor(part.textDocument()).insertFragment(c.selection());
+        part.adoptPictures(*m_data);
+        ok = part.save(device, format, m_savePath);
+    }
+    NotifyEditBoxLinks(wpAfterSave);
+    return ok;
 }
 
 TWPPageHeader TWPCustomRtfEdit::Header() const
@@ -1131,6 +1139,7 @@ void TWPCustomRtfEdit::focusInEvent(QFocusEvent *event)
 {
     lastFocused() = this;
     QGraphicsView::focusInEvent(event);
+    NotifyEditBoxLinks(wpAfterGetFocus);
     if (m_multi) {
         setAttribute(Qt::WA_InputMethodEnabled, true);
         afterSheetInput();

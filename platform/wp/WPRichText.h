@@ -83,6 +83,11 @@ constexpr int NormalManualPageBreaks = -18;
 constexpr int Thumbnails = -19;
 } // namespace WPZoom
 
+// Standard actions and edit-box links: the messages an editor sends to the link collections
+// it is in (WPEditBoxLink.h), and the action list whose word-processor actions act on it.
+class TActionList;
+enum TWPEditBoxLinkMsg { wpBeforeClear, wpAfterClear, wpBeforeLoad, wpAfterLoad, wpBeforeSave, wpAfterSave, wpAfterGetFocus };
+
 // The rich-text editor control: a QTextDocument laid out by the page model and shown either as
 // one endless page (normal view) or as sheets of paper on a grey desk (page layout), at any
 // zoom. Loading and saving go through the format registry by format name.
@@ -307,6 +312,16 @@ private:
     QPointer<QMenu> m_popupMenu;
     QPointer<QMenu> m_graphicPopupMenu;
 
+    // Standard actions and edit-box links (WPEditBoxLink.cpp).
+public:
+    // The action list whose word-processor actions act on this editor; none by default.
+    TActionList *ActionList() const;
+    void SetActionList(TActionList *list);
+    // Tells the link collections this editor is in about `state`.
+    void NotifyEditBoxLinks(TWPEditBoxLinkMsg state);
+
+private:
+    QPointer<QObject> m_actionList;
     // --- Editing operations and settings the word processor's commands use
     // (bodies in WPRichTextEditing.cpp).
 public:

@@ -422,6 +422,7 @@ bool TWPCustomRtfEdit::CanClose()
 
 void TWPCustomRtfEdit::Clear()
 {
+    NotifyEditBoxLinks(wpBeforeClear);
     m_data->clear();
     m_lastFileName.clear();
     m_lastFormatName.clear();
@@ -429,6 +430,7 @@ void TWPCustomRtfEdit::Clear()
     m_doc->clearUndoRedoStacks();
     m_doc->setModified(false);
     ReformatAll(true, false);
+    NotifyEditBoxLinks(wpAfterClear);
 }
 
 void TWPCustomRtfEdit::CheckHasBody()
