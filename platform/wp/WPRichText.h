@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MenuModel.h"
 #include "WPDocument.h"
 #include "WPPageModel.h"
 
@@ -179,10 +180,12 @@ public:
     // Copies what printing needs (page setup, paper colour, headers and footers).
     void AssignPrintProperties(const TWPCustomRtfEdit *source);
 
-    QMenu *PopupMenu() const { return m_popupMenu; }
-    void SetPopupMenu(QMenu *menu) { m_popupMenu = menu; }
-    QMenu *GraphicPopupMenu() const { return m_graphicPopupMenu; }
-    void SetGraphicPopupMenu(QMenu *menu) { m_graphicPopupMenu = menu; }
+    // The context menus: the text menu, and the menu over a picture. Each pops up through its
+    // Popup, so a menu that stands in for another can show that one instead.
+    qn::PopupMenu *PopupMenu() const { return m_popupMenu; }
+    void SetPopupMenu(qn::PopupMenu *menu) { m_popupMenu = menu; }
+    qn::PopupMenu *GraphicPopupMenu() const { return m_graphicPopupMenu; }
+    void SetGraphicPopupMenu(qn::PopupMenu *menu) { m_graphicPopupMenu = menu; }
 
     // The after-load event of the control, fired after every load with the control as Sender.
     std::function<void(QObject *Sender)> AfterLoadText;
@@ -267,8 +270,8 @@ private:
     QTimer m_caretTimer;
     QString m_lastFileName;
     QString m_lastFormatName;
-    QPointer<QMenu> m_popupMenu;
-    QPointer<QMenu> m_graphicPopupMenu;
+    QPointer<qn::PopupMenu> m_popupMenu;
+    QPointer<qn::PopupMenu> m_graphicPopupMenu;
 };
 
 class TWPCustomRichText : public TWPCustomRtfEdit
