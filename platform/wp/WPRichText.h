@@ -187,6 +187,11 @@ public:
     qn::PopupMenu *GraphicPopupMenu() const { return m_graphicPopupMenu; }
     void SetGraphicPopupMenu(qn::PopupMenu *menu) { m_graphicPopupMenu = menu; }
 
+    // Rulers: the paper of the page in view in viewport pixels (in the normal view the text's
+    // own area, without margins), and the pixels a twip takes at the zoom in force.
+    QRectF RulerPaperRect() const;
+    qreal PixelsPerTwip() const;
+
     // The after-load event of the control, fired after every load with the control as Sender.
     std::function<void(QObject *Sender)> AfterLoadText;
 
