@@ -56,14 +56,14 @@ void tst_WPRuler::cleanup()
 void tst_WPRuler::followsMarginsAndZoom()
 {
     const qreal ppt = edit->PixelsPerTwip();
-    const int textWidth = ruler->TextRightX() - ruler->TextLeftX();
+    const qreal textWidth = ruler->TextRightX() - ruler->TextLeftX();
     QVERIFY(std::abs(textWidth - (11906 - 2 * 1882) * ppt) <= 3);
     QVERIFY(std::abs(vert->TextTopY() - vert->PaperTopY() - 1440 * ppt) <= 2);
     QCOMPARE(ruler->MarkerX(TWPRuler::mkLeftIndent), ruler->TextLeftX());
     QCOMPARE(ruler->MarkerX(TWPRuler::mkRightIndent), ruler->TextRightX());
 
     edit->SetZooming(200);
-    QVERIFY(std::abs(ruler->TextRightX() - ruler->TextLeftX() - 2 * textWidth) <= 3);
+    QTRY_VERIFY2(std::abs(ruler->TextRightX() - ruler->TextLeftX() - 2 * (11906 - 2 * 1882) * ppt) <= 3, qPrintable(QString::number(ruler->TextRightX() - ruler->TextLeftX())));
 }
 
 void tst_WPRuler::dragsIndentsUndoably_data()
