@@ -14,7 +14,8 @@ packages=(
     build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev
     libicu-dev
-    libhunspell-dev hunspell-de-de hunspell-en-us
+    libhunspell-dev hunspell-de-de hunspell-de-at hunspell-de-ch hunspell-en-us
+    libmythes-dev mythes-de mythes-en-us
     libfreeimage-dev
     adwaita-icon-theme
 )

@@ -25,12 +25,19 @@ TWPToolsEnviroment *TWPToolsEnviroment::Instance()
     return installed();
 }
 
+TWPToolsEnviroment *TWPToolsEnviroment::For(TWPCustomRtfEdit *editor)
+{
+    if (editor && editor->Enviroment())
+        return editor->Enviroment();
+    return Instance();
+}
+
 bool TWPToolsEnviroment::MayOpenDialog(TWPCustomRtfEdit *editor, TWPCustomAttrDlg *dialog, QWidget *form)
 {
-    bool allow = true;
-    if (TWPToolsEnviroment *env = Instance(); env && env->BeforeExecuteDialog)
-        env->BeforeExecuteDialog(editor, dialog, form, allow);
-    return allow;
+    bool abort = false;
+    if (TWPToolsEnviroment *env = For(editor); env && env->BeforeExecuteDialog)
+        env->BeforeExecuteDialog(env, editor, dialog, form, abort);
+    return !abort;
 }
 
 TWPCustomAttrDlg::TWPCustomAttrDlg(QObject *owner)

@@ -10,8 +10,14 @@
 
 class TWPCustomAttrDlg;
 
-// The word processor's environment: one may be installed per program. Before any dialog of
-// an editor opens it is asked whether the dialog may open.
+// The before-execute dialog event: Sender is the environment, Abort starts False and a
+// handler sets it to keep the dialog from opening.
+using TWPToolsEnviromentDialogEvent = std::function<void(QObject *Sender, TWPCustomRtfEdit *WPRichText,
+                                                         TWPCustomAttrDlg *DialogCtrl, QWidget *Form, bool &Abort)>;
+
+// The word processor's environment: one global one may be installed per program, and an
+// editor may have one of its own (TWPCustomRtfEdit::Enviroment). Before a dialog of an editor
+// opens, the editor's environment is asked, else the global one.
 class TWPToolsEnviroment : public QObject
 {
     Q_OBJECT
@@ -19,15 +25,16 @@ public:
     explicit TWPToolsEnviroment(QObject *parent = nullptr);
     ~TWPToolsEnviroment() override;
 
-    // The installed environment, nullptr when there is none.
+    // The installed global environment, nullptr when there is none.
     static TWPToolsEnviroment *Instance();
+    // The environment the dialogs of an editor (may be none) ask.
+    static TWPToolsEnviroment *For(TWPCustomRtfEdit *editor);
 
-    // Whether a dialog may open: the answer starts True and BeforeExecuteDialog may change it;
-    // without an environment the answer is True.
+    // Whether a dialog may open: True unless BeforeExecuteDialog sets Abort; without an
+    // environment the answer is True.
     static bool MayOpenDialog(TWPCustomRtfEdit *editor, TWPCustomAttrDlg *dialog, QWidget *form);
 
-    std::function<void(TWPCustomRtfEdit *editor, TWPCustomAttrDlg *dialog, QWidget *form, bool &allow)>
-        BeforeExecuteDialog;
+    TWPToolsEnviromentDialogEvent BeforeExecuteDialog;
 };
 
 // The base of the word processor's dialog components: a non-visual object that opens a dialog

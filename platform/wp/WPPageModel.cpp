@@ -222,16 +222,20 @@ void TWPPageModel::setDocument(QTextDocument *doc)
 {
     if (m_doc == doc)
         return;
-    if (m_doc)
+    if (m_doc) {
         disconnect(m_doc, nullptr, this, nullptr);
+        disconnect(m_doc->documentLayout(), nullptr, this, nullptr);
+    }
     m_doc = doc;
     invalidateResolved();
     if (m_doc) {
         m_doc->documentLayout()->setPaintDevice(layoutDevice());
         connect(m_doc, &QTextDocument::contentsChanged, this, [this] {
             m_bodyFieldsValid = false;
+            if (m_applying)
+                return; // apply() sets the margins and invalidates itself
             syncFromDocument();
-            if (m_resolvedPageCount != pageCount())
+            if (m_resolvedPageCount < 0 || m_resolvedPageCount != pageCount())
                 invalidateResolved();
         });
         connect(m_doc->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this, [this] {
@@ -323,16 +327,30 @@ void TWPPageModel::apply()
     const qreal right = twipsToLayout(m_header.RightMargin);
     const qreal top = twipsToLayout(m_header.TopMargin);
     const qreal bottom = twipsToLayout(m_header.BottomMargin);
-    // The same margins in both layouts, so that switching views is no change of the document.
-    m_applying = true;
-    setRootMargins(m_doc, left, m_gap + top, right, bottom);
-    m_applying = false;
+    QSizeF size;
     if (m_paged) {
-        m_doc->setPageSize(QSizeF(paperWidth(), pagePitch()));
+        size = QSizeF(paperWidth(), pagePitch());
     } else {
         const qreal width = m_wrapWidth > 0 ? m_wrapWidth : paperWidth();
-        m_doc->setPageSize(QSizeF(std::max<qreal>(width, left + right + 8), -1));
+        size = QSizeF(std::max<qreal>(width, left + right + 8), -1);
     }
+    // The same margins in both layouts, so that switching views is no change of the document.
+    // New margins and a new page size lay the whole text out once: the layout rests (a null
+    // page size) while the margins change and starts again with the page size.
+    m_applying = true;
+    const QTextFrameFormat ff = m_doc->rootFrame()->frameFormat();
+    const bool sameMargins = qFuzzyCompare(ff.leftMargin() + 1, left + 1)
+                             && qFuzzyCompare(ff.topMargin() + 1, m_gap + top + 1)
+                             && qFuzzyCompare(ff.rightMargin() + 1, right + 1)
+                             && qFuzzyCompare(ff.bottomMargin() + 1, bottom + 1);
+    if (!sameMargins) {
+        if (!m_doc->pageSize().isNull())
+            m_doc->setPageSize(QSizeF(0, 0));
+        setRootMargins(m_doc, left, m_gap + top, right, bottom);
+    }
+    if (m_doc->pageSize() != size)
+        m_doc->setPageSize(size);
+    m_applying = false;
     invalidateResolved();
     emit layoutChanged();
 }

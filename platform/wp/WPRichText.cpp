@@ -1,7 +1,9 @@
 #include "WPRichText.h"
 
 #include "WPBodyItem.h"
+#include "FileErrors.h"
 #include "WPDocumentIO.h"
+#include "WPFormats.h"
 #include "WPPageItem.h"
 #include "WPTableGridlines.h"
 
@@ -70,7 +72,17 @@ TWPCustomRtfEdit::TWPCustomRtfEdit(QWidget *parent)
     m_scene->addItem(m_body);
     m_scene->setFocusItem(m_body);
     connect(m_model, &TWPPageModel::layoutChanged, this, &TWPCustomRtfEdit::relayoutScene);
-    connect(m_model, &TWPPageModel::headerChanged, this, [this] { m_header = m_model->header(); });
+    // Undo and redo of a page setup bring the text's margins back: the document follows.
+    connect(m_model, &TWPPageModel::headerChanged, this, [this] {
+        const TWPPageHeader h = m_model->header();
+        wp::WPPageSetup &ps = m_data->pageSetup();
+        ps.marginLeft = h.LeftMargin;
+        ps.marginRight = h.RightMargin;
+        ps.marginTop = h.TopMargin;
+        ps.marginBottom = h.BottomMargin;
+    });
+    m_lazyLayoutTimer.setInterval(20);
+    connect(&m_lazyLayoutTimer, &QTimer::timeout, this, &TWPCustomRtfEdit::checkLazyLayout);
     connect(&m_caretTimer, &QTimer::timeout, this, &TWPCustomRtfEdit::blinkCaret);
     m_data = new wp::WPDocument(this);
     m_model->setFieldSource([this](const QTextDocument *text) {
@@ -104,6 +116,8 @@ TWPCustomRtfEdit::TWPCustomRtfEdit(QWidget *parent)
         }
         return numbering;
     });
+    // A new control's page: A4 with margins of an inch.
+    SetHeader(TWPPageHeader());
     attachDocument(m_data->textDocument());
     liveEditors().append(this);
 }
@@ -135,7 +149,7 @@ void TWPCustomRtfEdit::attachDocument(QTextDocument *doc)
     m_doc = doc;
     m_body->setDocument(doc);
     m_model->setDocument(doc);
-    m_model->setHeader(m_header);
+    m_model->setHeader(Header());
     connect(doc, &QTextDocument::contentsChanged, this, &TWPCustomRtfEdit::Change);
     connect(doc, &QTextDocument::modificationChanged, this, &TWPCustomRtfEdit::ModificationChanged);
     // The body item repaints what changes in its own coordinates; the sheets follow here.
@@ -169,8 +183,10 @@ void TWPCustomRtfEdit::setTextCursor(const QTextCursor &cursor)
 bool TWPCustomRtfEdit::LoadFromFile(const QString &FileName, bool WithClear, const QString &FormatName)
 {
     QFile file(FileName);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_lastLoadError = file.errorString();
         return false;
+    }
     const QString format = FormatName.isEmpty() ? WPDocumentIO::formatForFileName(FileName) : FormatName;
     const bool ok = TWPCustomRtfEdit::LoadFromStream(&file, format, WithClear);
     if (ok) {
@@ -182,52 +198,65 @@ bool TWPCustomRtfEdit::LoadFromFile(const QString &FileName, bool WithClear, con
 
 bool TWPCustomRtfEdit::LoadFromStream(QIODevice *Stream, const QString &FormatName, bool WithClear)
 {
-    if (!Stream || !Stream->isReadable())
+    m_lastLoadError.clear();
+    if (!Stream || !Stream->isReadable()) {
+        m_lastLoadError = Stream ? Stream->errorString() : QString();
+        if (m_lastLoadError.isEmpty())
+            m_lastLoadError = QStringLiteral("the stream cannot be read");
         return false;
+    }
     const QString format = FormatName.isEmpty() ? WPDocumentIO::formatOfContent(Stream) : FormatName;
+    // The scene and the page model wait until the text is complete; then the text is laid
+    // out once.
+    suspendLayout();
     bool ok;
     if (WithClear) {
         ok = m_data->load(Stream, format);
+        if (ok)
+            takeRecordsFromDocument();
+        else
+            m_lastLoadError = m_data->errorString();
     } else {
-        // The loaded text goes to the end of the text there is.
+        // The loaded document goes in at the cursor with its pictures, fields and bookmarks.
         wp::WPDocument loaded;
         ok = loaded.load(Stream, format);
         if (ok) {
-            QTextCursor c(m_doc);
-            c.movePosition(QTextCursor::End);
-            c.insertFragment(QTextDocumentFragment(loaded.textDocument()));
+            QTextCursor c = textCursor();
+            m_data->insertDocument(c, loaded);
+        } else {
+            m_lastLoadError = loaded.errorString();
         }
     }
-    if (ok) {
-        if (WithClear)
-            takePageSetupFromDocument();
+    if (ok)
         m_body->setTextCursor(QTextCursor(m_doc));
+    resumeLayout();
+    if (ok)
         DoAfterLoadTextBase();
-    }
     // A freshly loaded text is unchanged and has nothing to undo.
     m_doc->clearUndoRedoStacks();
     m_doc->setModified(false);
-    m_model->apply();
     return ok;
 }
 
 bool TWPCustomRtfEdit::SaveToFile(const QString &FileName, bool SelectionOnly, const QString &FormatName)
 {
     const QString format = FormatName.isEmpty() ? WPDocumentIO::formatForFileName(FileName) : FormatName;
-    // Written beside the target and moved over it when complete, so that a failed save never
-    // leaves the old file truncated.
-    QSaveFile file(FileName);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!wp::WPFormatRegistry::writerFor(format, m_data))
         return false;
     m_savePath = QFileInfo(FileName).absolutePath();
-    const bool ok = SelectionOnly ? saveDocument(&file, format, true) : SaveToStream(&file, format);
+    const WPDocumentIO::WriteResult result = WPDocumentIO::writeFile(FileName, [&](QIODevice *device) {
+        return SelectionOnly ? saveDocument(device, format, true) : SaveToStream(device, format);
+    });
     m_savePath.clear();
-    if (!ok) {
-        file.cancelWriting();
-        return false;
+    switch (result.status) {
+    case WPDocumentIO::WriteStatus::Written:
+        break;
+    case WPDocumentIO::WriteStatus::CannotCreate:
+        throw EFCreateError(FileName, result.reason);
+    case WPDocumentIO::WriteStatus::WriteFailed:
+    case WPDocumentIO::WriteStatus::Refused:
+        throw EWriteError();
     }
-    if (!file.commit())
-        return false;
     if (!SelectionOnly) {
         m_lastFileName = FileName;
         m_lastFormatName = format;
@@ -243,7 +272,6 @@ bool TWPCustomRtfEdit::SaveToStream(QIODevice *Stream, const QString &FormatName
 
 bool TWPCustomRtfEdit::saveDocument(QIODevice *device, const QString &format, bool selectionOnly)
 {
-    putPageSetupIntoDocument();
     const QTextCursor c = textCursor();
     if (!selectionOnly || !c.hasSelection())
         return m_data->save(device, format, m_savePath);
@@ -253,18 +281,48 @@ bool TWPCustomRtfEdit::saveDocument(QIODevice *device, const QString &format, bo
     return part.save(device, format, m_savePath);
 }
 
-void TWPCustomRtfEdit::takePageSetupFromDocument()
+TWPPageHeader TWPCustomRtfEdit::Header() const
 {
     const wp::WPPageSetup &ps = m_data->pageSetup();
-    m_header.PageWidth = ps.landscape && ps.pageWidth < ps.pageHeight ? ps.pageHeight : ps.pageWidth;
-    m_header.PageHeight = ps.landscape && ps.pageWidth < ps.pageHeight ? ps.pageWidth : ps.pageHeight;
-    m_header.LeftMargin = ps.marginLeft;
-    m_header.RightMargin = ps.marginRight;
-    m_header.TopMargin = ps.marginTop;
-    m_header.BottomMargin = ps.marginBottom;
-    m_header.MarginHeader = ps.headerY;
-    m_header.MarginFooter = ps.footerY;
+    TWPPageHeader h = m_defaultMargins;
+    const bool turned = ps.landscape && ps.pageWidth < ps.pageHeight;
+    h.PageWidth = turned ? ps.pageHeight : ps.pageWidth;
+    h.PageHeight = turned ? ps.pageWidth : ps.pageHeight;
+    h.LeftMargin = ps.marginLeft;
+    h.RightMargin = ps.marginRight;
+    h.TopMargin = ps.marginTop;
+    h.BottomMargin = ps.marginBottom;
+    h.MarginHeader = ps.headerY;
+    h.MarginFooter = ps.footerY;
+    return h;
+}
 
+void TWPCustomRtfEdit::SetHeader(const TWPPageHeader &header)
+{
+    m_defaultMargins = header;
+    wp::WPPageSetup &ps = m_data->pageSetup();
+    const wp::WPPageSetup old = ps;
+    ps.pageWidth = header.PageWidth;
+    ps.pageHeight = header.PageHeight;
+    ps.landscape = header.PageWidth > header.PageHeight;
+    ps.marginLeft = header.LeftMargin;
+    ps.marginRight = header.RightMargin;
+    ps.marginTop = header.TopMargin;
+    ps.marginBottom = header.BottomMargin;
+    ps.headerY = header.MarginHeader;
+    ps.footerY = header.MarginFooter;
+    // Sections that followed the document's page setup keep following it.
+    for (wp::WPSection &section : m_data->sections())
+        if (section.page == old)
+            section.page = ps;
+    m_freshLayout = false;
+    m_model->setHeader(Header());
+}
+
+// What the page model takes from the document besides the page setup: headers and footers,
+// and the page breaks of sections that start on a new page.
+void TWPCustomRtfEdit::takeRecordsFromDocument()
+{
     // Headers and footers as the page model chooses them: a first-page text only where the
     // section asks for one, left and right texts only with facing pages.
     QList<TWPHeaderFooter> list;
@@ -297,6 +355,8 @@ void TWPCustomRtfEdit::takePageSetupFromDocument()
     m_model->setHeadersFooters(list);
 
     // A section that starts on a new page breaks the page before its first paragraph.
+    QTextCursor c(m_doc);
+    bool editing = false; // one change of the text for all of them
     for (QTextBlock b = m_doc->begin(); b.isValid(); b = b.next()) {
         QTextBlockFormat bf = b.blockFormat();
         if (!bf.boolProperty(wp::ParaNewSection) || (bf.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore))
@@ -304,29 +364,87 @@ void TWPCustomRtfEdit::takePageSetupFromDocument()
         const wp::WPSection *section = m_data->section(bf.intProperty(wp::ParaSectionId));
         if (section && section->breakKind == wp::SectionBreak::Continuous)
             continue;
+        if (!editing) {
+            c.beginEditBlock();
+            editing = true;
+        }
         bf.setPageBreakPolicy(bf.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysBefore);
-        QTextCursor(b).setBlockFormat(bf);
+        c.setPosition(b.position());
+        c.setBlockFormat(bf);
     }
-    m_model->setHeader(m_header);
+    if (editing)
+        c.endEditBlock();
 }
 
-void TWPCustomRtfEdit::putPageSetupIntoDocument()
+void TWPCustomRtfEdit::suspendLayout()
 {
-    wp::WPPageSetup &ps = m_data->pageSetup();
-    const wp::WPPageSetup old = ps;
-    ps.pageWidth = m_header.PageWidth;
-    ps.pageHeight = m_header.PageHeight;
-    ps.landscape = m_header.PageWidth > m_header.PageHeight;
-    ps.marginLeft = m_header.LeftMargin;
-    ps.marginRight = m_header.RightMargin;
-    ps.marginTop = m_header.TopMargin;
-    ps.marginBottom = m_header.BottomMargin;
-    ps.headerY = m_header.MarginHeader;
-    ps.footerY = m_header.MarginFooter;
-    // Sections that followed the document's page setup keep following it.
-    for (wp::WPSection &section : m_data->sections())
-        if (section.page == old)
-            section.page = ps;
+    m_loading = true;
+    m_lazyLayout = false;
+    m_lazyLayoutTimer.stop();
+    // Without a page size the text's layout rests; the page model lets go of the text until
+    // it is complete.
+    m_model->setDocument(nullptr);
+    m_doc->setPageSize(QSizeF(0, 0));
+}
+
+void TWPCustomRtfEdit::resumeLayout()
+{
+    // The page model sets margins and page size: the text is laid out once, the first part
+    // at once and the rest from the event loop (or as soon as anything asks for the pages).
+    m_model->setDocument(m_doc);
+    m_model->setHeader(Header());
+    m_loading = false;
+    m_lazyLayout = true;
+    m_freshLayout = true;
+    QTimer::singleShot(0, this, [this] { m_freshLayout = false; });
+    // The first lines, so that the first page can be shown.
+    m_doc->documentLayout()->blockBoundingRect(m_doc->begin());
+    relayoutScene();
+    checkLazyLayout();
+    if (m_lazyLayout)
+        m_lazyLayoutTimer.start();
+}
+
+bool TWPCustomRtfEdit::LayoutComplete() const
+{
+    if (!m_lazyLayout)
+        return true;
+    const QTextBlock last = m_doc->lastBlock();
+    return last.layout() && last.layout()->lineCount() > 0;
+}
+
+void TWPCustomRtfEdit::checkLazyLayout()
+{
+    if (!m_lazyLayout)
+        return;
+    const bool complete = LayoutComplete();
+    if (complete) {
+        m_lazyLayout = false;
+        m_lazyLayoutTimer.stop();
+    }
+    relayoutScene();
+    if (complete)
+        viewport()->update();
+}
+
+// The laid-out height of the text while a load's layout runs on: down to the last block
+// that has lines (the layout runs from the top).
+static qreal laidOutHeight(QTextDocument *doc)
+{
+    int low = 0, high = doc->blockCount() - 1, found = -1;
+    while (low <= high) {
+        const int mid = (low + high) / 2;
+        const QTextBlock b = doc->findBlockByNumber(mid);
+        if (b.layout() && b.layout()->lineCount() > 0) {
+            found = mid;
+            low = mid + 1;
+        } else {
+            high = mid - 1;
+        }
+    }
+    if (found < 0)
+        return 0;
+    return doc->documentLayout()->blockBoundingRect(doc->findBlockByNumber(found)).bottom();
 }
 
 bool TWPCustomRtfEdit::Save(const QString &Filter, const QString &DefaultExt)
@@ -415,12 +533,6 @@ void TWPCustomRtfEdit::SetCPPosition(int position)
     QTextCursor c(m_doc);
     c.setPosition(std::clamp(position, 0, std::max(0, m_doc->characterCount() - 1)));
     setTextCursor(c);
-}
-
-void TWPCustomRtfEdit::SetHeader(const TWPPageHeader &header)
-{
-    m_header = header;
-    m_model->setHeader(header);
 }
 
 void TWPCustomRtfEdit::SetViewOptions(TWPViewOptions options)
@@ -524,13 +636,19 @@ void TWPCustomRtfEdit::ReformatAll(bool Initialize, bool Repaint)
 {
     if (!m_doc)
         return;
-    // Changes made through Header() take effect here; Initialize also lays out the headers
-    // and footers anew.
-    m_model->setHeader(m_header);
+    // Changes made to the document's page setup take effect here; Initialize also lays out
+    // the headers and footers anew. Right after a load the text's one layout is under way
+    // already: there is nothing to lay out a second time.
+    m_model->setHeader(Header());
     if (Initialize)
         m_model->setHeadersFooters(m_model->headersFooters());
-    m_doc->markContentsDirty(0, m_doc->characterCount());
-    m_model->apply();
+    if (m_freshLayout && !Initialize) {
+        m_freshLayout = false;
+    } else {
+        m_freshLayout = false;
+        m_doc->markContentsDirty(0, m_doc->characterCount());
+        m_model->apply();
+    }
     if (Repaint)
         viewport()->repaint();
     else
@@ -540,7 +658,7 @@ void TWPCustomRtfEdit::ReformatAll(bool Initialize, bool Repaint)
 void TWPCustomRtfEdit::Refresh(bool Full)
 {
     if (Full)
-        m_model->setHeader(m_header);
+        m_model->setHeader(Header());
     m_scene->update();
     viewport()->update();
 }
@@ -576,17 +694,22 @@ void TWPCustomRtfEdit::updateWrapWidth()
 
 void TWPCustomRtfEdit::relayoutScene()
 {
-    if (m_relayouting || !m_doc || !m_body)
+    if (m_relayouting || m_loading || !m_doc || !m_body)
         return;
     m_relayouting = true;
-    m_model->setHeader(m_header); // picks up changes made through Header()
+    m_model->setHeader(Header()); // picks up changes made to the document's page setup
     updateWrapWidth();
     const bool paged = m_model->isPaged();
     const qreal gap = m_model->pageGap();
     const qreal pw = m_model->paperWidth();
     const qreal ph = m_model->paperHeight();
     const qreal dpiScale = logicalDpiX() / TWPPageModel::LayoutDpi;
-    const int count = paged ? m_model->pageCount() : 0;
+    // While a load's layout runs on, the pages laid out so far (asking for the page count would
+    // lay out the rest at once).
+    const bool lazy = m_lazyLayout && !LayoutComplete();
+    const int count = !paged ? 0
+                      : lazy ? std::max(1, int(std::ceil(laidOutHeight(m_doc) / m_model->pagePitch())))
+                             : m_model->pageCount();
     // No empty columns: a few small pages stand in the middle like one.
     const int columns = paged ? std::max(1, std::min(effectiveColumns(), count)) : 1;
     const bool multi = paged && multiColumn();
@@ -632,7 +755,8 @@ void TWPCustomRtfEdit::relayoutScene()
         sceneRect = QRectF(-gap, 0, pw + 2 * gap, count * m_model->pagePitch() + gap);
     } else {
         // The space the page layout keeps above the first sheet is not shown.
-        const QSizeF size = m_doc->documentLayout()->documentSize();
+        const QSizeF size = lazy ? QSizeF(m_doc->pageSize().width(), laidOutHeight(m_doc))
+                                 : m_doc->documentLayout()->documentSize();
         const qreal scale = zoom * dpiScale;
         const qreal top = gap - NormalPadding;
         sceneRect = QRectF(-NormalPadding, top, std::max(size.width() + 2 * NormalPadding, viewport()->width() / scale),
@@ -686,7 +810,7 @@ void TWPCustomRtfEdit::AssignPrintProperties(const TWPCustomRtfEdit *source)
 {
     if (!source)
         return;
-    SetHeader(source->m_header);
+    SetHeader(source->Header());
     SetPaperColor(source->PaperColor());
     m_model->setHeadersFooters(source->m_model->headersFooters());
 }

@@ -3,6 +3,7 @@
 #include "MenuModel.h"
 #include "WPDocument.h"
 #include "WPPageModel.h"
+#include "WPRichTextEditing.h"
 
 #include <QColor>
 #include <QGraphicsView>
@@ -11,6 +12,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <optional>
 
 class QGraphicsScene;
 class QIODevice;
@@ -113,7 +115,13 @@ public:
     QTextCursor textCursor() const;
     void setTextCursor(const QTextCursor &cursor);
 
-    // Loading and saving by format name ("RTF", "HTML", "ANSI", "WPTOOLS", ...).
+    // Loading and saving by format name ("RTF", "HTML", "ANSI", "WPTOOLS", ...). A load lays
+    // the text out once: the first page before it returns, the rest from the event loop or
+    // as soon as anything asks for the pages. Loading with WithClear False inserts the
+    // document at the cursor with its pictures, fields and bookmarks. SaveToFile writes
+    // through a temporary file: it raises EFCreateError when the target cannot be created and
+    // EWriteError when writing or the final rename fails (an existing file stays as it was),
+    // and returns False only when no writer serves the format.
     virtual bool LoadFromFile(const QString &FileName, bool WithClear = true, const QString &FormatName = QString());
     virtual bool LoadFromStream(QIODevice *Stream, const QString &FormatName = QString(), bool WithClear = true);
     virtual bool SaveToFile(const QString &FileName, bool SelectionOnly = false, const QString &FormatName = QString());
@@ -125,6 +133,14 @@ public:
     QString LastFileName() const { return m_lastFileName; }
     void SetLastFileName(const QString &name) { m_lastFileName = name; }
     QString LastFormatName() const { return m_lastFormatName; }
+
+    // --- Loading, saving and layout state ---
+    // Why the last load failed ("No such file or directory", "not an RTF file" ...); empty
+    // after a load that succeeded.
+    QString LastLoadError() const { return m_lastLoadError; }
+    // False while the text of a load is still being laid out from the event loop.
+    bool LayoutComplete() const;
+    // --- end of loading, saving and layout state ---
 
     bool Modified() const;
     void SetModified(bool value);
@@ -143,9 +159,11 @@ public:
     // The caret's rectangle in viewport coordinates, in every view.
     QRect cursorRect() const;
 
-    // Page size and margins in twips. Changes made through the reference take effect with the
-    // next ReformatAll, Refresh, zoom or layout change; SetHeader applies them at once.
-    TWPPageHeader &Header() { return m_header; }
+    // Page size and margins in twips, read from and written to the document's page setup
+    // (RTFData()->pageSetup()); the default margins are the control's own. SetHeader applies
+    // them at once; changes made to the document's page setup directly take effect with the
+    // next ReformatAll, Refresh, zoom or layout change.
+    TWPPageHeader Header() const;
     void SetHeader(const TWPPageHeader &header);
 
     TWPViewOptions ViewOptions() const { return m_viewOptions; }
@@ -223,8 +241,17 @@ private:
     friend class TWPBodyItem;
     friend class TWPPageItem;
     void attachDocument(QTextDocument *doc);
-    void takePageSetupFromDocument();
-    void putPageSetupIntoDocument();
+    // Loading, saving and layout state.
+    void takeRecordsFromDocument();
+    void suspendLayout();
+    void resumeLayout();
+    void checkLazyLayout();
+    bool m_loading = false;        // the scene waits while a load fills the text
+    bool m_lazyLayout = false;     // a load's layout runs on from the event loop
+    bool m_freshLayout = false;    // the layout of a load was just started: ReformatAll has nothing to add
+    QTimer m_lazyLayoutTimer;
+    QString m_lastLoadError;
+    TWPPageHeader m_defaultMargins; // only the Default...Margin fields are used
     bool saveDocument(QIODevice *device, const QString &format, bool selectionOnly);
     void relayoutScene();
     void updateWrapWidth();
@@ -257,7 +284,6 @@ private:
     wp::WPDocument *m_data = nullptr;
     QPointer<QTextDocument> m_doc;
     QString m_savePath;
-    TWPPageHeader m_header;
     TWPViewOptions m_viewOptions;
     TWPCustomRtfEditDialogs m_availableDialogs;
     TWPLayoutMode m_layoutMode = TWPLayoutMode::wplayNormal;
@@ -277,6 +303,86 @@ private:
     QString m_lastFormatName;
     QPointer<qn::PopupMenu> m_popupMenu;
     QPointer<qn::PopupMenu> m_graphicPopupMenu;
+
+    // --- Editing operations and settings the word processor's commands use
+    // (bodies in WPRichTextEditing.cpp).
+public:
+    // Asks whether to save a modified text (Yes saves, No drops, Cancel keeps the text);
+    // True when the text may go.
+    bool CanClose();
+    // Empties the document: text, records, file name; the result is unmodified.
+    void Clear();
+    // Makes sure the text has a paragraph after a table at its end to type in.
+    void CheckHasBody();
+    // Asks for a file (RTF, HTML, text) and loads it; False when cancelled or not loaded.
+    bool Load(const QString &Filter = QString(), const QString &DefaultExt = QString());
+    // Types text at the insertion point; a form feed (12) is a page break.
+    void InputString(const QString &text);
+    // Inserts a field of a kind (page number, next and prior page, page count, date, time).
+    void InputTextField(wp::FieldType type, const QString &text = QString());
+    void InputTextFieldName(const QString &name, const QString &text = QString());
+    void InputMergeField(const QString &name, const QString &text = QString(), int a = 0, int b = 0, int c = 0);
+    void InputEditField(const QString &name, const QString &text = QString(), int a = 0, int b = 0, int c = 0);
+    // Marks the selection (or the insertion point) as a bookmark of that name.
+    void BookmarkInput(const QString &name, bool selectText = false);
+    bool InTable() const;
+    void SelectThisTable();
+    // Splits the table before the row of the insertion point; False outside a table or on
+    // its first row.
+    bool SplitTable();
+    // The picture that the selection holds alone, else none.
+    std::optional<TWPTextObj> SelectedObject();
+    TWPTextCursor &TextCursor() { return m_textCursor; }
+    // The attribute new text starts with.
+    QTextCharFormat DefaultAttr() const;
+    TWPActivePar ActivePar();
+    // Opens the search dialog (Replace: the replace dialog).
+    void FindDialog(bool Replace = false);
+    // Edits the hyperlink of the insertion point, or makes one of the selection.
+    bool EditHyperlink(const QString &url = QString());
+    // Inserts a picture file as character; asks for one when the name is empty.
+    bool InsertGraphicDialog(const QString &FileName = QString(), const QString &Filter = QString());
+    // Qt's font dialog on the selection.
+    bool FontSelect();
+    // Fires OnOpenDialog; True when its handler took the request.
+    bool OpenDialog(TWPCustomRtfEditDialog dialog);
+    std::function<void(QObject *Sender, TWPCustomRtfEditDialog DialogType, bool &ResultValue)> OnOpenDialog;
+
+    TWPEditOptions EditOptions() const { return m_editOptions; }
+    void SetEditOptions(TWPEditOptions options);
+    TWPFormatOptions FormatOptions() const { return m_formatOptions; }
+    void SetFormatOptions(TWPFormatOptions options) { m_formatOptions = options; }
+    TWPFormatOptionsEx2 FormatOptionsEx2() const { return m_formatOptionsEx2; }
+    void SetFormatOptionsEx2(TWPFormatOptionsEx2 options) { m_formatOptionsEx2 = options; }
+    TWPStoreOptions StoreOptions() const { return m_storeOptions; }
+    void SetStoreOptions(TWPStoreOptions options) { m_storeOptions = options; }
+    TWPAsWebpage AsWebpage() const { return m_asWebpage; }
+    void SetAsWebpage(TWPAsWebpage value) { m_asWebpage = value; }
+    TWPTextStyleAttr &InsertPointAttr() { return m_insertPointAttr; }
+    TWPTextStyleAttr &HyperlinkTextAttr() { return m_hyperlinkTextAttr; }
+    TWPTextStyleAttr &HiddenTextAttr() { return m_hiddenTextAttr; }
+    // The environment the word processor's dialogs ask on this editor; none: the global one.
+    class TWPToolsEnviroment *Enviroment() const;
+    void SetEnviroment(class TWPToolsEnviroment *environment);
+
+private:
+    friend class TWPEditingFilter;
+    bool editingKey(QKeyEvent *event);
+    void detectHyperlinkBefore(int position);
+    TWPEditingFilter m_editingFilter{this};
+    TWPTextCursor m_textCursor{this};
+    TWPEditOptions m_editOptions = TWPEditOptions(wpActivateUndo | wpActivateUndoHotkey | wpActivateRedo
+                                                  | wpActivateRedoHotkey | wpMoveCPOnPageUpDown
+                                                  | wpObjectSelecting | wpObjectDeletion);
+    TWPFormatOptions m_formatOptions;
+    TWPFormatOptionsEx2 m_formatOptionsEx2;
+    TWPStoreOptions m_storeOptions = soWriteObjectsAsRTFBinary;
+    TWPAsWebpage m_asWebpage;
+    TWPTextStyleAttr m_insertPointAttr;
+    TWPTextStyleAttr m_hyperlinkTextAttr;
+    TWPTextStyleAttr m_hiddenTextAttr;
+    QPointer<QObject> m_enviroment;
+    // --- end of the editing operations
 };
 
 class TWPCustomRichText : public TWPCustomRtfEdit

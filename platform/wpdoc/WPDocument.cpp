@@ -1,4 +1,5 @@
 #include "WPDocument.h"
+#include "WPDocumentIO.h"
 #include "WPFormats.h"
 
 #include <qnbuildconfig.h>
@@ -8,9 +9,14 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QRegularExpression>
+#include <QTextBlock>
+#include <QTextDocumentFragment>
 #include <QTextImageFormat>
 #include <QUrl>
 #include <QtEndian>
+
+#include <algorithm>
+#include <memory>
 
 namespace wp {
 
@@ -321,11 +327,19 @@ WPExtraDataItem *WPDocument::findExtraData(const QString &name, TWPRTFExtraDataM
 
 bool WPDocument::load(QIODevice *device, const QString &formatName)
 {
+    m_errorString.clear();
     std::unique_ptr<WPTextReader> reader = WPFormatRegistry::readerFor(formatName);
-    if (!reader || !device)
+    if (!reader) {
+        m_errorString = QStringLiteral("no reader for the format \"%1\"").arg(formatName);
+        return false;
+    }
+    if (!device)
         return false;
     if (!reader->read(device, this)) {
         clear();
+        const QString name = formatName.toUpper();
+        const bool vowel = !name.isEmpty() && QStringLiteral("AEFHILMNORSX").contains(name.at(0));
+        m_errorString = QStringLiteral("not %1 %2 file").arg(vowel ? QStringLiteral("an") : QStringLiteral("a"), name);
         return false;
     }
     return true;
@@ -333,8 +347,13 @@ bool WPDocument::load(QIODevice *device, const QString &formatName)
 
 bool WPDocument::save(QIODevice *device, const QString &formatName, const QString &savePath)
 {
+    m_errorString.clear();
     std::unique_ptr<WPTextWriter> writer = WPFormatRegistry::writerFor(formatName, this);
-    if (!writer || !device)
+    if (!writer) {
+        m_errorString = QStringLiteral("no writer for the format \"%1\"").arg(formatName);
+        return false;
+    }
+    if (!device)
         return false;
     writer->setSavePath(savePath);
     emit beforeSaveToStream(writer.get(), savePath);
@@ -344,21 +363,88 @@ bool WPDocument::save(QIODevice *device, const QString &formatName, const QStrin
 bool WPDocument::loadFromFile(const QString &fileName, const QString &formatName)
 {
     QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_errorString = file.errorString();
         return false;
+    }
     return load(&file, formatName);
 }
 
 bool WPDocument::saveToFile(const QString &fileName, const QString &formatName)
 {
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    if (!save(&buffer, formatName, QFileInfo(fileName).absolutePath()))
+    if (!WPFormatRegistry::writerFor(formatName, this)) {
+        m_errorString = QStringLiteral("no writer for the format \"%1\"").arg(formatName);
         return false;
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    return file.write(buffer.data()) == buffer.data().size() && file.flush();
+    }
+    const QString folder = QFileInfo(fileName).absolutePath();
+    QString saveError;
+    const WPDocumentIO::WriteResult result = WPDocumentIO::writeFile(fileName, [&](QIODevice *device) {
+        const bool ok = save(device, formatName, folder);
+        saveError = m_errorString;
+        return ok;
+    });
+    m_errorString = result.ok() ? QString() : result.reason.isEmpty() ? saveError : result.reason;
+    return result.ok();
+}
+
+void WPDocument::insertDocument(QTextCursor &cursor, const WPDocument &other)
+{
+    if (cursor.document() != m_text || &other == this)
+        return;
+    // The other document's pictures get ids of this document; their object characters are
+    // renamed in a copy of the text before it is inserted.
+    QHash<int, int> newIds;
+    for (auto it = other.m_pictures.cbegin(); it != other.m_pictures.cend(); ++it)
+        newIds.insert(it.key(), addPicture(it.value()));
+    std::unique_ptr<QTextDocument> copy(other.m_text->clone());
+    if (!newIds.isEmpty()) {
+        for (QTextBlock b = copy->begin(); b.isValid(); b = b.next()) {
+            for (auto it = b.begin(); !it.atEnd(); ++it) {
+                const QTextFragment f = it.fragment();
+                const int oldId = pictureIdAt(f.charFormat());
+                if (!oldId || !newIds.contains(oldId))
+                    continue;
+                QTextImageFormat image = f.charFormat().toImageFormat();
+                image.setName(WPPicture::resourceName(newIds[oldId]));
+                image.setProperty(CharPictureId, newIds[oldId]);
+                QTextCursor c(copy.get());
+                c.setPosition(f.position());
+                c.setPosition(f.position() + f.length(), QTextCursor::KeepAnchor);
+                c.setCharFormat(image);
+            }
+        }
+    }
+    cursor.beginEditBlock();
+    if (cursor.hasSelection())
+        cursor.removeSelectedText();
+    const int start = cursor.position();
+    cursor.insertFragment(QTextDocumentFragment(copy.get()));
+    cursor.endEditBlock();
+    const int end = cursor.position();
+    auto mapped = [&](const QTextCursor &range) {
+        QTextCursor c(m_text);
+        c.setPosition(std::clamp(start + range.selectionStart(), start, end));
+        c.setPosition(std::clamp(start + range.selectionEnd(), start, end), QTextCursor::KeepAnchor);
+        return c;
+    };
+    // Fields and bookmarks of the other document's main text; those of its headers and
+    // footers stay behind with them.
+    for (const WPField &f : other.m_fields) {
+        if (f.result.document() != other.m_text)
+            continue;
+        WPField field = f;
+        field.result = mapped(f.result);
+        field.result.setKeepPositionOnInsert(true);
+        m_fields.append(field);
+    }
+    for (const WPBookmark &b : other.m_bookmarks) {
+        if (b.range.document() != other.m_text)
+            continue;
+        WPBookmark bookmark = b;
+        bookmark.range = mapped(b.range);
+        bookmark.range.setKeepPositionOnInsert(true);
+        m_bookmarks.append(bookmark);
+    }
 }
 
 qint32 GetExtraDataInteger(WPDocument *data, const QString &name, qint32 defaultValue)

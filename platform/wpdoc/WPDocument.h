@@ -195,11 +195,21 @@ public:
     void clear();
 
     // Load and save by format name ("RTF", "ANSI", "TXT", "HTML", ...). A load that is
-    // not of the named format leaves an empty document and returns false.
+    // not of the named format leaves an empty document and returns false. Files are written
+    // through a temporary file beside the target, so that a failed save leaves an existing
+    // file as it was.
     bool load(QIODevice *device, const QString &formatName);
     bool save(QIODevice *device, const QString &formatName, const QString &savePath = QString());
     bool loadFromFile(const QString &fileName, const QString &formatName);
     bool saveToFile(const QString &fileName, const QString &formatName);
+    // Why the last load or save failed (the system's error text, "not an RTF file" ...);
+    // empty after one that succeeded.
+    QString errorString() const { return m_errorString; }
+
+    // Inserts another document's text at the cursor with what belongs to it: its pictures
+    // (taking new ids in this document), fields and bookmarks; lists and tables come with
+    // the text. The cursor ends after the inserted text.
+    void insertDocument(QTextCursor &cursor, const WPDocument &other);
 
     // Document-wide settings.
     int ansiCodePage() const { return m_ansiCodePage; }
@@ -280,6 +290,7 @@ private:
     QHash<int, WPPicture> m_pictures;
     int m_nextPictureId = 1;
     QList<WPExtraDataItem> m_extraData;
+    QString m_errorString;
 };
 
 // Named integer values among the RTF variables: the first wpxData item of that name

@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 #include <QIODevice>
+#include <QSaveFile>
 
 namespace {
 
@@ -46,6 +47,43 @@ QList<TWPFormatChoice> saveFormats()
         if (wp::WPFormatRegistry::writerFor(f.FormatName, &probe))
             list.append(f);
     return list;
+}
+
+WriteResult writeFile(const QString &fileName, const std::function<bool(QIODevice *device)> &write)
+{
+    WriteResult result;
+    QSaveFile file(fileName);
+    // A folder's name counts as a target that cannot be created.
+    if (QFileInfo(fileName).isDir()) {
+        result.status = WriteStatus::CannotCreate;
+        result.reason = QStringLiteral("Is a directory");
+        return result;
+    }
+    if (!file.open(QIODevice::WriteOnly)) {
+        result.status = WriteStatus::CannotCreate;
+        result.reason = file.errorString();
+        return result;
+    }
+    const bool written = write(&file);
+    if (file.error() != QFileDevice::NoError) {
+        result.status = WriteStatus::WriteFailed;
+        result.reason = file.errorString();
+        file.cancelWriting();
+        return result;
+    }
+    if (!written) {
+        result.status = WriteStatus::Refused;
+        result.reason = QStringLiteral("the document could not be written");
+        file.cancelWriting();
+        return result;
+    }
+    if (!file.commit()) {
+        result.status = WriteStatus::WriteFailed;
+        result.reason = file.errorString();
+        if (result.reason.isEmpty() || result.reason == QLatin1String("Unknown error"))
+            result.reason = QStringLiteral("the file could not be written");
+    }
+    return result;
 }
 
 } // namespace WPDocumentIO

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QIODevice;
 
 // A format that the control can save in, as offered by its save-as dialog.
@@ -22,4 +24,21 @@ QString formatForFileName(const QString &fileName);
 QString formatOfContent(QIODevice *device);
 // The formats that can be saved, in the order the save-as dialog offers them.
 QList<TWPFormatChoice> saveFormats();
+
+// How writing a file ended.
+enum class WriteStatus {
+    Written,     // the file holds what was written
+    CannotCreate, // the target (or the temporary file beside it) could not be created
+    WriteFailed,  // writing, flushing or the final rename failed
+    Refused,      // the write function returned false without an error of the device
+};
+struct WriteResult {
+    WriteStatus status = WriteStatus::Written;
+    QString reason; // the system's text, empty when written
+    bool ok() const { return status == WriteStatus::Written; }
+};
+
+// The one way documents are written to files: into a temporary file beside the target,
+// flushed, then renamed over it. When anything fails an existing file stays as it was.
+WriteResult writeFile(const QString &fileName, const std::function<bool(QIODevice *device)> &write);
 } // namespace WPDocumentIO

@@ -189,13 +189,13 @@ void tst__QNWPHTMLPageSetupDlg::execute()
     dlg.SetEditBox(&edit);
     TWPToolsEnviroment env;
     int asked = 0;
-    env.BeforeExecuteDialog = [&](TWPCustomRtfEdit *e, TWPCustomAttrDlg *d, QWidget *form, bool &allow) {
+    env.BeforeExecuteDialog = [&](QObject *, TWPCustomRtfEdit *e, TWPCustomAttrDlg *d, QWidget *form, bool &abort) {
         QCOMPARE(e, &edit);
         QCOMPARE(d, &dlg);
         QVERIFY(qobject_cast<TQNWPHTMLPageSetupDialog *>(form));
         ++asked;
         if (action == QLatin1String("refuse"))
-            allow = false;
+            abort = true;
     };
     dlg.CreateAndFreeDialog = action == QLatin1String("createAndFree");
     if (action == QLatin1String("ok"))

@@ -4,8 +4,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QBuffer>
 #include <QDialog>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
 #include <QLayout>
 #include <QScreen>
@@ -36,6 +38,7 @@ private slots:
     void buttonVisibility_data();
     void buttonVisibility();
     void wordWrappedEditorIsPreviewedThroughACopy();
+    void previewCopyKeepsPicturesAndFields();
     void nonWrappingEditorIsPreviewedItself();
     void modelessPreviewIsReused();
     void singlePageModeWhileOpen();
@@ -434,13 +437,14 @@ void tst_QNWPPrvFrm::refusalByTheEnvironment()
         QCOMPARE(preview, form->WPPreview1);
         calls << "prepare";
     };
-    environment.BeforeExecuteDialog = [&](TWPCustomRtfEdit *editor, TWPCustomAttrDlg *dialog,
-                                          QWidget *form, bool &allow) {
+    environment.BeforeExecuteDialog = [&](QObject *sender, TWPCustomRtfEdit *editor, TWPCustomAttrDlg *dialog,
+                                          QWidget *form, bool &abort) {
+        QCOMPARE(sender, &environment);
         QCOMPARE(editor, &f.editor);
         QCOMPARE(dialog, &f.dialog);
         QVERIFY(qobject_cast<TQNWPPreviewForm *>(form));
         calls << "ask";
-        allow = false;
+        abort = true;
     };
     QVERIFY(!f.dialog.Execute());
     QCOMPARE(calls, (QStringList{"prepare", "ask"}));
@@ -825,4 +829,37 @@ void tst_QNWPPrvFrm::barButtons()
 }
 
 QTEST_MAIN(tst_QNWPPrvFrm)
+// The preview's copy of a word-wrapped editor's text shows the editor's pictures and keeps
+// its fields.
+void tst_QNWPPrvFrm::previewCopyKeepsPicturesAndFields()
+{
+    Fixture f(1);
+    f.editor.SetWordWrap(true);
+    QImage image(10, 10, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+    }
+    wp::WPPicture picture;
+    picture.kind = wp::PictureKind::Png;
+    picture.data = png;
+    picture.sourceWidth = picture.sourceHeight = 10;
+    QTextCursor c(f.editor.document());
+    c.movePosition(QTextCursor::End);
+    f.editor.RTFData()->insertPicture(c, picture);
+    f.editor.RTFData()->insertField(c, QStringLiteral("MERGEFIELD Name"), QStringLiteral("Result"));
+    TQNWPPreviewForm *form = f.Open();
+    QVERIFY(form);
+    auto *copy = qobject_cast<TWPCustomRichText *>(form->WPPreview1->WPRichText());
+    QVERIFY(copy && copy != &f.editor);
+    QCOMPARE(copy->RTFData()->pictures().size(), 1);
+    QCOMPARE(copy->RTFData()->pictures().begin()->data, png);
+    QCOMPARE(copy->RTFData()->fields().size(), 1);
+    QCOMPARE(copy->RTFData()->fields().first().result.selectedText(), QStringLiteral("Result"));
+    f.dialog.PreviewForm()->close();
+}
+
 #include "tst__QNWPPrvFrm.moc"

@@ -89,17 +89,19 @@ void tst_WPRichText::pageLayoutModeRoundTrip()
     edit.SetHeader(WPTestDocuments::editorPage());
     edit.resize(600, 400);
     WPTestDocuments::fill(edit.document(), 30);
-    TWPPageHeader &h = edit.Header();
+    TWPPageHeader h = edit.Header();
     h.LeftMargin = h.DefaultLeftMargin;
     h.TopMargin = h.DefaultTopMargin;
     h.RightMargin = h.DefaultRightMargin;
     h.BottomMargin = h.DefaultBottomMargin;
+    edit.SetHeader(h);
     edit.SetWordWrap(false);
     edit.SetZoomMode(WPZoom::PageLayout);
     QCOMPARE(edit.pageModel()->header().LeftMargin, 1882);
     QCOMPARE(edit.pageModel()->header().TopMargin, 1440);
     QVERIFY(edit.PageCount() > 1);
     h.LeftMargin = h.TopMargin = h.RightMargin = h.BottomMargin = 0;
+    edit.SetHeader(h);
     edit.SetWordWrap(true);
     edit.SetZoomMode(WPZoom::NormalManualPageBreaks);
     QCOMPARE(edit.pageModel()->header().LeftMargin, 0);
@@ -867,12 +869,13 @@ void tst_WPRichText::screenshots()
                           Shot{WPZoom::Normal, "wp-normal.png"}, Shot{WPZoom::DoublePage, "wp-double-page.png"},
                           Shot{WPZoom::Thumbnails, "wp-thumbnails.png"}}) {
         // The normal view as the editor window shows it: no page margins.
-        TWPPageHeader &h = edit.Header();
+        TWPPageHeader h = edit.Header();
         const bool normal = s.mode == WPZoom::Normal;
         h.LeftMargin = normal ? 0 : h.DefaultLeftMargin;
         h.TopMargin = normal ? 0 : h.DefaultTopMargin;
         h.RightMargin = normal ? 0 : h.DefaultRightMargin;
         h.BottomMargin = normal ? 0 : h.DefaultBottomMargin;
+        edit.SetHeader(h);
         edit.SetZoomMode(s.mode);
         QCoreApplication::processEvents();
         const QImage img = edit.grab().toImage();

@@ -36,8 +36,10 @@ void tst_WPRuler::init()
     grid->addWidget(ruler, 0, 1);
     grid->addWidget(vert, 1, 0);
     grid->addWidget(edit, 1, 1);
-    edit->Header().LeftMargin = 1882;
-    edit->Header().RightMargin = 1882;
+    TWPPageHeader header = edit->Header();
+    header.LeftMargin = 1882;
+    header.RightMargin = 1882;
+    edit->SetHeader(header);
     edit->SetWordWrap(false);
     edit->SetZoomMode(WPZoom::PageLayout);
     QTextCursor(edit->document()).insertText(QStringLiteral("Erster Absatz\nZweiter Absatz"));

@@ -1,0 +1,65 @@
+// What the word processor's dialog forms share: unit conversions between the document's
+// layout pixels and the units the forms show, and the way a dialog component runs its form.
+#pragma once
+
+#include "WPCustomAttrDlg.h"
+#include "WPTypes.h"
+
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QWidget>
+
+namespace WPDialog {
+
+// Layout pixels (96 per inch) and the units of the forms.
+inline double pxToCm(double px) { return px * wp::TwipsPerPixel / 1440.0 * 2.54; }
+inline double cmToPx(double cm) { return cm / 2.54 * 1440.0 / wp::TwipsPerPixel; }
+inline double pxToPt(double px) { return px * wp::TwipsPerPixel / 20.0; }
+inline double ptToPx(double pt) { return pt * 20.0 / wp::TwipsPerPixel; }
+inline double twipsToCm(int twips) { return twips / 1440.0 * 2.54; }
+inline int cmToTwips(double cm) { return qRound(cm / 2.54 * 1440.0); }
+
+// The window a dialog of the editor belongs to (none without an editor).
+inline QWidget *parentFor(TWPCustomRtfEdit *editor)
+{
+    return editor ? editor->window() : nullptr;
+}
+
+// Whether a dialog on the editor may change it: an editor that is there and not read-only.
+inline bool canChange(TWPCustomRtfEdit *editor)
+{
+    return editor && !editor->ReadOnly();
+}
+
+// Runs a form modally for a dialog component: asks the environment first, honours
+// CreateAndFreeDialog; True when the form was confirmed.
+inline bool runForm(TWPCustomAttrDlg *dialog, TWPShadedForm *form, bool mayOpen)
+{
+    form->SetDialog(dialog);
+    if (!mayOpen || dialog->CreateAndFreeDialog)
+        return false;
+    return form->exec() == QDialog::Accepted;
+}
+
+// The changes of one dialog run: one undo step, and the editor marked changed.
+class EditStep
+{
+public:
+    explicit EditStep(TWPCustomRtfEdit *editor) : m_editor(editor), m_cursor(editor->textCursor())
+    {
+        m_cursor.beginEditBlock();
+    }
+    ~EditStep()
+    {
+        m_cursor.endEditBlock();
+        m_editor->SetModified(true);
+        m_editor->ReformatAll(false, false);
+    }
+    QTextCursor &cursor() { return m_cursor; }
+
+private:
+    TWPCustomRtfEdit *m_editor;
+    QTextCursor m_cursor;
+};
+
+} // namespace WPDialog

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QDialog>
+#include <QPointer>
+
+class TWPCustomRtfEdit;
+
+namespace Ui {
+class TWPSearchReplaceForm;
+}
+
+// The search and replace window of an editor (modeless). Searching starts at the caret and
+// wraps around the end of the text once.
+class TWPSearchReplaceForm : public QDialog
+{
+    Q_OBJECT
+public:
+    TWPSearchReplaceForm(TWPCustomRtfEdit *editor, bool replace, QWidget *parent = nullptr);
+    ~TWPSearchReplaceForm() override;
+
+    void setSearchText(const QString &text);
+    void setReplaceText(const QString &text);
+    // Selects the next match; False when there is none.
+    bool findNext();
+    // Replaces the selected match, then finds the next one.
+    bool replaceOne();
+    // Replaces every match as one undo step; the number replaced.
+    int replaceAll();
+
+private:
+    int findFlags() const;
+    bool selectionMatches() const;
+    Ui::TWPSearchReplaceForm *ui;
+    QPointer<TWPCustomRtfEdit> m_editor;
+};

@@ -1,0 +1,367 @@
+// Opening and saving in the rich-text control and the document: one layout per load, the
+// reasons of failed loads, the errors of failed saves (an existing file stays as it was) and
+// inserting a document into another.
+#include "FileErrors.h"
+#include "WPDocument.h"
+#include "WPRichText.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextObjectInterface>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray pngHex(QRgb color)
+{
+    QImage image(8, 6, QImage::Format_RGB32);
+    image.fill(color);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png.toHex();
+}
+
+QByteArray pictureRtf(QRgb color)
+{
+    return "{\\pict\\pngblip\\picw8\\pich6\\picwgoal120\\pichgoal90 " + pngHex(color) + "}";
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+// Counts how often the layout sizes the pictures: a picture at the end of the text is sized
+// once by every layout of the whole text.
+class PictureSizeCounter : public QObject, public QTextObjectInterface
+{
+    Q_OBJECT
+    Q_INTERFACES(QTextObjectInterface)
+public:
+    int count = 0;
+    QSizeF intrinsicSize(QTextDocument *, int, const QTextFormat &format) override
+    {
+        ++count;
+        const QTextImageFormat image = format.toImageFormat();
+        return QSizeF(image.width(), image.height());
+    }
+    void drawObject(QPainter *, const QRectF &, QTextDocument *, int, const QTextFormat &) override {}
+};
+
+// The pictures of a document in the order its text shows them, as their bytes.
+QList<QByteArray> picturesInText(const wp::WPDocument &doc)
+{
+    QList<QByteArray> list;
+    for (QTextBlock b = doc.textDocument()->begin(); b.isValid(); b = b.next())
+        for (auto it = b.begin(); !it.atEnd(); ++it)
+            if (const wp::WPPicture *p = doc.picture(wp::WPDocument::pictureIdAt(it.fragment().charFormat())))
+                list.append(p->data);
+    return list;
+}
+
+} // namespace
+
+class tst_WPRichTextFiles : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void oneLayoutPerLoad();
+    void pageSetupLivesInTheDocument();
+    void loadFailureReasons_data();
+    void loadFailureReasons();
+    void createErrors_data();
+    void createErrors();
+    void failedSaveKeepsTheOldFile_data();
+    void failedSaveKeepsTheOldFile();
+    void insertDocumentKeepsEverything();
+};
+
+void tst_WPRichTextFiles::oneLayoutPerLoad()
+{
+    QByteArray rtf = "{\\rtf1\\ansi\\paperw11906\\paperh16838\\margl1000\\margr1000\\margt1000\\margb1000 ";
+    for (int i = 0; i < 400; ++i)
+        rtf += "\\pard Paragraph " + QByteArray::number(i) + " with some words to fill a line or two of the page.\\par\n";
+    rtf += "\\pard " + pictureRtf(qRgb(200, 0, 0)) + "\\par}";
+    TWPRichText edit;
+    edit.resize(800, 600);
+    edit.SetWordWrap(false);
+    edit.SetLayoutMode(TWPLayoutMode::wplayPageGap);
+    PictureSizeCounter counter;
+    edit.document()->documentLayout()->registerHandler(QTextFormat::ImageObject, &counter);
+    QBuffer buffer(&rtf);
+    buffer.open(QIODevice::ReadOnly);
+    QVERIFY(edit.LoadFromStream(&buffer, QStringLiteral("RTF"), true));
+    // The editor's control reformats after every load.
+    edit.ReformatAll(false, false);
+    QVERIFY(edit.PageCount() > 3);
+    QVERIFY(edit.LayoutComplete());
+    QCoreApplication::processEvents();
+    QCOMPARE(counter.count, 1);
+    QCOMPARE(edit.Header().LeftMargin, 1000);
+    // Later a ReformatAll lays the text out again.
+    edit.ReformatAll(false, false);
+    edit.PageCount();
+    QCOMPARE(counter.count, 2);
+}
+
+void tst_WPRichTextFiles::pageSetupLivesInTheDocument()
+{
+    TWPRichText edit;
+    TWPPageHeader h = edit.Header();
+    h.LeftMargin = 2000;
+    h.PageWidth = 12000;
+    edit.SetHeader(h);
+    QCOMPARE(edit.RTFData()->pageSetup().marginLeft, 2000);
+    QCOMPARE(edit.RTFData()->pageSetup().pageWidth, 12000);
+    // Changed in the document, seen by the control and laid out with the next reformat.
+    edit.RTFData()->pageSetup().marginRight = 900;
+    QCOMPARE(edit.Header().RightMargin, 900);
+    edit.ReformatAll(false, false);
+    QCOMPARE(edit.pageModel()->header().RightMargin, 900);
+    // Saved as it stands in the document.
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    QVERIFY(edit.SaveToStream(&out, QStringLiteral("RTF")));
+    QVERIFY(out.data().contains("\\margl2000"));
+    QVERIFY(out.data().contains("\\margr900"));
+}
+
+void tst_WPRichTextFiles::loadFailureReasons_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("missing file") << "missing.rtf" << "No such file or directory";
+    QTest::newRow("folder") << "folder.rtf" << "directory";
+    QTest::newRow("not RTF") << "plain.rtf" << "not an RTF file";
+}
+
+void tst_WPRichTextFiles::loadFailureReasons()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder.rtf")));
+    QVERIFY(writeAll(dir.filePath(QStringLiteral("plain.rtf")), "just some text\n"));
+    const QString path = dir.filePath(name);
+
+    TWPRichText edit;
+    QVERIFY(!edit.LoadFromFile(path));
+    QVERIFY2(edit.LastLoadError().contains(reason, Qt::CaseInsensitive), qPrintable(edit.LastLoadError()));
+    wp::WPDocument doc;
+    QVERIFY(!doc.loadFromFile(path, QStringLiteral("RTF")));
+    QVERIFY2(doc.errorString().contains(reason, Qt::CaseInsensitive), qPrintable(doc.errorString()));
+    // A load that works clears the reason.
+    QVERIFY(writeAll(dir.filePath(QStringLiteral("good.rtf")), "{\\rtf1 fine\\par}"));
+    QVERIFY(edit.LoadFromFile(dir.filePath(QStringLiteral("good.rtf"))));
+    QVERIFY(edit.LastLoadError().isEmpty());
+}
+
+void tst_WPRichTextFiles::createErrors_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("missing folder") << "no-such-folder/text.rtf";
+    QTest::newRow("folder's name") << "folder";
+}
+
+void tst_WPRichTextFiles::createErrors()
+{
+    QFETCH(QString, name);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder")));
+    const QString path = dir.filePath(name);
+    TWPRichText edit;
+    QTextCursor(edit.document()).insertText(QStringLiteral("text"));
+    try {
+        edit.SaveToFile(path, false, QStringLiteral("RTF"));
+        QFAIL("no error raised");
+    } catch (const EFCreateError &e) {
+        const QString expected = QStringLiteral("Cannot create file \"%1\". ").arg(QDir::cleanPath(path));
+        QVERIFY2(e.message().startsWith(expected) && e.message().size() > expected.size(), qPrintable(e.message()));
+    }
+    QVERIFY(edit.Modified());
+    QVERIFY(edit.LastFileName().isEmpty());
+    // No writer for the format: False, and nothing raised.
+    QVERIFY(!edit.SaveToFile(path, false, QStringLiteral("NO-SUCH-FORMAT")));
+}
+
+void tst_WPRichTextFiles::failedSaveKeepsTheOldFile_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("control");
+    QTest::newRow("read-only folder, control") << "read-only folder" << true;
+    QTest::newRow("read-only folder, document") << "read-only folder" << false;
+    QTest::newRow("file-size limit, control") << "file-size limit" << true;
+    QTest::newRow("file-size limit, document") << "file-size limit" << false;
+}
+
+void tst_WPRichTextFiles::failedSaveKeepsTheOldFile()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, control);
+    // The superuser writes into read-only folders: it tries as "nobody" in a child process.
+    const bool asNobody = how == QLatin1String("read-only folder") && geteuid() == 0;
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("sub"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = folder + QStringLiteral("/text.rtf");
+    const QByteArray old = "{\\rtf1 the old text\\par}";
+    QVERIFY(writeAll(path, old));
+
+    TWPRichText edit;
+    QTextCursor c(edit.document());
+    for (int i = 0; i < 3000; ++i)
+        c.insertText(QStringLiteral("A new paragraph with enough text to be larger than the limit.\n"));
+
+    if (asNobody) {
+        QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                                      | QFileDevice::ExeOther | QFileDevice::ReadOther));
+        QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                                  | QFileDevice::ExeOther | QFileDevice::ReadOther));
+        const pid_t child = fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            int code = 1;
+            if (setgid(65534) == 0 && setuid(65534) == 0) {
+                if (control) {
+                    try {
+                        edit.SaveToFile(path, false, QStringLiteral("RTF"));
+                        code = 2;
+                    } catch (const EFCreateError &) {
+                        code = 0;
+                    } catch (...) {
+                        code = 3;
+                    }
+                } else {
+                    code = !edit.RTFData()->saveToFile(path, QStringLiteral("RTF"))
+                                   && !edit.RTFData()->errorString().isEmpty()
+                               ? 0
+                               : 2;
+                }
+            }
+            _exit(code);
+        }
+        int status = -1;
+        QCOMPARE(waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), 0);
+        QCOMPARE(readAll(path), old);
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("text.rtf")});
+        return;
+    }
+    struct rlimit saved {};
+    if (how == QLatin1String("read-only folder")) {
+        QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
+    } else {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &saved);
+        struct rlimit limit = saved;
+        limit.rlim_cur = 16 * 1024;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    }
+    bool raised = false;
+    bool saved_ok = true;
+    QString reason;
+    if (control) {
+        try {
+            edit.SaveToFile(path, false, QStringLiteral("RTF"));
+        } catch (const QnException &e) {
+            raised = true;
+            reason = e.message();
+            const bool expected = how == QLatin1String("read-only folder") ? dynamic_cast<const EFCreateError *>(&e) != nullptr
+                                                                           : dynamic_cast<const EWriteError *>(&e) != nullptr;
+            if (!expected)
+                reason.prepend(QStringLiteral("unexpected error: "));
+        }
+    } else {
+        saved_ok = edit.RTFData()->saveToFile(path, QStringLiteral("RTF"));
+        reason = edit.RTFData()->errorString();
+    }
+    if (how == QLatin1String("read-only folder"))
+        QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    else
+        setrlimit(RLIMIT_FSIZE, &saved);
+    if (control)
+        QVERIFY2(raised && !reason.startsWith(QLatin1String("unexpected")), qPrintable(reason));
+    else
+        QVERIFY2(!saved_ok && !reason.isEmpty(), qPrintable(QString::number(saved_ok) + reason));
+    QCOMPARE(readAll(path), old);
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("text.rtf")});
+    QVERIFY(edit.Modified());
+}
+
+void tst_WPRichTextFiles::insertDocumentKeepsEverything()
+{
+    const QRgb red = qRgb(220, 0, 0), blue = qRgb(0, 0, 220);
+    QByteArray target = "{\\rtf1\\ansi\\margl1500 Before " + pictureRtf(red) + " after.\\par Second line.\\par}";
+    QByteArray inserted = "{\\rtf1\\ansi Inserted {\\*\\bkmkstart mark}marked{\\*\\bkmkend mark} text "
+                          + pictureRtf(blue)
+                          + " and {\\field{\\*\\fldinst MERGEFIELD Name}{\\fldrslt Result}} end.\\par}";
+    TWPRichText edit;
+    QBuffer a(&target);
+    a.open(QIODevice::ReadOnly);
+    QVERIFY(edit.LoadFromStream(&a, QStringLiteral("RTF"), true));
+    // At the cursor: the start of the second paragraph.
+    QTextCursor c(edit.document());
+    c.setPosition(edit.document()->findBlockByNumber(1).position());
+    edit.setTextCursor(c);
+    const int at = c.position();
+    QBuffer b(&inserted);
+    b.open(QIODevice::ReadOnly);
+    QVERIFY(edit.LoadFromStream(&b, QStringLiteral("RTF"), false));
+
+    wp::WPDocument *data = edit.RTFData();
+    QCOMPARE(data->pictures().size(), 2);
+    QCOMPARE(data->pageSetup().marginLeft, 1500); // the target's page setup stays
+    const QString text = edit.document()->toPlainText();
+    QVERIFY2(text.mid(at).startsWith(QStringLiteral("Inserted marked text")), qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("Second line.")));
+    QCOMPARE(data->fields().size(), 1);
+    QCOMPARE(data->fields().first().code.trimmed(), QStringLiteral("MERGEFIELD Name"));
+    QCOMPARE(data->fields().first().result.selectedText(), QStringLiteral("Result"));
+    QCOMPARE(data->fields().first().result.document(), edit.document());
+    QCOMPARE(data->bookmarks().size(), 1);
+    QCOMPARE(data->bookmarks().first().name, QStringLiteral("mark"));
+    QCOMPARE(data->bookmarks().first().range.selectedText(), QStringLiteral("marked"));
+    const QList<QByteArray> shown = picturesInText(*data);
+    QCOMPARE(shown.size(), 2);
+    QVERIFY(shown[0] != shown[1]);
+    QCOMPARE(QImage::fromData(shown[0]).pixel(0, 0), red);
+    QCOMPARE(QImage::fromData(shown[1]).pixel(0, 0), blue);
+
+    // Both pictures, the field and the bookmark after saving and loading again.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("both.rtf"));
+    QVERIFY(edit.SaveToFile(path, false, QStringLiteral("RTF")));
+    TWPRichText again;
+    QVERIFY(again.LoadFromFile(path));
+    const QList<QByteArray> reloaded = picturesInText(*again.RTFData());
+    QCOMPARE(reloaded.size(), 2);
+    QCOMPARE(QImage::fromData(reloaded[0]).pixel(0, 0), red);
+    QCOMPARE(QImage::fromData(reloaded[1]).pixel(0, 0), blue);
+    QCOMPARE(again.RTFData()->fields().size(), 1);
+    QCOMPARE(again.RTFData()->bookmarks().size(), 1);
+    QCOMPARE(again.RTFData()->bookmarks().first().range.selectedText(), QStringLiteral("marked"));
+}
+
+QTEST_MAIN(tst_WPRichTextFiles)
+#include "tst_WPRichTextFiles.moc"
