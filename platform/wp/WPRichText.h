@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MenuModel.h"
 #include "WPDocument.h"
 #include "WPPageModel.h"
 #include "WPRichTextEditing.h"
@@ -203,10 +204,17 @@ public:
     // Copies what printing needs (page setup, paper colour, headers and footers).
     void AssignPrintProperties(const TWPCustomRtfEdit *source);
 
-    QMenu *PopupMenu() const { return m_popupMenu; }
-    void SetPopupMenu(QMenu *menu) { m_popupMenu = menu; }
-    QMenu *GraphicPopupMenu() const { return m_graphicPopupMenu; }
-    void SetGraphicPopupMenu(QMenu *menu) { m_graphicPopupMenu = menu; }
+    // The context menus: the text menu, and the menu over a picture. Each pops up through its
+    // Popup, so a menu that stands in for another can show that one instead.
+    qn::PopupMenu *PopupMenu() const { return m_popupMenu; }
+    void SetPopupMenu(qn::PopupMenu *menu) { m_popupMenu = menu; }
+    qn::PopupMenu *GraphicPopupMenu() const { return m_graphicPopupMenu; }
+    void SetGraphicPopupMenu(qn::PopupMenu *menu) { m_graphicPopupMenu = menu; }
+
+    // Rulers: the paper of the page in view in viewport pixels (in the normal view the text's
+    // own area, without margins), and the pixels a twip takes at the zoom in force.
+    QRectF RulerPaperRect() const;
+    qreal PixelsPerTwip() const;
 
     // Spelling: the dialogs and spell-as-you-go go through the installed spell interface.
     // The misspelt words are marked while the body text is painted, never in the document.
@@ -309,8 +317,8 @@ private:
     QTimer m_caretTimer;
     QString m_lastFileName;
     QString m_lastFormatName;
-    QPointer<QMenu> m_popupMenu;
-    QPointer<QMenu> m_graphicPopupMenu;
+    QPointer<qn::PopupMenu> m_popupMenu;
+    QPointer<qn::PopupMenu> m_graphicPopupMenu;
 
     // Standard actions and edit-box links (WPEditBoxLink.cpp).
 public:
