@@ -4,6 +4,7 @@
 #include "WPRtfTokenizer.h"
 
 #include <QTextBlock>
+#include <QTextDocumentFragment>
 
 namespace wp::rtfreader {
 
@@ -193,6 +194,21 @@ void Parser::openTable(Sink &s)
     }
     TableLevel level;
     s.tables.append(level);
+}
+
+void Parser::moveParagraphIntoTable(Sink &s)
+{
+    s.parMoved = true;
+    flush(s);
+    QTextCursor text = s.cur;
+    text.movePosition(QTextCursor::StartOfBlock, QTextCursor::KeepAnchor);
+    const QTextDocumentFragment fragment = text.selection();
+    text.removeSelectedText();
+    s.parHasContent = false;
+    ensureDepth(qMin(st().itap, m_limits.maxTableDepth));
+    s.cur.insertFragment(fragment);
+    s.parHasContent = true;
+    s.parMoved = true;
 }
 
 // At the end of the input: the tables still open get their merges and table formats.

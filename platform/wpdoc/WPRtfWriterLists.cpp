@@ -73,14 +73,18 @@ void Writer::listLevel(QByteArray &lists, const QTextListFormat &lf, bool presen
     static const char digits[] = "0123456789abcdef";
     const int len = qMin<int>(255, ltext.size());
     lists.append(digits[len >> 4]).append(digits[len & 15]);
-    for (QChar ch : std::as_const(ltext)) {
+    // Other readers find the level numbers in the text by the offsets \levelnumbers gives.
+    QByteArray numbers;
+    for (int i = 0; i < len; ++i) {
+        const QChar ch = ltext.at(i);
         if (ch.unicode() < 0x20) {
             lists.append("\\'").append(digits[ch.unicode() >> 4]).append(digits[ch.unicode() & 15]);
+            numbers.append("\\'").append(digits[(i + 1) >> 4]).append(digits[(i + 1) & 15]);
         } else {
             text(lists, QStringView(&ch, 1), m_ansi);
         }
     }
-    lists.append(";}{\\levelnumbers;}");
+    lists.append(";}{\\levelnumbers").append(numbers).append(";}");
     if (lf.hasProperty(ListBulletFont))
         word(lists, "f", fontIndex(lf.stringProperty(ListBulletFont), -1));
     word(lists, "fi", lf.hasProperty(ListFirstIndentTwips) ? lf.intProperty(ListFirstIndentTwips) : -360);
