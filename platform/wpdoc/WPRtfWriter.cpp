@@ -207,6 +207,8 @@ void Writer::block(QByteArray &out, const QTextBlock &b, int depth, const char *
     if (bf.boolProperty(ParaColumnBreak))
         word(out, "column");
     out.append(' ');
+    if (b.textList())
+        listText(out, b);
     for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it) {
         const QTextFragment frag = it.fragment();
         if (!frag.isValid())

@@ -962,7 +962,10 @@ void tst_WPRtf::roundTrip_data()
         QVERIFY(block(doc, QStringLiteral("one one")).textList());
         const QByteArray written = save(doc);
         QVERIFY2(written.contains("{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}"), written.constData());
-        QVERIFY2(written.contains("{\\leveltext\\'04\\'00.\\'01.;}{\\levelnumbers\\'01\\'03;}"), written.constData()););
+        QVERIFY2(written.contains("{\\leveltext\\'04\\'00.\\'01.;}{\\levelnumbers\\'01\\'03;}"), written.constData());
+        // The label as text before each item, for readers without lists.
+        QVERIFY2(written.contains("{\\listtext\\pard\\plain 1.\\tab}{one}"), written.constData());
+        QVERIFY2(written.contains("{\\listtext\\pard\\plain 1.1.\\tab}{one one}"), written.constData()););
     ROW("old-style list keeps its letters and text", "{\\rtf1\\ansi\\pard{\\pntext a)\\tab}{\\*\\pn\\pnlvlbody\\pnstart1\\pnlcltr{\\pntxta)}}"
         "\\fi-360\\li720 first\\par{\\pntext b)\\tab}second\\par}",
         const QTextList *list = block(doc, QStringLiteral("second")).textList();
