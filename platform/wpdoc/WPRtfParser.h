@@ -295,7 +295,7 @@ private:
 
     // groups kept as they came
     const char *groupEnd(const char *start, int *missing, bool *textBox);
-    void keepGroup();
+    void keepGroup(bool leadIn);
 
     // group ends by topic
     void endHeaderDestination(const State &closing);

@@ -1,5 +1,6 @@
 // RTF reader: fields, form fields, bookmarks, pictures, shapes and the document's variables.
 #include "WPRtfParser.h"
+#include "WPKeptObject.h"
 
 namespace wp::rtfreader {
 
@@ -227,7 +228,7 @@ void Parser::shapeWord(Kw kw, const Arg &a)
             const char *end = groupEnd(s.groupStart, &missing, &textBox);
             m_lookBudget -= end - s.groupStart;
             if (textBox) {
-                keepGroup();
+                keepGroup(false);
                 break;
             }
         }
@@ -331,8 +332,9 @@ const char *Parser::groupEnd(const char *start, int *missing, bool *textBox)
 }
 
 // The group being read goes into the text whole, as an object character that holds its
-// RTF, and reading goes on at its closing brace.
-void Parser::keepGroup()
+// RTF, and reading goes on at its closing brace. A group that only leads in the next one
+// (a comment's author before the comment) is kept with that one.
+void Parser::keepGroup(bool leadIn)
 {
     const char *start = st().groupStart;
     const Dest outer = m_states.size() > 1 ? m_states[m_states.size() - 2].dest : Dest::Normal;
@@ -344,18 +346,25 @@ void Parser::keepGroup()
     const char *end = groupEnd(start, &missing, nullptr);
     QByteArray rtf;
     if (!m_keptPrefix.isEmpty() && m_keptPrefixAt && start - m_keptPrefixAt >= 0 && start - m_keptPrefixAt < 64)
-        rtf = m_keptPrefix + ' ';
+        rtf = m_keptPrefix;
     m_keptPrefix.clear();
     rtf.append(start, end - start);
     rtf.append(QByteArray(missing, '}'));
     // The group's closing brace is read as usual, and ends its state.
     m_tokens->setPosition(missing ? end : end - 1);
+    if (leadIn) {
+        m_keptPrefix = rtf;
+        m_keptPrefixAt = end;
+        setDest(Dest::Skip);
+        return;
+    }
     prepareContent();
     Sink &s = sink();
     flush(s);
     QTextCharFormat fmt = st().cf;
-    fmt.setObjectType(QTextFormat::UserObject + 1);
+    fmt.setObjectType(KeptObjectType);
     fmt.setProperty(CharKeptRtf, rtf);
+    WPKeptObjectMarker::install(s.doc);
     s.cur.insertText(QString(QChar::ObjectReplacementCharacter), fmt);
     s.parHasContent = true;
     setDest(Dest::Skip);
@@ -368,12 +377,17 @@ void Parser::keptWord(Kw kw, const Arg &a)
     case Kw::k_chftn: case Kw::k_chatn:
         // The mark of a footnote or comment stands just before its group.
         if (st().dest == Dest::Normal) {
-            m_keptPrefix = kw == Kw::k_chftn ? QByteArrayLiteral("\\chftn") : QByteArrayLiteral("\\chatn");
+            if (!m_keptPrefixAt || !m_tokens || m_tokens->tokenStart() - m_keptPrefixAt >= 64)
+                m_keptPrefix.clear();
+            m_keptPrefix += kw == Kw::k_chftn ? QByteArrayLiteral("\\chftn ") : QByteArrayLiteral("\\chatn ");
             m_keptPrefixAt = m_tokens ? m_tokens->position() : nullptr;
         }
         break;
+    case Kw::k_atnid: case Kw::k_atnauthor: case Kw::k_atndate:
+        keepGroup(true);
+        break;
     default:
-        keepGroup();
+        keepGroup(false);
         break;
     }
 }

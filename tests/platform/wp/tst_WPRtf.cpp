@@ -4,6 +4,7 @@
 #include "WPDocument.h"
 #include "WPRtf.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QImage>
 #include <QTest>
@@ -1024,12 +1025,14 @@ void tst_WPRtf::roundTrip_data()
         "{\\rtf1\\ansi A note.{\\super\\chftn{\\footnote\\pard{\\super\\chftn} The note {\\b text}.}} A comment{\\*\\atnid JD}"
         "\\chatn{\\*\\annotation\\pard About it.} and a box {\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright2000\\shpbottom1000"
         "{\\sp{\\sn shapeType}{\\sv 202}}{\\shptxt\\pard Boxed words\\par}}} end.}",
-        QCOMPARE(text(doc).count(QChar::ObjectReplacementCharacter), 4);
+        QCOMPARE(text(doc).count(QChar::ObjectReplacementCharacter), 3); // the comment with its author
+        // Shown as a small marker.
+        QTextCursor mark = doc.textDocument()->find(QString(QChar::ObjectReplacementCharacter));
+        QVERIFY(doc.textDocument()->documentLayout()->handlerForObject(mark.charFormat().objectType()));
         QVERIFY(!text(doc).contains(QStringLiteral("note text")));
         const QByteArray written = save(doc);
         QVERIFY2(written.contains("\\chftn {\\footnote\\pard{\\super\\chftn} The note {\\b text}.}"), written.constData());
-        QVERIFY(written.contains("{\\*\\atnid JD}"));
-        QVERIFY(written.contains("\\chatn {\\*\\annotation\\pard About it.}"));
+        QVERIFY(written.contains("{\\*\\atnid JD}\\chatn {\\*\\annotation\\pard About it.}"));
         QVERIFY(written.contains("{\\shptxt\\pard Boxed words\\par}"));
         QVERIFY(text(doc).endsWith(QStringLiteral(" end."))););
     ROW("paragraphs in a cell and rows without a definition of their own",
