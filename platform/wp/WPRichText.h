@@ -11,7 +11,6 @@
 #include <QTimer>
 
 #include <functional>
-#include <optional>
 
 class QGraphicsScene;
 class QIODevice;
