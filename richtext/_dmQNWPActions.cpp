@@ -315,6 +315,20 @@ void TdmQNWPActions::DataModuleDestroy(QObject *)
     delete FHeaderFooterForm.data();
 }
 
+void TdmQNWPActions::AttachEditControls(QObject *window)
+{
+    if (!window)
+        return;
+    for (const EditActionInfo &info : kEditActions) {
+        if (!*info.combo)
+            continue;
+        auto *action = qobject_cast<TWPToolsCustomEditContolAction *>(StdActions->FindAction(QString::fromLatin1(info.name)));
+        QObject *combo = window->findChild<QObject *>(QString::fromLatin1(info.combo));
+        if (action && combo)
+            action->SetAttachedControl(combo);
+    }
+}
+
 TWPCustomRichText *TdmQNWPActions::GetWPRichText()
 {
     if (!OnGetWPRichText)

@@ -102,6 +102,11 @@ public:
     // while there is no current editor.
     void MDIActionsUpdate(QObject *Sender, bool &Handled);
 
+    // Attaches the edit-control actions to the combos of an editor window, found by their
+    // names among the window's children (dxBarCBFontSize ...); actions without a combo there
+    // keep theirs.
+    void AttachEditControls(QObject *window);
+
     // Copies the dictionaries beside the program into the user's folder and loads them.
     void InstallDictionaries();
     // The index of the loaded dictionary with the file name `FileName` (case-insensitive),

@@ -121,6 +121,7 @@ private slots:
     void currentEditorRule_data();
     void currentEditorRule();
     void focusingARegisteredEditorSetsItsActionList();
+    void standardActionsActOnTheCurrentEditor();
     void aLinkToAnotherControlRaises();
     void registeringGivesTheModuleStyles();
     void getWPRichTextWithoutEvent();
@@ -246,6 +247,46 @@ void tst__dmQNWPActions::focusingARegisteredEditorSetsItsActionList()
     QTRY_VERIFY(w.editors[2]->hasFocus());
     QCOMPARE(w.editors[2]->ActionList(), nullptr);
     QCOMPARE(WPDefaultActions()->CurrentRichText(), w.editors[1]);
+}
+
+void tst__dmQNWPActions::standardActionsActOnTheCurrentEditor()
+{
+    EditorWindow w;
+    auto *fontSize = new QComboBox(&w.window);
+    fontSize->setObjectName(QStringLiteral("dxBarCBFontSize"));
+    fontSize->setEditable(true);
+    QVERIFY(w.show());
+    for (TWPRichText *editor : w.editors) {
+        QTextCursor(editor->document()).insertText(QStringLiteral("Hello"));
+        RegisterWPRichText(editor);
+    }
+    TdmQNWPActions *module = WPDefaultActions()->FActions;
+    module->AttachEditControls(&w.window);
+    QCOMPARE(module->WPAFontSize->AttachedControl(), fontSize);
+    QCOMPARE(module->WPAScreenFonts->AttachedControl(), nullptr);
+    w.editors[1]->setFocus();
+    QTRY_VERIFY(w.editors[1]->hasFocus());
+    QTextCursor all(w.editors[1]->document());
+    all.select(QTextCursor::Document);
+    w.editors[1]->setTextCursor(all);
+    module->StdActions->UpdateActions();
+    QVERIFY(module->WPABold1->Enabled());
+    module->WPABold1->trigger();
+    fontSize->setCurrentText(QStringLiteral("20"));
+    QTextCursor inside(w.editors[1]->document());
+    inside.setPosition(2);
+    QVERIFY(inside.charFormat().fontWeight() >= QFont::Bold);
+    QCOMPARE(inside.charFormat().fontPointSize(), 20.0);
+    QTextCursor other(w.editors[0]->document());
+    other.setPosition(2);
+    QVERIFY(other.charFormat().fontWeight() < QFont::Bold);
+    module->StdActions->UpdateActions();
+    QVERIFY(module->WPABold1->Checked());
+    // The actions stay disabled while no registered editor has been focused.
+    FreeWPDefaultActions();
+    module = WPDefaultActions()->FActions;
+    module->StdActions->UpdateActions();
+    QVERIFY(!module->WPABold1->Enabled());
 }
 
 void tst__dmQNWPActions::aLinkToAnotherControlRaises()
