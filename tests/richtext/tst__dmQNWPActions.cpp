@@ -134,6 +134,7 @@ private slots:
     void wrapperWithoutEnvironment();
 
     void moduleHoldsEveryAction();
+    void stdIconsHoldEveryPicture();
     void commandSettings_data();
     void commandSettings();
     void hiddenAndDisabledCommands_data();
@@ -471,6 +472,26 @@ void tst__dmQNWPActions::moduleHoldsEveryAction()
     QCOMPARE(module->WPAFontColor->Category(), QStringLiteral("WPT_COMBOS"));
 }
 
+void tst__dmQNWPActions::stdIconsHoldEveryPicture()
+{
+    TdmQNWPActions *module = WPDefaultActions()->FActions;
+    QCOMPARE(module->StdIcons->count(), 95);
+    QCOMPARE(module->StdIcons->size(), QSize(16, 16));
+    for (int i = 0; i < 95; ++i) {
+        const QImage image = module->StdIcons->image(i);
+        bool drawn = false;
+        for (int y = 0; y < image.height() && !drawn; ++y)
+            for (int x = 0; x < image.width() && !drawn; ++x)
+                drawn = qAlpha(image.pixel(x, y)) > 0;
+        QVERIFY2(drawn, qPrintable(QString::number(i)));
+    }
+    // Bound items show the list's picture.
+    const QImage expected = module->StdIcons->image(37).convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(module->XA_New->icon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32), expected);
+    QVERIFY(!module->WPABold1->icon().isNull());
+    QVERIFY(module->XA_DocProp->icon().isNull());
+}
+
 void tst__dmQNWPActions::commandSettings_data()
 {
     QTest::addColumn<QString>("name");
@@ -493,14 +514,14 @@ void tst__dmQNWPActions::commandSettings_data()
                                      << "Rechtschreibeprüfung während der Eingabe";
     QTest::newRow("XY_GraphicOptAsChar") << "XY_GraphicOptAsChar" << 1 << "" << -1 << "als Zeichen" << "Als Zeichen";
     QTest::newRow("XA_GraphicUnderText") << "XA_GraphicUnderText" << 6 << "" << -1 << "Unter dem Text" << "";
-    QTest::newRow("WPADeleteText1") << "WPADeleteText1" << 0 << "WPT_Edit" << -1 << "Text löschen" << "Text löschen";
+    QTest::newRow("WPADeleteText1") << "WPADeleteText1" << 0 << "WPT_Edit" << 28 << "Text löschen" << "Text löschen";
     QTest::newRow("WPAFontSize") << "WPAFontSize" << 0 << "" << -1 << "Schriftgrösse" << "";
     QTest::newRow("WPABkColor, English hint") << "WPABkColor" << 0 << "" << -1 << "Schrift Hintergrundfarbe"
                                               << "Text Background Color";
     // Texts from the word processor's language tables rather than the translation data.
     QTest::newRow("WPAStyleNames, from the tables") << "WPAStyleNames" << 0 << "" << -1 << "Formatvorlage"
                                                    << "Absatzformatvorlage";
-    QTest::newRow("WPABold1, from the tables") << "WPABold1" << 0 << "WPT_CharAttr" << -1 << "Fett" << "Fett";
+    QTest::newRow("WPABold1, from the tables") << "WPABold1" << 0 << "WPT_CharAttr" << 0 << "Fett" << "Fett";
 }
 
 void tst__dmQNWPActions::commandSettings()
