@@ -5,8 +5,10 @@
 #include <QAction>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMenuBar>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <QWidgetAction>
@@ -17,6 +19,47 @@
 TBarItem::TBarItem(TBarManager *manager, const QString &name) : QObject(manager), FManager(manager)
 {
     setObjectName(name);
+    if (manager)
+        manager->RegisterItem(this);
+}
+
+bool TBarItem::IsShown() const
+{
+    return FVisible == ivAlways && (!FBoundAction || FBoundVisible);
+}
+
+void TBarItem::SetBoundAction(QAction *action)
+{
+    if (FBoundAction == action)
+        return;
+    disconnect(FBoundChanged);
+    FBoundAction = action;
+    FBoundVisible = true;
+    if (action) {
+        FBoundChanged = connect(action, &QAction::changed, this, &TBarItem::BoundActionChanged);
+        BoundActionChanged();
+    } else {
+        NotifyChanged();
+    }
+}
+
+void TBarItem::BoundActionChanged()
+{
+    QAction *action = FBoundAction;
+    if (!action)
+        return;
+    const QVariant index = action->property("ImageIndex");
+    const bool wasShown = IsShown();
+    FCaption = action->text();
+    FHint = action->statusTip().isEmpty() ? action->toolTip() : action->statusTip();
+    FImageIndex = index.isValid() ? index.toInt() : -1;
+    FEnabled = action->isEnabled();
+    FBoundVisible = action->isVisible();
+    UpdateAction();
+    emit Changed();
+    // Only a change of what is shown needs the bars rebuilt.
+    if (FManager && wasShown != IsShown())
+        FManager->Changed();
 }
 
 TBarItem::~TBarItem() = default;
@@ -42,7 +85,10 @@ void TBarItem::UpdateAction()
     FAction->setText(FCaption);
     FAction->setToolTip(FHint.isEmpty() ? FCaption : FHint);
     FAction->setStatusTip(FHint);
-    FAction->setIcon(FManager ? FManager->Image(FImageIndex) : QIcon());
+    QIcon icon = FManager ? FManager->Image(FImageIndex) : QIcon();
+    if (icon.isNull() && FBoundAction)
+        icon = FBoundAction->icon();
+    FAction->setIcon(icon);
     FAction->setEnabled(FEnabled);
     FAction->setVisible(IsShown());
 }
@@ -95,11 +141,27 @@ TBarButton::TBarButton(TBarManager *manager, const QString &name) : TBarItem(man
     auto *action = new QAction(this);
     SetAction(action);
     connect(action, &QAction::triggered, this, [this](bool checked) {
+        if (QAction *bound = BoundAction()) {
+            // The command decides; the button follows its checked state.
+            bound->trigger();
+            BoundActionChanged();
+            return;
+        }
         if (FButtonStyle == bsChecked)
             FDown = checked;
         emit OnClick(this);
     });
     UpdateAction();
+}
+
+void TBarButton::BoundActionChanged()
+{
+    if (QAction *bound = BoundAction()) {
+        FDown = bound->isChecked();
+        if (bound->isCheckable())
+            FButtonStyle = bsChecked;
+    }
+    TBarItem::BoundActionChanged();
 }
 
 void TBarButton::UpdateAction()
@@ -353,6 +415,9 @@ void TBar::SetCaption(const QString &value)
 {
     FCaption = value;
     FToolBar->setWindowTitle(value);
+    FToolBar->setAccessibleName(value);
+    if (FMenuBar)
+        FMenuBar->setAccessibleName(value);
 }
 
 void TBar::SetVisible(bool value)
@@ -360,7 +425,7 @@ void TBar::SetVisible(bool value)
     if (FVisible == value)
         return;
     FVisible = value;
-    FToolBar->setVisible(value);
+    FToolBar->setVisible(IsShown());
 }
 
 void TBar::SetIsMainMenu(bool value)
@@ -376,6 +441,38 @@ void TBar::SetShowCaptions(bool value)
     FToolBar->setToolButtonStyle(value ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
 }
 
+void TBar::SetMenuBarStyle(bool value)
+{
+    if (FMenuBarStyle == value)
+        return;
+    FMenuBarStyle = value;
+    FToolBar->clear();
+    if (value) {
+        FMenuBar = new QMenuBar(FToolBar);
+        FMenuBar->setObjectName(objectName());
+        FMenuBar->setAccessibleName(FCaption);
+        FToolBar->addWidget(FMenuBar);
+    } else {
+        delete FMenuBar.data();
+    }
+    if (FManager)
+        FManager->Changed();
+}
+
+void TBar::SetDockingRow(int value)
+{
+    if (FRow == value)
+        return;
+    FRow = value;
+    if (FManager)
+        FManager->ArrangeBars();
+}
+
+bool TBar::IsShown() const
+{
+    return FVisible && !(FEmpty && FManager && FManager->HideEmptyBars());
+}
+
 TBarItemLink &TBar::AddItem(TBarItem *item, bool beginGroup)
 {
     FLinks.append({item, beginGroup});
@@ -388,6 +485,20 @@ void TBar::Rebuild()
 {
     if (!FToolBar)
         return;
+    if (FMenuBar) {
+        FMenuBar->clear();
+        FEmpty = true;
+        for (const TBarItemLink &link : std::as_const(FLinks)) {
+            if (!link.Item || !link.Item->IsShown())
+                continue;
+            if (link.BeginGroup && !FEmpty)
+                FMenuBar->addSeparator();
+            FMenuBar->addAction(link.Item->Action());
+            FEmpty = false;
+        }
+        FToolBar->setVisible(IsShown());
+        return;
+    }
     QList<QAction *> separators;
     const auto actions = FToolBar->actions();
     for (QAction *action : actions)
@@ -407,6 +518,8 @@ void TBar::Rebuild()
         FToolBar->addAction(link.Item->Action());
         anyShown = true;
     }
+    FEmpty = !anyShown;
+    FToolBar->setVisible(IsShown());
 }
 
 // ---------------------------------------------------------------------------
@@ -432,11 +545,66 @@ QWidget *TBarManager::DockControl()
         FDockLayout = new QVBoxLayout(FDockControl);
         FDockLayout->setContentsMargins(0, 0, 0, 0);
         FDockLayout->setSpacing(0);
-        for (const auto &bar : std::as_const(FBars))
-            if (bar)
-                FDockLayout->addWidget(bar->ToolBar());
+        ArrangeBars();
     }
     return FDockControl;
+}
+
+void TBarManager::ArrangeBars()
+{
+    if (!FDockLayout)
+        return;
+    // One row widget per docking row, its bars side by side from the left.
+    int rowCount = 0;
+    for (TBar *bar : Bars())
+        rowCount = qMax(rowCount, bar->DockingRow() + 1);
+    while (FRows.size() < rowCount) {
+        auto *row = new QWidget(FDockControl);
+        row->setObjectName(objectName() + QStringLiteral("Row%1").arg(FRows.size()));
+        auto *layout = new QHBoxLayout(row);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        layout->addStretch(1);
+        FDockLayout->addWidget(row);
+        FRows.append(row);
+    }
+    for (TBar *bar : Bars()) {
+        QWidget *row = FRows.at(qMax(0, bar->DockingRow()));
+        auto *layout = static_cast<QHBoxLayout *>(row->layout());
+        layout->removeWidget(bar->ToolBar());
+        bar->ToolBar()->setParent(row);
+        // Before the row's closing stretch.
+        layout->insertWidget(layout->count() - 1, bar->ToolBar());
+        // A menu bar takes its whole row.
+        if (bar->MenuBarStyle())
+            layout->setStretchFactor(bar->ToolBar(), 1);
+        bar->ToolBar()->setVisible(bar->IsShown());
+    }
+}
+
+void TBarManager::SetHideEmptyBars(bool value)
+{
+    FHideEmptyBars = value;
+    Changed();
+}
+
+void TBarManager::RegisterItem(TBarItem *item)
+{
+    if (!FItems.contains(item))
+        FItems.append(item);
+}
+
+TBar *TBarManager::BarByName(const QString &name) const
+{
+    for (TBar *bar : Bars())
+        if (bar->objectName() == name)
+            return bar;
+    return nullptr;
+}
+
+QList<TBarItemGroup *> TBarManager::Groups() const
+{
+    return findChildren<TBarItemGroup *>(QString(), Qt::FindDirectChildrenOnly);
 }
 
 void TBarManager::BeginUpdate()
@@ -498,8 +666,8 @@ TBar *TBarManager::AddBar(const QString &name)
     FBars.append(bar);
     if (auto *window = qobject_cast<QMainWindow *>(FForm.data()))
         window->addToolBar(Qt::TopToolBarArea, bar->ToolBar());
-    else if (FDockLayout)
-        FDockLayout->addWidget(bar->ToolBar());
+    else
+        ArrangeBars();
     Changed();
     return bar;
 }
@@ -507,7 +675,6 @@ TBar *TBarManager::AddBar(const QString &name)
 TBarButton *TBarManager::AddButton(const QString &name, const QString &caption, int imageIndex)
 {
     auto *button = new TBarButton(this, name);
-    FItems.append(button);
     BeginUpdate();
     button->SetCaption(caption);
     button->SetImageIndex(imageIndex);
@@ -518,7 +685,6 @@ TBarButton *TBarManager::AddButton(const QString &name, const QString &caption, 
 TBarCombo *TBarManager::AddCombo(const QString &name, const QString &caption)
 {
     auto *combo = new TBarCombo(this, name);
-    FItems.append(combo);
     combo->SetCaption(caption);
     return combo;
 }

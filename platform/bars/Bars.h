@@ -10,6 +10,7 @@
 
 #include <QIcon>
 #include <QList>
+#include <QMenuBar>
 #include <QObject>
 #include <QPointer>
 #include <QSize>
@@ -19,7 +20,9 @@
 
 class QAction;
 class QComboBox;
+class QHBoxLayout;
 class QMainWindow;
+class QMenu;
 class QToolBar;
 class QVBoxLayout;
 class QWidget;
@@ -75,11 +78,20 @@ public:
     bool Enabled() const { return FEnabled; }
     void SetEnabled(bool value);
 
-    // Visible on a bar: the item's own visibility is ivAlways.
-    bool IsShown() const { return FVisible == ivAlways; }
+    // Visible on a bar: the item's own visibility is ivAlways and a bound action is visible.
+    bool IsShown() const;
 
     // The Qt action that stands for this item on bars and menus.
     QAction *Action() const { return FAction; }
+
+    // The command the item runs: caption, image, hint, checked, enabled and visible state
+    // follow it, and the item triggers it. Null unbinds; the item's own values stay.
+    QAction *BoundAction() const { return FBoundAction; }
+    void SetBoundAction(QAction *action);
+
+    // Index into the manager's categories.
+    int Category() const { return FCategory; }
+    void SetCategory(int value) { FCategory = value; }
 
 signals:
     void Changed();
@@ -87,6 +99,8 @@ signals:
 protected:
     // Pushes the model's state into the action; subclasses add their own.
     virtual void UpdateAction();
+    // Takes caption, hint, image and states from the bound action.
+    virtual void BoundActionChanged();
     void SetAction(QAction *action);
     void NotifyChanged();
 
@@ -94,6 +108,10 @@ private:
     friend class TBarManager;
     QPointer<TBarManager> FManager;
     QAction *FAction = nullptr;
+    QPointer<QAction> FBoundAction;
+    QMetaObject::Connection FBoundChanged;
+    bool FBoundVisible = true;
+    int FCategory = 0;
     QString FCaption;
     QString FHint;
     int FImageIndex = -1;
@@ -141,6 +159,7 @@ signals:
 
 protected:
     void UpdateAction() override;
+    void BoundActionChanged() override;
 
 private:
     TButtonStyle FButtonStyle = bsDefault;
@@ -252,6 +271,16 @@ public:
     // Shows the items' captions beside their images (the default) or images only.
     bool ShowCaptions() const { return FShowCaptions; }
     void SetShowCaptions(bool value);
+    // Shows the items as a menu bar (sub-items open their menus; Alt and the captions'
+    // mnemonics reach them) instead of tool buttons.
+    bool MenuBarStyle() const { return FMenuBarStyle; }
+    void SetMenuBarStyle(bool value);
+    QMenuBar *MenuBar() const { return FMenuBar; }
+    // The row of the top dock the bar sits in (0 first); bars of one row stand side by side.
+    int DockingRow() const { return FRow; }
+    void SetDockingRow(int value);
+    // Shown on the dock: visible, and not empty while the manager hides empty bars.
+    bool IsShown() const;
 
     TBarItemLink &AddItem(TBarItem *item, bool beginGroup = false);
     QList<TBarItemLink> ItemLinks() const { return FLinks; }
@@ -264,11 +293,15 @@ public:
 private:
     QPointer<TBarManager> FManager;
     QPointer<QToolBar> FToolBar;
+    QPointer<QMenuBar> FMenuBar;
     QList<TBarItemLink> FLinks;
     QString FCaption;
     bool FVisible = true;
     bool FIsMainMenu = false;
     bool FShowCaptions = true;
+    bool FMenuBarStyle = false;
+    bool FEmpty = false;
+    int FRow = 0;
 };
 
 // Owns the items, groups and bars of one form and docks the bars into it.
@@ -306,9 +339,22 @@ public:
     QList<TBar *> Bars() const;
     QList<TBarItem *> Items() const;
     TBarItem *ItemByName(const QString &name) const;
+    TBar *BarByName(const QString &name) const;
+    QList<TBarItemGroup *> Groups() const;
+
+    // The categories the items are sorted into, by name.
+    QStringList Categories() const { return FCategories; }
+    void SetCategories(const QStringList &value) { FCategories = value; }
+    // Bars without a shown item are hidden while this is set.
+    bool HideEmptyBars() const { return FHideEmptyBars; }
+    void SetHideEmptyBars(bool value);
 
     // Called by items, bars and groups when their shown state changed.
     void Changed();
+    // Items enter themselves when they are made.
+    void RegisterItem(TBarItem *item);
+    // Places the bars into their rows again (after a row changed).
+    void ArrangeBars();
 
 signals:
     // The bars were rebuilt (after a change outside an update, or at EndUpdate).
@@ -322,6 +368,9 @@ private:
     QVBoxLayout *FDockLayout = nullptr;
     QList<QPointer<TBar>> FBars;
     QList<QPointer<TBarItem>> FItems;
+    QList<QWidget *> FRows;
+    QStringList FCategories;
+    bool FHideEmptyBars = false;
     TBarImageSource FImages;
     QSize FImageSize{16, 16};
     qn::ImageChangeLink *FImageLink = nullptr;

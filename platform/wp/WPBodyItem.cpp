@@ -82,6 +82,7 @@ void TWPBodyItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *optio
     }, decorations);
     if (m_edit->ViewOptions() & wpShowGridlines)
         drawGridlines(painter, document(), option->exposedRect);
+    m_edit->paintMisspellMarks(painter, option->exposedRect);
 }
 
 bool TWPBodyItem::sceneEvent(QEvent *event)
@@ -146,10 +147,10 @@ void TWPBodyItem::contextMenuEvent(QGraphicsSceneContextMenuEvent *event)
 {
     // A picture under the pointer gets the graphic menu, other places the text menu;
     // without the menu in question the standard editing menu shows.
-    QMenu *menu = m_edit->pictureAt(event->pos()) ? m_edit->GraphicPopupMenu() : m_edit->PopupMenu();
+    qn::PopupMenu *menu = m_edit->pictureAt(event->pos()) ? m_edit->GraphicPopupMenu() : m_edit->PopupMenu();
     if (menu) {
         event->accept();
-        menu->popup(event->screenPos());
+        menu->Popup(event->screenPos().x(), event->screenPos().y());
         return;
     }
     QGraphicsTextItem::contextMenuEvent(event);

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "MenuModel.h"
 #include "WPDocument.h"
 #include "WPPageModel.h"
 #include "WPRichTextEditing.h"
+#include "WPSpellInterface.h"
 
 #include <QColor>
 #include <QGraphicsView>
@@ -202,10 +204,27 @@ public:
     // Copies what printing needs (page setup, paper colour, headers and footers).
     void AssignPrintProperties(const TWPCustomRtfEdit *source);
 
-    QMenu *PopupMenu() const { return m_popupMenu; }
-    void SetPopupMenu(QMenu *menu) { m_popupMenu = menu; }
-    QMenu *GraphicPopupMenu() const { return m_graphicPopupMenu; }
-    void SetGraphicPopupMenu(QMenu *menu) { m_graphicPopupMenu = menu; }
+    // The context menus: the text menu, and the menu over a picture. Each pops up through its
+    // Popup, so a menu that stands in for another can show that one instead.
+    qn::PopupMenu *PopupMenu() const { return m_popupMenu; }
+    void SetPopupMenu(qn::PopupMenu *menu) { m_popupMenu = menu; }
+    qn::PopupMenu *GraphicPopupMenu() const { return m_graphicPopupMenu; }
+    void SetGraphicPopupMenu(qn::PopupMenu *menu) { m_graphicPopupMenu = menu; }
+
+    // Rulers: the paper of the page in view in viewport pixels (in the normal view the text's
+    // own area, without margins), and the pixels a twip takes at the zoom in force.
+    QRectF RulerPaperRect() const;
+    qreal PixelsPerTwip() const;
+
+    // Spelling: the dialogs and spell-as-you-go go through the installed spell interface.
+    // The misspelt words are marked while the body text is painted, never in the document.
+    void StartSpellCheck(TWPStartSpellCheckMode mode);
+    bool SpellAsYouGo() const { return m_spellAsYouGo; }
+    // Draws the marks of the misspelt words on screen within area (document coordinates).
+    void paintMisspellMarks(QPainter *painter, const QRectF &area);
+private:
+    bool m_spellAsYouGo = false;
+public:
 
     // The after-load event of the control, fired after every load with the control as Sender.
     std::function<void(QObject *Sender)> AfterLoadText;
@@ -298,8 +317,8 @@ private:
     QTimer m_caretTimer;
     QString m_lastFileName;
     QString m_lastFormatName;
-    QPointer<QMenu> m_popupMenu;
-    QPointer<QMenu> m_graphicPopupMenu;
+    QPointer<qn::PopupMenu> m_popupMenu;
+    QPointer<qn::PopupMenu> m_graphicPopupMenu;
 
     // Standard actions and edit-box links (WPEditBoxLink.cpp).
 public:
@@ -351,6 +370,8 @@ public:
     bool InsertGraphicDialog(const QString &FileName = QString(), const QString &Filter = QString());
     // Qt's font dialog on the selection.
     bool FontSelect();
+    // Shows the document's headers and footers as they are after changes to their list.
+    void UpdateHeadersFooters();
     // Fires OnOpenDialog; True when its handler took the request.
     bool OpenDialog(TWPCustomRtfEditDialog dialog);
     std::function<void(QObject *Sender, TWPCustomRtfEditDialog DialogType, bool &ResultValue)> OnOpenDialog;

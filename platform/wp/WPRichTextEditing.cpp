@@ -661,6 +661,12 @@ TWPActivePar TWPCustomRtfEdit::ActivePar()
     return TWPActivePar(this, textCursor().position());
 }
 
+void TWPCustomRtfEdit::UpdateHeadersFooters()
+{
+    takeRecordsFromDocument();
+    ReformatAll(true, false);
+}
+
 bool TWPCustomRtfEdit::OpenDialog(TWPCustomRtfEditDialog dialog)
 {
     bool result = false;

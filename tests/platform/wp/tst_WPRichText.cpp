@@ -403,27 +403,35 @@ void tst_WPRichText::contextMenus()
     c.insertImage(image);
     edit.show();
     QVERIFY(QTest::qWaitForWindowExposed(&edit));
-    QMenu text;
-    QMenu graphic;
-    text.addAction(QStringLiteral("text"));
-    graphic.addAction(QStringLiteral("graphic"));
+    qn::PopupMenu text;
+    qn::PopupMenu graphic;
+    auto *textItem = new qn::MenuItem(&text);
+    textItem->setCaption(QStringLiteral("text"));
+    text.Items()->add(textItem);
+    auto *graphicItem = new qn::MenuItem(&graphic);
+    graphicItem->setCaption(QStringLiteral("graphic"));
+    graphic.Items()->add(graphicItem);
     edit.SetPopupMenu(&text);
     edit.SetGraphicPopupMenu(&graphic);
     QTextLine line = edit.document()->begin().layout()->lineAt(0);
     const QRectF br = edit.document()->documentLayout()->blockBoundingRect(edit.document()->begin());
+    QPoint lastAt;
     auto menuAt = [&](qreal x) {
         const QPoint at = edit.mapFromScene(br.topLeft() + QPointF(x, line.height() - 10));
-        QContextMenuEvent event(QContextMenuEvent::Mouse, at, edit.viewport()->mapToGlobal(at));
+        lastAt = edit.viewport()->mapToGlobal(at);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, lastAt);
         QApplication::sendEvent(edit.viewport(), &event);
     };
+    auto shown = [](const qn::PopupMenu &menu) { return menu.shownMenu() && menu.shownMenu()->isVisible(); };
     menuAt(10);
-    QVERIFY(text.isVisible());
-    QVERIFY(!graphic.isVisible());
-    text.hide();
+    QVERIFY(shown(text));
+    QVERIFY(!shown(graphic));
+    QCOMPARE(text.PopupPoint(), lastAt);
+    text.shownMenu()->hide();
     menuAt(line.cursorToX(13) + 30);
-    QVERIFY(graphic.isVisible());
-    QVERIFY(!text.isVisible());
-    graphic.hide();
+    QVERIFY(shown(graphic));
+    QVERIFY(!shown(text));
+    graphic.shownMenu()->hide();
 }
 
 void tst_WPRichText::editingOnSheets_data()
@@ -521,13 +529,15 @@ void tst_WPRichText::editingOnSheets()
     QTest::mouseClick(edit.viewport(), Qt::LeftButton, Qt::NoModifier, inWord);
     QTest::mouseDClick(edit.viewport(), Qt::LeftButton, Qt::NoModifier, inWord);
     QCOMPARE(edit.textCursor().selectedText(), paragraph.section(QLatin1Char(' '), 0, 0));
-    QMenu menu;
-    menu.addAction(QStringLiteral("text"));
+    qn::PopupMenu menu;
+    auto *menuItem = new qn::MenuItem(&menu);
+    menuItem->setCaption(QStringLiteral("text"));
+    menu.Items()->add(menuItem);
     edit.SetPopupMenu(&menu);
     QContextMenuEvent event(QContextMenuEvent::Mouse, inWord, edit.viewport()->mapToGlobal(inWord));
     QApplication::sendEvent(edit.viewport(), &event);
-    QVERIFY(menu.isVisible());
-    menu.hide();
+    QVERIFY(menu.shownMenu() && menu.shownMenu()->isVisible());
+    menu.shownMenu()->hide();
 
     if (mode == WPZoom::DoublePage) {
         // A selection from the first page into the second shows on both sheets; the caret

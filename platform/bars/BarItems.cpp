@@ -1,0 +1,292 @@
+#include "BarItems.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QPixmap>
+#include <QWidgetAction>
+
+// ---------------------------------------------------------------------------
+// TBarItemLinks
+
+TBarItemLink &TBarItemLinks::AddItem(TBarItem *item, bool beginGroup)
+{
+    FLinks.append({item, beginGroup});
+    return FLinks.last();
+}
+
+bool TBarItemLinks::HasShownItems() const
+{
+    for (const TBarItemLink &link : FLinks) {
+        if (!link.Item || !link.Item->IsShown())
+            continue;
+        if (auto *sub = qobject_cast<TBarSubItem *>(link.Item.data()); sub && !sub->HasShownItems())
+            continue;
+        return true;
+    }
+    return false;
+}
+
+void TBarItemLinks::RenderInto(QMenu *menu) const
+{
+    menu->clear();
+    bool anyShown = false;
+    for (const TBarItemLink &link : FLinks) {
+        if (!link.Item || !link.Item->IsShown())
+            continue;
+        if (auto *sub = qobject_cast<TBarSubItem *>(link.Item.data())) {
+            sub->Rebuild();
+            if (!sub->HasShownItems())
+                continue;
+        }
+        if (link.BeginGroup && anyShown)
+            menu->addSeparator();
+        menu->addAction(link.Item->Action());
+        anyShown = true;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// TBarSubItem
+
+TBarSubItem::TBarSubItem(TBarManager *manager, const QString &name) : TBarItem(manager, name)
+{
+    auto *action = new QAction(this);
+    FMenu = new QMenu();
+    FMenu->setObjectName(name);
+    action->setMenu(FMenu);
+    SetAction(action);
+    // The menu is filled when the bars are rebuilt and again right before it opens, so that
+    // it shows the items' current visibility.
+    connect(FMenu, &QMenu::aboutToShow, this, &TBarSubItem::Rebuild);
+    if (manager)
+        connect(manager, &TBarManager::Rebuilt, this, &TBarSubItem::Rebuild);
+    UpdateAction();
+}
+
+TBarSubItem::~TBarSubItem()
+{
+    delete FMenu;
+}
+
+TBarItemLink &TBarSubItem::AddItem(TBarItem *item, bool beginGroup)
+{
+    TBarItemLink &link = TBarItemLinks::AddItem(item, beginGroup);
+    if (BarManager())
+        BarManager()->Changed();
+    return link;
+}
+
+void TBarSubItem::Rebuild()
+{
+    RenderInto(FMenu);
+    FMenu->setTitle(Caption());
+    UpdateAction();
+}
+
+void TBarSubItem::UpdateAction()
+{
+    TBarItem::UpdateAction();
+    if (QAction *action = Action())
+        action->setVisible(IsShown() && HasShownItems());
+}
+
+// ---------------------------------------------------------------------------
+// TBarStatic
+
+class TBarStatic::LabelAction : public QWidgetAction
+{
+public:
+    explicit LabelAction(TBarStatic *item) : QWidgetAction(item) {}
+    void Sync()
+    {
+        const auto widgets = createdWidgets();
+        for (QWidget *widget : widgets)
+            if (auto *label = qobject_cast<QLabel *>(widget))
+                label->setText(text());
+    }
+
+protected:
+    QWidget *createWidget(QWidget *parent) override
+    {
+        auto *label = new QLabel(text(), parent);
+        label->setObjectName(objectName());
+        label->setContentsMargins(4, 0, 4, 0);
+        return label;
+    }
+};
+
+TBarStatic::TBarStatic(TBarManager *manager, const QString &name) : TBarItem(manager, name)
+{
+    SetAction(new LabelAction(this));
+    UpdateAction();
+}
+
+void TBarStatic::UpdateAction()
+{
+    TBarItem::UpdateAction();
+    if (auto *action = static_cast<LabelAction *>(Action()))
+        action->Sync();
+}
+
+// ---------------------------------------------------------------------------
+// TBarColorCombo
+
+class TBarColorCombo::EditorAction : public QWidgetAction
+{
+public:
+    explicit EditorAction(TBarColorCombo *combo) : QWidgetAction(combo), FCombo(combo) {}
+    QList<QWidget *> Widgets() const { return createdWidgets(); }
+
+protected:
+    QWidget *createWidget(QWidget *parent) override { return FCombo->CreateEditor(parent); }
+
+private:
+    TBarColorCombo *FCombo;
+};
+
+namespace {
+
+QIcon ColorSwatch(const QColor &color)
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setPen(Qt::darkGray);
+    painter.setBrush(color.isValid() ? QBrush(color) : QBrush(Qt::white));
+    painter.drawRect(1, 1, 13, 13);
+    if (!color.isValid())
+        painter.drawLine(2, 13, 13, 2);
+    return QIcon(pixmap);
+}
+
+} // namespace
+
+TBarColorCombo::TBarColorCombo(TBarManager *manager, const QString &name) : TBarItem(manager, name)
+{
+    SetAction(new EditorAction(this));
+    UpdateAction();
+}
+
+QList<QColor> TBarColorCombo::StandardColors()
+{
+    return {QColor(),          QColor(0, 0, 0),       QColor(128, 0, 0),   QColor(0, 128, 0),
+            QColor(128, 128, 0), QColor(0, 0, 128),     QColor(128, 0, 128), QColor(0, 128, 128),
+            QColor(128, 128, 128), QColor(192, 192, 192), QColor(255, 0, 0),   QColor(0, 255, 0),
+            QColor(255, 255, 0), QColor(0, 0, 255),     QColor(255, 0, 255), QColor(0, 255, 255),
+            QColor(255, 255, 255)};
+}
+
+QWidget *TBarColorCombo::CreateEditor(QWidget *parent)
+{
+    auto *box = new QComboBox(parent);
+    box->setObjectName(objectName());
+    box->setAccessibleName(Caption());
+    const auto colors = StandardColors();
+    for (const QColor &color : colors)
+        box->addItem(ColorSwatch(color), color.isValid() ? color.name() : QString(), color);
+    box->setFixedWidth(56);
+    connect(box, &QComboBox::activated, this, [this, box](int index) {
+        if (!FSyncing)
+            UserSelect(box->itemData(index).value<QColor>());
+    });
+    FSyncing = true;
+    box->setCurrentIndex(qMax(0, colors.indexOf(FColor)));
+    FSyncing = false;
+    return box;
+}
+
+QList<QComboBox *> TBarColorCombo::Editors() const
+{
+    QList<QComboBox *> result;
+    const auto widgets = static_cast<EditorAction *>(Action())->Widgets();
+    for (QWidget *widget : widgets)
+        if (auto *box = qobject_cast<QComboBox *>(widget))
+            result.append(box);
+    return result;
+}
+
+void TBarColorCombo::SyncEditors()
+{
+    FSyncing = true;
+    const auto colors = StandardColors();
+    const auto editors = Editors();
+    for (QComboBox *box : editors) {
+        int index = colors.indexOf(FColor);
+        if (index < 0) {
+            // A colour outside the standard ones is shown as an extra entry.
+            index = box->findData(FColor);
+            if (index < 0) {
+                box->addItem(ColorSwatch(FColor), FColor.name(), FColor);
+                index = box->count() - 1;
+            }
+        }
+        box->setCurrentIndex(index);
+        box->setEnabled(Enabled());
+        box->setToolTip(Hint().isEmpty() ? Caption() : Hint());
+        box->setAccessibleName(Caption());
+    }
+    FSyncing = false;
+}
+
+void TBarColorCombo::UpdateAction()
+{
+    TBarItem::UpdateAction();
+    SyncEditors();
+}
+
+void TBarColorCombo::SetColor(const QColor &value)
+{
+    FColor = value;
+    SyncEditors();
+}
+
+void TBarColorCombo::UserSelect(const QColor &color)
+{
+    SetColor(color);
+    emit OnChange(this);
+}
+
+// ---------------------------------------------------------------------------
+// TBarControlContainerItem
+
+TBarControlContainerItem::TBarControlContainerItem(TBarManager *manager, const QString &name)
+    : TBarItem(manager, name)
+{
+    SetAction(new QWidgetAction(this));
+    UpdateAction();
+}
+
+void TBarControlContainerItem::SetControl(QWidget *control)
+{
+    FControl = control;
+    static_cast<QWidgetAction *>(Action())->setDefaultWidget(control);
+    NotifyChanged();
+}
+
+// ---------------------------------------------------------------------------
+// TBarPopupMenu
+
+TBarPopupMenu::TBarPopupMenu(TBarManager *manager, const QString &name)
+    : QObject(manager), FManager(manager)
+{
+    setObjectName(name);
+    FMenu = new QMenu();
+    FMenu->setObjectName(name);
+}
+
+TBarPopupMenu::~TBarPopupMenu()
+{
+    delete FMenu;
+}
+
+void TBarPopupMenu::Popup(int X, int Y)
+{
+    FPopupPoint = QPoint(X, Y);
+    emit OnPopup(this);
+    RenderInto(FMenu);
+    if (!FMenu->isEmpty())
+        FMenu->popup(FPopupPoint);
+}
