@@ -135,6 +135,10 @@ void TdmQNWPActions::createComponents()
     createActions();
     createDialogs();
     createStyles();
+    WPPagePropDlg1 = new TWPPagePropDlg(this);
+    WPPagePropDlg1->setObjectName(QStringLiteral("WPPagePropDlg1"));
+    WPPagePropDlg1->SetUpdatePrinter(false);
+    WPPagePropDlg1->SetOptions(TWPPagePropDlgOptions(ppoGetPrinterPaperList | ppoHeaderFooterMargins));
     createSpellController();
     createTranslations();
 }
@@ -308,6 +312,7 @@ void TdmQNWPActions::createTranslations()
 
 void TdmQNWPActions::DataModuleCreate(QObject *)
 {
+    FSymbolDlg = new TWPSymbolDlgEx(this);
     for (TAction *action : {XA_InsColumnBreak, XA_Col_Off, XA_InsertTextBox})
         action->SetVisible(false);
     for (TAction *action : {XA_InsColumnBreak, XA_Col_Off, XA_Col_2, XA_Col_3, XA_Col_4, XA_InsertTextBox})

@@ -134,6 +134,8 @@ private slots:
     void wrapperWithoutEnvironment();
 
     void moduleHoldsEveryAction();
+    void componentsCarryTheirSettings();
+    void everyCommandSpeaksGerman();
     void stdIconsHoldEveryPicture();
     void commandSettings_data();
     void commandSettings();
@@ -470,6 +472,55 @@ void tst__dmQNWPActions::moduleHoldsEveryAction()
     QVERIFY(module->WPAFontSize->UseOwnCaption());
     QVERIFY(!module->WPAStyleNames->UseOwnCaption());
     QCOMPARE(module->WPAFontColor->Category(), QStringLiteral("WPT_COMBOS"));
+}
+
+void tst__dmQNWPActions::componentsCarryTheirSettings()
+{
+    TdmQNWPActions *m = WPDefaultActions()->FActions;
+    QCOMPARE(m->WPTableDlg1->Options(), TWPTableDlgOptions(wpNestingAsInEditOptions));
+    QVERIFY(!m->WPParagraphPropDlg1->AutoUpdate());
+    QVERIFY(!m->WPParagraphBorderDlg1->AutoUpdate());
+    QVERIFY(m->WPTabDlg1->OnShowDialog);
+    QVERIFY(!m->WPPagePropDlg1->UpdatePrinter());
+    QCOMPARE(m->WPPagePropDlg1->Options(), TWPPagePropDlgOptions(ppoGetPrinterPaperList | ppoHeaderFooterMargins));
+    QVERIFY(m->FSymbolDlg);
+    QVERIFY(m->FPreviewDlg);
+    QVERIFY(m->FPreviewDlg->Modal());
+    QCOMPARE(m->FPreviewDlg->DefaultWidth(), 800);
+    QCOMPARE(m->FPreviewDlg->DefaultHeight(), 600);
+    QVERIFY(m->FLanguageControl);
+    QVERIFY(!m->FHeaderFooterForm);
+    QCOMPARE(m->WPStyleCollection1->Styles().size(), 3);
+    QCOMPARE(m->WPStyleCollection1->Styles()[1].NextStyleName, QStringLiteral("Headline_2"));
+    TWPSpellController *spell = m->WPSpellController1;
+    QVERIFY(spell->Active());
+    QCOMPARE(spell->RegistryPath(), QStringLiteral("Software\\Halvorn software gmbh\\WPSpell"));
+    QCOMPARE(spell->INIFilePath(), QStringLiteral("{app}wpspell.ini"));
+    QCOMPARE(spell->CurrentLanguage(), 1031);
+    QCOMPARE(spell->SoundexScanTable().size(), 26);
+    QCOMPARE(spell->SoundexScanTable().first(), QStringLiteral("a:edä"));
+    QCOMPARE(spell->SoundexScanTable().last(), QStringLiteral("z:xs"));
+    QCOMPARE(m->siLang->Languages(), (QStringList{"EN", "DE", "FR", "IT"}));
+}
+
+void tst__dmQNWPActions::everyCommandSpeaksGerman()
+{
+    TdmQNWPActions *m = WPDefaultActions()->FActions;
+    int commands = 0;
+    for (TAction *action : m->StdActions->actions()) {
+        if (!action->Name().startsWith(QLatin1String("X")))
+            continue;
+        ++commands;
+        const QStringList captions = m->siLang->PropertyTexts(action->Name() + QStringLiteral(".Caption"));
+        const QString german = captions.value(1).isEmpty() ? captions.value(0) : captions.value(1);
+        QCOMPARE(action->Caption(), german);
+        QVERIFY(!german.isEmpty());
+    }
+    QCOMPARE(commands, 76);
+    // Switched back to English, the form's captions return.
+    QVERIFY(m->SetLanguage(QStringLiteral("EN")));
+    QCOMPARE(m->XA_SaveAs->Caption(), QStringLiteral("Save As ..."));
+    QCOMPARE(m->XA_FieldsMarkers->Hint(), QStringLiteral("Fields Markers"));
 }
 
 void tst__dmQNWPActions::stdIconsHoldEveryPicture()
