@@ -2,6 +2,7 @@
 
 #include "WPPrinting.h"
 #include "WPRichTextEditing.h"
+#include "WPSpellInterface.h"
 
 #include <QApplication>
 #include <QFontDatabase>
@@ -449,6 +450,22 @@ const QHash<QString, Behaviour> &behaviours()
                                                     [](TWPCustomRtfEdit *e, const TWPToolsAction *a) {
                                                         return hasSelection(e, a) && editable(e, a);
                                                     }});
+        // Spelling, through the installed spell checker.
+        const auto spellInstalled = [](TWPCustomRtfEdit *, const TWPToolsAction *) {
+            return TWPSpellInterface::Installed() != nullptr;
+        };
+        b.insert(QStringLiteral("TWPASpellcheck"),
+                 {[](TWPCustomRtfEdit *e, const TWPToolsAction *) { e->StartSpellCheck(wpStartSpellCheck); }, {},
+                  spellInstalled});
+        b.insert(QStringLiteral("TWPAStartThesaurus"),
+                 {[](TWPCustomRtfEdit *e, const TWPToolsAction *) { e->StartSpellCheck(wpStartThesuarus); }, {},
+                  spellInstalled});
+        b.insert(QStringLiteral("TWPASpellAsYouGo"),
+                 {[](TWPCustomRtfEdit *e, const TWPToolsAction *) {
+                      e->StartSpellCheck(e->SpellAsYouGo() ? wpStopSpellAsYouGo : wpStartSpellAsYouGo);
+                  },
+                  [](TWPCustomRtfEdit *e, const TWPToolsAction *) { return e->SpellAsYouGo(); },
+                  spellInstalled});
         // Tables.
         b.insert(QStringLiteral("TWPACreateTable"),
                  {[](TWPCustomRtfEdit *e, const TWPToolsAction *) {

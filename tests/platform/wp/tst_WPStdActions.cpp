@@ -1,6 +1,7 @@
 #include "WPStdActions.h"
 
 #include "WPRichTextEditing.h"
+#include "WPSpellInterface.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -129,6 +130,7 @@ private slots:
     void actionsActOnTheEditor_data();
     void actionsActOnTheEditor();
     void withoutAnEditorTheActionsAreDisabled();
+    void spellingGoesToTheInstalledChecker();
     void editControlsShowAndApply_data();
     void editControlsShowAndApply();
 };
@@ -270,6 +272,33 @@ void tst_WPStdActions::withoutAnEditorTheActionsAreDisabled()
     f.select(0, 5);
     bold->trigger();
     QCOMPARE(f.fact(QStringLiteral("bold")), QStringLiteral("0"));
+}
+
+void tst_WPStdActions::spellingGoesToTheInstalledChecker()
+{
+    struct Recorder : TWPSpellInterface
+    {
+        QList<TWPStartSpellCheckMode> modes;
+        void StartSpellCheck(TWPCustomRtfEdit *, TWPStartSpellCheckMode mode) override { modes << mode; }
+        QList<TWPMisspelling> Misspellings(TWPCustomRtfEdit *, const QTextBlock &) override { return {}; }
+    } recorder;
+    Fixture f;
+    QVERIFY(f.show());
+    TAction *asYouGo = f.action(QStringLiteral("WPASpellAsYouGo1"));
+    f.list.UpdateActions();
+    QVERIFY(!asYouGo->Enabled()); // no spell checker installed
+    TWPSpellInterface::Install(&recorder);
+    f.list.UpdateActions();
+    QVERIFY(asYouGo->Enabled());
+    asYouGo->trigger();
+    QVERIFY(asYouGo->Checked());
+    asYouGo->trigger();
+    QVERIFY(!asYouGo->Checked());
+    f.action(QStringLiteral("WPASpellcheck1"))->trigger();
+    f.action(QStringLiteral("WPAStartThesaurus1"))->trigger();
+    TWPSpellInterface::Install(nullptr);
+    QCOMPARE(recorder.modes, (QList<TWPStartSpellCheckMode>{wpStartSpellAsYouGo, wpStopSpellAsYouGo, wpStartSpellCheck,
+                                                             wpStartThesuarus}));
 }
 
 void tst_WPStdActions::editControlsShowAndApply_data()
