@@ -87,10 +87,12 @@ protected:
     // The control's rectangle in screen coordinates.
     static QRect GetControlScreenRect(QWidget *AControl);
 
+    // Withdraws the action from the manager; does nothing while not registered.
+    void UnRegisterAction();
+
 private:
     IPtr<IPluginComponentOwner> GetPluginComponentOwner();
     IPtr<IGuideWalkManager> Manager();
-    void UnRegisterAction();
 
     QString FIdentifier;
     QString FCaption;

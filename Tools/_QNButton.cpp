@@ -146,6 +146,9 @@ TQNButton::TQNButton(QWidget *parent) : QWidget(parent)
     m_buttonPainter->Glyph()->OnChange = nullptr;
     connect(m_buttonPainter->LookAndFeel(), &qn::LookAndFeel::changed, this, qOverload<>(&QWidget::update));
     resize(ScaleToScreenDPI(this, 75), ScaleToScreenDPI(this, 25));
+    // Built by a loading form, the button loads with it; made in code, it is loaded now.
+    if (!qn::whenLoaded(this, [this] { Loaded(); }))
+        Loaded();
 }
 
 TQNButton::~TQNButton()
@@ -402,6 +405,8 @@ void TQNButton::SetIconLeft(bool value)
 
 void TQNButton::SetImageList(qn::ImageList *value)
 {
+    // The old list reaches the button no more, neither by its changes nor by its removal.
+    disconnect(m_imageListRemoval);
     delete m_imageChangeLink;
     m_imageChangeLink = nullptr;
     m_imageList = value;
@@ -411,13 +416,33 @@ void TQNButton::SetImageList(qn::ImageList *value)
         m_imageChangeLink->onChange = [this](qn::ImageChangeLink *) { ButtonChanged(); };
         m_imageChangeLink->setImages(value);
         // The list's removal clears the property.
-        connect(value, &QObject::destroyed, this, [this] {
+        m_imageListRemoval = connect(value, &QObject::destroyed, this, [this] {
             delete m_imageChangeLink;
             m_imageChangeLink = nullptr;
             ButtonChanged();
         });
     }
     ButtonChanged();
+}
+
+void TQNButton::SetToolbarAlign(int value)
+{
+    m_toolbarAlign = value;
+    AdjustBounds();
+}
+
+void TQNButton::SetToolbarPos(int value)
+{
+    if (value == m_toolbarPos)
+        return;
+    m_toolbarPos = value;
+    AdjustBounds();
+}
+
+void TQNButton::UnRegisterGuideWalkAction()
+{
+    if (m_guideWalkAction)
+        m_guideWalkAction->UnRegisterAction();
 }
 
 void TQNButton::SetImageIndex(int value)
@@ -632,10 +657,6 @@ void TQNButton::clickByAccelerator()
 
 bool TQNButton::event(QEvent *event)
 {
-    if (event->type() == QEvent::Polish && m_loading) {
-        // The form has set every property: the button's loading ends here.
-        Loaded();
-    }
     if (event->type() == QEvent::Show && !m_windowSized) {
         // The caption can be measured once the window exists: size again, and the guided
         // tour learns of the button.
@@ -694,6 +715,21 @@ void TQNButton::mousePressEvent(QMouseEvent *event)
     update();
 }
 
+void TQNButton::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mouseDoubleClickEvent(event);
+        return;
+    }
+    // The second press of a double click raises OnDblClick and shows the pressed look; its
+    // release does not click again.
+    event->accept();
+    m_mouseDown = true;
+    m_doubleClickPress = true;
+    update();
+    emit OnDblClick();
+}
+
 void TQNButton::mouseMoveEvent(QMouseEvent *event)
 {
     QWidget::mouseMoveEvent(event);
@@ -705,10 +741,11 @@ void TQNButton::mouseReleaseEvent(QMouseEvent *event)
 {
     QWidget::mouseReleaseEvent(event);
     if (event->button() == Qt::LeftButton) {
-        const bool wasDown = m_mouseDown;
+        const bool clicks = m_mouseDown && !m_doubleClickPress;
         m_mouseDown = false;
+        m_doubleClickPress = false;
         update();
-        if (wasDown && rect().contains(event->position().toPoint()))
+        if (clicks && rect().contains(event->position().toPoint()))
             Click();
         return;
     }

@@ -58,6 +58,7 @@ class TQNButtonGuideWalkAction : public TCustomGuideWalkAction
 
 public:
     explicit TQNButtonGuideWalkAction(TQNButton *AOwner);
+    using TCustomGuideWalkAction::UnRegisterAction;
 
 protected:
     QString GetIdentifier() override;
@@ -129,6 +130,8 @@ class TQNButton : public QWidget,
     Q_PROPERTY(bool UseGlobalRessourceIcons READ UseGlobalRessourceIcons WRITE SetUseGlobalRessourceIcons)
     Q_PROPERTY(bool IsToolButton READ IsToolButton WRITE SetIsToolButton)
     Q_PROPERTY(bool PaintBackground READ PaintBackground WRITE SetPaintBackground)
+    Q_PROPERTY(int ToolbarAlign READ ToolbarAlign WRITE SetToolbarAlign)
+    Q_PROPERTY(int ToolbarPos READ ToolbarPos WRITE SetToolbarPos)
 
 public:
     explicit TQNButton(QWidget *parent = nullptr);
@@ -192,6 +195,13 @@ public:
     void SetIsToolButton(bool value) { m_isToolButton = value; }
     bool PaintBackground() const { return m_paintBackground; }
     void SetPaintBackground(bool value) { m_paintBackground = value; }
+    // The place in a tool-bar container; no such container lays buttons out here, so the
+    // values are stored and the button sizes itself again.
+    int ToolbarAlign() const { return m_toolbarAlign; }
+    void SetToolbarAlign(int value);
+    int ToolbarPos() const { return m_toolbarPos; }
+    // Only a changed value is stored.
+    void SetToolbarPos(int value);
 
     TUniqueComponentHelper *UniqueComponentHelper() const { return m_uniqueComponentHelper; }
     // The linked action: takes over enabled state, visibility, hint, caption and image index,
@@ -200,6 +210,8 @@ public:
     void SetAction(QAction *value);
     TQNButtonActionLink *ActionLink() const { return m_actionLink; }
     TQNButtonGuideWalkAction *GuideWalkAction() const { return m_guideWalkAction; }
+    // Withdraws the guided-tour action from the tour manager while it is registered there.
+    void UnRegisterGuideWalkAction();
     // Raised by the guided-tour action for the button's function identifier.
     TGetFunctionIdentEvent OnGetFunctionIdent;
     TQNCustomButtonPainter *ButtonPainter() const { return m_buttonPainter.get(); }
@@ -223,9 +235,10 @@ public:
     void AdjustBounds();
     // Discards the glyph images, resizes and repaints.
     void ButtonChanged();
-    // The end of setting up the button's properties from its form; runs by itself before the
-    // button is first shown.
+    // The end of setting up the button's properties from its form; runs by itself when the
+    // form is complete, or at the end of the constructor for a button made in code.
     void Loaded();
+    // From construction until its form is complete; a button made in code is loaded at once.
     bool IsLoading() const { return m_loading; }
     // Drops the popup down at the button's bottom-left corner.
     void PopupClickPopUp(TQNPopupMenu *APopup);
@@ -315,6 +328,9 @@ public:
 signals:
     // The button was clicked (its OnClick).
     void clicked();
+    // The left mouse button was double-clicked on the button; the first press and release
+    // have clicked it, the second press raises this instead of a second click.
+    void OnDblClick();
 
 protected:
     bool event(QEvent *event) override;
@@ -322,6 +338,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
@@ -343,6 +360,7 @@ private:
     void clickByAccelerator();
 
     QPointer<qn::ImageList> m_imageList;
+    QMetaObject::Connection m_imageListRemoval;
     qn::ImageChangeLink *m_imageChangeLink = nullptr;
     int m_imageIndex = -1;
     std::unique_ptr<TQNCustomButtonPainter> m_buttonPainter;
@@ -377,8 +395,9 @@ private:
     TAnchors m_anchors = DefaultAnchors;
     int m_layout = blGlyphLeft;
     bool m_isToolButton = false;
-    // From construction until the first polish, while a form sets the properties.
     bool m_loading = true;
+    // The left button's second press of a double click is down.
+    bool m_doubleClickPress = false;
     bool m_windowSized = false;
     int m_acceleratorId = 0;
     quint64 m_creationSerial = 0;

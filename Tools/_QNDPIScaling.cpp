@@ -1,5 +1,7 @@
 #include "_QNDPIScaling.h"
 
+#include "ComponentState.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
@@ -54,7 +56,8 @@ QWidget *GetTopParentForm(const QWidget *AControl)
         return nullptr;
     while (parent->parentWidget())
         parent = parent->parentWidget();
-    return parent->isWindow() ? parent : nullptr;
+    // A plain top-level container is no form: its controls scale from 96.
+    return qn::isForm(parent) ? parent : nullptr;
 }
 
 int ScaleToScreenDPI(const QWidget *AControl, int Value)

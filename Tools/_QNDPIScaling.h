@@ -5,7 +5,8 @@
 class QWidget;
 
 // The form at the top of a control's parent chain: the outermost parent when it
-// is a window, else nullptr. The control itself is never the result.
+// is a form (a dialog, a main window or a widget marked as a form), else nullptr.
+// The control itself is never the result.
 QWidget *GetTopParentForm(const QWidget *AControl);
 
 // Scales a length designed at the form's resolution to the screen's: Value times

@@ -1,6 +1,7 @@
 #include "_QNGroupHeader.h"
 
 #include "_QNDPIScaling.h"
+#include "ComponentState.h"
 #include "ImageList.h"
 
 #include <QApplication>
@@ -118,6 +119,10 @@ TQNCustomGroupHeader::TQNCustomGroupHeader(QWidget *parent)
 {
     connect(m_header, &TQNGroupHeaderSettings::OnChange, this, &TQNCustomGroupHeader::HeaderChanged);
     connect(m_lookAndFeel, &qn::LookAndFeel::changed, this, qOverload<>(&QWidget::update));
+    // Built by a loading form, the header loads with it; made in code, it is loaded now and
+    // takes its height and visibility from its settings at once.
+    if (!qn::whenLoaded(this, [this] { Loaded(); }))
+        Loaded();
 }
 
 TQNCustomGroupHeader::~TQNCustomGroupHeader() = default;

@@ -102,7 +102,9 @@ public:
     // May change the height of a header without images (before the indent is added).
     std::function<void(TQNCustomGroupHeader *sender, int &height)> OnGetNoIconHeaderHeight;
 
-    // The settings are complete: take height and visibility from them.
+    // The settings are complete: take height and visibility from them. Runs by itself when the
+    // form is complete, or at the end of the constructor for a header made in code; from then
+    // on every change of the settings applies at once.
     void Loaded();
     bool IsLoading() const { return m_loading; }
     int GetNoIconHeaderHeight();

@@ -3,20 +3,15 @@
 
 namespace {
 
+// The icons are named in the list; each is read when it is first drawn or read, so creating
+// the module costs no decoding.
 qn::ImageList *loadIconList(QObject *owner, const char *name, int size)
 {
     auto *list = new qn::ImageList(size, size, owner);
     list->setObjectName(QLatin1String(name));
-    for (int i = 0; i < TdmGlobalRessourcesDataModules::IconCount; ++i) {
-        const QString path = QStringLiteral(":/icons/global/%1/%2.png").arg(size).arg(i, 3, 10, QLatin1Char('0'));
-        QImage image(path);
-        if (image.isNull()) {
-            qWarning("Shared icon %s is missing", qPrintable(path));
-            image = QImage(size, size, QImage::Format_ARGB32);
-            image.fill(Qt::transparent);
-        }
-        list->add(image);
-    }
+    const QString folder = QStringLiteral(":/icons/global/%1/").arg(size);
+    for (int i = 0; i < TdmGlobalRessourcesDataModules::IconCount; ++i)
+        list->addFile(folder + QStringLiteral("%1.png").arg(i, 3, 10, QLatin1Char('0')));
     return list;
 }
 

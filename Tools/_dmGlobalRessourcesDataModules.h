@@ -37,7 +37,7 @@ private:
     std::unique_ptr<TCategoryColorIcons> FCategoryColorIcons16;
 };
 
-// The one instance: created on first use (the shared icons load then), freed at program end
-// or by FreeGlobalRessourcesDataModules.
+// The one instance: created on first use, freed at program end or by
+// FreeGlobalRessourcesDataModules. Each shared icon is decoded when it is first drawn or read.
 TdmGlobalRessourcesDataModules *dmGlobalRessourcesDataModules();
 void FreeGlobalRessourcesDataModules();

@@ -50,7 +50,9 @@ TForm1::TForm1(QWidget *parent)
     dxSkinController->SetNativeStyle(false);
     dxSkinController->SetUseImageSet(qn::SkinController::imsAlternate);
     dxSkinController->SetSkinName(QStringLiteral("halvornWhite"));
+    qn::beginLoading(this);
     ui->setupUi(this);
+    qn::endLoading(this);
     // Labels size themselves to their text.
     for (QLabel *label : {ui->Label1, ui->Label2, ui->Label3})
         label->adjustSize();

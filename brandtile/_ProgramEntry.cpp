@@ -3,6 +3,7 @@
 #include "_OEMBrandTileCreatorMain.h"
 
 #include <_FrameworkStartup.h>
+#include <_QNWPHTMLWriter.h>
 
 #include <DefaultExceptionHandler.h>
 
@@ -26,5 +27,7 @@ int ProgramMain(int argc, char **argv)
     QnApplication app(appArgc, argv);
     // The framework starts before the main dialog exists and shuts down after the event loop.
     const TFrameworkLifetime framework;
+    // The editor's HTML writer joins the word processor's writers.
+    QNWPHTMLWriterInitialization();
     return RunMainForm();
 }

@@ -15,14 +15,47 @@ void ImageList::setSize(const QSize &size)
     emit changed(this);
 }
 
-int ImageList::add(const QImage &image)
+QImage ImageList::prepared(const QImage &image) const
 {
     QImage converted = image.convertToFormat(QImage::Format_ARGB32);
     if (converted.size() != m_size)
         converted = converted.scaled(m_size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    m_images.append(converted);
+    return converted;
+}
+
+int ImageList::add(const QImage &image)
+{
+    m_images.append(Entry{prepared(image), QString()});
     emit changed(this);
     return count() - 1;
+}
+
+int ImageList::addFile(const QString &fileName)
+{
+    m_images.append(Entry{QImage(), fileName});
+    emit changed(this);
+    return count() - 1;
+}
+
+bool ImageList::isDecoded(int index) const
+{
+    return index >= 0 && index < count() && m_images.at(index).fileName.isEmpty();
+}
+
+const QImage &ImageList::imageAt(int index) const
+{
+    Entry &entry = m_images[index];
+    if (!entry.fileName.isEmpty()) {
+        QImage image(entry.fileName);
+        if (image.isNull()) {
+            qWarning("Image %s cannot be read", qPrintable(entry.fileName));
+            image = QImage(m_size, QImage::Format_ARGB32);
+            image.fill(Qt::transparent);
+        }
+        entry.image = prepared(image);
+        entry.fileName.clear();
+    }
+    return entry.image;
 }
 
 int ImageList::addMasked(const QImage &image, const QImage &mask)
@@ -56,14 +89,16 @@ void ImageList::clear()
 
 QImage ImageList::image(int index) const
 {
-    return m_images.value(index);
+    if (index < 0 || index >= count())
+        return QImage();
+    return imageAt(index);
 }
 
 QIcon ImageList::icon(int index) const
 {
     if (index < 0 || index >= count())
         return QIcon();
-    return QIcon(QPixmap::fromImage(m_images.at(index)));
+    return QIcon(QPixmap::fromImage(imageAt(index)));
 }
 
 void ImageList::draw(QPainter &painter, const QPoint &position, int index, bool enabled) const
@@ -71,7 +106,7 @@ void ImageList::draw(QPainter &painter, const QPoint &position, int index, bool 
     if (index < 0 || index >= count())
         return;
     if (enabled) {
-        painter.drawImage(position, m_images.at(index));
+        painter.drawImage(position, imageAt(index));
         return;
     }
     const QPixmap disabled = icon(index).pixmap(m_size, QIcon::Disabled);
@@ -80,7 +115,13 @@ void ImageList::draw(QPainter &painter, const QPoint &position, int index, bool 
 
 bool ImageList::sameContent(const ImageList &other) const
 {
-    return m_size == other.m_size && m_images == other.m_images;
+    if (m_size != other.m_size || count() != other.count())
+        return false;
+    for (int i = 0; i < count(); ++i) {
+        if (imageAt(i) != other.imageAt(i))
+            return false;
+    }
+    return true;
 }
 
 ImageChangeLink::ImageChangeLink(QObject *owner) : QObject(owner) { }

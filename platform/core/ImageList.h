@@ -1,5 +1,6 @@
 // A list of images of one fixed size, drawn enabled or disabled, that tells the controls
-// linked to it when its content changes.
+// linked to it when its content changes. An image may be given as a file (or resource) that
+// is read only when the image is first drawn or read.
 #pragma once
 
 #include <QIcon>
@@ -34,6 +35,12 @@ public:
     int add(const QImage &image);
     // Adds an image whose transparent parts are where `mask` is white.
     int addMasked(const QImage &image, const QImage &mask);
+    // Adds the image stored in a file or resource; returns its index. The file is read when
+    // the image is first drawn or read, and then kept; a file that cannot be read gives a
+    // transparent image.
+    int addFile(const QString &fileName);
+    // False while the image at `index` is still waiting to be read from its file.
+    bool isDecoded(int index) const;
     // Removes the image at `index`; out-of-range indexes are ignored.
     void deleteImage(int index);
     void clear();
@@ -50,8 +57,20 @@ signals:
     void changed(qn::ImageList *sender);
 
 private:
+    // An image, or the file it is read from until it is first needed.
+    struct Entry
+    {
+        QImage image;
+        QString fileName;
+    };
+
+    // The image at a valid index, read from its file first when it is still waiting.
+    const QImage &imageAt(int index) const;
+    // The image in the list's pixel format and size.
+    QImage prepared(const QImage &image) const;
+
     QSize m_size;
-    QList<QImage> m_images;
+    mutable QList<Entry> m_images;
 };
 
 // A registration with an image list: `onChange` runs after each change of the list while

@@ -1,5 +1,7 @@
 #include "PlatformMessageBox.h"
 
+#include "DialogTextTable.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
@@ -10,6 +12,7 @@ namespace {
 struct ButtonInfo
 {
     TMsgDlgBtn button;
+    const char *key; // the button's key in the dialog text table
     const char *text;
     QMessageBox::ButtonRole role;
     int result;
@@ -17,19 +20,29 @@ struct ButtonInfo
 
 // In the order in which the box shows them.
 constexpr ButtonInfo kButtons[] = {
-    {mbYes, "&Yes", QMessageBox::YesRole, mrYes},
-    {mbNo, "&No", QMessageBox::NoRole, mrNo},
-    {mbOK, "OK", QMessageBox::AcceptRole, mrOk},
-    {mbCancel, "Cancel", QMessageBox::RejectRole, mrCancel},
-    {mbAbort, "&Abort", QMessageBox::RejectRole, mrAbort},
-    {mbRetry, "&Retry", QMessageBox::AcceptRole, mrRetry},
-    {mbIgnore, "&Ignore", QMessageBox::AcceptRole, mrIgnore},
-    {mbAll, "&All", QMessageBox::AcceptRole, mrAll},
-    {mbNoToAll, "N&o to All", QMessageBox::NoRole, mrNoToAll},
-    {mbYesToAll, "Yes to &All", QMessageBox::YesRole, mrYesToAll},
-    {mbHelp, "&Help", QMessageBox::HelpRole, mrHelp},
-    {mbClose, "&Close", QMessageBox::RejectRole, mrClose},
+    {mbYes, "Yes", "&Yes", QMessageBox::YesRole, mrYes},
+    {mbNo, "No", "&No", QMessageBox::NoRole, mrNo},
+    {mbOK, "OK", "OK", QMessageBox::AcceptRole, mrOk},
+    {mbCancel, "Cancel", "Cancel", QMessageBox::RejectRole, mrCancel},
+    {mbAbort, "Abort", "&Abort", QMessageBox::RejectRole, mrAbort},
+    {mbRetry, "Retry", "&Retry", QMessageBox::AcceptRole, mrRetry},
+    {mbIgnore, "Ignore", "&Ignore", QMessageBox::AcceptRole, mrIgnore},
+    {mbAll, "All", "&All", QMessageBox::AcceptRole, mrAll},
+    {mbNoToAll, "No To All", "N&o to All", QMessageBox::NoRole, mrNoToAll},
+    {mbYesToAll, "Yes To All", "Yes to &All", QMessageBox::YesRole, mrYesToAll},
+    {mbHelp, "Help", "&Help", QMessageBox::HelpRole, mrHelp},
+    {mbClose, "Close", "&Close", QMessageBox::RejectRole, mrClose},
 };
+
+// The text of `key` in the dialog text table, `english` where the table has none.
+QString textFor(const char *key, const QString &english, TMessageDialogTexts texts)
+{
+    if (texts == mdtEnglish)
+        return english;
+    const QString name = QString::fromLatin1(key);
+    const QString text = qn::dialogText(name);
+    return text == name ? english : text;
+}
 
 QString captionFor(TMsgDlgType type)
 {
@@ -68,11 +81,13 @@ QMessageBox::Icon iconFor(TMsgDlgType type)
 } // namespace
 
 int ShowPlatformMessageDialog(const QString &message, TMsgDlgType type, TMsgDlgButtons buttons,
-                              int /*helpContext: no help file is attached*/, QWidget *parent)
+                              int /*helpContext: no help file is attached*/, QWidget *parent, TMessageDialogTexts texts)
 {
     if (!parent)
         parent = QApplication::activeWindow();
-    QMessageBox box(iconFor(type), captionFor(type), message, QMessageBox::NoButton, parent);
+    const QString caption = captionFor(type);
+    QMessageBox box(iconFor(type), type == mtCustom ? caption : textFor(caption.toLatin1().constData(), caption, texts),
+                    message, QMessageBox::NoButton, parent);
     box.setObjectName(QStringLiteral("MessageDialog"));
     box.setTextFormat(Qt::PlainText);
 
@@ -83,7 +98,7 @@ int ShowPlatformMessageDialog(const QString &message, TMsgDlgType type, TMsgDlgB
     for (const ButtonInfo &info : kButtons) {
         if (!buttons.testFlag(info.button))
             continue;
-        QPushButton *b = box.addButton(QString::fromLatin1(info.text), info.role);
+        QPushButton *b = box.addButton(textFor(info.key, QString::fromLatin1(info.text), texts), info.role);
         results.insert(b, info.result);
         switch (info.button) {
         case mbOK: ok = b; break;
@@ -95,7 +110,7 @@ int ShowPlatformMessageDialog(const QString &message, TMsgDlgType type, TMsgDlgB
         }
     }
     if (results.isEmpty()) {
-        QPushButton *b = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+        QPushButton *b = box.addButton(textFor("OK", QStringLiteral("OK"), texts), QMessageBox::AcceptRole);
         results.insert(b, mrOk);
         ok = b;
     }

@@ -6,6 +6,7 @@
 #include <PlatformMessageBox.h>
 
 #include <QAbstractTableModel>
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -109,6 +110,87 @@ private:
     mutable bool m_reportedReadError = false;
 };
 
+namespace {
+
+// A button of the navigator. Its commands may ask a modal question ("Delete record?"), so
+// its accessible press does not click inside the call, which would keep the screen reader
+// waiting until the question closes: the click runs once control is back in the event loop.
+class TcxNavigatorButton : public QToolButton
+{
+    Q_OBJECT
+
+public:
+    using QToolButton::QToolButton;
+};
+
+class TcxNavigatorButtonAccessible : public QAccessibleWidget
+{
+public:
+    explicit TcxNavigatorButtonAccessible(TcxNavigatorButton *button)
+        : QAccessibleWidget(button, QAccessible::Button)
+    {
+        addControllingSignal(QStringLiteral("clicked(bool)"));
+    }
+
+    TcxNavigatorButton *button() const { return static_cast<TcxNavigatorButton *>(widget()); }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return button()->text().remove(QLatin1Char('&'));
+        return QAccessibleWidget::text(t);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.pressed = button()->isDown();
+        return s;
+    }
+
+    QStringList actionNames() const override
+    {
+        QStringList names = QAccessibleWidget::actionNames();
+        if (widget()->isEnabled())
+            names.prepend(pressAction());
+        return names;
+    }
+
+    void doAction(const QString &actionName) override
+    {
+        if (actionName == pressAction() && widget()->isEnabled())
+            QMetaObject::invokeMethod(button(), &QAbstractButton::click, Qt::QueuedConnection);
+        else
+            QAccessibleWidget::doAction(actionName);
+    }
+
+    QStringList keyBindingsForAction(const QString &actionName) const override
+    {
+        if (actionName == pressAction())
+            return {QStringLiteral("Space")};
+        return QAccessibleWidget::keyBindingsForAction(actionName);
+    }
+};
+
+QAccessibleInterface *navigatorButtonAccessibleFactory(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("TcxNavigatorButton") && object && object->isWidgetType())
+        return new TcxNavigatorButtonAccessible(static_cast<TcxNavigatorButton *>(object));
+    return nullptr;
+}
+
+QToolButton *createNavigatorButton(QWidget *parent)
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(navigatorButtonAccessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+    return new TcxNavigatorButton(parent);
+}
+
+} // namespace
+
 TcxGridColumn::TcxGridColumn(QObject *parent) : QObject(parent)
 {
 }
@@ -190,7 +272,7 @@ void TcxGridDataController::RemoveItem(QObject *item)
 
 TcxGridTableView::TcxGridTableView(QWidget *parent)
     : QWidget(parent), m_controller(new TcxGridDataController(this)), m_table(new QTableView(this)),
-      m_insert(new QToolButton(this)), m_delete(new QToolButton(this))
+      m_insert(createNavigatorButton(this)), m_delete(createNavigatorButton(this))
 {
     m_table->setObjectName(QStringLiteral("table"));
     m_table->setModel(m_controller->model());
@@ -248,8 +330,11 @@ TcxGridTableView::TcxGridTableView(QWidget *parent)
 TcxGridTableView::~TcxGridTableView()
 {
     m_controller->SetCustomDataSource(nullptr);
+    // The columns leave the controller as well: a view that is still shown asks the model
+    // for its headers while it hides.
     for (TcxGridColumn *column : std::exchange(m_columns, {})) {
         disconnect(column, nullptr, this, nullptr);
+        m_controller->RemoveItem(column);
         delete column;
     }
 }
@@ -341,3 +426,5 @@ TcxGrid::TcxGrid(QWidget *parent) : QFrame(parent)
 {
     setFrameShape(QFrame::NoFrame);
 }
+
+#include "cxGridTableView.moc"

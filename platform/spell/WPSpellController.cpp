@@ -1,6 +1,7 @@
 #include "WPSpellController.h"
 
 #include "WPDictionaryFile.h"
+#include "WPSpellSupport.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -118,6 +119,7 @@ QStringList TWPSpellDictionary::suggest(const QString &word) const
 
 TWPSpellController::TWPSpellController(QObject *parent)
     : QObject(parent)
+    , m_support(std::make_unique<TWPSpellSupport>(this))
 {
 }
 
@@ -125,6 +127,8 @@ TWPSpellController::~TWPSpellController()
 {
     if (activeController() == this)
         activeController() = nullptr;
+    if (TWPSpellInterface::Installed() == m_support.get())
+        TWPSpellInterface::Install(nullptr);
 }
 
 TWPSpellController *TWPSpellController::ActiveController()
@@ -140,8 +144,10 @@ void TWPSpellController::SetActive(bool value)
     if (value) {
         LoadSettings();
         activeController() = this;
+        TWPSpellInterface::Install(m_support.get());
     } else if (activeController() == this) {
         activeController() = nullptr;
+        TWPSpellInterface::Install(nullptr);
     }
     changed();
 }

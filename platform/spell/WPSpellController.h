@@ -9,6 +9,7 @@
 #include <memory>
 
 class Hunspell;
+class TWPSpellSupport;
 
 // Where the spell controller keeps its settings.
 enum TWPSpellPersistencyMode { wpUseRegistry, wpUseINIFile, wpNoPersistency };
@@ -136,6 +137,9 @@ public:
     bool AddToUserDictionary(const QString &word);
     QString UserDictionaryPath() const;
 
+    // The editors' spell interface that this controller installs while it is active.
+    TWPSpellSupport *Support() const { return m_support.get(); }
+
     // Reads and writes the settings where PersistencyMode says.
     void LoadSettings();
     void SaveSettings() const;
@@ -166,4 +170,5 @@ private:
     QSet<QString> m_userWords;
     QSet<QString> m_ignored;
     mutable QHash<QString, bool> m_known; // checked words of the current language
+    std::unique_ptr<TWPSpellSupport> m_support;
 };

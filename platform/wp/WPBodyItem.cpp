@@ -82,6 +82,7 @@ void TWPBodyItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *optio
     }, decorations);
     if (m_edit->ViewOptions() & wpShowGridlines)
         drawGridlines(painter, document(), option->exposedRect);
+    m_edit->paintMisspellMarks(painter, option->exposedRect);
 }
 
 bool TWPBodyItem::sceneEvent(QEvent *event)

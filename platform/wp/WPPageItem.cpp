@@ -89,6 +89,7 @@ void TWPPageItem::paintBodyMarks(QPainter *painter, const QRectF &exposed)
     painter->translate(-origin);
     if (m_edit->ViewOptions() & wpShowGridlines)
         drawGridlines(painter, m_edit->document(), area.translated(origin));
+    m_edit->paintMisspellMarks(painter, area.translated(origin));
     if (m_edit->caretShown()) {
         const QRectF caret = m_edit->cursorRectInDocument();
         if (!caret.isNull() && m->pageAt(caret.center().y()) == m_page) {

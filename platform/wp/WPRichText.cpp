@@ -10,6 +10,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -81,7 +82,7 @@ TWPCustomRtfEdit::TWPCustomRtfEdit(QWidget *parent)
         ps.marginTop = h.TopMargin;
         ps.marginBottom = h.BottomMargin;
     });
-    m_lazyLayoutTimer.setInterval(20);
+    m_lazyLayoutTimer.setInterval(0);
     connect(&m_lazyLayoutTimer, &QTimer::timeout, this, &TWPCustomRtfEdit::checkLazyLayout);
     connect(&m_caretTimer, &QTimer::timeout, this, &TWPCustomRtfEdit::blinkCaret);
     m_data = new wp::WPDocument(this);
@@ -205,17 +206,25 @@ bool TWPCustomRtfEdit::LoadFromStream(QIODevice *Stream, const QString &FormatNa
             m_lastLoadError = QStringLiteral("the stream cannot be read");
         return false;
     }
+    NotifyEditBoxLinks(wpBeforeLoad);
     const QString format = FormatName.isEmpty() ? WPDocumentIO::formatOfContent(Stream) : FormatName;
     // The scene and the page model wait until the text is complete; then the text is laid
     // out once.
     suspendLayout();
     bool ok;
     if (WithClear) {
+        const wp::WPPageSetup page = m_data->pageSetup();
         ok = m_data->load(Stream, format);
-        if (ok)
+        if (ok) {
             takeRecordsFromDocument();
-        else
+        } else {
+            // The text is gone; the page stays as it was.
             m_lastLoadError = m_data->errorString();
+            m_data->pageSetup() = page;
+            if (!m_data->sections().isEmpty())
+                m_data->sections().first().page = page;
+            m_model->setHeadersFooters({});
+        }
     } else {
         // The loaded document goes in at the cursor with its pictures, fields and bookmarks.
         wp::WPDocument loaded;
@@ -235,6 +244,7 @@ bool TWPCustomRtfEdit::LoadFromStream(QIODevice *Stream, const QString &FormatNa
     // A freshly loaded text is unchanged and has nothing to undo.
     m_doc->clearUndoRedoStacks();
     m_doc->setModified(false);
+    NotifyEditBoxLinks(wpAfterLoad);
     return ok;
 }
 
@@ -272,13 +282,20 @@ bool TWPCustomRtfEdit::SaveToStream(QIODevice *Stream, const QString &FormatName
 
 bool TWPCustomRtfEdit::saveDocument(QIODevice *device, const QString &format, bool selectionOnly)
 {
+    NotifyEditBoxLinks(wpBeforeSave);
     const QTextCursor c = textCursor();
-    if (!selectionOnly || !c.hasSelection())
-        return m_data->save(device, format, m_savePath);
-    wp::WPDocument part;
-    part.pageSetup() = m_data->pageSetup();
-    QTextCursor(part.textDocument()).insertFragment(c.selection());
-    return part.save(device, format, m_savePath);
+    bool ok;
+    if (!selectionOnly || !c.hasSelection()) {
+        ok = m_data->save(device, format, m_savePath);
+    } else {
+        wp::WPDocument part;
+        part.pageSetup() = m_data->pageSetup();
+        QTextCursor(part.textDocument()).insertFragment(c.selection());
+        part.adoptPictures(*m_data);
+        ok = part.save(device, format, m_savePath);
+    }
+    NotifyEditBoxLinks(wpAfterSave);
+    return ok;
 }
 
 TWPPageHeader TWPCustomRtfEdit::Header() const
@@ -376,6 +393,8 @@ void TWPCustomRtfEdit::takeRecordsFromDocument()
         c.endEditBlock();
 }
 
+static int lastLaidOutBlock(QTextDocument *doc);
+
 void TWPCustomRtfEdit::suspendLayout()
 {
     m_loading = true;
@@ -417,6 +436,18 @@ void TWPCustomRtfEdit::checkLazyLayout()
 {
     if (!m_lazyLayout)
         return;
+    // Laid out on in pieces of about 20 ms whenever the event loop is idle, so that the
+    // window answers in between.
+    if (!m_loading && m_lazyLayoutTimer.isActive()) {
+        QElapsedTimer clock;
+        clock.start();
+        const int last = m_doc->blockCount() - 1;
+        int next = 0;
+        while (clock.elapsed() < 20 && !LayoutComplete()) {
+            next = std::min(last, std::max(next, lastLaidOutBlock(m_doc)) + 100);
+            m_doc->documentLayout()->blockBoundingRect(m_doc->findBlockByNumber(next));
+        }
+    }
     const bool complete = LayoutComplete();
     if (complete) {
         m_lazyLayout = false;
@@ -427,9 +458,9 @@ void TWPCustomRtfEdit::checkLazyLayout()
         viewport()->update();
 }
 
-// The laid-out height of the text while a load's layout runs on: down to the last block
-// that has lines (the layout runs from the top).
-static qreal laidOutHeight(QTextDocument *doc)
+// The last block that has lines while a load's layout runs on (the layout runs from the
+// top); -1 before the first.
+static int lastLaidOutBlock(QTextDocument *doc)
 {
     int low = 0, high = doc->blockCount() - 1, found = -1;
     while (low <= high) {
@@ -442,6 +473,13 @@ static qreal laidOutHeight(QTextDocument *doc)
             high = mid - 1;
         }
     }
+    return found;
+}
+
+// The laid-out height of the text while a load's layout runs on.
+static qreal laidOutHeight(QTextDocument *doc)
+{
+    const int found = lastLaidOutBlock(doc);
     if (found < 0)
         return 0;
     return doc->documentLayout()->blockBoundingRect(doc->findBlockByNumber(found)).bottom();
@@ -1101,6 +1139,7 @@ void TWPCustomRtfEdit::focusInEvent(QFocusEvent *event)
 {
     lastFocused() = this;
     QGraphicsView::focusInEvent(event);
+    NotifyEditBoxLinks(wpAfterGetFocus);
     if (m_multi) {
         setAttribute(Qt::WA_InputMethodEnabled, true);
         afterSheetInput();

@@ -4,6 +4,7 @@
 #include "WPDocument.h"
 #include "WPPageModel.h"
 #include "WPRichTextEditing.h"
+#include "WPSpellInterface.h"
 
 #include <QColor>
 #include <QGraphicsView>
@@ -82,6 +83,11 @@ constexpr int DoublePage = -15;
 constexpr int NormalManualPageBreaks = -18;
 constexpr int Thumbnails = -19;
 } // namespace WPZoom
+
+// Standard actions and edit-box links: the messages an editor sends to the link collections
+// it is in (WPEditBoxLink.h), and the action list whose word-processor actions act on it.
+class TActionList;
+enum TWPEditBoxLinkMsg { wpBeforeClear, wpAfterClear, wpBeforeLoad, wpAfterLoad, wpBeforeSave, wpAfterSave, wpAfterGetFocus };
 
 // The rich-text editor control: a QTextDocument laid out by the page model and shown either as
 // one endless page (normal view) or as sheets of paper on a grey desk (page layout), at any
@@ -210,6 +216,16 @@ public:
     QRectF RulerPaperRect() const;
     qreal PixelsPerTwip() const;
 
+    // Spelling: the dialogs and spell-as-you-go go through the installed spell interface.
+    // The misspelt words are marked while the body text is painted, never in the document.
+    void StartSpellCheck(TWPStartSpellCheckMode mode);
+    bool SpellAsYouGo() const { return m_spellAsYouGo; }
+    // Draws the marks of the misspelt words on screen within area (document coordinates).
+    void paintMisspellMarks(QPainter *painter, const QRectF &area);
+private:
+    bool m_spellAsYouGo = false;
+public:
+
     // The after-load event of the control, fired after every load with the control as Sender.
     std::function<void(QObject *Sender)> AfterLoadText;
 
@@ -304,6 +320,16 @@ private:
     QPointer<qn::PopupMenu> m_popupMenu;
     QPointer<qn::PopupMenu> m_graphicPopupMenu;
 
+    // Standard actions and edit-box links (WPEditBoxLink.cpp).
+public:
+    // The action list whose word-processor actions act on this editor; none by default.
+    TActionList *ActionList() const;
+    void SetActionList(TActionList *list);
+    // Tells the link collections this editor is in about `state`.
+    void NotifyEditBoxLinks(TWPEditBoxLinkMsg state);
+
+private:
+    QPointer<QObject> m_actionList;
     // --- Editing operations and settings the word processor's commands use
     // (bodies in WPRichTextEditing.cpp).
 public:
@@ -344,6 +370,8 @@ public:
     bool InsertGraphicDialog(const QString &FileName = QString(), const QString &Filter = QString());
     // Qt's font dialog on the selection.
     bool FontSelect();
+    // Shows the document's headers and footers as they are after changes to their list.
+    void UpdateHeadersFooters();
     // Fires OnOpenDialog; True when its handler took the request.
     bool OpenDialog(TWPCustomRtfEditDialog dialog);
     std::function<void(QObject *Sender, TWPCustomRtfEditDialog DialogType, bool &ResultValue)> OnOpenDialog;

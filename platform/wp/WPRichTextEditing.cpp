@@ -422,6 +422,7 @@ bool TWPCustomRtfEdit::CanClose()
 
 void TWPCustomRtfEdit::Clear()
 {
+    NotifyEditBoxLinks(wpBeforeClear);
     m_data->clear();
     m_lastFileName.clear();
     m_lastFormatName.clear();
@@ -429,6 +430,7 @@ void TWPCustomRtfEdit::Clear()
     m_doc->clearUndoRedoStacks();
     m_doc->setModified(false);
     ReformatAll(true, false);
+    NotifyEditBoxLinks(wpAfterClear);
 }
 
 void TWPCustomRtfEdit::CheckHasBody()
@@ -657,6 +659,15 @@ QTextCharFormat TWPCustomRtfEdit::DefaultAttr() const
 TWPActivePar TWPCustomRtfEdit::ActivePar()
 {
     return TWPActivePar(this, textCursor().position());
+}
+
+void TWPCustomRtfEdit::UpdateHeadersFooters()
+{
+    // The page setup lives in the document already; the page model takes the changed headers
+    // and footers and the page size again.
+    takeRecordsFromDocument();
+    m_model->setHeader(Header());
+    ReformatAll(true, false);
 }
 
 bool TWPCustomRtfEdit::OpenDialog(TWPCustomRtfEditDialog dialog)

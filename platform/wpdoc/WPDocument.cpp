@@ -209,6 +209,7 @@ void WPDocument::clear()
     m_pageSetup = WPPageSetup();
     m_sections = {WPSection()};
     m_lastSectionId = 0;
+    m_info = WPDocumentInfo();
     m_ansiCodePage = defaultAnsiCodePage();
     m_extraData.erase(std::remove_if(m_extraData.begin(), m_extraData.end(),
                                      [](const WPExtraDataItem &i) {
@@ -387,6 +388,49 @@ bool WPDocument::saveToFile(const QString &fileName, const QString &formatName)
     return result.ok();
 }
 
+void WPDocument::renamePictures(QTextDocument *text, const QHash<int, int> &newIds)
+{
+    if (newIds.isEmpty())
+        return;
+    // First found, then changed: a change of format may join fragments.
+    QList<QPair<int, QTextImageFormat>> found;
+    for (QTextBlock b = text->begin(); b.isValid(); b = b.next()) {
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const QTextFragment f = it.fragment();
+            const int oldId = pictureIdAt(f.charFormat());
+            if (!oldId || !newIds.contains(oldId))
+                continue;
+            QTextImageFormat image = f.charFormat().toImageFormat();
+            image.setName(WPPicture::resourceName(newIds[oldId]));
+            image.setProperty(CharPictureId, newIds[oldId]);
+            for (int i = 0; i < f.length(); ++i)
+                found.append({f.position() + i, image});
+        }
+    }
+    QTextCursor c(text);
+    for (const auto &[position, image] : std::as_const(found)) {
+        c.setPosition(position);
+        c.setPosition(position + 1, QTextCursor::KeepAnchor);
+        c.setCharFormat(image);
+    }
+}
+
+void WPDocument::adoptPictures(const WPDocument &source)
+{
+    if (&source == this)
+        return;
+    QHash<int, int> newIds;
+    for (QTextBlock b = m_text->begin(); b.isValid(); b = b.next()) {
+        for (auto it = b.begin(); !it.atEnd(); ++it) {
+            const int id = pictureIdAt(it.fragment().charFormat());
+            if (id && !newIds.contains(id))
+                if (const WPPicture *pic = source.picture(id))
+                    newIds.insert(id, addPicture(*pic));
+        }
+    }
+    renamePictures(m_text, newIds);
+}
+
 void WPDocument::insertDocument(QTextCursor &cursor, const WPDocument &other)
 {
     if (cursor.document() != m_text || &other == this)
@@ -397,23 +441,7 @@ void WPDocument::insertDocument(QTextCursor &cursor, const WPDocument &other)
     for (auto it = other.m_pictures.cbegin(); it != other.m_pictures.cend(); ++it)
         newIds.insert(it.key(), addPicture(it.value()));
     std::unique_ptr<QTextDocument> copy(other.m_text->clone());
-    if (!newIds.isEmpty()) {
-        for (QTextBlock b = copy->begin(); b.isValid(); b = b.next()) {
-            for (auto it = b.begin(); !it.atEnd(); ++it) {
-                const QTextFragment f = it.fragment();
-                const int oldId = pictureIdAt(f.charFormat());
-                if (!oldId || !newIds.contains(oldId))
-                    continue;
-                QTextImageFormat image = f.charFormat().toImageFormat();
-                image.setName(WPPicture::resourceName(newIds[oldId]));
-                image.setProperty(CharPictureId, newIds[oldId]);
-                QTextCursor c(copy.get());
-                c.setPosition(f.position());
-                c.setPosition(f.position() + f.length(), QTextCursor::KeepAnchor);
-                c.setCharFormat(image);
-            }
-        }
-    }
+    renamePictures(copy.get(), newIds);
     cursor.beginEditBlock();
     if (cursor.hasSelection())
         cursor.removeSelectedText();

@@ -160,6 +160,16 @@ struct WPPicture {
     static QString resourceName(int id);
 };
 
+// The document information (title, author ...), as the document properties show it.
+struct WPDocumentInfo {
+    QString title;
+    QString subject;
+    QString author;
+    QString keywords;
+    QString comments;
+    bool operator==(const WPDocumentInfo &) const = default;
+};
+
 struct WPExtraDataItem {
     QString Name;
     QString Text;
@@ -210,6 +220,9 @@ public:
     // (taking new ids in this document), fields and bookmarks; lists and tables come with
     // the text. The cursor ends after the inserted text.
     void insertDocument(QTextCursor &cursor, const WPDocument &other);
+    // The pictures this document's text names that are source's pictures (text copied from
+    // source) become pictures of this document, under ids of its own.
+    void adoptPictures(const WPDocument &source);
 
     // Document-wide settings.
     int ansiCodePage() const { return m_ansiCodePage; }
@@ -258,6 +271,10 @@ public:
                        const QTextCharFormat &format = QTextCharFormat());
     static int pictureIdAt(const QTextCharFormat &format);
 
+    // Document information.
+    WPDocumentInfo &info() { return m_info; }
+    const WPDocumentInfo &info() const { return m_info; }
+
     // RTF variables.
     QList<WPExtraDataItem> &extraData() { return m_extraData; }
     const QList<WPExtraDataItem> &extraData() const { return m_extraData; }
@@ -291,6 +308,9 @@ private:
     int m_nextPictureId = 1;
     QList<WPExtraDataItem> m_extraData;
     QString m_errorString;
+    // Renames the picture characters of text by oldId -> newId.
+    static void renamePictures(QTextDocument *text, const QHash<int, int> &newIds);
+    WPDocumentInfo m_info;
 };
 
 // Named integer values among the RTF variables: the first wpxData item of that name

@@ -9,9 +9,9 @@
 namespace {
 
 // The formats the control knows how to offer, in the order of the save-as dialog.
-const QList<TWPFormatChoice> &knownFormats()
+QList<TWPFormatChoice> &knownFormats()
 {
-    static const QList<TWPFormatChoice> list = {
+    static QList<TWPFormatChoice> list = {
         {QStringLiteral("RTF"), QStringLiteral("Rich Text Format"), {QStringLiteral("rtf")}},
         {QStringLiteral("HTML"), QStringLiteral("HTML"), {QStringLiteral("htm"), QStringLiteral("html")}},
         {QStringLiteral("ANSI"), QStringLiteral("Text"), {QStringLiteral("txt")}},
@@ -36,6 +36,19 @@ QString formatOfContent(QIODevice *device)
 {
     const QByteArray head = device ? device->peek(64).trimmed() : QByteArray();
     return head.startsWith("{\\rtf") ? QStringLiteral("RTF") : QStringLiteral("ANSI");
+}
+
+void addSaveFormat(const TWPFormatChoice &choice, const QString &afterFormatName)
+{
+    QList<TWPFormatChoice> &list = knownFormats();
+    for (const TWPFormatChoice &f : std::as_const(list))
+        if (f.FormatName.compare(choice.FormatName, Qt::CaseInsensitive) == 0)
+            return;
+    qsizetype at = list.size();
+    for (qsizetype i = 0; i < list.size(); ++i)
+        if (!afterFormatName.isEmpty() && list[i].FormatName.compare(afterFormatName, Qt::CaseInsensitive) == 0)
+            at = i + 1;
+    list.insert(at, choice);
 }
 
 QList<TWPFormatChoice> saveFormats()

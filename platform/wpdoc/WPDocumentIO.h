@@ -41,4 +41,8 @@ struct WriteResult {
 // The one way documents are written to files: into a temporary file beside the target,
 // flushed, then renamed over it. When anything fails an existing file stays as it was.
 WriteResult writeFile(const QString &fileName, const std::function<bool(QIODevice *device)> &write);
+
+// Offers one more format (a writer registered under its name) in the save-as dialog, right
+// after the format named, else last; a format offered already stays as it is.
+void addSaveFormat(const TWPFormatChoice &choice, const QString &afterFormatName = QString());
 } // namespace WPDocumentIO

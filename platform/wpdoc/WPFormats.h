@@ -36,9 +36,15 @@ public:
     // Asks the document's handlers about a picture; true when it is to be written.
     bool preparePicture(WPPicture *picture);
 
+    // A handler that fails (a picture file it cannot write) fails the save with it: the
+    // writer then reports false.
+    QString errorString() const { return m_errorString; }
+    void setErrorString(const QString &message) { m_errorString = message; }
+
 private:
     WPDocument *m_document;
     QString m_savePath;
+    QString m_errorString;
 };
 
 struct WPFormatClass {

@@ -128,6 +128,8 @@ bool WPHTMLWriter::WriteParagraphStart(const WPParNode &par, TWPParagraphType ty
     } else if (type == wpIsTableRow) {
         WriteString(QStringLiteral("<tr>"));
     } else if (par.isTableCell()) {
+        if (par.paprColMerge || par.paprRowMerge)
+            return true; // covered by the cell it is merged into
         int colSpan = 0;
         CalcColSpan(par, colSpan);
         QString tag = QStringLiteral("<td");
@@ -161,9 +163,9 @@ bool WPHTMLWriter::WriteParagraphEnd(const WPParNode &par, TWPParagraphType type
         WriteString(QStringLiteral("</table>\r\n"));
     else if (type == wpIsTableRow)
         WriteString(QStringLiteral("</tr>\r\n"));
-    else if (par.isTableCell())
+    else if (par.isTableCell() && !par.paprColMerge && !par.paprRowMerge)
         WriteString(QStringLiteral("</td>"));
-    else
+    else if (!par.isTableCell())
         WriteString(QStringLiteral("</p>\r\n"));
     return true;
 }
@@ -228,8 +230,8 @@ void WPHTMLWriter::node(const WPParNode &n)
         WriteParagraphEnd(n, wpIsTableRow);
         break;
     case WPParNode::Cell:
-        if (n.paprColMerge || n.paprRowMerge)
-            break;
+        // Merged cells pass the hooks too, so that derived writers see every cell of a
+        // row; they have no text and no tag of their own.
         WriteParagraphStart(n, wpIsSTDPar);
         for (const auto &child : n.children) {
             if (child->type == WPParNode::Paragraph)
@@ -260,6 +262,8 @@ bool WPHTMLWriter::write(QIODevice *device)
     for (const auto &child : view.root().children)
         node(*child);
     WriteString(QStringLiteral("</body>\r\n</html>\r\n"));
+    if (!errorString().isEmpty())
+        return false;
     return device->write(m_out) == m_out.size();
 }
 

@@ -85,12 +85,21 @@ void WPParagraphView::addTable(WPParNode &parent, QTextTable *table)
             cellNode->parent = rowNode.get();
             cellNode->paprRowMerge = cell.row() != r;
             cellNode->paprColMerge = !cellNode->paprRowMerge && cell.column() != c;
-            if (cell.row() == r && cell.column() == c) {
+            if (cell.column() == c) {
+                // A cell merged into the one above stands where that one stands and is as
+                // wide, as a row of the word processor's own keeps its merged cells.
                 const QTextTableCellFormat fmt = cell.format().toTableCellFormat();
                 if (fmt.hasProperty(CellWidthTwips))
                     cellNode->cellWidthTwips = fmt.intProperty(CellWidthTwips);
                 if (fmt.hasProperty(CellWidthPercent))
                     cellNode->cellWidthPercent = fmt.intProperty(CellWidthPercent);
+                if (m_layout) {
+                    const QRectF r0 = m_document->documentLayout()->blockBoundingRect(
+                        cell.firstCursorPosition().block());
+                    cellNode->laidOutWidthTwips = pixelsToTwips(r0.width());
+                }
+            }
+            if (cell.row() == r && cell.column() == c) {
                 // cell contents
                 for (QTextFrame::iterator it = cell.begin(); it != cell.end(); ++it) {
                     if (QTextFrame *child = it.currentFrame()) {
@@ -103,11 +112,6 @@ void WPParagraphView::addTable(WPParNode &parent, QTextTable *table)
                     par->block = it.currentBlock();
                     par->parent = cellNode.get();
                     cellNode->children.push_back(std::move(par));
-                }
-                if (m_layout) {
-                    const QRectF r0 = m_document->documentLayout()->blockBoundingRect(
-                        cell.firstCursorPosition().block());
-                    cellNode->laidOutWidthTwips = pixelsToTwips(r0.width());
                 }
             }
             rowNode->children.push_back(std::move(cellNode));

@@ -2,7 +2,9 @@
 
 #include "_InterfaceData.h"
 #include "_PluginComponentDef.h"
+#include "_QNDPIScaling.h"
 #include "_dmGlobalRessourcesDataModules.h"
+#include "ComponentState.h"
 #include "RecordingPainter.h"
 
 #include <QAccessible>
@@ -58,7 +60,32 @@ public:
     void UserButtonNotify(IQNUserButton *, bool AValue) override { g_log << QString("notify %1").arg(AValue); }
 };
 
-// A form that sits in a plug-in host without a tour manager.
+// An outside tour manager that logs who registers and unregisters.
+class FakeTourManager : public RefCountedObject<IGuideWalkManager>
+{
+public:
+    bool QueryInterface(const QUuid &iid, IInterface *&obj) override
+    {
+        return iid == IGuideWalkManager::iid() ? answerWith(this, obj) : false;
+    }
+    void RegisterAction(IGuideWalkAction *) override { g_log << "register"; }
+    void UnRegisterAction(IGuideWalkAction *) override { g_log << "unregister"; }
+    void FunctionNotification(IGuideWalkAction *, qint32, TFunctionNotification) override { g_log << "notify"; }
+    bool IsGuideWalkActive() override { return true; }
+};
+
+class FakeTourHost : public RefCountedObject<IPluginHost>
+{
+public:
+    bool QueryInterface(const QUuid &iid, IInterface *&obj) override
+    {
+        return iid == IPluginHost::iid() ? answerWith(this, obj) : false;
+    }
+    IPtr<IGuideWalkManager> GetGuideWalkManager() override { return manager; }
+    IPtr<IGuideWalkManager> manager;
+};
+
+// A form that sits in a plug-in host, by default one without a tour manager.
 class TourOwner : public QWidget, public IPluginComponentOwner, public InterfaceAnswerer
 {
 public:
@@ -68,8 +95,9 @@ public:
         return iid == IPluginComponentOwner::iid() ? answerWith(static_cast<IPluginComponentOwner *>(this), obj) : false;
     }
     qint32 PluginComponentOwnerReserved1() override { return 0; }
-    IPtr<IPluginHost> GetPluginHost() override { return {}; }
+    IPtr<IPluginHost> GetPluginHost() override { return host; }
     qint32 PluginComponentOwnerReserved3() override { return 0; }
+    IPtr<IPluginHost> host;
 };
 
 } // namespace
@@ -102,6 +130,12 @@ private slots:
     void menuAnswers();
     void actionLinkFollowsWhileEqual();
     void guidedTourAction();
+    void madeInCodeIsLoadedAtOnce();
+    void builtByAFormLoadsWithTheForm();
+    void switchedImageListKeepsReachingTheButton();
+    void toolbarPlaceIsAProperty();
+    void doubleClickRaisesOnDblClick();
+    void unRegisterGuideWalkAction();
 
 private:
     QWidget *m_form = nullptr;
@@ -129,6 +163,7 @@ void tst__QNButton::init()
 void tst__QNButton::cleanup()
 {
     delete m_form;
+    SetScreenPixelsPerInchSource({});
 }
 
 void tst__QNButton::takesFocusBeforeClickHandlers()
@@ -531,6 +566,125 @@ void tst__QNButton::guidedTourAction()
     QCOMPARE(tour->FunctionRect(3).size(), button->size());
     button->hide();
     QVERIFY(!tour->FunctionAvailable(0));
+}
+
+void tst__QNButton::madeInCodeIsLoadedAtOnce()
+{
+    // No polish, no window: the button sizes itself as soon as it exists and at every change.
+    SetScreenPixelsPerInchSource([] { return 96; });
+    TQNButton button;
+    QVERIFY(!button.IsLoading());
+    QCOMPARE(button.size(), QSize(30, 25));
+    qn::ImageList icons(32, 32);
+    button.SetImageList(&icons);
+    QCOMPARE(button.size(), QSize(38, 38));
+    button.SetAutoSize(false);
+    button.resize(120, 30);
+    QCOMPARE(button.size(), QSize(120, 30));
+}
+
+void tst__QNButton::builtByAFormLoadsWithTheForm()
+{
+    // As a form description sets it up: bounds and caption first, AutoSize off after them.
+    SetScreenPixelsPerInchSource([] { return 96; });
+    QWidget form;
+    qn::setForm(&form);
+    qn::beginLoading(&form);
+    auto *panel = new QWidget(&form);
+    auto *button = new TQNButton(panel);
+    QVERIFY(button->IsLoading());
+    button->setGeometry(10, 10, 135, 23);
+    button->SetCaption(QStringLiteral("&Create OEM Brand-Tile"));
+    button->SetAutoSize(false);
+    auto *sized = new TQNButton(panel);
+    sized->SetCaption(QStringLiteral("OK"));
+    QCOMPARE(sized->size(), QSize(75, 25)); // not before the form is complete
+    qn::endLoading(&form);
+    QVERIFY(!button->IsLoading());
+    QCOMPARE(button->geometry(), QRect(10, 10, 135, 23));
+    QCOMPARE(sized->size(), QSize(30, 25));
+    // Made in code on the finished form: loaded at once.
+    auto *later = new TQNButton(panel);
+    QVERIFY(!later->IsLoading());
+}
+
+void tst__QNButton::switchedImageListKeepsReachingTheButton()
+{
+    SetScreenPixelsPerInchSource([] { return 96; });
+    TQNButton button;
+    auto *first = new qn::ImageList(16, 16);
+    qn::ImageList second(16, 16);
+    button.SetImageList(first);
+    button.SetImageList(&second);
+    delete first; // the old list goes: nothing of the new one is touched
+    QCOMPARE(button.ImageList(), &second);
+    QCOMPARE(button.size(), QSize(22, 22));
+    second.setSize(QSize(24, 24));
+    QCOMPARE(button.size(), QSize(30, 30));
+    // The list in use going still clears the property.
+    {
+        qn::ImageList third(32, 32);
+        button.SetImageList(&third);
+        QCOMPARE(button.size(), QSize(38, 38));
+    }
+    QCOMPARE(button.ImageList(), nullptr);
+    QCOMPARE(button.size(), QSize(30, 25));
+}
+
+void tst__QNButton::toolbarPlaceIsAProperty()
+{
+    TQNButton button;
+    QCOMPARE(button.property("ToolbarAlign").toInt(), int(alNone));
+    QCOMPARE(button.property("ToolbarPos").toInt(), 0);
+    QVERIFY(button.setProperty("ToolbarAlign", int(alRight)));
+    QVERIFY(button.setProperty("ToolbarPos", 3));
+    QCOMPARE(button.ToolbarAlign(), int(alRight));
+    QCOMPARE(button.ToolbarPos(), 3);
+    // Without a tool-bar container the button keeps its own place and size.
+    QCOMPARE(button.Align(), int(alNone));
+    QCOMPARE(button.size(), button.sizeHint());
+}
+
+void tst__QNButton::doubleClickRaisesOnDblClick()
+{
+    // Through the window system, as the user double-clicks: press, release, press, release.
+    QWindow *window = m_form->windowHandle();
+    const QPoint centre = m_button->mapTo(m_form, m_button->rect().center());
+    QSignalSpy clicks(m_button, &TQNButton::clicked);
+    QSignalSpy doubleClicks(m_button, &TQNButton::OnDblClick);
+    QTest::mouseDClick(window, Qt::LeftButton, {}, centre);
+    QCOMPARE(doubleClicks.count(), 1);
+    QCOMPARE(clicks.count(), 1); // the first press and release click, the second does not
+    QVERIFY(!m_button->IsPressed());
+    QTest::mouseDClick(window, Qt::RightButton, {}, centre);
+    QCOMPARE(doubleClicks.count(), 1);
+    // A plain click afterwards clicks again.
+    QTest::mouseClick(window, Qt::LeftButton, {}, centre, QTest::mouseDoubleClickInterval);
+    QCOMPARE(clicks.count(), 2);
+}
+
+void tst__QNButton::unRegisterGuideWalkAction()
+{
+    g_log.clear();
+    IPtr<IGuideWalkManager> manager(new FakeTourManager);
+    IPtr<FakeTourHost> host(new FakeTourHost);
+    host->manager = manager;
+    TourOwner owner;
+    owner.host = IPtr<IPluginHost>(host.get());
+    auto *button = new TQNButton(&owner);
+    owner.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&owner));
+    QCOMPARE(g_log, QStringList{"register"});
+    QVERIFY(button->GuideWalkAction()->IsRegistered());
+    button->UnRegisterGuideWalkAction();
+    QCOMPARE(g_log, (QStringList{"register", "unregister"}));
+    QVERIFY(!button->GuideWalkAction()->IsRegistered());
+    button->UnRegisterGuideWalkAction(); // not registered: nothing
+    QCOMPARE(g_log.size(), 2);
+    // A button without a tour action has nothing to withdraw.
+    m_button->UnRegisterGuideWalkAction();
+    delete button;
+    QCOMPARE(g_log.size(), 2);
 }
 
 QTEST_MAIN(tst__QNButton)

@@ -1,5 +1,8 @@
 #include "_QNDPIScaling.h"
 
+#include "ComponentState.h"
+
+#include <QDialog>
 #include <QWidget>
 #include <QtTest>
 
@@ -42,6 +45,7 @@ void tst__QNDPIScaling::mulDiv()
 void tst__QNDPIScaling::topParentForm()
 {
     QWidget form;
+    qn::setForm(&form);
     QWidget *panel = new QWidget(&form);
     QWidget *edit = new QWidget(panel);
     QCOMPARE(GetTopParentForm(edit), &form);
@@ -50,33 +54,47 @@ void tst__QNDPIScaling::topParentForm()
     QCOMPARE(GetTopParentForm(nullptr), nullptr);
 
     // Nested forms: the outermost counts.
-    QWidget *inner = new QWidget(edit, Qt::Window);
+    QDialog *inner = new QDialog(edit);
     QWidget *deep = new QWidget(inner);
     QCOMPARE(GetTopParentForm(deep), &form);
+
+    // A plain top-level container is no form, nor is a form inside one.
+    QWidget container;
+    QWidget *control = new QWidget(&container);
+    QCOMPARE(GetTopParentForm(control), nullptr);
+    QDialog *dialog = new QDialog(&container);
+    QCOMPARE(GetTopParentForm(new QWidget(dialog)), nullptr);
+    QDialog top;
+    QCOMPARE(GetTopParentForm(new QWidget(&top)), &top);
 }
 
 void tst__QNDPIScaling::scale_data()
 {
     QTest::addColumn<int>("screen");
     QTest::addColumn<int>("formPpi"); // 0: no form; -1: a form without its own value
+    QTest::addColumn<bool>("isForm");  // false: the top-level parent is a plain container
     QTest::addColumn<int>("value");
     QTest::addColumn<int>("result");
-    QTest::newRow("no form 120: 25") << 120 << 0 << 25 << 31;
-    QTest::newRow("no form 120: 30") << 120 << 0 << 30 << 38;
-    QTest::newRow("no form 96") << 96 << 0 << 30 << 30;
-    QTest::newRow("form 96 on 144") << 144 << 96 << 10 << 15;
-    QTest::newRow("form 120 on 120") << 120 << 120 << 10 << 10;
-    QTest::newRow("form without value") << 144 << -1 << 10 << 10;
+    QTest::newRow("no form 120: 25") << 120 << 0 << true << 25 << 31;
+    QTest::newRow("no form 120: 30") << 120 << 0 << true << 30 << 38;
+    QTest::newRow("no form 96") << 96 << 0 << true << 30 << 30;
+    QTest::newRow("form 96 on 144") << 144 << 96 << true << 10 << 15;
+    QTest::newRow("form 120 on 120") << 120 << 120 << true << 10 << 10;
+    QTest::newRow("form without value") << 144 << -1 << true << 10 << 10;
+    QTest::newRow("container 120 on 120: from 96") << 120 << 120 << false << 10 << 13;
+    QTest::newRow("container without value: from 96") << 144 << -1 << false << 10 << 15;
 }
 
 void tst__QNDPIScaling::scale()
 {
     QFETCH(int, screen);
     QFETCH(int, formPpi);
+    QFETCH(bool, isForm);
     QFETCH(int, value);
     QFETCH(int, result);
     SetScreenPixelsPerInchSource([screen] { return screen; });
     QWidget form;
+    qn::setForm(&form, isForm);
     if (formPpi > 0)
         form.setProperty("PixelsPerInch", formPpi);
     QWidget loose;

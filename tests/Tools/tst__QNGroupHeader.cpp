@@ -1,6 +1,7 @@
 #include "_QNGroupHeader.h"
 
 #include "_QNDPIScaling.h"
+#include "ComponentState.h"
 #include "ImageList.h"
 #include "RecordingPainter.h"
 
@@ -17,7 +18,8 @@ private slots:
     void settingsDefaultsAndNotices();
     void height_data();
     void height();
-    void invisibleWhenLoadedWithDefaults();
+    void madeInCodeFollowsItsSettingsAtOnce();
+    void builtByAFormWaitsForTheForm();
     void paintsBandThenText();
 };
 
@@ -76,24 +78,46 @@ void tst__QNGroupHeader::height()
     TQNCustomGroupHeader header;
     if (handlerHeight >= 0)
         header.OnGetNoIconHeaderHeight = [handlerHeight](TQNCustomGroupHeader *, int &h) { h = handlerHeight; };
-    header.Loaded();
     if (images)
         header.Header()->SetImages(&list);
     header.Header()->SetHorizIndent(indent);
     QCOMPARE(header.height(), height);
 }
 
-void tst__QNGroupHeader::invisibleWhenLoadedWithDefaults()
+void tst__QNGroupHeader::madeInCodeFollowsItsSettingsAtOnce()
+{
+    SetScreenPixelsPerInchSource([] { return 120; });
+    QWidget form;
+    auto *header = new TQNCustomGroupHeader(&form);
+    form.show();
+    // Default settings: invisible, and as high as a band without images.
+    QVERIFY(!header->IsLoading());
+    QVERIFY(!header->isVisible());
+    QCOMPARE(header->height(), 25);
+    header->Header()->SetVisible(true);
+    QVERIFY(header->isVisible());
+    header->Header()->SetHorizIndent(4);
+    QCOMPARE(header->height(), 25 + 5);
+    header->Header()->SetVisible(false);
+    QVERIFY(!header->isVisible());
+}
+
+void tst__QNGroupHeader::builtByAFormWaitsForTheForm()
 {
     QWidget form;
-    TQNCustomGroupHeader header(&form);
-    header.Header()->SetCaption("Before loading"); // loading: nothing happens yet
+    qn::beginLoading(&form);
+    auto *panel = new QWidget(&form);
+    auto *header = new TQNCustomGroupHeader(panel);
+    header->resize(100, 7);
+    header->Header()->SetHorizIndent(3); // loading: nothing happens yet
+    QVERIFY(header->IsLoading());
+    QCOMPARE(header->height(), 7);
     form.show();
-    QVERIFY(header.isVisible());
-    header.Loaded();
-    QVERIFY(!header.isVisible());
-    header.Header()->SetVisible(true);
-    QVERIFY(header.isVisible());
+    QVERIFY(header->isVisible()); // the platform's visibility until the form is complete
+    qn::endLoading(&form);
+    QVERIFY(!header->IsLoading());
+    QVERIFY(!header->isVisible());
+    QCOMPARE(header->height(), ScaleToScreenDPI(header, 20) + ScaleToScreenDPI(header, 3));
 }
 
 void tst__QNGroupHeader::paintsBandThenText()
@@ -102,7 +126,6 @@ void tst__QNGroupHeader::paintsBandThenText()
     skin->groupBoxTextColor = QColor(1, 2, 3);
     skin->fillColor = QColor(200, 200, 200);
     TQNCustomGroupHeader header;
-    header.Loaded();
     header.Header()->SetVisible(true);
     header.Header()->SetCaption("Straße");
     header.Header()->SetHorizIndent(4);

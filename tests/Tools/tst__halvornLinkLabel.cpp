@@ -1,17 +1,11 @@
 #include "_halvornLinkLabel.h"
+#include "UrlCatcher.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QDesktopServices>
 #include <QSignalSpy>
 #include <QtTest>
-
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl &url) { opened << url; }
-};
 
 class tst__halvornLinkLabel : public QObject
 {
@@ -21,6 +15,7 @@ private slots:
     void opensOnlyWebAddresses_data();
     void opensOnlyWebAddresses();
     void clickAndLook();
+    void accessiblePressReturnsBeforeTheClick();
 };
 
 void tst__halvornLinkLabel::opensOnlyWebAddresses_data()
@@ -58,6 +53,22 @@ void tst__halvornLinkLabel::clickAndLook()
     QSignalSpy spy(&label, &ThalvornLinkLabel::clicked);
     QTest::mouseClick(&label, Qt::LeftButton);
     QCOMPARE(spy.count(), 1);
+}
+
+void tst__halvornLinkLabel::accessiblePressReturnsBeforeTheClick()
+{
+    // What the click opens may take long (a browser, a question): the screen reader that
+    // pressed the link gets its answer first.
+    ThalvornLinkLabel label;
+    label.setText(QStringLiteral("www.example.com"));
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(&label);
+    QVERIFY(iface && iface->actionInterface());
+    QCOMPARE(iface->role(), QAccessible::Link);
+    QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("www.example.com"));
+    QSignalSpy spy(&label, &ThalvornLinkLabel::clicked);
+    iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(spy.count(), 0);
+    QTRY_COMPARE(spy.count(), 1);
 }
 
 QTEST_MAIN(tst__halvornLinkLabel)

@@ -1,6 +1,7 @@
 #include "_CategoryColorIcons.h"
 #include "_dmGlobalRessourcesDataModules.h"
 
+#include <QPainter>
 #include <QtTest>
 
 class tst_dmGlobalRessourcesDataModules : public QObject
@@ -9,6 +10,7 @@ class tst_dmGlobalRessourcesDataModules : public QObject
 
 private slots:
     void iconListsHoldTheSharedIcons();
+    void iconsAreDecodedWhenFirstNeeded();
     void globalImageListIsIdentity();
     void clearingColorIcons_data();
     void clearingColorIcons();
@@ -39,6 +41,29 @@ void tst_dmGlobalRessourcesDataModules::iconListsHoldTheSharedIcons()
     QCOMPARE(module->GetImages(iv24), module->cxImageList24);
     QCOMPARE(module->CategoryColors16->count(), 0);
     QCOMPARE(module->CategoryColorIcons16()->ImageList(), module->CategoryColors16);
+}
+
+void tst_dmGlobalRessourcesDataModules::iconsAreDecodedWhenFirstNeeded()
+{
+    // Creating the module at start-up decodes none of its 3 x 272 icons.
+    TdmGlobalRessourcesDataModules module;
+    for (qn::ImageList *list : { module.cxImageList16, module.cxImageList24, module.cxImageList32 }) {
+        QCOMPARE(list->count(), TdmGlobalRessourcesDataModules::IconCount);
+        for (int i = 0; i < list->count(); ++i)
+            QVERIFY(!list->isDecoded(i));
+    }
+    // Reading or drawing one icon decodes that one alone.
+    QVERIFY(!module.cxImageList24->image(7).isNull());
+    QVERIFY(module.cxImageList24->isDecoded(7));
+    QVERIFY(!module.cxImageList24->isDecoded(6));
+    QVERIFY(!module.cxImageList16->isDecoded(7));
+    QImage target(32, 32, QImage::Format_ARGB32);
+    target.fill(Qt::transparent);
+    QPainter painter(&target);
+    module.cxImageList32->draw(painter, QPoint(0, 0), 271);
+    painter.end();
+    QVERIFY(module.cxImageList32->isDecoded(271));
+    QCOMPARE(target, module.cxImageList32->image(271));
 }
 
 void tst_dmGlobalRessourcesDataModules::globalImageListIsIdentity()

@@ -1,5 +1,6 @@
 #include "_OEMBrandTileCreatorMain.h"
 #include "_QNBrandTile.h"
+#include "UrlCatcher.h"
 #include "_frmQNWPRichText.h"
 #include "_dWPRichText.h"
 #include "WPRuler.h"
@@ -476,15 +477,6 @@ void tst__OEMBrandTileCreatorMain::controlsAreReachableByAccessibility()
     QCOMPARE(script.seen, QStringList{QStringLiteral("MessageDialog: Please select a RTF-Content-File first!")});
     QCOMPARE(m_form->focusWidget(), child<TQNButton>("QNButton2"));
 }
-
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl &url) { opened << url; }
-};
 
 void tst__OEMBrandTileCreatorMain::linkLabelOpensMakerAddress()
 {

@@ -1,6 +1,9 @@
 #include "_dWPRichText.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QBuffer>
+#include <QImage>
+#include <QTextObjectInterface>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
@@ -31,6 +34,22 @@ QString writeFile(const QTemporaryDir &dir, const QString &name, const QByteArra
     return path;
 }
 
+// Counts how often the layout sizes the pictures: a picture at the end of the text is sized
+// once by every layout of the whole text.
+class PictureSizeCounter : public QObject, public QTextObjectInterface
+{
+    Q_OBJECT
+    Q_INTERFACES(QTextObjectInterface)
+public:
+    int count = 0;
+    QSizeF intrinsicSize(QTextDocument *, int, const QTextFormat &format) override
+    {
+        ++count;
+        return QSizeF(format.toImageFormat().width(), format.toImageFormat().height());
+    }
+    void drawObject(QPainter *, const QRectF &, QTextDocument *, int, const QTextFormat &) override {}
+};
+
 } // namespace
 
 class tst__dWPRichText : public QObject
@@ -44,6 +63,8 @@ private slots:
     void reformatOnlyWhenModified();
     void resultsPassedThrough_data();
     void resultsPassedThrough();
+    void loadLaysTheTextOutOnce_data();
+    void loadLaysTheTextOutOnce();
 };
 
 void tst__dWPRichText::tabsAfterLoad_data()
@@ -158,6 +179,64 @@ void tst__dWPRichText::resultsPassedThrough()
     QCOMPARE(got, result);
     // The reformatting runs once after every load, whatever its result.
     QCOMPARE(edit.reformats, 1);
+}
+
+void tst__dWPRichText::loadLaysTheTextOutOnce_data()
+{
+    QTest::addColumn<bool>("pageLayout");
+    QTest::addColumn<bool>("byStream");
+    QTest::newRow("page layout, file") << true << false;
+    QTest::newRow("page layout, stream") << true << true;
+    QTest::newRow("normal view, file") << false << false;
+}
+
+// Loading reformats, and the load's layout is the only one: the reformat finds it under way.
+void tst__dWPRichText::loadLaysTheTextOutOnce()
+{
+    QFETCH(bool, pageLayout);
+    QFETCH(bool, byStream);
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    QByteArray png;
+    {
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+    }
+    QByteArray rtf = "{\\rtf1\\ansi\\margl1200 ";
+    for (int i = 0; i < 300; ++i)
+        rtf += "\\pard Line " + QByteArray::number(i) + " of a text long enough for a few pages.\\par\n";
+    rtf += "\\pard {\\pict\\pngblip\\picw4\\pich4 " + png.toHex() + "}\\par}";
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, QStringLiteral("long.rtf"), rtf);
+    TdWPRichText edit;
+    edit.resize(700, 500);
+    if (pageLayout) {
+        edit.SetWordWrap(false);
+        edit.SetLayoutMode(TWPLayoutMode::wplayPageGap);
+    } else {
+        // In the normal view the text wraps at the window: a window that takes its size or
+        // a scroll bar that appears with the long text lays the text out again, which is no
+        // part of the load.
+        edit.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        edit.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&edit));
+    }
+    PictureSizeCounter counter;
+    edit.document()->documentLayout()->registerHandler(QTextFormat::ImageObject, &counter);
+    if (byStream) {
+        QBuffer buffer(&rtf);
+        buffer.open(QIODevice::ReadOnly);
+        QVERIFY(edit.LoadFromStream(&buffer, QStringLiteral("RTF"), true));
+    } else {
+        QVERIFY(edit.LoadFromFile(path, true, QStringLiteral("RTF")));
+    }
+    edit.PageCount();
+    edit.document()->documentLayout()->documentSize();
+    QVERIFY(edit.LayoutComplete());
+    QCoreApplication::processEvents();
+    QCOMPARE(counter.count, 1);
+    QCOMPARE(edit.Header().LeftMargin, 1200);
 }
 
 QTEST_MAIN(tst__dWPRichText)

@@ -4,6 +4,8 @@
 // complete; one full layout of a QTextDocument holding the same text at the same page size
 // (the baseline); and "unrtf --text" on the same file.
 // Run: QT_QPA_PLATFORM=offscreen build/benchmarks/platform/wp/bench_WPLoad [MB]
+// With BENCH_FORCE set, the page count is asked for right after the load (the rest of the
+// layout then runs at once instead of from the event loop).
 #include "WPDocument.h"
 #include "WPPageModel.h"
 #include "WPRichText.h"
@@ -153,6 +155,8 @@ int main(int argc, char **argv)
     const double firstPainted = seconds(t);
     const bool completeAtFirstPaint = edit.LayoutComplete();
     // The rest is laid out from the event loop.
+    if (qEnvironmentVariableIsSet("BENCH_FORCE"))
+        edit.PageCount();
     while (!edit.LayoutComplete())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     const int pages = edit.PageCount();

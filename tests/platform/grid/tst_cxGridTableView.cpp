@@ -3,6 +3,8 @@
 
 #include <PlatformExceptions.h>
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QApplication>
 #include <QMessageBox>
 #include <QTableView>
@@ -61,6 +63,8 @@ private slots:
     void insertGoesThroughInsertRecord();
     void dataChangedReloads();
     void unreadableValueReportedOnce();
+    void accessiblePressReturnsBeforeTheCommand_data();
+    void accessiblePressReturnsBeforeTheCommand();
 };
 
 void tst_cxGridTableView::baseSourceHasNoRecords()
@@ -148,6 +152,59 @@ void tst_cxGridTableView::unreadableValueReportedOnce()
     QTRY_COMPARE(shown.size(), 1);
     QTest::qWait(30);
     QCOMPARE(shown, QStringList{QStringLiteral("List index out of bounds (1)")});
+}
+
+void tst_cxGridTableView::accessiblePressReturnsBeforeTheCommand_data()
+{
+    QTest::addColumn<bool>("insert");
+    QTest::addColumn<int>("records");
+    QTest::addColumn<QStringList>("questions");
+    QTest::newRow("Insert") << true << 3 << QStringList();
+    QTest::newRow("Delete") << false << 1 << QStringList{QStringLiteral("Delete record?")};
+}
+
+void tst_cxGridTableView::accessiblePressReturnsBeforeTheCommand()
+{
+    // A screen reader that presses Delete gets its answer at once; the question and the
+    // command follow from the event loop.
+    QFETCH(bool, insert);
+    QFETCH(int, records);
+    QFETCH(QStringList, questions);
+    TcxGridTableView view;
+    view.CreateColumn(QStringLiteral("a"));
+    StringTableSource source;
+    source.rows = {{"1"}, {"2"}};
+    view.DataController()->SetCustomDataSource(&source);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.SetFocusedRecordIndex(0);
+    QStringList asked;
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, this, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            asked << box->text();
+            for (QAbstractButton *b : box->buttons())
+                if (box->buttonRole(b) == QMessageBox::YesRole)
+                    b->click();
+        }
+    });
+    answer.start(5);
+
+    QToolButton *button = insert ? view.insertButton() : view.deleteButton();
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(button);
+    QVERIFY(iface && iface->actionInterface());
+    QCOMPARE(iface->role(), QAccessible::Button);
+    QCOMPARE(iface->text(QAccessible::Name), button->text());
+    QVERIFY(iface->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+    iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QCOMPARE(view.RecordCount(), 2);
+    QVERIFY(asked.isEmpty());
+    QTRY_COMPARE(view.RecordCount(), records);
+    QCOMPARE(asked, questions);
+
+    // The mouse still runs the command at once.
+    QTest::mouseClick(view.insertButton(), Qt::LeftButton);
+    QCOMPARE(view.RecordCount(), records + 1);
 }
 
 QTEST_MAIN(tst_cxGridTableView)

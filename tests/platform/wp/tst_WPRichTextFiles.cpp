@@ -165,7 +165,11 @@ void tst_WPRichTextFiles::loadFailureReasons()
     const QString path = dir.filePath(name);
 
     TWPRichText edit;
+    TWPPageHeader h = edit.Header();
+    h.LeftMargin = 2000;
+    edit.SetHeader(h);
     QVERIFY(!edit.LoadFromFile(path));
+    QCOMPARE(edit.Header().LeftMargin, 2000); // a failed load keeps the page
     QVERIFY2(edit.LastLoadError().contains(reason, Qt::CaseInsensitive), qPrintable(edit.LastLoadError()));
     wp::WPDocument doc;
     QVERIFY(!doc.loadFromFile(path, QStringLiteral("RTF")));
@@ -361,6 +365,19 @@ void tst_WPRichTextFiles::insertDocumentKeepsEverything()
     QCOMPARE(again.RTFData()->fields().size(), 1);
     QCOMPARE(again.RTFData()->bookmarks().size(), 1);
     QCOMPARE(again.RTFData()->bookmarks().first().range.selectedText(), QStringLiteral("marked"));
+
+    // Saving a selection keeps the pictures in it.
+    QTextCursor sel(again.document());
+    sel.setPosition(again.document()->findBlockByNumber(1).position());
+    sel.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    again.setTextCursor(sel);
+    const QString part = dir.filePath(QStringLiteral("part.rtf"));
+    QVERIFY(again.SaveToFile(part, true, QStringLiteral("RTF")));
+    wp::WPDocument partDoc;
+    QVERIFY(partDoc.loadFromFile(part, QStringLiteral("RTF")));
+    const QList<QByteArray> partPictures = picturesInText(partDoc);
+    QCOMPARE(partPictures.size(), 1);
+    QCOMPARE(QImage::fromData(partPictures[0]).pixel(0, 0), blue);
 }
 
 QTEST_MAIN(tst_WPRichTextFiles)

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QDialog>
+#include <QPointer>
+
+class TWPCustomRtfEdit;
+
+namespace Ui {
+class TWPDocProperties;
+}
+
+// The document-properties form: title, subject, author, keywords and comments of the
+// editor's document, and its statistics. OK stores the information in the document.
+class TWPDocProperties : public QDialog
+{
+    Q_OBJECT
+public:
+    // The owner is the editor as a rule; the form is shown modally and freed afterwards.
+    explicit TWPDocProperties(QWidget *owner = nullptr);
+    ~TWPDocProperties() override;
+
+    TWPCustomRtfEdit *Editor() const { return m_editor; }
+    void SetEditor(TWPCustomRtfEdit *editor);
+
+    // Pages, paragraphs, words and characters of the text.
+    QString statisticsText() const;
+
+    void accept() override;
+
+    Ui::TWPDocProperties *ui;
+
+private:
+    QPointer<TWPCustomRtfEdit> m_editor;
+};

@@ -1,0 +1,197 @@
+#include "WPLanguageControl.h"
+
+#include "WPStdActions.h"
+
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QIODevice>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QWidget>
+#include <QXmlStreamReader>
+
+namespace {
+
+IWPLocalizationInterface *&globalLocalization()
+{
+    static IWPLocalizationInterface *localization = nullptr;
+    return localization;
+}
+
+bool &localizeForms()
+{
+    static bool on = false;
+    return on;
+}
+
+QHash<QString, QString> &globalStrings()
+{
+    static QHash<QString, QString> strings;
+    return strings;
+}
+
+const QString kStringPrefix = QStringLiteral("WPString/");
+const QString kActionPrefix = QStringLiteral("WPAction/");
+
+} // namespace
+
+TWPLanguageControl::TWPLanguageControl(QObject *owner) : QObject(owner) { }
+
+bool TWPLanguageControl::read(QIODevice *stream, QHash<QString, QString> &strings)
+{
+    if (!stream || !stream->isReadable())
+        return false;
+    QXmlStreamReader xml(stream);
+    QStringList path;
+    QString text;
+    bool root = true;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement()) {
+            if (root) {
+                root = false;
+                continue;
+            }
+            path.append(xml.name().toString());
+            const QString key = path.join(u'/');
+            for (const QXmlStreamAttribute &attribute : xml.attributes())
+                strings.insert(key + u'/' + attribute.name().toString(), attribute.value().toString());
+            text.clear();
+        } else if (xml.isCharacters() && !path.isEmpty()) {
+            text += xml.text();
+        } else if (xml.isEndElement() && !path.isEmpty()) {
+            const QString trimmed = text.trimmed();
+            if (!trimmed.isEmpty())
+                strings.insert(path.join(u'/'), trimmed);
+            text.clear();
+            path.removeLast();
+        }
+    }
+    return !xml.hasError() && !root;
+}
+
+bool TWPLanguageControl::LoadFromStream(QIODevice *stream)
+{
+    QHash<QString, QString> strings;
+    if (!read(stream, strings))
+        return false;
+    m_strings = std::move(strings);
+    return true;
+}
+
+bool TWPLanguageControl::MergeFromStream(QIODevice *stream)
+{
+    QHash<QString, QString> strings;
+    if (!read(stream, strings))
+        return false;
+    m_strings.insert(strings);
+    return true;
+}
+
+bool TWPLanguageControl::GetString(const QString &key, QString &text) const
+{
+    const auto it = m_strings.constFind(key);
+    if (it == m_strings.cend())
+        return false;
+    text = *it;
+    return true;
+}
+
+QStringList TWPLanguageControl::Keys(const QString &prefix) const
+{
+    QStringList keys;
+    for (auto it = m_strings.cbegin(); it != m_strings.cend(); ++it)
+        if (it.key().startsWith(prefix))
+            keys.append(it.key());
+    return keys;
+}
+
+TWPLocalizationInterface::TWPLocalizationInterface(TWPLanguageControl *control) : m_control(control) { }
+
+bool TWPLocalizationInterface::GetString(const QString &key, QString &text) const
+{
+    return m_control && m_control->GetString(key, text);
+}
+
+QStringList TWPLocalizationInterface::Keys(const QString &prefix) const
+{
+    return m_control ? m_control->Keys(prefix) : QStringList();
+}
+
+IWPLocalizationInterface *WPGlobalLocalization()
+{
+    return globalLocalization();
+}
+
+void WPSetGlobalLocalization(IWPLocalizationInterface *localization)
+{
+    globalLocalization() = localization;
+}
+
+bool WPLocalizeDialogForms()
+{
+    return localizeForms();
+}
+
+void WPSetLocalizeDialogForms(bool on)
+{
+    localizeForms() = on;
+}
+
+QString WPLoadStr(const QString &key, const QString &english)
+{
+    return globalStrings().value(key, english);
+}
+
+void WPReloadGlobalStrings()
+{
+    QHash<QString, QString> &strings = globalStrings();
+    strings.clear();
+    IWPLocalizationInterface *localization = WPGlobalLocalization();
+    if (!localization)
+        return;
+    for (const QString &key : localization->Keys(kStringPrefix)) {
+        QString text;
+        if (localization->GetString(key, text))
+            strings.insert(key.mid(kStringPrefix.size()), text);
+    }
+}
+
+void WPReloadActionStrings()
+{
+    IWPLocalizationInterface *localization = WPGlobalLocalization();
+    if (!localization)
+        return;
+    static const QRegularExpression trailingDigits(QStringLiteral("\\d+$"));
+    for (TWPToolsAction *action : TWPToolsAction::AllActions()) {
+        if (action->UseOwnCaption())
+            continue;
+        const QString key = kActionPrefix + action->Name().remove(trailingDigits);
+        QString text;
+        if (localization->GetString(key + QStringLiteral("/C"), text))
+            action->SetCaption(text);
+        if (localization->GetString(key + QStringLiteral("/H"), text))
+            action->SetHint(text);
+    }
+}
+
+void WPLocalizeForm(QWidget *form, const QString &formName)
+{
+    IWPLocalizationInterface *localization = WPGlobalLocalization();
+    if (!form || !localization || !WPLocalizeDialogForms())
+        return;
+    const QString prefix = QStringLiteral("WPTDlg/") + formName + u'/';
+    QString text;
+    if (localization->GetString(prefix + QStringLiteral("Caption"), text))
+        form->setWindowTitle(text);
+    for (QWidget *child : form->findChildren<QWidget *>()) {
+        if (child->objectName().isEmpty() || !localization->GetString(prefix + child->objectName(), text))
+            continue;
+        if (auto *button = qobject_cast<QAbstractButton *>(child))
+            button->setText(text);
+        else if (auto *label = qobject_cast<QLabel *>(child))
+            label->setText(text);
+        else if (auto *group = qobject_cast<QGroupBox *>(child))
+            group->setTitle(text);
+    }
+}

@@ -1,0 +1,87 @@
+// The word processor's standard actions: each acts on the editor whose ActionList holds it
+// (the focused one, else the one that had the focus last) and follows that editor's caret in
+// its checked and enabled state. The edit-control actions drive combo boxes in the same way.
+#pragma once
+
+#include "ActionList.h"
+#include "WPRichText.h"
+
+#include <QPointer>
+
+class TWPToolsAction : public TAction
+{
+    Q_OBJECT
+    Q_PROPERTY(bool UseOwnCaption READ UseOwnCaption WRITE SetUseOwnCaption)
+
+public:
+    explicit TWPToolsAction(const char *className, TActionList *list = nullptr);
+    ~TWPToolsAction() override;
+
+    // True: the language control leaves the action's caption and hint alone.
+    bool UseOwnCaption() const { return m_useOwnCaption; }
+    void SetUseOwnCaption(bool value) { m_useOwnCaption = value; }
+    // Every standard action that exists.
+    static QList<TWPToolsAction *> AllActions();
+
+    // The action's class name ("TWPABold").
+    QString ClassName() const { return m_className; }
+    // The editor the action acts on: the focused editor whose ActionList is the action's list,
+    // else the last focused one with that list; none when no editor has the list.
+    TWPCustomRtfEdit *Target() const;
+
+    bool Execute() override;
+    bool Update() override;
+
+    // Makes the standard action named `name` ("WPABold1") with the settings of its table
+    // entry; nullptr for a name that is not one of them.
+    static TWPToolsAction *Create(const QString &name, TActionList *list);
+    // The names of the standard actions in their table order.
+    static QStringList StandardActionNames();
+
+protected:
+    // What the action does on `editor`, and its state for `editor` (none: disabled).
+    virtual void ExecuteOn(TWPCustomRtfEdit *editor);
+    virtual void UpdateFor(TWPCustomRtfEdit *editor);
+
+private:
+    QString m_className;
+    bool m_useOwnCaption = false;
+};
+
+// What an edit-control action's combo lists.
+enum TWPComboBoxStyle {
+    cbsScreenFonts,
+    cbsPrinterFonts,
+    cbsTrueTypeFonts,
+    cbsAnyFonts,
+    cbsBKColor,
+    cbsFontSize,
+    cbsFontSizeManual,
+    cbsHtmlFontSize,
+    cbsParColor,
+    cbsParAlignment,
+    cbsStyleNames,
+    cbsColor,
+};
+
+class TWPToolsCustomEditContolAction : public TWPToolsAction
+{
+    Q_OBJECT
+    Q_PROPERTY(QObject *AttachedControl READ AttachedControl WRITE SetAttachedControl)
+    Q_PROPERTY(int AttachedControlStyle READ AttachedControlStyleValue WRITE SetAttachedControlStyleValue)
+
+public:
+    explicit TWPToolsCustomEditContolAction(TActionList *list = nullptr);
+
+    // The combo box the action drives; none by default.
+    QObject *AttachedControl() const { return m_attachedControl; }
+    virtual void SetAttachedControl(QObject *control);
+    TWPComboBoxStyle AttachedControlStyle() const { return m_style; }
+    void SetAttachedControlStyle(TWPComboBoxStyle style) { m_style = style; }
+private:
+    int AttachedControlStyleValue() const { return m_style; }
+    void SetAttachedControlStyleValue(int value) { m_style = TWPComboBoxStyle(value); }
+
+    QPointer<QObject> m_attachedControl;
+    TWPComboBoxStyle m_style = cbsAnyFonts;
+};

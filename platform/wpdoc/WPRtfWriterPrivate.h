@@ -1,0 +1,164 @@
+// The RTF writer's state, shared by the files that write the document by topic:
+// WPRtfWriter.cpp (the body, paragraphs, fields and marks, the header tables),
+// WPRtfWriterFormats.cpp (character and paragraph formats, borders), WPRtfWriterLists.cpp
+// (the list table), WPRtfWriterObjects.cpp (pictures, shapes, field codes),
+// WPRtfWriterTables.cpp (tables) and WPRtfWriterSections.cpp (sections, headers, footers).
+#pragma once
+
+#include "WPCodePage.h"
+#include "WPParagraphView.h"
+#include "WPRtf.h"
+
+#include <QBuffer>
+#include <QIODevice>
+#include <QImage>
+#include <QPixmap>
+#include <QTextImageFormat>
+#include <QUrl>
+#include <QTextBlock>
+#include <QTextFrame>
+#include <QTextList>
+#include <QTextTable>
+
+#include <algorithm>
+
+namespace wp::rtfwriter {
+
+struct Event {
+    int pos;
+    int order;   // 0 field end, 1 bookmark end, 2 bookmark start, 3 field start, 4 empty item
+    int index;   // into fields or bookmarks
+    bool field;
+};
+
+struct ListOut {
+    int id = 0;
+    int overrideKey = 0;  // lists of one definition with overrides of their own differ in it
+    QTextListFormat levels[9];
+    bool present[9] = {};
+    int overrides(int level) const { return present[level] ? levels[level].intProperty(ListOverride) : 0; }
+};
+
+class Writer {
+public:
+    Writer(WPRtfWriter *owner, WPDocument *doc) : m_owner(owner), m_doc(doc)
+    {
+        m_ansi = WPCodePage::get(doc->ansiCodePage());
+        // Keep the document's font table first so that numbers and sets survive.
+        for (const WPFontInfo &f : doc->fonts())
+            addFont(f);
+        m_colors.append(QColor()); // index 0: automatic
+        // Text after \plain is read in the default font's code page.
+        m_deff = doc->defaultFont() >= 0 && doc->defaultFont() < m_fonts.size() ? doc->defaultFont() : 0;
+        m_plain = m_deff < m_fonts.size() ? pageOf(m_fonts[m_deff]) : m_ansi;
+    }
+
+    QByteArray run();
+
+private:
+    int addFont(const WPFontInfo &f)
+    {
+        const QString key = f.name + QLatin1Char('\x01') + QString::number(f.charset);
+        auto it = m_fontKeys.constFind(key);
+        if (it != m_fontKeys.constEnd())
+            return *it;
+        const int index = int(m_fonts.size());
+        m_fonts.append(f);
+        m_fontKeys.insert(key, index);
+        return index;
+    }
+    int fontIndex(const QString &name, int charset)
+    {
+        const QString key = name + QLatin1Char('\x01') + QString::number(charset);
+        auto it = m_fontKeys.constFind(key);
+        if (it != m_fontKeys.constEnd())
+            return *it;
+        if (charset < 0) {
+            for (int i = 0; i < m_fonts.size(); ++i)
+                if (m_fonts[i].name == name)
+                    return i;
+        }
+        WPFontInfo f;
+        f.name = name;
+        f.charset = charset;
+        return addFont(f);
+    }
+    // Code page of text in a font, as a reader takes it.
+    const WPCodePage *pageOf(const WPFontInfo &f) const
+    {
+        const int page = f.charset >= 0 ? WPCodePage::forCharset(f.charset) : 0;
+        return page ? WPCodePage::get(page) : m_ansi;
+    }
+    int colorIndex(const QColor &c)
+    {
+        const QRgb rgb = c.rgb() & 0xFFFFFF;
+        auto it = m_colorKeys.constFind(rgb);
+        if (it != m_colorKeys.constEnd())
+            return *it;
+        const int index = int(m_colors.size());
+        m_colors.append(QColor::fromRgb(rgb));
+        m_colorKeys.insert(rgb, index);
+        return index;
+    }
+
+    void word(QByteArray &out, const char *w) { out.append('\\').append(w); }
+    void word(QByteArray &out, const char *w, qint64 v)
+    {
+        out.append('\\').append(w).append(QByteArray::number(v));
+    }
+    void text(QByteArray &out, QStringView s, const WPCodePage *cp);
+    // *cp: the code page in force before the words, and after them on return.
+    void charFormat(QByteArray &out, const QTextCharFormat &cf, const WPCodePage **cp);
+    void blockFormat(QByteArray &out, const QTextBlockFormat &bf);
+    // target: 0 paragraph, 1 cell, 2 table row (six sides)
+    void borders(QByteArray &out, const QTextFormat &fmt, int target);
+    void padding(QByteArray &out, const QTextFormat &fmt, int base, const char *const words[8]);
+    void listWords(QByteArray &out, QTextList *list);
+    void listLevel(QByteArray &out, const QTextListFormat &lf, bool present, int level, int startAt);
+    QByteArray listTables();
+    void picture(QByteArray &out, const QTextCharFormat &cf, const WPCodePage *cp);
+    void shapeWords(QByteArray &out, const WPPicture &pic, const WPCodePage *cp);
+    void pictData(QByteArray &out, const WPPicture &pic);
+    void hex(QByteArray &out, const QByteArray &data);
+
+    void frame(QByteArray &out, QTextFrame::iterator begin, QTextFrame::iterator end, int depth,
+               const char *lastEnd);
+    void block(QByteArray &out, const QTextBlock &b, int depth, const char *endWord);
+    void paragraphWords(QByteArray &out, const QTextBlock &b, int depth);
+    void fieldCode(QByteArray &out, const QString &code);
+    void table(QByteArray &out, QTextTable *t, int depth);
+    // Per-row values of a table, split once per table.
+    struct RowValues {
+        QStringList heights;
+        QStringList flags;
+    };
+    void rowDefinition(QByteArray &out, QTextTable *t, int r, const QList<int> &edges, const RowValues &rows);
+    void section(QByteArray &out, const WPSection &sec);
+    void headersFooters(QByteArray &out, int sectionId);
+    void subText(QByteArray &out, QTextDocument *doc);
+    void setEvents(QTextDocument *doc);
+    void events(QByteArray &out, int pos, bool blockEnd);
+    void closeOpenFields(QByteArray &out);
+
+    WPRtfWriter *m_owner;
+    WPDocument *m_doc;
+    const WPCodePage *m_ansi;
+    const WPCodePage *m_plain; // code page in force after \pard\plain
+    int m_deff = 0;
+    QList<WPFontInfo> m_fonts;
+    QHash<QString, int> m_fontKeys;
+    QList<QColor> m_colors;
+    QHash<QRgb, int> m_colorKeys;
+    QList<ListOut> m_lists;
+    QHash<QPair<int, int>, int> m_listIndex; // list id and override key -> index in m_lists
+    QHash<const QTextList *, int> m_listIds;
+    int m_nextListId = 1000;
+
+    QList<Event> m_events;
+    int m_eventAt = 0;
+    struct OpenField { int index; int block; };
+    QList<OpenField> m_openFields;  // innermost last
+    QTextBlock m_block;              // block being written
+    int m_blockDepth = 0;
+};
+} // namespace wp::rtfwriter

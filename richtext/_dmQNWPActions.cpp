@@ -1,0 +1,448 @@
+#include "_dmQNWPActions.h"
+
+#include "PlatformExceptions.h"
+#include "_QNWPPrvFrm.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <algorithm>
+
+namespace {
+
+struct CommandInfo
+{
+    const char *name;
+    int tag;
+    const char *category;
+    int image;
+    const char *caption;
+    const char *hint;
+    const char *deCaption;
+    const char *deHint;
+};
+
+constexpr CommandInfo kCommands[] = {
+#define QN_COMMAND(name, tag, category, image, caption, hint, deCaption, deHint, execute, update) \
+    {#name, tag, category, image, caption, hint, deCaption, deHint},
+#include "_dmQNWPActionsCommands.def"
+#undef QN_COMMAND
+};
+
+struct EditActionInfo
+{
+    const char *name;
+    TWPComboBoxStyle style;
+    const char *combo;
+    bool ownCaption;
+    const char *caption;
+    const char *hint;
+    const char *category;
+    const char *deCaption;
+};
+
+constexpr EditActionInfo kEditActions[] = {
+#define QN_EDITACTION(name, style, combo, ownCaption, caption, hint, category, deCaption) \
+    {#name, style, combo, ownCaption, caption, hint, category, deCaption},
+#include "_dmQNWPActionsEditControls.def"
+#undef QN_EDITACTION
+};
+
+// The message dialogs' captions and buttons: the key, the platform box's English text and
+// the German one (French and Italian have none).
+struct DialogTextInfo
+{
+    const char *key;
+    const char *english;
+    const char *german;
+};
+
+constexpr DialogTextInfo kDialogTexts[] = {
+    {"Warning", "Warning", "Warnung"},
+    {"Error", "Error", "Fehler"},
+    {"Information", "Information", "Informationen"},
+    {"Confirm", "Confirm", "Bestätigen"},
+    {"Yes", "&Yes", "&Ja"},
+    {"No", "&No", "&Nein"},
+    {"OK", "OK", "OK"},
+    {"Cancel", "Cancel", "Abbrechen"},
+    {"Abort", "&Abort", "&Abbrechen"},
+    {"Retry", "&Retry", "&Wiederholen"},
+    {"Ignore", "&Ignore", "&Ignorieren"},
+    {"All", "&All", "&Alle"},
+    {"No To All", "N&o to All", "&Alle Nein"},
+    {"Yes To All", "Yes to &All", "A&lle Ja"},
+    {"Help", "&Help", "&Hilfe"},
+};
+
+QString text(const char *utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+} // namespace
+
+TdmQNWPActions::TdmQNWPActions(QObject *AOwner) : QObject(AOwner)
+{
+    setObjectName(QStringLiteral("dmQNWPActions"));
+    createComponents();
+    DataModuleCreate(this);
+}
+
+TdmQNWPActions::~TdmQNWPActions()
+{
+    DataModuleDestroy(this);
+}
+
+void TdmQNWPActions::createComponents()
+{
+    StdIcons = new qn::ImageList(16, 16, this);
+    StdIcons->setObjectName(QStringLiteral("StdIcons"));
+    StdActions = new TActionList(this);
+    StdActions->setObjectName(QStringLiteral("StdActions"));
+    StdActions->SetImages(StdIcons);
+    createActions();
+    createDialogs();
+    createStyles();
+    createSpellController();
+    createTranslations();
+}
+
+void TdmQNWPActions::createActions()
+{
+    for (const CommandInfo &info : kCommands) {
+        auto *action = new TAction(StdActions);
+        action->SetName(QString::fromLatin1(info.name));
+        action->SetTag(info.tag);
+        action->SetCategory(QString::fromLatin1(info.category));
+        action->SetCaption(text(info.caption));
+        action->SetHint(text(info.hint));
+        action->SetImageIndex(info.image);
+    }
+#define QN_COMMAND(name, tag, category, image, caption, hint, deCaption, deHint, execute, update) \
+    name = StdActions->FindAction(QStringLiteral(#name));
+#include "_dmQNWPActionsCommands.def"
+#undef QN_COMMAND
+
+    // The handlers the module binds; commands without one do nothing.
+#define QN_COMMAND(name, tag, category, image, caption, hint, deCaption, deHint, execute, update) \
+    bindHandlers(name, &TdmQNWPActions::execute, &TdmQNWPActions::update);
+#include "_dmQNWPActionsCommands.def"
+#undef QN_COMMAND
+
+    for (const QString &name : TWPToolsAction::StandardActionNames())
+        TWPToolsAction::Create(name, StdActions);
+#define WP_STDACTION(name, cls, category, caption, hint) \
+    name = static_cast<TWPToolsAction *>(StdActions->FindAction(QStringLiteral(#name)));
+#include "WPStdActions.def"
+#undef WP_STDACTION
+    WPADeleteText1->SetUseOwnCaption(true);
+
+    for (const EditActionInfo &info : kEditActions) {
+        auto *action = new TWPToolsCustomEditContolAction(StdActions);
+        action->SetName(QString::fromLatin1(info.name));
+        action->SetAttachedControlStyle(info.style);
+        action->SetUseOwnCaption(info.ownCaption);
+        action->SetCaption(text(info.caption));
+        action->SetHint(text(info.hint));
+        action->SetCategory(QString::fromLatin1(info.category));
+    }
+#define QN_EDITACTION(name, style, combo, ownCaption, caption, hint, category, deCaption) \
+    name = static_cast<TWPToolsCustomEditContolAction *>(StdActions->FindAction(QStringLiteral(#name)));
+#include "_dmQNWPActionsEditControls.def"
+#undef QN_EDITACTION
+}
+
+void TdmQNWPActions::bindHandlers(TAction *action, Handler execute, Handler update)
+{
+    if (execute != &TdmQNWPActions::NoHandler)
+        action->OnExecute = [this, execute](QObject *Sender) { (this->*execute)(Sender); };
+    if (update != &TdmQNWPActions::NoHandler)
+        action->OnUpdate = [this, update](QObject *Sender) { (this->*update)(Sender); };
+}
+
+void TdmQNWPActions::createDialogs()
+{
+    WPTableDlg1 = new TWPTableDlg(this);
+    WPTableDlg1->setObjectName(QStringLiteral("WPTableDlg1"));
+    WPTableDlg1->SetOptions(wpNestingAsInEditOptions);
+    WPParagraphPropDlg1 = new TWPParagraphPropDlg(this);
+    WPParagraphPropDlg1->setObjectName(QStringLiteral("WPParagraphPropDlg1"));
+    WPParagraphPropDlg1->SetAutoUpdate(false);
+    WPParagraphBorderDlg1 = new TWPParagraphBorderDlg(this);
+    WPParagraphBorderDlg1->setObjectName(QStringLiteral("WPParagraphBorderDlg1"));
+    WPParagraphBorderDlg1->SetAutoUpdate(false);
+    WPBulletDlg1 = new TWPBulletDlg(this);
+    WPBulletDlg1->setObjectName(QStringLiteral("WPBulletDlg1"));
+    WPTabDlg1 = new TWPTabDlg(this);
+    WPTabDlg1->setObjectName(QStringLiteral("WPTabDlg1"));
+    WPTabDlg1->OnShowDialog = [this](QObject *Sender) { WPTabDlg1ShowDialog(Sender); };
+}
+
+void TdmQNWPActions::createSpellController()
+{
+    WPSpellController1 = new TWPSpellController(this);
+    WPSpellController1->setObjectName(QStringLiteral("WPSpellController1"));
+    WPSpellController1->SetPersistencyMode(wpUseRegistry);
+    WPSpellController1->SetRegistryPath(QStringLiteral("Software\\Halvorn software gmbh\\WPSpell"));
+    WPSpellController1->SetINIFilePath(QStringLiteral("{app}wpspell.ini"));
+    WPSpellController1->SetCurrentLanguage(1031);
+    WPSpellController1->SetCurrentLanguageName(QStringLiteral("German"));
+    WPSpellController1->SetMemoryMode(wpspellUseFile);
+    WPSpellController1->SetSuggestMode({});
+    WPSpellController1->SetOptionFlags(0);
+    WPSpellController1->SetLocked(false);
+    WPSpellController1->SetSoundexScanTable(
+        QString::fromUtf8("a:edä\nb:pvn\nc:sxv\nd:sf\ne:aiä\nf:dg\ng:jfh\nh:gj\ni:euo\nj:hk\nk:cjl\nl:mn\nm:n\n"
+                          "n:mb\no:ipö\np:bo\nq:ckw\nr:et\ns:cadß\nt:rpy\nu:yiü\nv:bc\nw:uqe\nx:kz\ny:tu\nz:xs")
+            .split(u'\n'));
+}
+
+void TdmQNWPActions::createStyles()
+{
+    WPStyleCollection1 = new TWPStyleCollection(this);
+    WPStyleCollection1->setObjectName(QStringLiteral("WPStyleCollection1"));
+    WPStyleCollection1->SaveToStreamFormat = TWPStyleCollection::wpSaveCSSFormat;
+    QList<TWPTextStyle> &styles = WPStyleCollection1->Styles();
+    styles.append({QStringLiteral("Default"), QString(), {QStringLiteral("Size=11")}, false, 0, false});
+    styles.append({QStringLiteral("Headline_1"),
+                   QStringLiteral("Headline_2"),
+                   {QStringLiteral("NumLevel=1"), QStringLiteral("IsOutline=1"), QStringLiteral("Bold=1"),
+                    QStringLiteral("Size=11"), QStringLiteral("nTextA=."), QStringLiteral("Underline=1"),
+                    QStringLiteral("StyleNextName=Headline_2"), QStringLiteral("NumberLevel=1"),
+                    QStringLiteral("ParIsOutline=1")},
+                   true,
+                   1,
+                   false});
+    styles.append({QStringLiteral("Headline_2"),
+                   QStringLiteral("Default"),
+                   {QStringLiteral("NumLevel=2"), QStringLiteral("IsOutline=1"), QStringLiteral("Bold=1"),
+                    QStringLiteral("Size=11"), QStringLiteral("nTextA=."), QStringLiteral("Underline=0"),
+                    QStringLiteral("StyleNextName=Default"), QStringLiteral("NumberLevel=2"),
+                    QStringLiteral("ParIsOutline=1")},
+                   true,
+                   2,
+                   false});
+}
+
+void TdmQNWPActions::createTranslations()
+{
+    siLang = new THVNLang(this);
+    siLang->setObjectName(QStringLiteral("siLang"));
+    siLang->BeginLoading();
+    siLang->SetLanguages({QStringLiteral("EN"), QStringLiteral("DE"), QStringLiteral("FR"), QStringLiteral("IT")});
+    siLang->SetLanguage(QStringLiteral("EN"));
+    siLang->SetLangDelim(1);
+    siLang->SetStringsTypes({QStringLiteral("TIB_STRINGLIST"), QStringLiteral("TSTRINGLIST")});
+
+    // Never translated: the spell checker's paths and tables, the styles, and the standard
+    // actions whose texts come from the word processor's language tables.
+    QStringList doNotTranslate = {
+        QStringLiteral("WPSpellController1.INIFilePath"),        QStringLiteral("WPSpellController1.RegistryPath"),
+        QStringLiteral("WPSpellController1.InitialDirectory"),   QStringLiteral("WPSpellController1.CurrentLanguageName"),
+        QStringLiteral("WPSpellController1.SoundexScanTable"),   QStringLiteral("WPStyleCollection1.Styles"),
+    };
+    for (const QString &name : TWPToolsAction::StandardActionNames())
+        if (name != QLatin1String("WPADeleteText1"))
+            doNotTranslate.append(name);
+    doNotTranslate << QStringLiteral("WPAFonts") << QStringLiteral("WPAFontSizeManual")
+                   << QStringLiteral("WPAParAlignment") << QStringLiteral("WPAStyleNames");
+    siLang->SetDoNotTranslate(doNotTranslate);
+
+    for (const CommandInfo &info : kCommands) {
+        const QString name = QString::fromLatin1(info.name);
+        siLang->SetPropertyTexts(name + QStringLiteral(".Caption"), {text(info.caption), text(info.deCaption), {}, {}});
+        if (*info.hint)
+            siLang->SetPropertyTexts(name + QStringLiteral(".Hint"), {text(info.hint), text(info.deHint), {}, {}});
+    }
+    for (const EditActionInfo &info : kEditActions) {
+        const QString name = QString::fromLatin1(info.name);
+        siLang->SetPropertyTexts(name + QStringLiteral(".Caption"), {text(info.caption), text(info.deCaption), {}, {}});
+        if (*info.hint)
+            siLang->SetPropertyTexts(name + QStringLiteral(".Hint"), {text(info.hint), {}, {}, {}});
+    }
+    siLang->SetPropertyTexts(QStringLiteral("WPADeleteText1.Caption"),
+                             {QStringLiteral("Delete Text"), QStringLiteral("Text löschen"), {}, {}});
+    siLang->SetPropertyTexts(QStringLiteral("WPADeleteText1.Hint"),
+                             {QStringLiteral("Delete Text"), QStringLiteral("Text löschen"), {}, {}});
+    for (const DialogTextInfo &info : kDialogTexts)
+        siLang->SetDialogTexts(QString::fromLatin1(info.key), {text(info.english), text(info.german), {}, {}});
+    siLang->Loaded();
+}
+
+void TdmQNWPActions::DataModuleCreate(QObject *)
+{
+    for (TAction *action : {XA_InsColumnBreak, XA_Col_Off, XA_InsertTextBox})
+        action->SetVisible(false);
+    for (TAction *action : {XA_InsColumnBreak, XA_Col_Off, XA_Col_2, XA_Col_3, XA_Col_4, XA_InsertTextBox})
+        action->SetEnabled(false);
+    FPreviewDlg = new TWPPreviewDlg(this);
+    FPreviewDlg->SetModal(true);
+    FPreviewDlg->SetDefaultWidth(800);
+    FPreviewDlg->SetDefaultHeight(600);
+    FLanguageControl = new TWPLanguageControl(this);
+    WPSetGlobalLocalization(new TWPLocalizationInterface(FLanguageControl));
+    WPSetLocalizeDialogForms(true);
+    InstallDictionaries();
+    SetLanguage(QStringLiteral("DE"));
+    WPSpellController1->SetActive(true);
+}
+
+void TdmQNWPActions::DataModuleDestroy(QObject *)
+{
+    IWPLocalizationInterface *localization = WPGlobalLocalization();
+    WPSetGlobalLocalization(nullptr);
+    delete localization;
+    if (StdActions) {
+        const QList<TAction *> actions = StdActions->actions();
+        for (auto it = actions.crbegin(); it != actions.crend(); ++it)
+            delete *it;
+    }
+#define QN_COMMAND(name, tag, category, image, caption, hint, deCaption, deHint, execute, update) name = nullptr;
+#include "_dmQNWPActionsCommands.def"
+#undef QN_COMMAND
+#define WP_STDACTION(name, cls, category, caption, hint) name = nullptr;
+#include "WPStdActions.def"
+#undef WP_STDACTION
+#define QN_EDITACTION(name, style, combo, ownCaption, caption, hint, category, deCaption) name = nullptr;
+#include "_dmQNWPActionsEditControls.def"
+#undef QN_EDITACTION
+    delete FSymbolDlg.data();
+    delete FPreviewDlg.data();
+    delete FHeaderFooterForm.data();
+}
+
+TWPCustomRichText *TdmQNWPActions::GetWPRichText()
+{
+    if (!OnGetWPRichText)
+        throw QnException(QStringLiteral("Please assign event TWPDefAct.OnGetWPRichText"));
+    TWPCustomRichText *richText = nullptr;
+    OnGetWPRichText(this, richText);
+    return richText;
+}
+
+TWPSuperMerge *TdmQNWPActions::GetSuperMerge()
+{
+    TWPCustomRichText *editor = GetWPRichText();
+    if (!editor)
+        return nullptr;
+    // The editor's owner is the window that holds it, however deep in its layout.
+    for (QObject *owner = editor->parent(); owner; owner = owner->parent())
+        if (const IPtr<IQNRichTextOwner> richTextOwner = QueryObject<IQNRichTextOwner>(owner))
+            return richTextOwner->GetSuperMerge();
+    return nullptr;
+}
+
+void TdmQNWPActions::MDIActionsUpdate(QObject *Sender, bool &Handled)
+{
+    if (Sender == XA_Load || Sender == XA_New)
+        return;
+    auto *action = qobject_cast<TAction *>(Sender);
+    if (!action)
+        return;
+    if (!GetWPRichText()) {
+        Handled = true;
+        action->SetEnabled(false);
+    } else {
+        action->SetEnabled(true);
+    }
+}
+
+void TdmQNWPActions::InstallDictionaries()
+{
+    const QString appDir = QCoreApplication::applicationDirPath() + QStringLiteral("/custom/dictionaries/");
+    QString userDir;
+    GetSpecialFolderPath(CSIDL_APPDATA, userDir);
+    if (!userDir.endsWith(u'/'))
+        userDir += u'/';
+    userDir += QStringLiteral("Halvorn software gmbh/LocalSettings/WPSpell/");
+    QDir().mkpath(userDir);
+    WPSpellController1->SetInitialDirectory(userDir);
+    const QStringList names = QDir(appDir).entryList({QStringLiteral("*.DCT")},
+                                                     QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);
+    for (const QString &name : names) {
+        // A dictionary already in the user's folder is never replaced.
+        if (!QFileInfo::exists(userDir + name))
+            QFile::copy(appDir + name, userDir + name);
+        if (IndexOfDictionary(name) == -1)
+            WPSpellController1->LoadDictionary(userDir + name);
+    }
+}
+
+namespace {
+
+QString asciiLower(QString text)
+{
+    for (QChar &c : text)
+        if (c >= u'A' && c <= u'Z')
+            c = QChar(c.unicode() + ('a' - 'A'));
+    return text;
+}
+
+} // namespace
+
+int TdmQNWPActions::IndexOfDictionary(const QString &FileName) const
+{
+    const QString name = asciiLower(FileName);
+    for (int i = 0; i < WPSpellController1->DictionaryCount(); ++i) {
+        const QString path = WPSpellController1->Dictionary(i)->FileName();
+        const qsizetype cut = std::max({path.lastIndexOf(u'/'), path.lastIndexOf(u'\\'), path.lastIndexOf(u':')});
+        if (asciiLower(path.mid(cut + 1)) == name)
+            return i;
+    }
+    return -1;
+}
+
+bool TdmQNWPActions::SetLanguage(const QString &lang)
+{
+    if (FLanguageControl->GlobalLanguage() == lang)
+        return true;
+    std::unique_ptr<QIODevice> table = GetRCDataStream(QStringLiteral("WPTools_%1_XML").arg(lang));
+    if (!table)
+        return false;
+    FLanguageControl->LoadFromStream(table.get());
+    table.reset();
+    if (std::unique_ptr<QIODevice> added = GetRCDataStream(QStringLiteral("WPTools_%1_ADDED_XML").arg(lang)))
+        FLanguageControl->MergeFromStream(added.get());
+    FLanguageControl->SetGlobalLanguage(lang);
+    WPReloadGlobalStrings();
+    WPReloadActionStrings();
+    siLang->SetLanguage(lang);
+    return true;
+}
+
+std::unique_ptr<QIODevice> GetRCDataStream(const QString &name)
+{
+    auto file = std::make_unique<QFile>(QStringLiteral(":/RC_DATA/") + name);
+    if (name.isEmpty() || !file->open(QIODevice::ReadOnly))
+        return nullptr;
+    return file;
+}
+
+bool GetSpecialFolderPath(int folder, QString &path)
+{
+    path.clear();
+    QStandardPaths::StandardLocation location;
+    switch (folder) {
+    case 5: // the user's documents
+        location = QStandardPaths::DocumentsLocation;
+        break;
+    case 16: // the desktop
+        location = QStandardPaths::DesktopLocation;
+        break;
+    case CSIDL_APPDATA:
+    case 28: // the local application data
+        location = QStandardPaths::GenericDataLocation;
+        break;
+    case 39: // the user's pictures
+        location = QStandardPaths::PicturesLocation;
+        break;
+    default:
+        return false;
+    }
+    path = QStandardPaths::writableLocation(location);
+    return !path.isEmpty();
+}
