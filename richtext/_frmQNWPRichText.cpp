@@ -12,6 +12,8 @@
 #include "_DXPopUpToPopUpMenu.h"
 #include "_QNWPHTMLPageSetupDlg.h"
 #include "_dWPRichText.h"
+#include "WPEditBoxLink.h"
+#include "WPSpellController.h"
 
 #include <QCloseEvent>
 #include <QDesktopServices>
@@ -30,6 +32,8 @@ using Links = QStringList;
 TfrmQNWPRichText::TfrmQNWPRichText(QWidget *AOwner)
     : QWidget(AOwner, Qt::Window), ui(new Ui::TfrmQNWPRichText)
 {
+    // The shared command module exists before the bars name its images and commands.
+    TdmQNWPActions *module = WPDefaultActions()->FActions;
     ui->setupUi(this);
     WPRichText1 = ui->WPRichText1;
     WPRuler1 = ui->WPRuler1;
@@ -71,6 +75,8 @@ TfrmQNWPRichText::TfrmQNWPRichText(QWidget *AOwner)
     WPRuler1->SetOptions(wrShowTabSelector | wrShowTabStops | wrShowIndents | wpUseIntervalls);
 
     CreateBars();
+    dxBarManager->SetImages(module->StdIcons);
+    BindCommands(module);
 
     // The control's context menus show the bar menus.
     DXPopUpToPopUpMenuObjects = new TDXPopUpToPopUpMenu(this);
@@ -99,6 +105,12 @@ TfrmQNWPRichText::TfrmQNWPRichText(QWidget *AOwner)
     WPRichText1->SetFormatOptions(WPRichText1->FormatOptions() | wpfAlwaysFormatWithScreenRes);
     WPRichText1->SetStoreOptions(WPRichText1->StoreOptions() & ~TWPStoreOptions(soWriteObjectsAsRTFBinary));
 
+    FEditBoxLinks = new TWPEditBoxLinkCollection(this);
+    FEditBoxLinks->OnUpdateState = [this](QObject *Sender, TWPCustomRtfEdit *EditBox, TWPEditBoxLinkMsg State) {
+        EditBoxLinkUpdateState(Sender, EditBox, State);
+    };
+    FEditBoxLinks->AddEditBox(WPRichText1);
+
     // The states after construction.
     dxBarManager->BeginUpdate();
     try {
@@ -116,11 +128,23 @@ TfrmQNWPRichText::TfrmQNWPRichText(QWidget *AOwner)
         throw;
     }
     dxBarManager->EndUpdate();
+    RegisterWPRichText(WPRichText1);
 }
 
 TfrmQNWPRichText::~TfrmQNWPRichText()
 {
+    delete FEditBoxLinks;
+    FEditBoxLinks = nullptr;
+    FHTMLImages.reset();
+    UnregisterWPRichText(WPRichText1);
     delete ui;
+}
+
+bool TfrmQNWPRichText::answerInterface(const QUuid &iid, IInterface *&obj)
+{
+    if (iid == IQNRichTextOwner::iid())
+        return answerWith(static_cast<IQNRichTextOwner *>(this), obj);
+    return false;
 }
 
 // ---------------------------------------------------------------------------
@@ -589,7 +613,12 @@ void TfrmQNWPRichText::FormShow()
         if (focusWidget() != WPRichText1 && WPRichText1->isEnabled())
             WPRichText1->setFocus();
     } else if (focusWidget() != WPRichText1) {
-        EditBoxLinkUpdateState(nullptr, WPRichText1, 0);
+        EditBoxLinkUpdateState(nullptr, WPRichText1, wpAfterGetFocus);
+    }
+    if (TWPSpellController::ActiveController()) {
+        QAction *spell = SpellAsYouGo1->BoundAction();
+        WPRichText1->StartSpellCheck(spell && spell->isChecked() && !FReadOnlyView ? wpStartSpellAsYouGo
+                                                                                    : wpStopSpellAsYouGo);
     }
     if (FSuperMerge)
         QMetaObject::invokeMethod(this, &TfrmQNWPRichText::WMShowReportBands, Qt::QueuedConnection);
@@ -599,7 +628,7 @@ void TfrmQNWPRichText::FormCloseQuery(bool &CanClose)
 {
     if (FWindowMode == 1 && FAllowSaveToString && IsModified()) {
         const int answer = ShowPlatformMessageDialog(QStringLiteral("Möchten Sie die Änderungen speichern?"),
-                                                     mtConfirmation, mbYes | mbNo | mbCancel, 0, this);
+                                                     mtConfirmation, mbYes | mbNo | mbCancel, 0, this, mdtTranslated);
         if (answer == mrCancel) {
             CanClose = false;
             return;
@@ -611,11 +640,19 @@ void TfrmQNWPRichText::FormCloseQuery(bool &CanClose)
                 SaveToString(this, WPRichText1);
         }
     }
+    // The report-band dialog goes with the report object it shows.
+    if (CanClose) {
+        QObject *dialog = WPDefaultActions()->FActions->FReportBandsDlg;
+        const QVariant merge = dialog ? dialog->property("SuperMerge") : QVariant();
+        if (auto *widget = qobject_cast<QWidget *>(dialog);
+            widget && (!merge.isValid() || merge.value<QObject *>() == reinterpret_cast<QObject *>(FSuperMerge)))
+            widget->close();
+    }
 }
 
 void TfrmQNWPRichText::WMShowReportBands()
 {
-    // The report-band dialog comes with the report object, which this window never has.
+    WPDefaultActions()->FActions->XA_ShowRepBandExecute(this);
 }
 
 // ---------------------------------------------------------------------------
@@ -644,22 +681,19 @@ TWPSuperMerge *TfrmQNWPRichText::GetSuperMerge()
 // ---------------------------------------------------------------------------
 // Handlers
 
-void TfrmQNWPRichText::EditBoxLinkUpdateState(QObject *, TWPCustomRtfEdit *EditBox, int State)
+void TfrmQNWPRichText::EditBoxLinkUpdateState(QObject *, TWPCustomRtfEdit *EditBox, TWPEditBoxLinkMsg State)
 {
-    Q_UNUSED(State);
-    if (!qobject_cast<TWPRichText *>(EditBox))
+    if (State != wpAfterGetFocus || !qobject_cast<TWPRichText *>(EditBox))
         return;
-    // The edit-control commands work on the combos of this window.
+    // The edit-control commands work on the combos of this window, in the form's order.
     for (TBarItem *item : dxBarManager->Items()) {
-        QAction *action = item->BoundAction();
-        if (!action || !action->metaObject()->indexOfProperty("AttachedControl"))
-            continue;
-        if (action->metaObject()->indexOfProperty("AttachedControl") < 0)
+        auto *action = qobject_cast<TWPToolsCustomEditContolAction *>(item->BoundAction());
+        if (!action)
             continue;
         if (qobject_cast<TBarCombo *>(item) || qobject_cast<TBarColorCombo *>(item))
-            action->setProperty("AttachedControl", QVariant::fromValue<QObject *>(item));
+            action->SetAttachedControl(item);
         else if (auto *container = qobject_cast<TBarControlContainerItem *>(item))
-            action->setProperty("AttachedControl", QVariant::fromValue<QObject *>(container->Control()));
+            action->SetAttachedControl(container->Control());
     }
 }
 
@@ -737,10 +771,12 @@ void TfrmQNWPRichText::WPRichText1OpenDialog(QObject *, int, bool &)
     // Every dialog stays the word processor's own; the style dialogs come with the styles.
 }
 
-void TfrmQNWPRichText::WPRichText1PrepareImageforSaving()
+void TfrmQNWPRichText::WPRichText1PrepareImageforSaving(wp::WPTextWriter *Writer, wp::WPPicture *Picture)
 {
+    HTMLImagesPrepareImageForSaving(FHTMLImages.get(), Writer, Picture);
 }
 
-void TfrmQNWPRichText::DoBeforeSaveToStream()
+void TfrmQNWPRichText::DoBeforeSaveToStream(wp::WPTextWriter *Writer)
 {
+    HTMLImagesBeforeSaveToStream(FHTMLImages, Writer);
 }

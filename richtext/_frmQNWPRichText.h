@@ -7,6 +7,9 @@
 
 #include "BarItems.h"
 #include "Bars.h"
+#include "Interface.h"
+#include "_WPReportHelper.h"
+#include "_dmQNWPActions.h"
 
 #include <QHash>
 #include <QPointer>
@@ -18,7 +21,12 @@ class QEventLoop;
 class TDXPopUpToPopUpMenu;
 class TWPCustomRichText;
 class TWPCustomRtfEdit;
+class TWPEditBoxLinkCollection;
 class TWPSuperMerge;
+namespace wp {
+class WPTextWriter;
+struct WPPicture;
+} // namespace wp
 class TdWPRichText;
 class TStatusBar;
 class TWPRuler;
@@ -28,9 +36,10 @@ namespace Ui {
 class TfrmQNWPRichText;
 }
 
-class TfrmQNWPRichText : public QWidget
+class TfrmQNWPRichText : public QWidget, public IQNRichTextOwner, public InterfaceAnswerer
 {
     Q_OBJECT
+    QN_COMPONENT_IINTERFACE
 
 public:
     explicit TfrmQNWPRichText(QWidget *AOwner = nullptr);
@@ -107,9 +116,10 @@ public:
     int ShowModal();
 
     // What the editor's owner offers the commands.
-    void SaveToString(QObject *Sender, TWPCustomRichText *RichText);
-    void ExportFile(QObject *Sender, TWPCustomRichText *RichText);
-    TWPSuperMerge *GetSuperMerge();
+    void SaveToString(QObject *Sender, TWPCustomRichText *RichText) override;
+    void ExportFile(QObject *Sender, TWPCustomRichText *RichText) override;
+    TWPSuperMerge *GetSuperMerge() override;
+    bool answerInterface(const QUuid &iid, IInterface *&obj) override;
 
     // Fired by SaveToString for a modified text; nothing in the program assigns it.
     std::function<void(QObject *Sender)> OnSaveToString;
@@ -124,7 +134,7 @@ public:
     // Handlers of the form.
     void FormShow();
     void FormCloseQuery(bool &CanClose);
-    void EditBoxLinkUpdateState(QObject *Sender, TWPCustomRtfEdit *EditBox, int State);
+    void EditBoxLinkUpdateState(QObject *Sender, TWPCustomRtfEdit *EditBox, TWPEditBoxLinkMsg State);
     void CloseApp1Click();
     void ShowHorzRuler1Click();
     void ShowVertRuler1Click();
@@ -134,8 +144,9 @@ public:
     void WPRichText1Change();
     void WPRichText1HyperLinkEvent(const QString &text, const QString &url, int IgnoredNumber);
     void WPRichText1OpenDialog(QObject *Sender, int DialogType, bool &ResultValue);
-    void WPRichText1PrepareImageforSaving();
-    void DoBeforeSaveToStream();
+    // The picture files of an HTML save (for the document's save events).
+    void WPRichText1PrepareImageforSaving(wp::WPTextWriter *Writer, wp::WPPicture *Picture);
+    void DoBeforeSaveToStream(wp::WPTextWriter *Writer);
 
     bool FModifiedOnSave = false;
     bool FAllowSaveToString = false;
@@ -156,6 +167,8 @@ private:
     bool IsReadOnly() const;
 
     Ui::TfrmQNWPRichText *ui;
+    TWPEditBoxLinkCollection *FEditBoxLinks = nullptr;
+    std::unique_ptr<THTMLImages> FHTMLImages;
     QHash<QString, TBarItem *> FCommandItems;
     quint8 FWindowMode = 0;
     bool FReadOnlyView = false;

@@ -125,6 +125,12 @@ void tst__frmQNWPRichText::statesAfterConstruction()
     QVERIFY(m_form->dxBarCBFontSize->IsShown());
     QVERIFY(!m_form->dxBarCBHTMLFontSize->IsShown());
     QCOMPARE(m_form->dxBarCBFontSize->Text(), QStringLiteral("11"));
+    // The commands show their German captions; the menu titles stay English.
+    QCOMPARE(m_form->ItemForCommand("XA_SaveToString")->Caption(), QStringLiteral("Speichern"));
+    QCOMPARE(m_form->ItemForCommand("WPABold1")->Caption(), m_form->ItemForCommand("WPABold1")->BoundAction()->text());
+    QVERIFY(m_form->ItemForCommand("WPABold1")->BoundAction());
+    QVERIFY(m_form->SpellAsYouGo1->BoundAction());
+    QCOMPARE(m_form->SpellAsYouGo1->ButtonStyle(), TBarButton::bsChecked);
     // Hidden groups.
     for (const char *command : {"WPAProtected1", "XA_InsBookmark", "XA_SpellThesaurus", "XA_InsertTextBox",
                                 "XA_InsMailmergeField", "XA_HTMLPageSetup"})
@@ -174,10 +180,11 @@ void tst__frmQNWPRichText::closeQuestion_data()
 
     QTest::newRow("unchanged") << false << true << false << "" << true << false << false;
     QTest::newRow("docked never asks") << true << true << true << "" << true << false << false;
-    QTest::newRow("cancel keeps") << false << true << true << "Cancel" << false << false << false;
-    QTest::newRow("no drops") << false << true << true << "&No" << true << false << false;
-    QTest::newRow("yes saves the file") << false << true << true << "&Yes" << true << true << false;
-    QTest::newRow("yes in string mode") << false << false << true << "&Yes" << true << false << true;
+    // The question in German, as the command module sets the language.
+    QTest::newRow("cancel keeps") << false << true << true << "Abbrechen" << false << false << false;
+    QTest::newRow("no drops") << false << true << true << "&Nein" << true << false << false;
+    QTest::newRow("yes saves the file") << false << true << true << "&Ja" << true << true << false;
+    QTest::newRow("yes in string mode") << false << false << true << "&Ja" << true << false << true;
 }
 
 void tst__frmQNWPRichText::closeQuestion()
@@ -216,7 +223,7 @@ void tst__frmQNWPRichText::closeQuestion()
     QCOMPARE(canClose, closes);
     QCOMPARE(answerer.seen.size(), answer.isEmpty() ? 0 : 1);
     if (!answer.isEmpty())
-        QVERIFY(answerer.seen.first().endsWith(QStringLiteral("Möchten Sie die Änderungen speichern?")));
+        QCOMPARE(answerer.seen.first(), QStringLiteral("Bestätigen: Möchten Sie die Änderungen speichern?"));
     QCOMPARE(QFileInfo(file).size() != sizeBefore, fileWritten);
     QCOMPARE(stringFires, stringFired ? 1 : 0);
     if (!closes) {
