@@ -491,7 +491,7 @@ void tst__dmQNWPActions::componentsCarryTheirSettings()
     QVERIFY(m->FLanguageControl);
     QVERIFY(!m->FHeaderFooterForm);
     QCOMPARE(m->WPStyleCollection1->Styles().size(), 3);
-    QCOMPARE(m->WPStyleCollection1->Styles()[1].NextStyleName, QStringLiteral("Headline_2"));
+    QCOMPARE(m->WPStyleCollection1->Styles()[1].NextName, QStringLiteral("Headline_2"));
     TWPSpellController *spell = m->WPSpellController1;
     QVERIFY(spell->Active());
     QCOMPARE(spell->RegistryPath(), QStringLiteral("Software\\Halvorn software gmbh\\WPSpell"));
