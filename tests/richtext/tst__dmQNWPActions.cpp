@@ -8,6 +8,9 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPushButton>
 #include <QDir>
 #include <QMessageBox>
 #include <QTimer>
@@ -149,6 +152,7 @@ private slots:
     void setLanguage_data();
     void setLanguage();
     void settingTheSameLanguageReloadsNothing();
+    void dialogFormsSpeakGerman();
     void messageBoxesAfterTheSwitch_data();
     void messageBoxesAfterTheSwitch();
 };
@@ -742,6 +746,22 @@ void tst__dmQNWPActions::settingTheSameLanguageReloadsNothing()
     module->WPABold1->SetCaption(QStringLiteral("changed"));
     QVERIFY(module->SetLanguage(QStringLiteral("DE")));
     QCOMPARE(module->WPABold1->Caption(), QStringLiteral("changed"));
+}
+
+void tst__dmQNWPActions::dialogFormsSpeakGerman()
+{
+    WPDefaultActions();
+    TWPParagraphBord2 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCOMPARE(form.windowTitle(), QStringLiteral("Rahmen und Schattierung"));
+    auto *label = form.findChild<QLabel *>(QStringLiteral("LabelBorderType"));
+    QVERIFY(label);
+    QCOMPARE(label->text(), QStringLiteral("Rahmen&art:"));
+    auto *box = form.findChild<QDialogButtonBox *>();
+    QVERIFY(box);
+    QCOMPARE(box->button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Abbrechen"));
+    form.close();
 }
 
 void tst__dmQNWPActions::messageBoxesAfterTheSwitch_data()
