@@ -240,19 +240,27 @@ void TdmQNWPActions::createSpellController()
 
 void TdmQNWPActions::createStyles()
 {
+    WPStyleDlg1 = new TWPStyleDlg(this);
+    WPStyleDlg1->setObjectName(QStringLiteral("WPStyleDlg1"));
+    WPStyleDlg1->FilterString = QStringLiteral("Stylesheets (*.CSS)|*.CSS");
+    WPStyleDlg1->ShowValueList = false;
+    WPStyleDlg1->SaveCSSAsWPCSS = false;
+    WPStyleDlg1->OverwriteAttr = false;
+    WPOneStyleDlg1 = new TWPOneStyleDlg(this);
+    WPOneStyleDlg1->setObjectName(QStringLiteral("WPOneStyleDlg1"));
+    WPOneStyleDlg1->SetProcessUpdate(true);
+
     WPStyleCollection1 = new TWPStyleCollection(this);
     WPStyleCollection1->setObjectName(QStringLiteral("WPStyleCollection1"));
-    WPStyleCollection1->SaveToStreamFormat = TWPStyleCollection::wpSaveCSSFormat;
-    QList<TWPTextStyle> &styles = WPStyleCollection1->Styles();
-    styles.append({QStringLiteral("Default"), QString(), {QStringLiteral("Size=11")}, false, 0, false});
+    WPStyleCollection1->SaveToStreamFormat = wpSaveCSSFormat;
+    QList<TWPStyleItem> &styles = WPStyleCollection1->Styles();
+    styles.append({QStringLiteral("Default"), QString(), {QStringLiteral("Size=11")}, false});
     styles.append({QStringLiteral("Headline_1"),
                    QStringLiteral("Headline_2"),
                    {QStringLiteral("NumLevel=1"), QStringLiteral("IsOutline=1"), QStringLiteral("Bold=1"),
                     QStringLiteral("Size=11"), QStringLiteral("nTextA=."), QStringLiteral("Underline=1"),
                     QStringLiteral("StyleNextName=Headline_2"), QStringLiteral("NumberLevel=1"),
                     QStringLiteral("ParIsOutline=1")},
-                   true,
-                   1,
                    false});
     styles.append({QStringLiteral("Headline_2"),
                    QStringLiteral("Default"),
@@ -260,8 +268,6 @@ void TdmQNWPActions::createStyles()
                     QStringLiteral("Size=11"), QStringLiteral("nTextA=."), QStringLiteral("Underline=0"),
                     QStringLiteral("StyleNextName=Default"), QStringLiteral("NumberLevel=2"),
                     QStringLiteral("ParIsOutline=1")},
-                   true,
-                   2,
                    false});
 }
 
@@ -317,6 +323,7 @@ void TdmQNWPActions::DataModuleCreate(QObject *)
         action->SetVisible(false);
     for (TAction *action : {XA_InsColumnBreak, XA_Col_Off, XA_Col_2, XA_Col_3, XA_Col_4, XA_InsertTextBox})
         action->SetEnabled(false);
+    FReportBandsDlg = new TWPReportBandsDialog(this);
     FPreviewDlg = new TWPPreviewDlg(this);
     FPreviewDlg->SetModal(true);
     FPreviewDlg->SetDefaultWidth(800);

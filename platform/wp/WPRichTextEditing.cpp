@@ -663,7 +663,10 @@ TWPActivePar TWPCustomRtfEdit::ActivePar()
 
 void TWPCustomRtfEdit::UpdateHeadersFooters()
 {
+    // The page setup lives in the document already; the page model takes the changed headers
+    // and footers and the page size again.
     takeRecordsFromDocument();
+    m_model->setHeader(Header());
     ReformatAll(true, false);
 }
 

@@ -495,7 +495,10 @@ void tst__dmQNWPActions::componentsCarryTheirSettings()
     QVERIFY(m->FLanguageControl);
     QVERIFY(!m->FHeaderFooterForm);
     QCOMPARE(m->WPStyleCollection1->Styles().size(), 3);
-    QCOMPARE(m->WPStyleCollection1->Styles()[1].NextStyleName, QStringLiteral("Headline_2"));
+    QCOMPARE(m->WPStyleCollection1->Styles()[1].NextName, QStringLiteral("Headline_2"));
+    QCOMPARE(m->WPStyleDlg1->FilterString, QStringLiteral("Stylesheets (*.CSS)|*.CSS"));
+    QVERIFY(m->WPOneStyleDlg1->ProcessUpdate());
+    QVERIFY(m->FReportBandsDlg);
     TWPSpellController *spell = m->WPSpellController1;
     QVERIFY(spell->Active());
     QCOMPARE(spell->RegistryPath(), QStringLiteral("Software\\Halvorn software gmbh\\WPSpell"));
