@@ -329,7 +329,8 @@ void TdmQNWPActions::DataModuleCreate(QObject *)
     FPreviewDlg->SetDefaultWidth(800);
     FPreviewDlg->SetDefaultHeight(600);
     FLanguageControl = new TWPLanguageControl(this);
-    WPSetGlobalLocalization(new TWPLocalizationInterface(FLanguageControl));
+    m_localization = std::make_unique<TWPLocalizationInterface>(FLanguageControl);
+    WPSetGlobalLocalization(m_localization.get());
     WPSetLocalizeDialogForms(true);
     InstallDictionaries();
     SetLanguage(QStringLiteral("DE"));
@@ -338,9 +339,9 @@ void TdmQNWPActions::DataModuleCreate(QObject *)
 
 void TdmQNWPActions::DataModuleDestroy(QObject *)
 {
-    IWPLocalizationInterface *localization = WPGlobalLocalization();
-    WPSetGlobalLocalization(nullptr);
-    delete localization;
+    if (WPGlobalLocalization() == m_localization.get())
+        WPSetGlobalLocalization(nullptr);
+    m_localization.reset();
     if (StdActions) {
         const QList<TAction *> actions = StdActions->actions();
         for (auto it = actions.crbegin(); it != actions.crend(); ++it)

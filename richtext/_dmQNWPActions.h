@@ -189,6 +189,8 @@ private:
     void createTranslations();
     using Handler = void (TdmQNWPActions::*)(QObject *);
     void bindHandlers(TAction *action, Handler execute, Handler update);
+    // The word processor's global localisation while this module installed it.
+    std::unique_ptr<TWPLocalizationInterface> m_localization;
     // Stands for "no handler" in the command table.
     void NoHandler(QObject *) { }
 };
