@@ -1,6 +1,7 @@
 #include "_dmQNWPActions.h"
 
 #include "PlatformExceptions.h"
+#include "WPSymbolDlgEx.h"
 #include "_QNWPPrvFrm.h"
 
 #include <QCoreApplication>
@@ -107,6 +108,10 @@ void TdmQNWPActions::createComponents()
     createActions();
     createDialogs();
     createStyles();
+    WPPagePropDlg1 = new TWPPagePropDlg(this);
+    WPPagePropDlg1->setObjectName(QStringLiteral("WPPagePropDlg1"));
+    WPPagePropDlg1->SetUpdatePrinter(false);
+    WPPagePropDlg1->SetOptions(ppoGetPrinterPaperList | ppoHeaderFooterMargins);
     createSpellController();
     createTranslations();
 }
@@ -275,6 +280,7 @@ void TdmQNWPActions::createTranslations()
 
 void TdmQNWPActions::DataModuleCreate(QObject *)
 {
+    FSymbolDlg = new TWPSymbolDlgEx(this);
     for (TAction *action : {XA_InsColumnBreak, XA_Col_Off, XA_InsertTextBox})
         action->SetVisible(false);
     for (TAction *action : {XA_InsColumnBreak, XA_Col_Off, XA_Col_2, XA_Col_3, XA_Col_4, XA_InsertTextBox})

@@ -12,6 +12,7 @@
 #include "WPEditBoxLink.h"
 #include "WPLanguageControl.h"
 #include "WPParagraphBorderDlg.h"
+#include "WPPagePropDlg.h"
 #include "WPParagraphPropDlg.h"
 #include "WPRichText.h"
 #include "WPSpellController.h"
@@ -63,6 +64,7 @@ public:
     TWPBulletDlg *WPBulletDlg1 = nullptr;
     TWPTabDlg *WPTabDlg1 = nullptr;
     TWPStyleCollection *WPStyleCollection1 = nullptr;
+    TWPPagePropDlg *WPPagePropDlg1 = nullptr;
     TWPSpellController *WPSpellController1 = nullptr;
     THVNLang *siLang = nullptr;
 
