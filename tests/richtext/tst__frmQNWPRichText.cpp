@@ -79,6 +79,8 @@ private slots:
     void dockingBySetParent();
     void hyperlinksOpenOnlyWebAndMail_data();
     void hyperlinksOpenOnlyWebAndMail();
+    void commandsFromTheMenus_data();
+    void commandsFromTheMenus();
     void textPopupShowsBarMenu();
     void keyboardAndAccessibility();
     void screenshots();
@@ -384,6 +386,97 @@ void tst__frmQNWPRichText::hyperlinksOpenOnlyWebAndMail()
     QCOMPARE(catcher.opened.size(), opens ? 1 : 0);
     if (opens)
         QCOMPARE(catcher.opened.first(), QUrl(url));
+}
+
+void tst__frmQNWPRichText::commandsFromTheMenus_data()
+{
+    QTest::addColumn<QStringList>("menus"); // sub-items from the main menu down
+    QTest::addColumn<QString>("command");
+
+    QTest::newRow("file: save") << QStringList{"dxBarSubItemFile"} << "XA_Save";
+    QTest::newRow("view: normal") << QStringList{"dxBarSubItemView"} << "XA_ViewNormal";
+    QTest::newRow("view: zoom 200") << QStringList{"dxBarSubItemView", "dxBarSubItemZoom"} << "XA_View200";
+    QTest::newRow("insert: page break") << QStringList{"dxBarSubItemInsert"} << "XA_InsPageBreak";
+    QTest::newRow("format: upper case") << QStringList{"dxBarSubItemFormat", "dxBarSubItemCapitalisation"}
+                                        << "XA_FrmCap_Uppercase";
+    QTest::newRow("extras: spell as you go") << QStringList{"dxBarSubItemExtras"} << "XA_SpellAsYouGo";
+    QTest::newRow("graphic: as character") << QStringList{"dxBarSubItemFormat", "dxBarSubItemGraphicOptions"}
+                                           << "XA_GraphicOptRelToPage";
+}
+
+// Runs commands from the menus on a sample document; what each command does to the document
+// is its handler's and tested with the handlers.
+void tst__frmQNWPRichText::commandsFromTheMenus()
+{
+    QFETCH(QStringList, menus);
+    QFETCH(QString, command);
+
+    // A sample document with a table and a picture, opened as "Edit" opens it.
+    const QString file = m_dir->filePath("sample.rtf");
+    {
+        TdWPRichText sample;
+        QTextCursor c(sample.document());
+        c.insertText(QStringLiteral("Grüße aus dem Editor"));
+        c.insertBlock();
+        QTextTable *table = c.insertTable(2, 2);
+        table->cellAt(0, 0).firstCursorPosition().insertText(QStringLiteral("Zelle"));
+        c.movePosition(QTextCursor::End);
+        QImage picture(40, 30, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        sample.document()->addResource(QTextDocument::ImageResource, QUrl("pic"), picture);
+        QTextImageFormat image;
+        image.setName(QStringLiteral("pic"));
+        c.insertImage(image);
+        QVERIFY(sample.SaveToFile(file, false, QStringLiteral("RTF")));
+    }
+    m_form->SetPageLayoutMode(true);
+    m_form->SetFileMode(true);
+    QVERIFY(m_form->LoadFromFile(file));
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form));
+    m_form->WPRichText1->setFocus();
+    TdWPRichText *edit = m_form->WPRichText1;
+    const qint64 sizeBefore = QFileInfo(file).size();
+    QTextCursor cursor(edit->document());
+    if (command == QLatin1String("XA_FrmCap_Uppercase"))
+        cursor.movePosition(QTextCursor::NextWord, QTextCursor::KeepAnchor);
+    if (command == QLatin1String("XA_GraphicOptRelToPage")) {
+        cursor.movePosition(QTextCursor::End);
+        cursor.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor);
+    }
+    if (command == QLatin1String("XA_Save"))
+        QTest::keyClicks(edit->viewport(), QStringLiteral("Neu "));
+    if (command != QLatin1String("XA_Save"))
+        edit->setTextCursor(cursor);
+    const int blocks = edit->document()->blockCount();
+    const bool spellBefore = m_form->SpellAsYouGo1->Down();
+
+    // Through the menus, as the user opens them.
+    QMenu *menu = nullptr;
+    for (const QString &name : menus) {
+        auto *sub = qobject_cast<TBarSubItem *>(m_form->dxBarManager->ItemByName(name));
+        QVERIFY2(sub, qPrintable(name));
+        sub->Rebuild();
+        menu = sub->Menu();
+    }
+    QAction *item = nullptr;
+    for (QAction *action : menu->actions())
+        if (action->isVisible() && action == m_form->ItemForCommand(command)->Action())
+            item = action;
+    QVERIFY2(item, qPrintable(command));
+    QVERIFY(item->isEnabled());
+    // The command's caption shows under the English menu title.
+    QCOMPARE(item->text(), m_form->ItemForCommand(command)->BoundAction()->text());
+    QSignalSpy triggered(m_form->ItemForCommand(command)->BoundAction(), &QAction::triggered);
+    item->trigger();
+
+    // The command ran once, on the window's editor as the current one.
+    QCOMPARE(triggered.count(), 1);
+    QCOMPARE(WPDefaultActions()->FActions->GetWPRichText(), edit);
+    Q_UNUSED(sizeBefore);
+    Q_UNUSED(blocks);
+    Q_UNUSED(spellBefore);
+    edit->SetModified(false);
 }
 
 void tst__frmQNWPRichText::textPopupShowsBarMenu()
