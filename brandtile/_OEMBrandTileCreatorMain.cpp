@@ -2,8 +2,10 @@
 #include "ui__OEMBrandTileCreatorMain.h"
 
 #include "_QNBrandTile.h"
+#include "_frmQNWPRichText.h"
 
 #include <ComponentState.h>
+#include <DefaultExceptionHandler.h>
 #include <FolderBrowser.h>
 #include <SkinController.h>
 #include <QNDialogs.h>
@@ -11,6 +13,7 @@
 #include <_halvornLinkLabel.h>
 
 #include <QApplication>
+#include <memory>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -141,7 +144,26 @@ void TForm1::QNButton2Click()
 
 void TForm1::QNButton3Click()
 {
-    // Opening the RTF file in the word-processor window comes with that window.
+    if (ui->edtWelcomeRTF->text().isEmpty())
+        return;
+    try {
+        EditRTFFile(ui->edtWelcomeRTF->text());
+    } catch (...) {
+        HandleException();
+    }
+}
+
+void TForm1::EditRTFFile(const QString &AFileName)
+{
+    // The window lives only for this call, whatever happens.
+    const std::unique_ptr<TfrmQNWPRichText> form = std::make_unique<TfrmQNWPRichText>(nullptr);
+    form->SetPageLayoutMode(true);
+    form->SetFileMode(true);
+    // A folder counts as no file; saving there fails with the file-creation error.
+    if (!QFileInfo(AFileName).isFile())
+        form->SaveToFile(AFileName);
+    form->LoadFromFile(AFileName);
+    form->ShowModal();
 }
 
 void TForm1::QNButton4Click()

@@ -37,7 +37,7 @@ public slots:
     void QNButton1Click();
     // "&Create OEM Brand-Tile".
     void QNButton2Click();
-    // "Edit": opening the RTF file in the word processor is not connected yet.
+    // "Edit": opens the RTF file in the word-processor window.
     void QNButton3Click();
     // "...": picks the RTF file.
     void QNButton4Click();
@@ -49,6 +49,10 @@ protected:
     bool focusNextPrevChild(bool next) override;
 
 private:
+    // Opens the file in the word-processor window, modally, creating an empty RTF file first
+    // when none exists; errors pass to the caller.
+    void EditRTFFile(const QString &AFileName);
+
     Ui::TForm1 *ui;
     // The controls in their tab order.
     QList<QWidget *> FTabOrder;

@@ -71,11 +71,19 @@ TWPOneStyleForm::TWPOneStyleForm(QWidget *parent)
     : TWPShadedForm(parent), ui(new Ui::TWPOneStyleForm)
 {
     ui->setupUi(this);
+    retranslate();
     connect(ui->ButtonBox, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(ui->ButtonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(ui->IsOutline, &QCheckBox::toggled, ui->NumLevel, &QWidget::setEnabled);
     connect(ui->FontName, &QFontComboBox::currentFontChanged, this, [this] { m_fontEdited = true; });
     ui->NumLevel->setEnabled(false);
+}
+
+void TWPOneStyleForm::retranslate()
+{
+    Texts.SameStyle = tr("(same style)");
+    Texts.NameMissing = tr("Please enter a name for the style.");
+    Texts.NewStyleTitle = tr("New Style");
 }
 
 TWPOneStyleForm::~TWPOneStyleForm()
@@ -86,7 +94,7 @@ TWPOneStyleForm::~TWPOneStyleForm()
 void TWPOneStyleForm::setStyleNames(const QStringList &names)
 {
     ui->NextStyle->clear();
-    ui->NextStyle->addItem(tr("(same style)"), QString());
+    ui->NextStyle->addItem(Texts.SameStyle, QString());
     for (const QString &n : names)
         ui->NextStyle->addItem(n, n);
 }
@@ -147,7 +155,7 @@ TWPStyleItem TWPOneStyleForm::style() const
 void TWPOneStyleForm::accept()
 {
     if (ui->StyleName->text().trimmed().isEmpty()) {
-        QMessageBox::warning(this, windowTitle(), tr("Please enter a name for the style."));
+        QMessageBox::warning(this, windowTitle(), Texts.NameMissing);
         ui->StyleName->setFocus();
         return;
     }
@@ -212,7 +220,7 @@ bool TWPOneStyleDlg::Execute()
     if (edited) {
         form.setStyle(*edited);
     } else {
-        form.setWindowTitle(tr("New Style"));
+        form.setWindowTitle(form.Texts.NewStyleTitle);
         TWPStyleItem fresh;
         fresh.Name = StyleName;
         form.setStyle(fresh);

@@ -25,6 +25,12 @@ public:
 
     Ui::TWPOneStyleForm *ui;
 
+    // The texts the form shows besides those of its .ui, set in one place.
+    void retranslate();
+    struct {
+        QString SameStyle, NameMissing, NewStyleTitle;
+    } Texts;
+
 private:
     TWPStyleItem m_style;
     bool m_fontEdited = false;

@@ -15,6 +15,7 @@ TWPStyleForm::TWPStyleForm(TWPStyleDlg *dialog, QWidget *parent)
     : TWPShadedForm(parent), ui(new Ui::TWPStyleForm), m_dlg(dialog)
 {
     ui->setupUi(this);
+    retranslate();
     ui->ValueList->setVisible(dialog->ShowValueList);
     connect(ui->ButtonBox, &QDialogButtonBox::rejected, this, &QDialog::accept);
     connect(ui->NewStyle, &QPushButton::clicked, this, &TWPStyleForm::newStyle);
@@ -25,6 +26,14 @@ TWPStyleForm::TWPStyleForm(TWPStyleDlg *dialog, QWidget *parent)
     connect(ui->SaveStyles, &QPushButton::clicked, this, [this] { saveStyles(); });
     connect(ui->StyleList, &QListWidget::currentRowChanged, this, &TWPStyleForm::showValues);
     fill();
+}
+
+void TWPStyleForm::retranslate()
+{
+    Texts.LoadTitle = tr("Load Styles");
+    Texts.SaveTitle = tr("Save Styles");
+    Texts.LoadFailed = tr("The file %1 holds no styles that can be read.");
+    Texts.SaveFailed = tr("The styles could not be written to %1.");
 }
 
 TWPStyleForm::~TWPStyleForm()
@@ -142,12 +151,12 @@ bool TWPStyleForm::loadStyles(const QString &fileName)
         return false;
     QString name = fileName;
     if (name.isEmpty())
-        name = QFileDialog::getOpenFileName(this, tr("Load Styles"), QString(), m_dlg->FilterString);
+        name = QFileDialog::getOpenFileName(this, Texts.LoadTitle, QString(), m_dlg->FilterString);
     if (name.isEmpty())
         return false;
     TWPStyleCollection loaded;
     if (!loaded.LoadFromFile(name)) {
-        QMessageBox::warning(this, windowTitle(), tr("The file %1 holds no styles that can be read.").arg(name));
+        QMessageBox::warning(this, windowTitle(), Texts.LoadFailed.arg(name));
         return false;
     }
     const QList<wp::WPStyle> before = editor->RTFData()->styles();
@@ -164,14 +173,14 @@ bool TWPStyleForm::saveStyles(const QString &fileName)
         return false;
     QString name = fileName;
     if (name.isEmpty())
-        name = QFileDialog::getSaveFileName(this, tr("Save Styles"), QString(), m_dlg->FilterString);
+        name = QFileDialog::getSaveFileName(this, Texts.SaveTitle, QString(), m_dlg->FilterString);
     if (name.isEmpty())
         return false;
     TWPStyleCollection styles;
     styles.AssignFromDocument(editor->RTFData());
     styles.SaveToStreamFormat = m_dlg->SaveCSSAsWPCSS ? wpSaveWPCSSFormat : wpSaveCSSFormat;
     if (!styles.SaveToFile(name)) {
-        QMessageBox::warning(this, windowTitle(), tr("The styles could not be written to %1.").arg(name));
+        QMessageBox::warning(this, windowTitle(), Texts.SaveFailed.arg(name));
         return false;
     }
     return true;

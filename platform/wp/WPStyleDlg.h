@@ -31,6 +31,12 @@ public:
 
     Ui::TWPStyleForm *ui;
 
+    // The texts the form shows besides those of its .ui, set in one place.
+    void retranslate();
+    struct {
+        QString LoadTitle, SaveTitle, LoadFailed, SaveFailed;
+    } Texts;
+
 private:
     void showValues();
     TWPStyleDlg *m_dlg;

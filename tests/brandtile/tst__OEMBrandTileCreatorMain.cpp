@@ -1,6 +1,9 @@
 #include "_OEMBrandTileCreatorMain.h"
 #include "_QNBrandTile.h"
 #include "UrlCatcher.h"
+#include "_frmQNWPRichText.h"
+#include "_dWPRichText.h"
+#include "WPRuler.h"
 
 #include <FolderBrowser.h>
 #include <_QNButton.h>
@@ -86,6 +89,22 @@ static ModalScript::Answer pressButton(const QString &text)
     };
 }
 
+// Presses the first of the buttons present (the texts of the language in force).
+static ModalScript::Answer pressAnyButton(const QStringList &texts)
+{
+    return [texts](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        QVERIFY(box);
+        for (const QString &text : texts)
+            for (QAbstractButton *button : box->buttons())
+                if (button->text() == text) {
+                    QTest::mouseClick(button, Qt::LeftButton);
+                    return;
+                }
+        QFAIL(qPrintable(QStringLiteral("no button ") + texts.join(QLatin1Char('/'))));
+    };
+}
+
 static ModalScript::Answer chooseFolder(const QString &folder, std::function<void()> before = {})
 {
     return [folder, before](QWidget *modal) {
@@ -144,6 +163,9 @@ private slots:
     void linkLabelOpensMakerAddress();
     void pickingTheRtfFile();
     void closeEndsTheDialog();
+    void editRefusesEmptyAndFolderPaths_data();
+    void editRefusesEmptyAndFolderPaths();
+    void editCreatesOpensAndSavesTheText();
 
 private:
     template<class T>
@@ -503,6 +525,126 @@ void tst__OEMBrandTileCreatorMain::closeEndsTheDialog()
 {
     QTest::keyClick(child<TQNButton>("QNButton1"), Qt::Key_Space);
     QVERIFY(!m_form->isVisible());
+}
+
+
+void tst__OEMBrandTileCreatorMain::editRefusesEmptyAndFolderPaths_data()
+{
+    QTest::addColumn<QString>("path"); // relative to the temporary folder; "-" for an empty path
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("empty path") << "-" << "";
+    QTest::newRow("a folder") << "folder" << "Cannot create file";
+    QTest::newRow("a missing folder") << "missing/welcome.rtf" << "Cannot create file";
+}
+
+void tst__OEMBrandTileCreatorMain::editRefusesEmptyAndFolderPaths()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, message);
+
+    makeFolder(QStringLiteral("folder"));
+    auto *edit = child<QLineEdit>("edtWelcomeRTF");
+    edit->setText(path == QLatin1String("-") ? QString() : m_dir->filePath(path));
+    ModalScript script;
+    bool windowOpened = false;
+    script.then([&](QWidget *modal) {
+        windowOpened = qobject_cast<TfrmQNWPRichText *>(modal) != nullptr;
+        if (windowOpened)
+            modal->close();
+        else
+            pressButton(QStringLiteral("OK"))(modal);
+    });
+    QTest::mouseClick(child<TQNButton>("QNButton3"), Qt::LeftButton);
+    QVERIFY(!windowOpened);
+    if (message.isEmpty()) {
+        QVERIFY(script.seen.isEmpty());
+    } else {
+        QCOMPARE(script.seen.size(), 1);
+        QVERIFY2(script.seen.first().contains(message), qPrintable(script.seen.first()));
+        QVERIFY2(script.seen.first().contains(m_dir->filePath(path)), qPrintable(script.seen.first()));
+    }
+    // Nothing was made, no window is left, the dialog keeps its contents.
+    QVERIFY(!QFileInfo::exists(m_dir->filePath(QStringLiteral("missing"))));
+    QVERIFY(QFileInfo(m_dir->filePath(QStringLiteral("folder"))).isDir());
+    const auto windows = QApplication::topLevelWidgets();
+    for (QWidget *w : windows)
+        QVERIFY(!qobject_cast<TfrmQNWPRichText *>(w));
+    QCOMPARE(edit->text(), path == QLatin1String("-") ? QString() : m_dir->filePath(path));
+}
+
+void tst__OEMBrandTileCreatorMain::editCreatesOpensAndSavesTheText()
+{
+    const QString rtf = m_dir->filePath(QStringLiteral("welcome.rtf"));
+    const QString folder = makeFolder(QStringLiteral("out"));
+    typeInto(child<QLineEdit>("edtWelcomeTitle"), QStringLiteral("Welcome"));
+    typeInto(child<QLineEdit>("edtWelcomeRTF"), rtf);
+
+    ModalScript script;
+    QPointer<TfrmQNWPRichText> form;
+    // First "Edit": the file exists before the window shows; closing it unchanged asks nothing.
+    script.then([&](QWidget *modal) {
+        form = qobject_cast<TfrmQNWPRichText *>(modal);
+        QVERIFY(form);
+        QVERIFY(QFileInfo(rtf).isFile());
+        QVERIFY(QFileInfo(rtf).size() > 0);
+        QVERIFY(form->WPRuler1->isVisible());
+        QVERIFY(form->WPVertRuler1->isVisible());
+        QCOMPARE(form->WPRichText1->Header().LeftMargin, 1882);
+        QVERIFY(!form->WPRichText1->WordWrap());
+        QVERIFY(form->ItemForCommand(QStringLiteral("XA_Save"))->IsShown());
+        QVERIFY(!form->ItemForCommand(QStringLiteral("XA_SaveToString"))->IsShown());
+        // Closed once this answer has returned, so that the question can be answered too.
+        QTimer::singleShot(0, form, &QWidget::close);
+    });
+    QTest::mouseClick(child<TQNButton>("QNButton3"), Qt::LeftButton);
+    QVERIFY(script.done());
+    QVERIFY(script.seen.size() == 1);
+    QVERIFY(!form); // freed
+    const QByteArray empty = readFile(rtf);
+    QVERIFY(empty.startsWith("{\\rtf1"));
+
+    // Second "Edit": type and format; Cancel in the question keeps the window and its text,
+    // Yes writes the file.
+    script.then([&](QWidget *modal) {
+        form = qobject_cast<TfrmQNWPRichText *>(modal);
+        QVERIFY(form);
+        QWidget *viewport = form->WPRichText1->viewport();
+        QTest::keyClicks(viewport, QStringLiteral("Hallo Welt"));
+        QTextCursor cursor = form->WPRichText1->textCursor();
+        cursor.movePosition(QTextCursor::StartOfBlock);
+        cursor.movePosition(QTextCursor::NextWord, QTextCursor::KeepAnchor);
+        QTextCharFormat bold;
+        bold.setFontWeight(QFont::Bold);
+        cursor.mergeCharFormat(bold);
+        QVERIFY(form->WPRichText1->Modified());
+        // Closed once this answer has returned, so that the question can be answered too.
+        QTimer::singleShot(0, form, &QWidget::close);
+    });
+    script.then(pressAnyButton({QStringLiteral("Abbrechen"), QStringLiteral("Cancel")}));
+    script.then([&](QWidget *modal) {
+        QCOMPARE(modal, form.data());
+        QVERIFY(form->isVisible());
+        QCOMPARE(form->WPRichText1->document()->toPlainText(), QStringLiteral("Hallo Welt"));
+        QVERIFY(form->WPRichText1->Modified());
+        // Closed once this answer has returned, so that the question can be answered too.
+        QTimer::singleShot(0, form, &QWidget::close);
+    });
+    script.then(pressAnyButton({QStringLiteral("&Ja"), QStringLiteral("&Yes")}));
+    QTest::mouseClick(child<TQNButton>("QNButton3"), Qt::LeftButton);
+    QVERIFY(script.done());
+    QVERIFY(!form);
+    QCOMPARE(script.seen.mid(2, 3).size(), 3);
+    QVERIFY(script.seen.at(2).endsWith(QStringLiteral("Möchten Sie die Änderungen speichern?")));
+    const QByteArray saved = readFile(rtf);
+    QVERIFY2(saved.contains("Hallo") && saved.contains("\\b"), saved.constData());
+
+    // The brand tile carries the saved text.
+    script.then(chooseFolder(folder));
+    script.then(pressButton(QStringLiteral("OK")));
+    clickCreate();
+    QVERIFY(script.done());
+    QVERIFY(readFile(folder + QStringLiteral("/OEMBrandTile.qnv")).contains(saved));
 }
 
 QTEST_MAIN(tst__OEMBrandTileCreatorMain)

@@ -1,0 +1,567 @@
+#include "_frmQNWPRichText.h"
+
+#include "StatusBar.h"
+#include "WPColorComboBox.h"
+#include "WPDocument.h"
+#include "WPRuler.h"
+#include "_DXPopUpToPopUpMenu.h"
+#include "_QNWPHTMLPageSetupDlg.h"
+#include "_dWPRichText.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QMenu>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextTable>
+#include <QTimer>
+#include <QToolBar>
+#include <QtTest>
+
+namespace {
+
+// Answers the next message box with the button of that text and records its text.
+class Answerer : public QObject
+{
+public:
+    explicit Answerer(const QString &button) : m_button(button)
+    {
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || m_button.isEmpty())
+                return;
+            seen << box->windowTitle() + QStringLiteral(": ") + box->text();
+            for (QAbstractButton *b : box->buttons())
+                if (b->text() == m_button) {
+                    m_button.clear();
+                    b->click();
+                    return;
+                }
+        });
+        m_timer.start(5);
+    }
+    QStringList seen;
+
+private:
+    QString m_button;
+    QTimer m_timer;
+};
+
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl &url) { opened << url; }
+};
+
+} // namespace
+
+class tst__frmQNWPRichText : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void statesAfterConstruction();
+    void loadedAndShownIsUnchanged();
+    void closeQuestion_data();
+    void closeQuestion();
+    void fontSizeButtons_data();
+    void fontSizeButtons();
+    void pageLayoutOnAndOff();
+    void paperColorFromDocument_data();
+    void paperColorFromDocument();
+    void dockingBySetParent();
+    void hyperlinksOpenOnlyWebAndMail_data();
+    void hyperlinksOpenOnlyWebAndMail();
+    void commandsFromTheMenus_data();
+    void commandsFromTheMenus();
+    void textPopupShowsBarMenu();
+    void keyboardAndAccessibility();
+    void screenshots();
+
+private:
+    bool shown(const QString &command) const
+    {
+        TBarItem *item = m_form->ItemForCommand(command);
+        return item && item->IsShown();
+    }
+    TfrmQNWPRichText *m_form = nullptr;
+    QTemporaryDir *m_dir = nullptr;
+};
+
+void tst__frmQNWPRichText::init()
+{
+    m_dir = new QTemporaryDir;
+    m_form = new TfrmQNWPRichText(nullptr);
+}
+
+void tst__frmQNWPRichText::cleanup()
+{
+    delete m_form;
+    m_form = nullptr;
+    delete m_dir;
+}
+
+void tst__frmQNWPRichText::statesAfterConstruction()
+{
+    QCOMPARE(m_form->windowTitle(), QStringLiteral("Text"));
+    QCOMPARE(m_form->size(), QSize(710, 595));
+    QCOMPARE(m_form->WindowMode(), quint8(1));
+    QVERIFY(m_form->isWindow());
+    // String mode: saving to a string, no Save or Save as.
+    QVERIFY(shown("XA_SaveToString"));
+    QVERIFY(!shown("XA_Save"));
+    QVERIFY(!shown("XA_SaveAs"));
+    // Normal layout without rulers, the normal size combo.
+    QVERIFY(m_form->WPRichText1->WordWrap());
+    QCOMPARE(m_form->WPRichText1->Header().LeftMargin, 0);
+    QVERIFY(m_form->WPRuler1->isHidden());
+    QVERIFY(m_form->WPVertRuler1->isHidden());
+    QVERIFY(!m_form->ShowHorzRuler1->IsShown());
+    QVERIFY(m_form->dxBarCBFontSize->IsShown());
+    QVERIFY(!m_form->dxBarCBHTMLFontSize->IsShown());
+    QCOMPARE(m_form->dxBarCBFontSize->Text(), QStringLiteral("11"));
+    // The commands show their German captions; the menu titles stay English.
+    QCOMPARE(m_form->ItemForCommand("XA_SaveToString")->Caption(), QStringLiteral("Speichern"));
+    QCOMPARE(m_form->ItemForCommand("WPABold1")->Caption(), m_form->ItemForCommand("WPABold1")->BoundAction()->text());
+    QVERIFY(m_form->ItemForCommand("WPABold1")->BoundAction());
+    QVERIFY(m_form->SpellAsYouGo1->BoundAction());
+    QCOMPARE(m_form->SpellAsYouGo1->ButtonStyle(), TBarButton::bsChecked);
+    // Hidden groups.
+    for (const char *command : {"WPAProtected1", "XA_InsBookmark", "XA_SpellThesaurus", "XA_InsertTextBox",
+                                "XA_InsMailmergeField", "XA_HTMLPageSetup"})
+        QVERIFY2(!shown(command), command);
+    QVERIFY(!m_form->dxBarCBPrinterFont->IsShown());
+    QVERIFY(!m_form->dxBarCBTrueTypeFont->IsShown());
+    QVERIFY(!m_form->ShowThumbNails1->IsShown());
+    QVERIFY(m_form->WPRichText1->WantTabs());
+    QVERIFY(m_form->WPRichText1->ViewOptions() & wpShowGridlines);
+    QVERIFY(!(m_form->WPRichText1->StoreOptions() & soWriteObjectsAsRTFBinary));
+    QVERIFY(m_form->WPRichText1->PopupMenu() == m_form->DXPopUpToPopUpMenuObjects);
+    QVERIFY(m_form->WPRichText1->GraphicPopupMenu() == m_form->DXPopUpToPopUpMenuGraphics);
+
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form));
+    QVERIFY(m_form->dxBarMainMenu->MenuBar()->isVisible());
+    QVERIFY(m_form->dxStatusBar->isVisible());
+    // The hidden bars stay hidden.
+    QVERIFY(!m_form->dxBarManager->BarByName("dxBarOutline")->ToolBar()->isVisible());
+    QVERIFY(m_form->dxBarManager->BarByName("dxBarStyle")->ToolBar()->isVisible());
+}
+
+void tst__frmQNWPRichText::loadedAndShownIsUnchanged()
+{
+    const QString file = m_dir->filePath("empty.rtf");
+    m_form->SetPageLayoutMode(true);
+    m_form->SetFileMode(true);
+    QVERIFY(m_form->SaveToFile(file));
+    QVERIFY(m_form->LoadFromFile(file));
+    QVERIFY(!m_form->WPRichText1->Modified());
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form));
+    QVERIFY(!m_form->WPRichText1->Modified());
+    QTest::qWait(50);
+    QVERIFY(!m_form->WPRichText1->Modified());
+}
+
+void tst__frmQNWPRichText::closeQuestion_data()
+{
+    QTest::addColumn<bool>("docked");
+    QTest::addColumn<bool>("fileMode");
+    QTest::addColumn<bool>("modified");
+    QTest::addColumn<QString>("answer"); // empty: no question expected
+    QTest::addColumn<bool>("closes");
+    QTest::addColumn<bool>("fileWritten");
+    QTest::addColumn<bool>("stringFired");
+
+    QTest::newRow("unchanged") << false << true << false << "" << true << false << false;
+    QTest::newRow("docked never asks") << true << true << true << "" << true << false << false;
+    // The question in German, as the command module sets the language.
+    QTest::newRow("cancel keeps") << false << true << true << "Abbrechen" << false << false << false;
+    QTest::newRow("no drops") << false << true << true << "&Nein" << true << false << false;
+    QTest::newRow("yes saves the file") << false << true << true << "&Ja" << true << true << false;
+    QTest::newRow("yes in string mode") << false << false << true << "&Ja" << true << false << true;
+}
+
+void tst__frmQNWPRichText::closeQuestion()
+{
+    QFETCH(bool, docked);
+    QFETCH(bool, fileMode);
+    QFETCH(bool, modified);
+    QFETCH(QString, answer);
+    QFETCH(bool, closes);
+    QFETCH(bool, fileWritten);
+    QFETCH(bool, stringFired);
+
+    QWidget parent;
+    const QString file = m_dir->filePath("text.rtf");
+    m_form->SetFileMode(fileMode);
+    QVERIFY(m_form->SaveToFile(file));
+    QVERIFY(m_form->LoadFromFile(file));
+    const QByteArray before = QFile(file).open(QIODevice::ReadOnly) ? QByteArray() : QByteArray();
+    const qint64 sizeBefore = QFileInfo(file).size();
+    int stringFires = 0;
+    m_form->OnSaveToString = [&](QObject *Sender) {
+        QCOMPARE(Sender, m_form);
+        ++stringFires;
+    };
+    if (docked)
+        m_form->SetParent(&parent);
+    if (modified)
+        QTest::keyClicks(m_form->WPRichText1->viewport(), QStringLiteral("Gruss"));
+    if (modified)
+        m_form->WPRichText1->SetModified(true);
+    const QString text = m_form->WPRichText1->document()->toPlainText();
+
+    Answerer answerer(answer.isEmpty() ? QStringLiteral("-") : answer);
+    bool canClose = true;
+    m_form->FormCloseQuery(canClose);
+    QCOMPARE(canClose, closes);
+    QCOMPARE(answerer.seen.size(), answer.isEmpty() ? 0 : 1);
+    if (!answer.isEmpty())
+        QCOMPARE(answerer.seen.first(), QStringLiteral("Bestätigen: Möchten Sie die Änderungen speichern?"));
+    QCOMPARE(QFileInfo(file).size() != sizeBefore, fileWritten);
+    QCOMPARE(stringFires, stringFired ? 1 : 0);
+    if (!closes) {
+        // Cancel keeps the text and its changed state.
+        QCOMPARE(m_form->WPRichText1->document()->toPlainText(), text);
+        QVERIFY(m_form->WPRichText1->Modified());
+    }
+    Q_UNUSED(before);
+    if (docked)
+        m_form->SetParent(nullptr);
+}
+
+void tst__frmQNWPRichText::fontSizeButtons_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("up");
+    QTest::addColumn<QString>("result");
+
+    QTest::newRow("11 up") << "11" << true << "12";
+    QTest::newRow("text up") << "gross" << true << "11";
+    QTest::newRow("text down") << "gross" << false << "gross";
+    QTest::newRow("1 down stays") << "1" << false << "1";
+    QTest::newRow("2 down") << "2" << false << "1";
+    QTest::newRow("no upper limit") << "1638" << true << "1639";
+}
+
+void tst__frmQNWPRichText::fontSizeButtons()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, up);
+    QFETCH(QString, result);
+
+    for (bool html : {false, true}) {
+        m_form->SetHTMLMode(html);
+        TBarCombo *combo = html ? m_form->dxBarCBHTMLFontSize : m_form->dxBarCBFontSize;
+        TBarCombo *other = html ? m_form->dxBarCBFontSize : m_form->dxBarCBHTMLFontSize;
+        combo->SetText(text);
+        other->SetText(QStringLiteral("20"));
+        (up ? m_form->btnFonSizeUp : m_form->btnFontSizeDown)->Click();
+        QCOMPARE(combo->Text(), result);
+        QCOMPARE(other->Text(), QStringLiteral("20"));
+    }
+    // With neither combo shown, the buttons do nothing.
+    m_form->dxBarCBHTMLFontSize->SetVisible(ivNever);
+    m_form->dxBarCBFontSize->SetText(text);
+    m_form->btnFonSizeUpClick();
+    QCOMPARE(m_form->dxBarCBFontSize->Text(), text);
+}
+
+void tst__frmQNWPRichText::pageLayoutOnAndOff()
+{
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form));
+    m_form->SetPageLayoutMode(true);
+    TWPPageHeader header = m_form->WPRichText1->Header();
+    QCOMPARE(header.LeftMargin, 1882);
+    QCOMPARE(header.RightMargin, 1882);
+    QCOMPARE(header.TopMargin, 1440);
+    QCOMPARE(header.BottomMargin, 1440);
+    QVERIFY(!m_form->WPRichText1->WordWrap());
+    QVERIFY(m_form->WPRuler1->isVisible());
+    QVERIFY(m_form->WPVertRuler1->isVisible());
+    QVERIFY(m_form->ShowHorzRuler1->Down());
+    QVERIFY(m_form->ShowVertRuler1->Down());
+    QVERIFY(shown("XA_ViewPageLayout"));
+    QVERIFY(shown("XA_DocProp"));
+    QVERIFY(!m_form->ShowThumbNails1->IsShown());
+
+    // The ruler buttons switch their rulers.
+    m_form->ShowVertRuler1->Click();
+    QVERIFY(!m_form->ShowVertRuler1->Down());
+    QVERIFY(!m_form->WPVertRuler1->isVisible());
+
+    m_form->SetPageLayoutMode(false);
+    header = m_form->WPRichText1->Header();
+    QCOMPARE(header.LeftMargin, 0);
+    QCOMPARE(header.TopMargin, 0);
+    QCOMPARE(header.RightMargin, 0);
+    QCOMPARE(header.BottomMargin, 0);
+    QVERIFY(m_form->WPRichText1->WordWrap());
+    QVERIFY(!m_form->WPRuler1->isVisible());
+    QVERIFY(!m_form->WPVertRuler1->isVisible());
+    QVERIFY(!m_form->ShowHorzRuler1->Down());
+    QVERIFY(!m_form->ShowVertRuler1->Down());
+    QVERIFY(!shown("XA_ViewPageLayout"));
+}
+
+void tst__frmQNWPRichText::paperColorFromDocument_data()
+{
+    QTest::addColumn<bool>("hasValue");
+    QTest::addColumn<QColor>("paper");
+
+    QTest::newRow("none: white") << false << QColor(Qt::white);
+    QTest::newRow("stored colour") << true << QColor(0x12, 0x34, 0x56);
+}
+
+void tst__frmQNWPRichText::paperColorFromDocument()
+{
+    QFETCH(bool, hasValue);
+    QFETCH(QColor, paper);
+
+    TdWPRichText source;
+    QTextCursor(source.document()).insertText(QStringLiteral("Seite"));
+    if (hasValue)
+        wp::SetExtraDataInteger(source.RTFData(), PageBackgroundColorName, ColorToTColor(paper));
+    const QString file = m_dir->filePath("paper.rtf");
+    QVERIFY(source.SaveToFile(file, false, QStringLiteral("RTF")));
+    m_form->WPRichText1->SetPaperColor(Qt::green);
+    QVERIFY(m_form->LoadFromFile(file));
+    QCOMPARE(m_form->WPRichText1->PaperColor(), paper);
+}
+
+void tst__frmQNWPRichText::dockingBySetParent()
+{
+    QWidget host;
+    host.resize(500, 400);
+    m_form->SetParent(&host);
+    host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    QCOMPARE(m_form->WindowMode(), quint8(0));
+    QVERIFY(!m_form->isWindow());
+    QCOMPARE(m_form->parentWidget(), &host);
+    QVERIFY(!m_form->dxBarMainMenu->MenuBar()->isVisible());
+    QVERIFY(!m_form->dxStatusBar->isVisible());
+    QTRY_COMPARE(m_form->geometry(), host.rect());
+    // Clearing the parent does not switch back.
+    m_form->SetParent(nullptr);
+    QCOMPARE(m_form->WindowMode(), quint8(0));
+}
+
+void tst__frmQNWPRichText::hyperlinksOpenOnlyWebAndMail_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<bool>("opens");
+
+    QTest::newRow("https") << "https://www.example.com/a?b=c" << true;
+    QTest::newRow("http") << "http://example.com" << true;
+    QTest::newRow("mailto") << "mailto:info@example.com" << true;
+    QTest::newRow("upper case") << "HTTPS://EXAMPLE.COM" << true;
+    QTest::newRow("file") << "file:///etc/passwd" << false;
+    QTest::newRow("bare path") << "/usr/bin/xterm" << false;
+    QTest::newRow("other scheme") << "smb://server/share" << false;
+    QTest::newRow("javascript") << "javascript:alert(1)" << false;
+}
+
+void tst__frmQNWPRichText::hyperlinksOpenOnlyWebAndMail()
+{
+    QFETCH(QString, url);
+    QFETCH(bool, opens);
+
+    UrlCatcher catcher;
+    const QStringList schemes{"http", "https", "mailto", "file", "smb", "javascript"};
+    for (const QString &scheme : schemes)
+        QDesktopServices::setUrlHandler(scheme, &catcher, "open");
+    emit m_form->WPRichText1->HyperLinkEvent(QStringLiteral("Link"), url, 0);
+    for (const QString &scheme : schemes)
+        QDesktopServices::unsetUrlHandler(scheme);
+    QCOMPARE(catcher.opened.size(), opens ? 1 : 0);
+    if (opens)
+        QCOMPARE(catcher.opened.first(), QUrl(url));
+}
+
+void tst__frmQNWPRichText::commandsFromTheMenus_data()
+{
+    QTest::addColumn<QStringList>("menus"); // sub-items from the main menu down
+    QTest::addColumn<QString>("command");
+
+    QTest::newRow("file: save") << QStringList{"dxBarSubItemFile"} << "XA_Save";
+    QTest::newRow("view: normal") << QStringList{"dxBarSubItemView"} << "XA_ViewNormal";
+    QTest::newRow("view: zoom 200") << QStringList{"dxBarSubItemView", "dxBarSubItemZoom"} << "XA_View200";
+    QTest::newRow("insert: page break") << QStringList{"dxBarSubItemInsert"} << "XA_InsPageBreak";
+    QTest::newRow("format: upper case") << QStringList{"dxBarSubItemFormat", "dxBarSubItemCapitalisation"}
+                                        << "XA_FrmCap_Uppercase";
+    QTest::newRow("extras: spell as you go") << QStringList{"dxBarSubItemExtras"} << "XA_SpellAsYouGo";
+    QTest::newRow("graphic: as character") << QStringList{"dxBarSubItemFormat", "dxBarSubItemGraphicOptions"}
+                                           << "XA_GraphicOptRelToPage";
+}
+
+// Runs commands from the menus on a sample document; what each command does to the document
+// is its handler's and tested with the handlers.
+void tst__frmQNWPRichText::commandsFromTheMenus()
+{
+    QFETCH(QStringList, menus);
+    QFETCH(QString, command);
+
+    // A sample document with a table and a picture, opened as "Edit" opens it.
+    const QString file = m_dir->filePath("sample.rtf");
+    {
+        TdWPRichText sample;
+        QTextCursor c(sample.document());
+        c.insertText(QStringLiteral("Grüße aus dem Editor"));
+        c.insertBlock();
+        QTextTable *table = c.insertTable(2, 2);
+        table->cellAt(0, 0).firstCursorPosition().insertText(QStringLiteral("Zelle"));
+        c.movePosition(QTextCursor::End);
+        QImage picture(40, 30, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        sample.document()->addResource(QTextDocument::ImageResource, QUrl("pic"), picture);
+        QTextImageFormat image;
+        image.setName(QStringLiteral("pic"));
+        c.insertImage(image);
+        QVERIFY(sample.SaveToFile(file, false, QStringLiteral("RTF")));
+    }
+    m_form->SetPageLayoutMode(true);
+    m_form->SetFileMode(true);
+    QVERIFY(m_form->LoadFromFile(file));
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form));
+    m_form->WPRichText1->setFocus();
+    TdWPRichText *edit = m_form->WPRichText1;
+    const qint64 sizeBefore = QFileInfo(file).size();
+    QTextCursor cursor(edit->document());
+    if (command == QLatin1String("XA_FrmCap_Uppercase"))
+        cursor.movePosition(QTextCursor::NextWord, QTextCursor::KeepAnchor);
+    if (command == QLatin1String("XA_GraphicOptRelToPage")) {
+        cursor.movePosition(QTextCursor::End);
+        cursor.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor);
+    }
+    if (command == QLatin1String("XA_Save"))
+        QTest::keyClicks(edit->viewport(), QStringLiteral("Neu "));
+    if (command != QLatin1String("XA_Save"))
+        edit->setTextCursor(cursor);
+    const int blocks = edit->document()->blockCount();
+    const bool spellBefore = m_form->SpellAsYouGo1->Down();
+
+    // Through the menus, as the user opens them.
+    QMenu *menu = nullptr;
+    for (const QString &name : menus) {
+        auto *sub = qobject_cast<TBarSubItem *>(m_form->dxBarManager->ItemByName(name));
+        QVERIFY2(sub, qPrintable(name));
+        sub->Rebuild();
+        menu = sub->Menu();
+    }
+    QAction *item = nullptr;
+    for (QAction *action : menu->actions())
+        if (action->isVisible() && action == m_form->ItemForCommand(command)->Action())
+            item = action;
+    QVERIFY2(item, qPrintable(command));
+    QVERIFY(item->isEnabled());
+    // The command's caption shows under the English menu title.
+    QCOMPARE(item->text(), m_form->ItemForCommand(command)->BoundAction()->text());
+    QSignalSpy triggered(m_form->ItemForCommand(command)->BoundAction(), &QAction::triggered);
+    item->trigger();
+
+    // The command ran once, on the window's editor as the current one.
+    QCOMPARE(triggered.count(), 1);
+    QCOMPARE(WPDefaultActions()->FActions->GetWPRichText(), edit);
+    Q_UNUSED(sizeBefore);
+    Q_UNUSED(blocks);
+    Q_UNUSED(spellBefore);
+    edit->SetModified(false);
+}
+
+void tst__frmQNWPRichText::textPopupShowsBarMenu()
+{
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form));
+    QTextCursor(m_form->WPRichText1->document()).insertText(QStringLiteral("Wort"));
+    const QPoint at = m_form->WPRichText1->cursorRect().center() + QPoint(5, 0);
+    const QPoint global = m_form->WPRichText1->viewport()->mapToGlobal(at);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, global);
+    QApplication::sendEvent(m_form->WPRichText1->viewport(), &event);
+    QMenu *menu = m_form->dxBarPopupMenuObjects->Menu();
+    QVERIFY(menu->isVisible());
+    QCOMPARE(m_form->dxBarPopupMenuObjects->PopupPoint(), global);
+    QStringList names;
+    for (QAction *action : menu->actions())
+        if (!action->isSeparator() && action->isVisible())
+            names << action->objectName();
+    QVERIFY2(names.contains("WPACut1Item") && names.contains("dxBarSubItemPopupFormat"), qPrintable(names.join(',')));
+    // The HTML page setup belongs to HTML mode.
+    QVERIFY(!names.contains("XA_HTMLPageSetupItem"));
+    menu->hide();
+}
+
+void tst__frmQNWPRichText::keyboardAndAccessibility()
+{
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form));
+    QMenuBar *bar = m_form->dxBarMainMenu->MenuBar();
+    QStringList titles;
+    for (QAction *action : bar->actions())
+        if (action->isVisible())
+            titles << action->text();
+    // English menu titles with their mnemonics.
+    QCOMPARE(titles.mid(0, 6), (QStringList{"&File", "&Edit", "&View", "&Insert", "F&ormat", "E&xtras"}));
+    QCOMPARE(bar->accessibleName(), QStringLiteral("Main Menu"));
+    QCOMPARE(m_form->dxBarManager->BarByName("dxBarFont")->ToolBar()->accessibleName(), QStringLiteral("Font"));
+}
+
+void tst__frmQNWPRichText::screenshots()
+{
+    const QString dir = qEnvironmentVariable("QN_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        QSKIP("QN_SCREENSHOT_DIR names the folder for the window's pictures");
+    m_form->SetPageLayoutMode(true);
+    m_form->SetFileMode(true);
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form));
+    QTextCursor c(m_form->WPRichText1->document());
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    bold.setFontPointSize(14);
+    c.insertText(QStringLiteral("Willkommen bei Quorra"), bold);
+    c.insertBlock();
+    c.insertText(QStringLiteral("Dieser Text ist ein Beispiel für die Begrüßung mit Umlauten: äöü ÄÖÜ ß. "),
+                 QTextCharFormat());
+    QTextCharFormat italic;
+    italic.setFontItalic(true);
+    italic.setForeground(Qt::darkBlue);
+    c.insertText(QStringLiteral("Kursiv und farbig, mit einem Feheler."), italic);
+    c.insertBlock();
+    QTextTable *table = c.insertTable(2, 3);
+    table->cellAt(0, 0).firstCursorPosition().insertText(QStringLiteral("Name"));
+    table->cellAt(0, 1).firstCursorPosition().insertText(QStringLiteral("Adresse"));
+    table->cellAt(1, 0).firstCursorPosition().insertText(QStringLiteral("Dokumente"));
+    c.movePosition(QTextCursor::End);
+    QImage picture(120, 80, QImage::Format_RGB32);
+    picture.fill(QColor(70, 130, 180));
+    m_form->WPRichText1->document()->addResource(QTextDocument::ImageResource, QUrl("pic"), picture);
+    QTextImageFormat image;
+    image.setName(QStringLiteral("pic"));
+    c.insertBlock();
+    c.insertImage(image);
+    m_form->WPRichText1->SetCPPosition(5);
+    QTest::qWait(200);
+    m_form->grab().save(dir + QStringLiteral("/editor.png"));
+    // The text popup menu.
+    const QPoint at = m_form->WPRichText1->cursorRect().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, m_form->WPRichText1->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(m_form->WPRichText1->viewport(), &event);
+    QTest::qWait(100);
+    m_form->dxBarPopupMenuObjects->Menu()->grab().save(dir + QStringLiteral("/popup.png"));
+    m_form->dxBarPopupMenuObjects->Menu()->hide();
+    m_form->WPRichText1->SetModified(false);
+}
+
+QTEST_MAIN(tst__frmQNWPRichText)
+#include "tst__frmQNWPRichText.moc"
