@@ -459,6 +459,8 @@ void tst__frmQNWPRichText::commandsFromTheMenus()
         sub->Rebuild();
         menu = sub->Menu();
     }
+    // A menu that opens updates the actions first (the selection changed without input).
+    TActionList::UpdateAllLists();
     QAction *item = nullptr;
     for (QAction *action : menu->actions())
         if (action->isVisible() && action == m_form->ItemForCommand(command)->Action())
