@@ -78,6 +78,32 @@ constexpr DialogTextInfo kDialogTexts[] = {
     {"Help", "&Help", "&Hilfe"},
 };
 
+// The pictures of the standard actions in StdIcons.
+const QHash<QString, int> &standardActionImages()
+{
+    static const QHash<QString, int> images = {
+        {"WPABold1", 0},           {"WPAItalic1", 1},         {"WPAUnderline1", 2},      {"WPAStrikeout1", 3},
+        {"WPASubscript1", 4},      {"WPASuperscript1", 5},    {"WPANorm1", 6},           {"WPAProtected1", 7},
+        {"WPAHidden1", 8},         {"WPARTFCode1", 9},        {"WPALeft1", 10},          {"WPACenter1", 11},
+        {"WPARight1", 12},         {"WPAJustified1", 14},     {"WPABullets1", 15},       {"WPANumbers1", 16},
+        {"WPADecIndent1", 17},     {"WPAIncIndent1", 18},     {"WPAUndo1", 19},          {"WPARedo1", 20},
+        {"WPACut1", 21},           {"WPACopy1", 22},          {"WPAPaste1", 23},         {"WPASearch1", 24},
+        {"WPAReplace1", 25},       {"WPASellAll1", 26},       {"WPAHideSelection1", 27}, {"WPADeleteText1", 28},
+        {"WPASpellcheck1", 29},    {"WPAZoomIn1", 30},        {"WPAZoomOut1", 31},       {"WPAFitWidth1", 32},
+        {"WPAFitHeight1", 33},     {"WPAPriorPage1", 34},     {"WPANextPage1", 35},      {"WPAPrint1", 36},
+        {"WPAPrinterSetup1", 38},  {"WPAInsRow1", 39},        {"WPADelRow1", 40},        {"WPAInsCol1", 42},
+        {"WPADelCol1", 43},        {"WPACreateTable1", 44},   {"WPASelectRow1", 45},     {"WPASelectColumn1", 46},
+        {"WPACombineCell1", 47},   {"WPASplitCells1", 49},    {"WPAEditHyperlink1", 51}, {"WPAInsertField1", 52},
+        {"WPAInsertDate", 53},     {"WPAInOutlineUp1", 54},   {"WPAInOutlineDown1", 56}, {"WPAIsOutlineMode1", 57},
+        {"WPASave1", 58},          {"WPAOpen1", 59},          {"WPAExit1", 61},          {"WPAClose1", 62},
+        {"WPANew1", 63},           {"WPAToStart1", 64},       {"WPAToEnd1", 65},         {"WPABack1", 66},
+        {"WPANext1", 68},          {"WPAAdd1", 69},           {"WPADelete1", 70},        {"WPAEdit1", 71},
+        {"WPACancel1", 72},        {"WPAOK1", 73},            {"WPAStartThesaurus1", 74}, {"WPASpellAsYouGo1", 76},
+        {"WPAInsertNextPage", 84}, {"WPAInsertPageCount", 85}, {"WPAInsertPagNo", 86},   {"WPAInsertPriorPage", 87},
+    };
+    return images;
+}
+
 QString text(const char *utf8)
 {
     return QString::fromUtf8(utf8);
@@ -101,12 +127,18 @@ void TdmQNWPActions::createComponents()
 {
     StdIcons = new qn::ImageList(16, 16, this);
     StdIcons->setObjectName(QStringLiteral("StdIcons"));
+    for (int i = 0; i < 95; ++i)
+        StdIcons->add(QImage(QStringLiteral(":/icons/std/%1.png").arg(i, 3, 10, QLatin1Char('0'))));
     StdActions = new TActionList(this);
     StdActions->setObjectName(QStringLiteral("StdActions"));
     StdActions->SetImages(StdIcons);
     createActions();
     createDialogs();
     createStyles();
+    WPPagePropDlg1 = new TWPPagePropDlg(this);
+    WPPagePropDlg1->setObjectName(QStringLiteral("WPPagePropDlg1"));
+    WPPagePropDlg1->SetUpdatePrinter(false);
+    WPPagePropDlg1->SetOptions(TWPPagePropDlgOptions(ppoGetPrinterPaperList | ppoHeaderFooterMargins));
     createSpellController();
     createTranslations();
 }
@@ -154,6 +186,11 @@ void TdmQNWPActions::createActions()
     name = static_cast<TWPToolsCustomEditContolAction *>(StdActions->FindAction(QStringLiteral(#name)));
 #include "_dmQNWPActionsEditControls.def"
 #undef QN_EDITACTION
+
+    const QHash<QString, int> &images = standardActionImages();
+    for (auto it = images.cbegin(); it != images.cend(); ++it)
+        if (TAction *action = StdActions->FindAction(it.key()))
+            action->SetImageIndex(it.value());
 }
 
 void TdmQNWPActions::bindHandlers(TAction *action, Handler execute, Handler update)
@@ -205,17 +242,15 @@ void TdmQNWPActions::createStyles()
 {
     WPStyleCollection1 = new TWPStyleCollection(this);
     WPStyleCollection1->setObjectName(QStringLiteral("WPStyleCollection1"));
-    WPStyleCollection1->SaveToStreamFormat = TWPStyleCollection::wpSaveCSSFormat;
-    QList<TWPTextStyle> &styles = WPStyleCollection1->Styles();
-    styles.append({QStringLiteral("Default"), QString(), {QStringLiteral("Size=11")}, false, 0, false});
+    WPStyleCollection1->SaveToStreamFormat = wpSaveCSSFormat;
+    QList<TWPStyleItem> &styles = WPStyleCollection1->Styles();
+    styles.append({QStringLiteral("Default"), QString(), {QStringLiteral("Size=11")}, false});
     styles.append({QStringLiteral("Headline_1"),
                    QStringLiteral("Headline_2"),
                    {QStringLiteral("NumLevel=1"), QStringLiteral("IsOutline=1"), QStringLiteral("Bold=1"),
                     QStringLiteral("Size=11"), QStringLiteral("nTextA=."), QStringLiteral("Underline=1"),
                     QStringLiteral("StyleNextName=Headline_2"), QStringLiteral("NumberLevel=1"),
                     QStringLiteral("ParIsOutline=1")},
-                   true,
-                   1,
                    false});
     styles.append({QStringLiteral("Headline_2"),
                    QStringLiteral("Default"),
@@ -223,8 +258,6 @@ void TdmQNWPActions::createStyles()
                     QStringLiteral("Size=11"), QStringLiteral("nTextA=."), QStringLiteral("Underline=0"),
                     QStringLiteral("StyleNextName=Default"), QStringLiteral("NumberLevel=2"),
                     QStringLiteral("ParIsOutline=1")},
-                   true,
-                   2,
                    false});
 }
 
@@ -275,6 +308,7 @@ void TdmQNWPActions::createTranslations()
 
 void TdmQNWPActions::DataModuleCreate(QObject *)
 {
+    FSymbolDlg = new TWPSymbolDlgEx(this);
     for (TAction *action : {XA_InsColumnBreak, XA_Col_Off, XA_InsertTextBox})
         action->SetVisible(false);
     for (TAction *action : {XA_InsColumnBreak, XA_Col_Off, XA_Col_2, XA_Col_3, XA_Col_4, XA_InsertTextBox})
@@ -313,6 +347,20 @@ void TdmQNWPActions::DataModuleDestroy(QObject *)
     delete FSymbolDlg.data();
     delete FPreviewDlg.data();
     delete FHeaderFooterForm.data();
+}
+
+void TdmQNWPActions::AttachEditControls(QObject *window)
+{
+    if (!window)
+        return;
+    for (const EditActionInfo &info : kEditActions) {
+        if (!*info.combo)
+            continue;
+        auto *action = qobject_cast<TWPToolsCustomEditContolAction *>(StdActions->FindAction(QString::fromLatin1(info.name)));
+        QObject *combo = window->findChild<QObject *>(QString::fromLatin1(info.combo));
+        if (action && combo)
+            action->SetAttachedControl(combo);
+    }
 }
 
 TWPCustomRichText *TdmQNWPActions::GetWPRichText()

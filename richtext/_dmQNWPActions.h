@@ -11,15 +11,20 @@
 #include "WPCustomAttrDlg.h"
 #include "WPEditBoxLink.h"
 #include "WPLanguageControl.h"
+#include "WPManageHeaderFooter.h"
+#include "WPPagePropDlg.h"
 #include "WPParagraphBorderDlg.h"
 #include "WPParagraphPropDlg.h"
 #include "WPRichText.h"
 #include "WPSpellController.h"
 #include "WPStdActions.h"
 #include "WPStyleCollection.h"
+#include "WPSymbolDlgEx.h"
 #include "WPTabDlg.h"
 #include "WPTableDlg.h"
 #include "_HVNLang.h"
+#include "_QNWPHTMLPageSetupDlg.h"
+#include "_QNWPPrvFrm.h"
 
 #include <QIODevice>
 #include <QObject>
@@ -28,9 +33,8 @@
 #include <functional>
 #include <memory>
 
+// The report object of an editor window; this system makes none.
 class TWPSuperMerge;
-class TWPPreviewDlg;
-class TQNWPHTMLPageSetupDlg;
 
 // What an editor's owner offers the commands: saving the text to a string, exporting it and
 // the owner's report object.
@@ -63,6 +67,7 @@ public:
     TWPBulletDlg *WPBulletDlg1 = nullptr;
     TWPTabDlg *WPTabDlg1 = nullptr;
     TWPStyleCollection *WPStyleCollection1 = nullptr;
+    TWPPagePropDlg *WPPagePropDlg1 = nullptr;
     TWPSpellController *WPSpellController1 = nullptr;
     THVNLang *siLang = nullptr;
 
@@ -85,9 +90,10 @@ public:
     // Dialogs made when the module is created or on first use.
     QPointer<TWPPreviewDlg> FPreviewDlg;
     QPointer<TQNWPHTMLPageSetupDlg> FHTMLPageSetupDlg;
-    QPointer<QObject> FSymbolDlg;
+    QPointer<TWPSymbolDlgEx> FSymbolDlg;
+    // The report-band dialog; this system has no report engine, so it stays none.
     QPointer<QObject> FReportBandsDlg;
-    QPointer<QObject> FHeaderFooterForm;
+    QPointer<TWPManageHeaderFooter> FHeaderFooterForm;
     QPointer<TWPLanguageControl> FLanguageControl;
 
     // Asked by GetWPRichText for the current editor.
@@ -101,6 +107,11 @@ public:
     // An update handler for the action list: disables the actions (but XA_Load and XA_New)
     // while there is no current editor.
     void MDIActionsUpdate(QObject *Sender, bool &Handled);
+
+    // Attaches the edit-control actions to the combos of an editor window, found by their
+    // names among the window's children (dxBarCBFontSize ...); actions without a combo there
+    // keep theirs.
+    void AttachEditControls(QObject *window);
 
     // Copies the dictionaries beside the program into the user's folder and loads them.
     void InstallDictionaries();

@@ -115,7 +115,7 @@ void RegisterWPRichText(TWPCustomRichText *AEditor)
 {
     TWPDefaultActions *defaults = WPDefaultActions();
     defaults->ControlledMemos()->AddEditBox(AEditor);
-    defaults->FActions->WPStyleCollection1->UpdateStyleSheet(AEditor, false);
+    defaults->FActions->WPStyleCollection1->ApplyToEditor(AEditor, false);
 }
 
 void UnregisterWPRichText(TWPCustomRichText *AEditor)

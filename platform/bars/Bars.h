@@ -172,6 +172,7 @@ class TBarCombo : public TBarItem
     Q_OBJECT
     Q_PROPERTY(QString Text READ Text WRITE SetText)
     Q_PROPERTY(int ItemIndex READ ItemIndex WRITE SetItemIndex)
+    Q_PROPERTY(QStringList Items READ Items WRITE SetItems)
 
 public:
     explicit TBarCombo(TBarManager *manager, const QString &name = QString());

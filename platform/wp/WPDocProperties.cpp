@@ -39,6 +39,7 @@ TWPDocProperties::TWPDocProperties(QWidget *owner)
     : QDialog(owner), ui(new Ui::TWPDocProperties)
 {
     ui->setupUi(this);
+    retranslate();
     connect(ui->ButtonBox, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(ui->ButtonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
     SetEditor(qobject_cast<TWPCustomRtfEdit *>(owner));
@@ -79,11 +80,15 @@ QString TWPDocProperties::statisticsText() const
     for (QChar c : text)
         if (c != QChar::ParagraphSeparator && c != QLatin1Char('\n') && c != QChar::ObjectReplacementCharacter)
             ++characters;
-    return tr("Pages: %1\nParagraphs: %2\nWords: %3\nCharacters: %4")
-        .arg(std::max(1, m_editor->PageCount()))
+    return StatisticsFormat.arg(std::max(1, m_editor->PageCount()))
         .arg(m_editor->document()->blockCount())
         .arg(words)
         .arg(characters);
+}
+
+void TWPDocProperties::retranslate()
+{
+    StatisticsFormat = tr("Pages: %1\nParagraphs: %2\nWords: %3\nCharacters: %4");
 }
 
 void TWPDocProperties::accept()

@@ -29,6 +29,10 @@ public:
 
     Ui::TWPDocProperties *ui;
 
+    // The texts the form shows besides those of its .ui, set in one place.
+    void retranslate();
+    QString StatisticsFormat;
+
 private:
     QPointer<TWPCustomRtfEdit> m_editor;
 };

@@ -7,6 +7,7 @@ TWPManageHeaderFooter::TWPManageHeaderFooter(QWidget *parent)
     : QDialog(parent, Qt::Tool), ui(new Ui::TWPManageHeaderFooter)
 {
     ui->setupUi(this);
+    retranslate();
     ui->HFText->setEnabled(false);
     connect(ui->ButtonBox, &QDialogButtonBox::rejected, this, &QDialog::close);
     connect(ui->AddHF, &QPushButton::clicked, this, &TWPManageHeaderFooter::addHeaderFooter);
@@ -32,6 +33,11 @@ void TWPManageHeaderFooter::SetEditor(TWPCustomRtfEdit *editor)
     fill();
 }
 
+void TWPManageHeaderFooter::retranslate()
+{
+    EntryFormat = tr("Section %1: %2, %3");
+}
+
 QList<wp::WPHeaderFooter> TWPManageHeaderFooter::entries() const
 {
     return m_entries;
@@ -47,7 +53,7 @@ void TWPManageHeaderFooter::fill()
     const QSignalBlocker block(ui->HFList);
     ui->HFList->clear();
     for (const wp::WPHeaderFooter &hf : std::as_const(m_entries))
-        ui->HFList->addItem(tr("Section %1: %2, %3")
+        ui->HFList->addItem(QString(EntryFormat)
                                 .arg(hf.sectionId)
                                 .arg(ui->HFKind->itemText(hf.kind), ui->HFRange->itemText(hf.range)));
     const bool editable = m_editor && !m_editor->ReadOnly();

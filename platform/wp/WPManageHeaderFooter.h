@@ -34,6 +34,10 @@ public:
 
     Ui::TWPManageHeaderFooter *ui;
 
+    // The texts the form shows besides those of its .ui, set in one place.
+    void retranslate();
+    QString EntryFormat;
+
 private:
     void fill();
     void showSelected();

@@ -44,7 +44,8 @@ TWPPagePropForm::TWPPagePropForm(const QList<QPageSize> &papers, bool headerFoot
     ui->setupUi(this);
     for (int i = 0; i < papers.size(); ++i)
         ui->PaperName->addItem(papers[i].name(), i);
-    ui->PaperName->addItem(tr("Custom"), CustomPaper);
+    ui->PaperName->addItem(QString(), CustomPaper);
+    retranslate();
     ui->LabelMarginHeader->setVisible(headerFooter);
     ui->MarginHeader->setVisible(headerFooter);
     ui->LabelMarginFooter->setVisible(headerFooter);
@@ -55,6 +56,11 @@ TWPPagePropForm::TWPPagePropForm(const QList<QPageSize> &papers, bool headerFoot
     connect(ui->PaperWidth, &QDoubleSpinBox::valueChanged, this, &TWPPagePropForm::sizeEdited);
     connect(ui->PaperHeight, &QDoubleSpinBox::valueChanged, this, &TWPPagePropForm::sizeEdited);
     connect(ui->Orientation, &QComboBox::activated, this, &TWPPagePropForm::orientationChosen);
+}
+
+void TWPPagePropForm::retranslate()
+{
+    ui->PaperName->setItemText(ui->PaperName->findData(CustomPaper), tr("Custom"));
 }
 
 TWPPagePropForm::~TWPPagePropForm()

@@ -31,6 +31,9 @@ public:
 
     Ui::TWPPagePropForm *ui;
 
+    // The texts the form shows besides those of its .ui, set in one place.
+    void retranslate();
+
 private:
     void paperChosen();
     void sizeEdited();

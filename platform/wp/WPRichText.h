@@ -13,7 +13,6 @@
 #include <QTimer>
 
 #include <functional>
-#include <optional>
 
 class QGraphicsScene;
 class QIODevice;

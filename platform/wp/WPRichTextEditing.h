@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <QTextCharFormat>
 
+#include <optional>
+
 class TWPCustomRtfEdit;
 
 // What the user may do with the mouse and the keyboard.
@@ -132,8 +134,9 @@ enum TWPTextObjMode : unsigned {
 Q_DECLARE_FLAGS(TWPTextObjModes, TWPTextObjMode)
 Q_DECLARE_OPERATORS_FOR_FLAGS(TWPTextObjModes)
 
-// The selected text object (a picture): a handle on its record in the document. A changed
-// position or wrap takes effect with the next ReformatAll.
+// The selected text object (a picture): a handle on its record in the document. Position,
+// wrap and modes are kept in the record and saved with the document; the view shows every
+// picture in its line.
 class TWPTextObj
 {
 public:

@@ -10,13 +10,13 @@ TWPSearchReplaceForm::TWPSearchReplaceForm(TWPCustomRtfEdit *editor, bool replac
     : QDialog(parent, Qt::Tool), ui(new Ui::TWPSearchReplaceForm), m_editor(editor)
 {
     ui->setupUi(this);
+    m_replace = replace;
+    retranslate();
     if (!replace) {
         ui->LabelReplaceText->hide();
         ui->ReplaceText->hide();
         ui->ReplaceOne->hide();
         ui->ReplaceAll->hide();
-    } else {
-        setWindowTitle(tr("Replace"));
     }
     if (editor && editor->textCursor().hasSelection())
         ui->FindText->setText(editor->textCursor().selectedText());
@@ -39,6 +39,15 @@ void TWPSearchReplaceForm::setSearchText(const QString &text)
 void TWPSearchReplaceForm::setReplaceText(const QString &text)
 {
     ui->ReplaceText->setText(text);
+}
+
+void TWPSearchReplaceForm::retranslate()
+{
+    m_texts.ReplaceTitle = tr("Replace");
+    m_texts.NotFound = tr("The text was not found.");
+    m_texts.Replaced = tr("Replacements made: %1");
+    if (m_replace)
+        setWindowTitle(m_texts.ReplaceTitle);
 }
 
 int TWPSearchReplaceForm::findFlags() const
@@ -68,7 +77,7 @@ bool TWPSearchReplaceForm::findNext()
     if (found.isNull())
         found = doc->find(ui->FindText->text(), QTextCursor(doc), flags);
     if (found.isNull()) {
-        ui->SearchStatus->setText(tr("The text was not found."));
+        ui->SearchStatus->setText(m_texts.NotFound);
         return false;
     }
     ui->SearchStatus->clear();
@@ -104,6 +113,6 @@ int TWPSearchReplaceForm::replaceAll()
         found = doc->find(ui->FindText->text(), found, flags);
     }
     edit.endEditBlock();
-    ui->SearchStatus->setText(tr("%n replacement(s) made.", nullptr, count));
+    ui->SearchStatus->setText(m_texts.Replaced.arg(count));
     return count;
 }

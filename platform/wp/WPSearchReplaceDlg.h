@@ -30,6 +30,12 @@ public:
 private:
     int findFlags() const;
     bool selectionMatches() const;
+    // The texts the form shows besides those of its .ui, set in one place.
+    void retranslate();
+    struct {
+        QString ReplaceTitle, NotFound, Replaced;
+    } m_texts;
+    bool m_replace = false;
     Ui::TWPSearchReplaceForm *ui;
     QPointer<TWPCustomRtfEdit> m_editor;
 };

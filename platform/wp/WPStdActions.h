@@ -73,12 +73,31 @@ class TWPToolsCustomEditContolAction : public TWPToolsAction
 public:
     explicit TWPToolsCustomEditContolAction(TActionList *list = nullptr);
 
-    // The combo box the action drives; none by default.
+    // The combo box the action drives (a bar combo, or any object with the properties Items
+    // and Text and a change signal OnChange or currentTextChanged); none by default. Attaching
+    // fills its items; the combo then shows the caret's value and applies a choice.
     QObject *AttachedControl() const { return m_attachedControl; }
     virtual void SetAttachedControl(QObject *control);
     TWPComboBoxStyle AttachedControlStyle() const { return m_style; }
     void SetAttachedControlStyle(TWPComboBoxStyle style) { m_style = style; }
+
+    // The items the combo lists for the style (style names: those of `editor`).
+    static QStringList ItemsFor(TWPComboBoxStyle style, TWPCustomRtfEdit *editor = nullptr);
+    // The caret's value as the combo shows it.
+    static QString ValueAt(TWPComboBoxStyle style, TWPCustomRtfEdit *editor);
+    // Applies a combo text to the selection; False when the text means nothing for the style.
+    static bool Apply(TWPComboBoxStyle style, TWPCustomRtfEdit *editor, const QString &text);
+
+protected:
+    void ExecuteOn(TWPCustomRtfEdit *editor) override;
+    void UpdateFor(TWPCustomRtfEdit *editor) override;
+
+private slots:
+    void controlChanged();
+
 private:
+    QString controlText() const;
+    bool m_updating = false;
     int AttachedControlStyleValue() const { return m_style; }
     void SetAttachedControlStyleValue(int value) { m_style = TWPComboBoxStyle(value); }
 

@@ -58,7 +58,21 @@ struct WPPageSetup {
     int gutter = 0;             // twips added to the binding side's margin
     bool mirrorMargins = false; // left and right margins swap on even pages
     bool gutterAtTop = false;   // the binding is at the top of the page
-    bool operator==(const WPPageSetup &) const = default;
+    // Values a file gave (PageGiven bits). A file writes the values given and those that
+    // differ from the defaults above, so that other readers use their own defaults for
+    // the rest.
+    enum PageGiven { GivenPaperWidth = 1, GivenPaperHeight = 2, GivenMarginLeft = 4, GivenMarginRight = 8,
+                     GivenMarginTop = 16, GivenMarginBottom = 32, GivenHeaderY = 64, GivenFooterY = 128 };
+    int given = 0;
+    // Equal page setups lay out alike, whatever of them a file gave.
+    bool operator==(const WPPageSetup &o) const
+    {
+        return pageWidth == o.pageWidth && pageHeight == o.pageHeight && marginLeft == o.marginLeft
+            && marginRight == o.marginRight && marginTop == o.marginTop && marginBottom == o.marginBottom
+            && headerY == o.headerY && footerY == o.footerY && landscape == o.landscape
+            && columns == o.columns && columnSpace == o.columnSpace && gutter == o.gutter
+            && mirrorMargins == o.mirrorMargins && gutterAtTop == o.gutterAtTop;
+    }
 };
 
 struct WPSection {
@@ -97,6 +111,9 @@ struct WPField {
     QString code;           // the whole instruction as the file had it
     QString name;           // merge/form field name, hyperlink target, text field name
     QTextCursor result;     // selection of the shown result in its QTextDocument
+    // As the file gave them: the result is not to be worked out again (locked), is to be
+    // worked out at the next print (dirty), or was edited by hand.
+    bool locked = false, dirty = false, edited = false;
 
     static FieldType typeOfCode(const QString &code, QString *name);
 };

@@ -34,6 +34,7 @@ enum class WPRtfTopic : quint8 {
     Picture,   // pictures
     Shape,     // shapes
     Extra,     // the document's variables
+    Kept,      // groups kept as they came: footnotes, comments
 };
 
 // X(word, kind, topic, character); the character is that of a symbol, else 0.
@@ -41,6 +42,7 @@ enum class WPRtfTopic : quint8 {
     /* document */                                                                                \
     X(rtf, Value, Document, 0) X(ansicpg, Value, Document, 0) X(deff, Value, Document, 0)        \
     X(deflang, Value, Document, 0) X(uc, Value, Document, 0) X(u, Value, Document, 0)            \
+    X(mac, Flag, Document, 0) X(pc, Flag, Document, 0) X(pca, Flag, Document, 0)                  \
     /* font, colour and style tables */                                                           \
     X(fonttbl, Destination, Header, 0) X(f, Value, Header, 0) X(fcharset, Value, Header, 0)      \
     X(fnil, Flag, Header, 0) X(froman, Flag, Header, 0) X(fswiss, Flag, Header, 0)               \
@@ -119,7 +121,8 @@ enum class WPRtfTopic : quint8 {
     X(field, Destination, Field, 0) X(fldinst, Destination, Field, 0)                             \
     X(fldrslt, Destination, Field, 0) X(bkmkstart, Destination, Field, 0)                         \
     X(bkmkend, Destination, Field, 0) X(formfield, Destination, Field, 0)                         \
-    X(ffname, Destination, Field, 0)                                                              \
+    X(ffname, Destination, Field, 0) X(fldlock, Toggle, Field, 0) X(flddirty, Toggle, Field, 0)   \
+    X(fldedit, Toggle, Field, 0)                                                                  \
     /* pictures */                                                                                \
     X(pict, Destination, Picture, 0) X(shppict, Destination, Picture, 0)                          \
     X(nonshppict, Destination, Picture, 0) X(pngblip, Flag, Picture, 0)                           \
@@ -171,20 +174,26 @@ enum class WPRtfTopic : quint8 {
     X(pn, Destination, List, 0) X(pnlvlblt, Flag, List, 0) X(pnlvlbody, Flag, List, 0)           \
     X(pnlvlcont, Flag, List, 0) X(pnlvl, Value, List, 0) X(pndec, Flag, List, 0)                 \
     X(pnucltr, Flag, List, 0) X(pnlcltr, Flag, List, 0) X(pnucrm, Flag, List, 0)                 \
-    X(pnlcrm, Flag, List, 0) X(pnstart, Value, List, 0)                                           \
+    X(pnlcrm, Flag, List, 0) X(pnstart, Value, List, 0) X(pntxtb, Destination, List, 0)            \
+    X(pntxta, Destination, List, 0)                                                               \
+    /* groups kept as they came */                                                                \
+    X(footnote, Destination, Kept, 0) X(annotation, Destination, Kept, 0)                         \
+    X(atnid, Destination, Kept, 0) X(atnauthor, Destination, Kept, 0)                             \
+    X(atndate, Destination, Kept, 0) X(atnref, Destination, Kept, 0)                              \
+    X(chftn, Flag, Kept, 0) X(chatn, Flag, Kept, 0)                                               \
     /* the document's variables */                                                                \
     X(qnxdata, Destination, Extra, 0) X(qnxname, Destination, Extra, 0)                           \
     X(qnxtext, Destination, Extra, 0) X(qnxbytes, Destination, Extra, 0)                          \
     X(qnxmode, Value, Extra, 0) X(qnxsubtype, Value, Extra, 0) X(qnxopt, Value, Extra, 0)        \
     /* destinations whose text is not part of the document */                                     \
-    X(info, Skip, None, 0) X(footnote, Skip, None, 0) X(annotation, Skip, None, 0)               \
+    X(info, Skip, None, 0)                                                                        \
     X(pntext, Skip, None, 0) X(listtext, Skip, None, 0) X(xe, Skip, None, 0) X(tc, Skip, None, 0) \
-    X(txe, Skip, None, 0) X(rxe, Skip, None, 0) X(pntxtb, Skip, None, 0)                         \
-    X(pntxta, Skip, None, 0) X(objdata, Skip, None, 0) X(objclass, Skip, None, 0)                \
+    X(txe, Skip, None, 0) X(rxe, Skip, None, 0)                                                   \
+    X(objdata, Skip, None, 0) X(objclass, Skip, None, 0)                \
     X(shptxt, Skip, None, 0) X(do, Skip, None, 0) X(comment, Skip, None, 0)                      \
     X(template, Skip, None, 0) X(levelnumbers, Skip, None, 0) X(listname, Skip, None, 0)         \
-    X(pnseclvl, Skip, None, 0) X(revtbl, Skip, None, 0) X(atnid, Skip, None, 0)                  \
-    X(atnauthor, Skip, None, 0) X(fldtype, Skip, None, 0) X(datafield, Skip, None, 0)            \
+    X(pnseclvl, Skip, None, 0) X(revtbl, Skip, None, 0)                                          \
+    X(fldtype, Skip, None, 0) X(datafield, Skip, None, 0)            \
     X(ffdeftext, Skip, None, 0) X(ffformat, Skip, None, 0) X(ffhelptext, Skip, None, 0)          \
     X(ffstattext, Skip, None, 0) X(ffentrymcr, Skip, None, 0) X(ffexitmcr, Skip, None, 0)        \
     X(private, Skip, None, 0) X(userprops, Skip, None, 0) X(docvar, Skip, None, 0)               \

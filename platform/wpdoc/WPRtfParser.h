@@ -8,6 +8,7 @@
 
 #include "WPRtf.h"
 #include "WPRtfKeywords.h"
+#include "WPRtfTokenizer.h"
 #include "WPCodePage.h"
 #include "WPDocument.h"
 
@@ -24,7 +25,7 @@ namespace wp::rtfreader {
 enum class Dest : quint8 {
     Normal, Skip, FontTable, ColorTable, StyleSheet, StyleEntry, FieldInst, FormField,
     FormFieldName, Picture, BookmarkStart, BookmarkEnd, ListTable, List, ListLevel,
-    LevelText, ListOverrideTable, ListOverride, LfoLevel, PnDef, RowDef, ExtraData, ExtraName, ExtraText, ExtraBytes,
+    LevelText, ListOverrideTable, ListOverride, LfoLevel, PnDef, PnTextBefore, PnTextAfter, RowDef, ExtraData, ExtraName, ExtraText, ExtraBytes,
     ShapeInst, ShapeName, ShapeValue, Header
 };
 
@@ -121,6 +122,7 @@ struct OpenField {
     QString inst;
     QString name;
     int resultStart = -1;
+    bool locked = false, dirty = false, edited = false;
     struct Nested { int depth; bool separated; };
     QList<Nested> nested;  // fields open inside the instruction, innermost last
 };
@@ -147,6 +149,7 @@ struct State {
     bool headerOwner = false;  // this group holds a header or footer
     bool shapeOwner = false;   // this group holds a shape
     bool nestProps = false;    // row words define a nested row
+    const char *groupStart = nullptr; // the brace that opened this group
 };
 
 struct TableLevel {
@@ -183,6 +186,7 @@ struct Sink {
     QTextCharFormat bufFmt;
     quint32 bufGen = 0xFFFFFFFF;
     bool parHasContent = false;
+    bool parMoved = false;   // the paragraph's text was moved into a table once
     bool pendingPageBreak = false;
     bool pendingColumnBreak = false;
     bool pendingNewSection = false;
@@ -246,6 +250,7 @@ private:
     void openTable(Sink &s);
     void closeTable(Sink &s);
     void finishTables(Sink &s);
+    void moveParagraphIntoTable(Sink &s);
     void startRow(Sink &s, TableLevel &level, int depth);
     void moveToCell(Sink &s, TableLevel &level);
     void cellEnd(bool nested);
@@ -286,6 +291,11 @@ private:
     void pictureWord(Kw kw, const Arg &a);
     void shapeWord(Kw kw, const Arg &a);
     void extraWord(Kw kw, const Arg &a);
+    void keptWord(Kw kw, const Arg &a);
+
+    // groups kept as they came
+    const char *groupEnd(const char *start, int *missing, bool *textBox);
+    void keepGroup(bool leadIn);
 
     // group ends by topic
     void endHeaderDestination(const State &closing);
@@ -326,6 +336,8 @@ private:
     QString m_levelText;
     bool m_pnActive = false;   // the paragraph is numbered by the older kind
     int m_pnNfc = 0, m_pnStart = 1, m_pnLevel = 0;
+    QString m_pnBefore, m_pnAfter; // text around the number
+    QHash<QString, int> m_pnLists; // list made for each kind of older numbering
 
     // body
     RowDef m_rowDef;
@@ -346,6 +358,9 @@ private:
     WPExtraDataItem m_extra;
     QByteArray m_extraBytes;
     int m_extraNibble = -1;
+    WPRtfTokenizer *m_tokens = nullptr;
+    QByteArray m_keptPrefix;           // a footnote or comment mark before its group
+    const char *m_keptPrefixAt = nullptr;
 };
 
 } // namespace wp::rtfreader

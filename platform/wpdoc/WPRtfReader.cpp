@@ -50,6 +50,7 @@ bool Parser::run()
 
     m_lookBudget = 65536 + qint64(m_data.size()) * 4;
     WPRtfTokenizer tokens(p, end);
+    m_tokens = &tokens;
     for (;;) {
         // Plain text goes in as a run when nothing is to be skipped or combined.
         const bool runs = m_skip == 0 && st().dest == Dest::Normal && m_overflowDepth == 0 && m_lead < 0;
@@ -126,7 +127,9 @@ bool Parser::run()
     // Fields still open end where the text ends.
     while (!m_fields.isEmpty())
         closeField();
+    // The last paragraph takes the format outside all groups, numbering included.
     m_states.last().sink = 0;
+    m_pnActive = false;
     applyBlockFormat(m_sinks[0]);
     commitSection();
     m_sinks[0].cur.endEditBlock();
@@ -147,6 +150,7 @@ void Parser::pushGroup()
     m_states.append(m_states.last());
     const bool parentOwns = st().destOwner;
     State &s = st();
+    s.groupStart = m_at;
     s.destOwner = false;
     s.headerOwner = false;
     s.shapeOwner = false;
@@ -354,6 +358,12 @@ void Parser::addChar(char16_t c)
         if (m_levelText.size() < 64)
             m_levelText.append(QChar(c));
         return;
+    case Dest::PnTextBefore: case Dest::PnTextAfter: {
+        QString &text = state.dest == Dest::PnTextBefore ? m_pnBefore : m_pnAfter;
+        if (text.size() < 32)
+            text.append(QChar(c));
+        return;
+    }
     case Dest::ExtraName:
         if (m_extra.Name.size() < 4096)
             m_extra.Name.append(QChar(c));
@@ -386,8 +396,14 @@ void Parser::flush(Sink &s)
 void Parser::prepareContent()
 {
     Sink &s = sink();
-    if (s.parHasContent)
+    if (s.parHasContent) {
+        // Paragraph properties hold for the whole paragraph, wherever they stand in it: a
+        // paragraph marked as a table's only after its first text moves into the cell.
+        if (st().itap > 0 && !s.parMoved && s.tables.isEmpty())
+            moveParagraphIntoTable(s);
         return;
+    }
+    s.parMoved = false;
     ensureDepth(qMin(st().itap, m_limits.maxTableDepth));
 }
 
@@ -445,6 +461,7 @@ void Parser::handleWord(std::string_view word, bool hasParam, int param)
     case WPRtfTopic::Picture: pictureWord(kw, a); break;
     case WPRtfTopic::Shape: shapeWord(kw, a); break;
     case WPRtfTopic::Extra: extraWord(kw, a); break;
+    case WPRtfTopic::Kept: keptWord(kw, a); break;
     }
 }
 
@@ -464,6 +481,16 @@ void Parser::documentWord(Kw kw, const Arg &a)
             s.cp = m_ansi;
         }
         break;
+    case Kw::k_mac: case Kw::k_pc: case Kw::k_pca: {
+        // The character set of the file; an \ansicpg that follows names the page itself.
+        const int page = kw == Kw::k_mac ? 10000 : kw == Kw::k_pc ? 437 : 850;
+        if (m_states.size() <= 2) {
+            m_doc->setAnsiCodePage(page);
+            m_ansi = WPCodePage::get(page);
+            s.cp = m_ansi;
+        }
+        break;
+    }
     case Kw::k_deff: m_deff = v; break;
     case Kw::k_deflang: m_doc->setDefaultLanguage(v); break;
     case Kw::k_uc: s.uc = qBound(0, v, 16); break;

@@ -28,10 +28,15 @@ void Parser::applyBlockFormat(Sink &s)
     s.cur.setBlockFormat(bf);
     int ls = state.ls, ilvl = state.ilvl;
     if (ls <= 0 && m_pnActive) {
-        // A list definition of its own for each kind of older numbering.
-        ls = 900000 + m_pnNfc * 16;
+        // A list definition of its own for each kind of older numbering, with the text
+        // around its number.
+        const QString key = QString::number(m_pnNfc) + QLatin1Char('|') + QString::number(m_pnStart)
+            + QLatin1Char('|') + m_pnBefore + QLatin1Char('|') + m_pnAfter;
+        ls = m_pnLists.value(key);
         ilvl = m_pnLevel;
-        if (!m_listDefs.contains(ls)) {
+        if (!ls && m_pnLists.size() < 256) {
+            ls = 900000 + int(m_pnLists.size());
+            m_pnLists.insert(key, ls);
             ListDef def;
             def.id = ls;
             for (int level = 0; level < 9; ++level) {
@@ -40,6 +45,13 @@ void Parser::applyBlockFormat(Sink &s)
                 lv.start = m_pnStart;
                 lv.li = 360 * (level + 1);
                 lv.fi = -360;
+                if (m_pnNfc == int(NumberFormat::Bullet)) {
+                    lv.text = m_pnBefore.isEmpty() ? QString(QChar(0x2022)) : m_pnBefore.left(1);
+                    lv.hasText = true;
+                } else if (!m_pnBefore.isEmpty() || !m_pnAfter.isEmpty()) {
+                    lv.text = m_pnBefore + QChar(char16_t(level)) + m_pnAfter;
+                    lv.hasText = true;
+                }
                 def.levels.append(lv);
             }
             m_listDefs.insert(ls, def);

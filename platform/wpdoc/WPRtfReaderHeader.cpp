@@ -351,8 +351,12 @@ void Parser::listWord(Kw kw, const Arg &a)
         m_pnNfc = 0;
         m_pnStart = 1;
         m_pnLevel = 0;
+        m_pnBefore.clear();
+        m_pnAfter.clear();
         setDest(Dest::PnDef);
         break;
+    case Kw::k_pntxtb: m_pnBefore.clear(); setDest(Dest::PnTextBefore); break;
+    case Kw::k_pntxta: m_pnAfter.clear(); setDest(Dest::PnTextAfter); break;
     case Kw::k_pnlvlblt: m_pnNfc = int(NumberFormat::Bullet); break;
     case Kw::k_pnlvlbody: case Kw::k_pnlvlcont: break;
     case Kw::k_pnlvl: m_pnLevel = qBound(0, v - 1, 8); break;

@@ -1,5 +1,6 @@
 // RTF reader: fields, form fields, bookmarks, pictures, shapes and the document's variables.
 #include "WPRtfParser.h"
+#include "WPKeptObject.h"
 
 namespace wp::rtfreader {
 
@@ -18,6 +19,9 @@ void Parser::closeField()
     field.type = WPField::typeOfCode(field.code, &field.name);
     if (!f.name.isEmpty())
         field.name = f.name;
+    field.locked = f.locked;
+    field.dirty = f.dirty;
+    field.edited = f.edited;
     field.result = QTextCursor(s.doc);
     field.result.setKeepPositionOnInsert(true);
     field.result.setPosition(qBound(0, f.resultStart < 0 ? endPos : f.resultStart, endPos));
@@ -147,6 +151,13 @@ void Parser::fieldWord(Kw kw, const Arg &a)
             s.inFieldResult = true;
         }
         break;
+    case Kw::k_fldlock: case Kw::k_flddirty: case Kw::k_fldedit:
+        // Words of the field group itself.
+        if (!m_fields.isEmpty() && m_fields.last().depth == m_states.size()) {
+            OpenField &f = m_fields.last();
+            (kw == Kw::k_fldlock ? f.locked : kw == Kw::k_flddirty ? f.dirty : f.edited) = on;
+        }
+        break;
     case Kw::k_formfield: setDest(Dest::FormField); break;
     case Kw::k_ffname: m_name.clear(); setDest(Dest::FormFieldName); break;
     case Kw::k_bkmkstart: m_name.clear(); setDest(Dest::BookmarkStart); break;
@@ -210,6 +221,17 @@ void Parser::shapeWord(Kw kw, const Arg &a)
     [[maybe_unused]] const bool on = a.on;
     switch (kw) {
     case Kw::k_shp:
+        if (s.dest == Dest::Normal && s.groupStart && m_lookBudget > 0) {
+            // A text box is kept as it came.
+            bool textBox = false;
+            int missing = 0;
+            const char *end = groupEnd(s.groupStart, &missing, &textBox);
+            m_lookBudget -= end - s.groupStart;
+            if (textBox) {
+                keepGroup(false);
+                break;
+            }
+        }
         if (s.dest == Dest::Normal) {
             m_shape = ShapeDef();
             m_shape.active = true;
@@ -275,6 +297,97 @@ void Parser::extraWord(Kw kw, const Arg &a)
     case Kw::k_qnxsubtype: m_extra.SubType = v; break;
     case Kw::k_qnxopt: m_extra.Options = TWPRTFExtraDataOptions(v & 0x1F); break;
     default:
+        break;
+    }
+}
+
+// The end of the group that starts at start (just past its closing brace, or the end of
+// the input with *missing braces to close it); *textBox tells whether it holds the text of
+// a shape and no picture.
+const char *Parser::groupEnd(const char *start, int *missing, bool *textBox)
+{
+    WPRtfTokenizer group(start, m_data.constData() + m_data.size());
+    int depth = 0;
+    bool text = false, picture = false;
+    for (;;) {
+        const WPRtfToken t = group.next(true);
+        if (t.kind == WPRtfToken::End)
+            break;
+        if (t.kind == WPRtfToken::GroupOpen) {
+            ++depth;
+        } else if (t.kind == WPRtfToken::GroupClose) {
+            if (--depth <= 0)
+                break;
+        } else if (t.kind == WPRtfToken::Word && textBox) {
+            if (t.word == "shptxt")
+                text = true;
+            else if (t.word == "pict")
+                picture = true;
+        }
+    }
+    *missing = qMax(0, depth);
+    if (textBox)
+        *textBox = text && !picture;
+    return group.position();
+}
+
+// The group being read goes into the text whole, as an object character that holds its
+// RTF, and reading goes on at its closing brace. A group that only leads in the next one
+// (a comment's author before the comment) is kept with that one.
+void Parser::keepGroup(bool leadIn)
+{
+    const char *start = st().groupStart;
+    const Dest outer = m_states.size() > 1 ? m_states[m_states.size() - 2].dest : Dest::Normal;
+    if (!start || !m_tokens || outer != Dest::Normal) {
+        setDest(Dest::Skip);
+        return;
+    }
+    int missing = 0;
+    const char *end = groupEnd(start, &missing, nullptr);
+    QByteArray rtf;
+    if (!m_keptPrefix.isEmpty() && m_keptPrefixAt && start - m_keptPrefixAt >= 0 && start - m_keptPrefixAt < 64)
+        rtf = m_keptPrefix;
+    m_keptPrefix.clear();
+    rtf.append(start, end - start);
+    rtf.append(QByteArray(missing, '}'));
+    // The group's closing brace is read as usual, and ends its state.
+    m_tokens->setPosition(missing ? end : end - 1);
+    if (leadIn) {
+        m_keptPrefix = rtf;
+        m_keptPrefixAt = end;
+        setDest(Dest::Skip);
+        return;
+    }
+    prepareContent();
+    Sink &s = sink();
+    flush(s);
+    QTextCharFormat fmt = st().cf;
+    fmt.setObjectType(KeptObjectType);
+    fmt.setProperty(CharKeptRtf, rtf);
+    WPKeptObjectMarker::install(s.doc);
+    s.cur.insertText(QString(QChar::ObjectReplacementCharacter), fmt);
+    s.parHasContent = true;
+    setDest(Dest::Skip);
+}
+
+void Parser::keptWord(Kw kw, const Arg &a)
+{
+    Q_UNUSED(a);
+    switch (kw) {
+    case Kw::k_chftn: case Kw::k_chatn:
+        // The mark of a footnote or comment stands just before its group.
+        if (st().dest == Dest::Normal) {
+            if (!m_keptPrefixAt || !m_tokens || m_tokens->tokenStart() - m_keptPrefixAt >= 64)
+                m_keptPrefix.clear();
+            m_keptPrefix += kw == Kw::k_chftn ? QByteArrayLiteral("\\chftn ") : QByteArrayLiteral("\\chatn ");
+            m_keptPrefixAt = m_tokens ? m_tokens->position() : nullptr;
+        }
+        break;
+    case Kw::k_atnid: case Kw::k_atnauthor: case Kw::k_atndate:
+        keepGroup(true);
+        break;
+    default:
+        keepGroup(false);
         break;
     }
 }

@@ -4,6 +4,7 @@
 #include "WPRtfTokenizer.h"
 
 #include <QTextBlock>
+#include <QTextDocumentFragment>
 
 namespace wp::rtfreader {
 
@@ -193,6 +194,42 @@ void Parser::openTable(Sink &s)
     }
     TableLevel level;
     s.tables.append(level);
+}
+
+void Parser::moveParagraphIntoTable(Sink &s)
+{
+    s.parMoved = true;
+    flush(s);
+    // Fields and bookmarks hold positions in the text: a paragraph with one stays where it is.
+    const int blockStart = s.cur.block().position();
+    if (!m_fields.isEmpty())
+        return;
+    for (auto it = m_doc->fields().crbegin(); it != m_doc->fields().crend(); ++it) {
+        if (it->result.document() != s.doc)
+            continue;
+        if (it->result.selectionEnd() >= blockStart)
+            return;
+        break;
+    }
+    for (auto it = m_doc->bookmarks().crbegin(); it != m_doc->bookmarks().crend(); ++it) {
+        if (it->range.document() != s.doc)
+            continue;
+        if (it->range.selectionEnd() >= blockStart)
+            return;
+        break;
+    }
+    for (const auto &start : std::as_const(m_bookmarkStarts))
+        if (start.first < m_sinks.size() && m_sinks[start.first].doc == s.doc && start.second >= blockStart)
+            return;
+    QTextCursor text = s.cur;
+    text.movePosition(QTextCursor::StartOfBlock, QTextCursor::KeepAnchor);
+    const QTextDocumentFragment fragment = text.selection();
+    text.removeSelectedText();
+    s.parHasContent = false;
+    ensureDepth(qMin(st().itap, m_limits.maxTableDepth));
+    s.cur.insertFragment(fragment);
+    s.parHasContent = true;
+    s.parMoved = true;
 }
 
 // At the end of the input: the tables still open get their merges and table formats.

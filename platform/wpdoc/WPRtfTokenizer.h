@@ -43,6 +43,8 @@ public:
     const char *tokenStart() const { return m_start; }
     const char *end() const { return m_end; }
     bool atEnd() const { return m_p >= m_end; }
+    // Goes on from p, which must lie between the start and the end.
+    void setPosition(const char *p) { m_p = p; }
 
     // The next token. Line ends outside controls are passed over. With textRuns, printable
     // ASCII comes as one Text token up to the next control character; otherwise each byte

@@ -140,7 +140,14 @@ void Writer::events(QByteArray &out, int pos, bool blockEnd)
                 }
                 continue;
             }
-            out.append("{\\field{\\*\\fldinst ");
+            out.append("{\\field");
+            if (f.locked)
+                word(out, "fldlock");
+            if (f.dirty)
+                word(out, "flddirty");
+            if (f.edited)
+                word(out, "fldedit");
+            out.append("{\\*\\fldinst ");
             fieldCode(out, f.code);
             if (f.type == FieldType::FormText) {
                 out.append(" {\\*\\formfield{\\fftype0{\\*\\ffname ");
@@ -200,6 +207,8 @@ void Writer::block(QByteArray &out, const QTextBlock &b, int depth, const char *
     if (bf.boolProperty(ParaColumnBreak))
         word(out, "column");
     out.append(' ');
+    if (b.textList())
+        listText(out, b);
     for (QTextBlock::iterator it = b.begin(); !it.atEnd(); ++it) {
         const QTextFragment frag = it.fragment();
         if (!frag.isValid())
@@ -207,6 +216,23 @@ void Writer::block(QByteArray &out, const QTextBlock &b, int depth, const char *
         const QTextCharFormat cf = frag.charFormat();
         const QString s = frag.text();
         const int fpos = frag.position();
+        if (cf.hasProperty(CharKeptRtf)) {
+            // A group kept as the file had it, in the format of its place.
+            const QByteArray kept = cf.property(CharKeptRtf).toByteArray();
+            for (int i = 0; i < s.size(); ++i) {
+                events(out, fpos + i, false);
+                out.append('{');
+                const WPCodePage *cp = m_plain;
+                QByteArray props;
+                charFormat(props, cf, &cp);
+                out.append(props);
+                if (!props.isEmpty())
+                    out.append(' ');
+                out.append(kept);
+                out.append('}');
+            }
+            continue;
+        }
         if (cf.isImageFormat()) {
             for (int i = 0; i < s.size(); ++i) {
                 events(out, fpos + i, false);
@@ -396,12 +422,18 @@ QByteArray Writer::run()
     out.append(lists);
     out.append(extra);
     const WPPageSetup &p = m_doc->pageSetup();
-    word(out, "paperw", p.pageWidth);
-    word(out, "paperh", p.pageHeight);
-    word(out, "margl", p.marginLeft);
-    word(out, "margr", p.marginRight);
-    word(out, "margt", p.marginTop);
-    word(out, "margb", p.marginBottom);
+    // Only the page setup the document has: what its file gave or what was set since.
+    const WPPageSetup defaults;
+    auto setting = [&](const char *w, int value, int defaultValue, int given) {
+        if ((p.given & given) || value != defaultValue)
+            word(out, w, value);
+    };
+    setting("paperw", p.pageWidth, defaults.pageWidth, WPPageSetup::GivenPaperWidth);
+    setting("paperh", p.pageHeight, defaults.pageHeight, WPPageSetup::GivenPaperHeight);
+    setting("margl", p.marginLeft, defaults.marginLeft, WPPageSetup::GivenMarginLeft);
+    setting("margr", p.marginRight, defaults.marginRight, WPPageSetup::GivenMarginRight);
+    setting("margt", p.marginTop, defaults.marginTop, WPPageSetup::GivenMarginTop);
+    setting("margb", p.marginBottom, defaults.marginBottom, WPPageSetup::GivenMarginBottom);
     if (p.gutter) word(out, "gutter", p.gutter);
     if (p.mirrorMargins) word(out, "margmirror");
     if (p.gutterAtTop) word(out, "gutterprl");

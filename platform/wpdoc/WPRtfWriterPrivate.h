@@ -114,6 +114,7 @@ private:
     void borders(QByteArray &out, const QTextFormat &fmt, int target);
     void padding(QByteArray &out, const QTextFormat &fmt, int base, const char *const words[8]);
     void listWords(QByteArray &out, QTextList *list);
+    void listText(QByteArray &out, const QTextBlock &b);
     void listLevel(QByteArray &out, const QTextListFormat &lf, bool present, int level, int startAt);
     QByteArray listTables();
     void picture(QByteArray &out, const QTextCharFormat &cf, const WPCodePage *cp);

@@ -14,14 +14,19 @@ void Writer::section(QByteArray &out, const WPSection &sec)
     case SectionBreak::NewPage: break;
     }
     const WPPageSetup &p = sec.page;
-    word(out, "pgwsxn", p.pageWidth);
-    word(out, "pghsxn", p.pageHeight);
-    word(out, "marglsxn", p.marginLeft);
-    word(out, "margrsxn", p.marginRight);
-    word(out, "margtsxn", p.marginTop);
-    word(out, "margbsxn", p.marginBottom);
-    word(out, "headery", p.headerY);
-    word(out, "footery", p.footerY);
+    const WPPageSetup defaults;
+    auto setting = [&](const char *w, int value, int defaultValue, int given) {
+        if ((p.given & given) || value != defaultValue)
+            word(out, w, value);
+    };
+    setting("pgwsxn", p.pageWidth, defaults.pageWidth, WPPageSetup::GivenPaperWidth);
+    setting("pghsxn", p.pageHeight, defaults.pageHeight, WPPageSetup::GivenPaperHeight);
+    setting("marglsxn", p.marginLeft, defaults.marginLeft, WPPageSetup::GivenMarginLeft);
+    setting("margrsxn", p.marginRight, defaults.marginRight, WPPageSetup::GivenMarginRight);
+    setting("margtsxn", p.marginTop, defaults.marginTop, WPPageSetup::GivenMarginTop);
+    setting("margbsxn", p.marginBottom, defaults.marginBottom, WPPageSetup::GivenMarginBottom);
+    setting("headery", p.headerY, defaults.headerY, WPPageSetup::GivenHeaderY);
+    setting("footery", p.footerY, defaults.footerY, WPPageSetup::GivenFooterY);
     if (p.gutter) word(out, "guttersxn", p.gutter);
     if (p.mirrorMargins != m_doc->pageSetup().mirrorMargins)
         word(out, "margmirsxn", p.mirrorMargins ? 1 : 0);

@@ -27,6 +27,9 @@ enum Property : int {
     CharFontCharset,      // int, character set of the run's font
     CharStyle,            // int, character style number
     CharPictureId,        // int, on the object character of a picture
+    CharKeptRtf,          // QByteArray, on an object character: a group of the file the
+                          // document does not model (footnote, comment, text box), written
+                          // back as it came
 
     // Paragraph formats.
     ParaStyle = QTextFormat::UserProperty + 100, // int, paragraph style number

@@ -121,6 +121,7 @@ private slots:
     void currentEditorRule_data();
     void currentEditorRule();
     void focusingARegisteredEditorSetsItsActionList();
+    void standardActionsActOnTheCurrentEditor();
     void aLinkToAnotherControlRaises();
     void registeringGivesTheModuleStyles();
     void getWPRichTextWithoutEvent();
@@ -133,6 +134,9 @@ private slots:
     void wrapperWithoutEnvironment();
 
     void moduleHoldsEveryAction();
+    void componentsCarryTheirSettings();
+    void everyCommandSpeaksGerman();
+    void stdIconsHoldEveryPicture();
     void commandSettings_data();
     void commandSettings();
     void hiddenAndDisabledCommands_data();
@@ -246,6 +250,46 @@ void tst__dmQNWPActions::focusingARegisteredEditorSetsItsActionList()
     QTRY_VERIFY(w.editors[2]->hasFocus());
     QCOMPARE(w.editors[2]->ActionList(), nullptr);
     QCOMPARE(WPDefaultActions()->CurrentRichText(), w.editors[1]);
+}
+
+void tst__dmQNWPActions::standardActionsActOnTheCurrentEditor()
+{
+    EditorWindow w;
+    auto *fontSize = new QComboBox(&w.window);
+    fontSize->setObjectName(QStringLiteral("dxBarCBFontSize"));
+    fontSize->setEditable(true);
+    QVERIFY(w.show());
+    for (TWPRichText *editor : w.editors) {
+        QTextCursor(editor->document()).insertText(QStringLiteral("Hello"));
+        RegisterWPRichText(editor);
+    }
+    TdmQNWPActions *module = WPDefaultActions()->FActions;
+    module->AttachEditControls(&w.window);
+    QCOMPARE(module->WPAFontSize->AttachedControl(), fontSize);
+    QCOMPARE(module->WPAScreenFonts->AttachedControl(), nullptr);
+    w.editors[1]->setFocus();
+    QTRY_VERIFY(w.editors[1]->hasFocus());
+    QTextCursor all(w.editors[1]->document());
+    all.select(QTextCursor::Document);
+    w.editors[1]->setTextCursor(all);
+    module->StdActions->UpdateActions();
+    QVERIFY(module->WPABold1->Enabled());
+    module->WPABold1->trigger();
+    fontSize->setCurrentText(QStringLiteral("20"));
+    QTextCursor inside(w.editors[1]->document());
+    inside.setPosition(2);
+    QVERIFY(inside.charFormat().fontWeight() >= QFont::Bold);
+    QCOMPARE(inside.charFormat().fontPointSize(), 20.0);
+    QTextCursor other(w.editors[0]->document());
+    other.setPosition(2);
+    QVERIFY(other.charFormat().fontWeight() < QFont::Bold);
+    module->StdActions->UpdateActions();
+    QVERIFY(module->WPABold1->Checked());
+    // The actions stay disabled while no registered editor has been focused.
+    FreeWPDefaultActions();
+    module = WPDefaultActions()->FActions;
+    module->StdActions->UpdateActions();
+    QVERIFY(!module->WPABold1->Enabled());
 }
 
 void tst__dmQNWPActions::aLinkToAnotherControlRaises()
@@ -430,6 +474,75 @@ void tst__dmQNWPActions::moduleHoldsEveryAction()
     QCOMPARE(module->WPAFontColor->Category(), QStringLiteral("WPT_COMBOS"));
 }
 
+void tst__dmQNWPActions::componentsCarryTheirSettings()
+{
+    TdmQNWPActions *m = WPDefaultActions()->FActions;
+    QCOMPARE(m->WPTableDlg1->Options(), TWPTableDlgOptions(wpNestingAsInEditOptions));
+    QVERIFY(!m->WPParagraphPropDlg1->AutoUpdate());
+    QVERIFY(!m->WPParagraphBorderDlg1->AutoUpdate());
+    QVERIFY(m->WPTabDlg1->OnShowDialog);
+    QVERIFY(!m->WPPagePropDlg1->UpdatePrinter());
+    QCOMPARE(m->WPPagePropDlg1->Options(), TWPPagePropDlgOptions(ppoGetPrinterPaperList | ppoHeaderFooterMargins));
+    QVERIFY(m->FSymbolDlg);
+    QVERIFY(m->FPreviewDlg);
+    QVERIFY(m->FPreviewDlg->Modal());
+    QCOMPARE(m->FPreviewDlg->DefaultWidth(), 800);
+    QCOMPARE(m->FPreviewDlg->DefaultHeight(), 600);
+    QVERIFY(m->FLanguageControl);
+    QVERIFY(!m->FHeaderFooterForm);
+    QCOMPARE(m->WPStyleCollection1->Styles().size(), 3);
+    QCOMPARE(m->WPStyleCollection1->Styles()[1].NextStyleName, QStringLiteral("Headline_2"));
+    TWPSpellController *spell = m->WPSpellController1;
+    QVERIFY(spell->Active());
+    QCOMPARE(spell->RegistryPath(), QStringLiteral("Software\\Halvorn software gmbh\\WPSpell"));
+    QCOMPARE(spell->INIFilePath(), QStringLiteral("{app}wpspell.ini"));
+    QCOMPARE(spell->CurrentLanguage(), 1031);
+    QCOMPARE(spell->SoundexScanTable().size(), 26);
+    QCOMPARE(spell->SoundexScanTable().first(), QStringLiteral("a:edä"));
+    QCOMPARE(spell->SoundexScanTable().last(), QStringLiteral("z:xs"));
+    QCOMPARE(m->siLang->Languages(), (QStringList{"EN", "DE", "FR", "IT"}));
+}
+
+void tst__dmQNWPActions::everyCommandSpeaksGerman()
+{
+    TdmQNWPActions *m = WPDefaultActions()->FActions;
+    int commands = 0;
+    for (TAction *action : m->StdActions->actions()) {
+        if (!action->Name().startsWith(QLatin1String("X")))
+            continue;
+        ++commands;
+        const QStringList captions = m->siLang->PropertyTexts(action->Name() + QStringLiteral(".Caption"));
+        const QString german = captions.value(1).isEmpty() ? captions.value(0) : captions.value(1);
+        QCOMPARE(action->Caption(), german);
+        QVERIFY(!german.isEmpty());
+    }
+    QCOMPARE(commands, 76);
+    // Switched back to English, the form's captions return.
+    QVERIFY(m->SetLanguage(QStringLiteral("EN")));
+    QCOMPARE(m->XA_SaveAs->Caption(), QStringLiteral("Save As ..."));
+    QCOMPARE(m->XA_FieldsMarkers->Hint(), QStringLiteral("Fields Markers"));
+}
+
+void tst__dmQNWPActions::stdIconsHoldEveryPicture()
+{
+    TdmQNWPActions *module = WPDefaultActions()->FActions;
+    QCOMPARE(module->StdIcons->count(), 95);
+    QCOMPARE(module->StdIcons->size(), QSize(16, 16));
+    for (int i = 0; i < 95; ++i) {
+        const QImage image = module->StdIcons->image(i);
+        bool drawn = false;
+        for (int y = 0; y < image.height() && !drawn; ++y)
+            for (int x = 0; x < image.width() && !drawn; ++x)
+                drawn = qAlpha(image.pixel(x, y)) > 0;
+        QVERIFY2(drawn, qPrintable(QString::number(i)));
+    }
+    // Bound items show the list's picture.
+    const QImage expected = module->StdIcons->image(37).convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(module->XA_New->icon().pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32), expected);
+    QVERIFY(!module->WPABold1->icon().isNull());
+    QVERIFY(module->XA_DocProp->icon().isNull());
+}
+
 void tst__dmQNWPActions::commandSettings_data()
 {
     QTest::addColumn<QString>("name");
@@ -452,14 +565,14 @@ void tst__dmQNWPActions::commandSettings_data()
                                      << "Rechtschreibeprüfung während der Eingabe";
     QTest::newRow("XY_GraphicOptAsChar") << "XY_GraphicOptAsChar" << 1 << "" << -1 << "als Zeichen" << "Als Zeichen";
     QTest::newRow("XA_GraphicUnderText") << "XA_GraphicUnderText" << 6 << "" << -1 << "Unter dem Text" << "";
-    QTest::newRow("WPADeleteText1") << "WPADeleteText1" << 0 << "WPT_Edit" << -1 << "Text löschen" << "Text löschen";
+    QTest::newRow("WPADeleteText1") << "WPADeleteText1" << 0 << "WPT_Edit" << 28 << "Text löschen" << "Text löschen";
     QTest::newRow("WPAFontSize") << "WPAFontSize" << 0 << "" << -1 << "Schriftgrösse" << "";
     QTest::newRow("WPABkColor, English hint") << "WPABkColor" << 0 << "" << -1 << "Schrift Hintergrundfarbe"
                                               << "Text Background Color";
     // Texts from the word processor's language tables rather than the translation data.
     QTest::newRow("WPAStyleNames, from the tables") << "WPAStyleNames" << 0 << "" << -1 << "Formatvorlage"
                                                    << "Absatzformatvorlage";
-    QTest::newRow("WPABold1, from the tables") << "WPABold1" << 0 << "WPT_CharAttr" << -1 << "Fett" << "Fett";
+    QTest::newRow("WPABold1, from the tables") << "WPABold1" << 0 << "WPT_CharAttr" << 0 << "Fett" << "Fett";
 }
 
 void tst__dmQNWPActions::commandSettings()

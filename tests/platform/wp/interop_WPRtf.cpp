@@ -1,7 +1,10 @@
 // Interoperability: our RTF output of a few fixtures, converted to text by an
 // independent word processor running headless, gives the same words as our document;
-// and its RTF output of our files, read by us, gives them too.
+// and its RTF output of our files, read by us, gives them too. Each fixture, read by the
+// rich-text control and saved again, reads the same in that word processor as the file as
+// it came: the same text, and the same list numbers, table cells, fonts and page setup.
 #include "WPDocument.h"
+#include "WPRichText.h"
 #include "WPRtf.h"
 
 #include <QDir>
@@ -12,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <memory>
+
 using namespace wp;
 
 namespace {
@@ -19,14 +24,53 @@ namespace {
 // Words of a text; list labels and object characters are not compared.
 QStringList words(const QString &text)
 {
-    static const QRegularExpression label(QStringLiteral("^(\\d+[.)]|[\\x{2022}\\x{F0B7}\\x{25AA}o\\-*])$"));
+    static const QRegularExpression label(QStringLiteral("^(\\d+[.)]|[a-z][.)]|[ivx]+[.)]|[\\x{2022}\\x{F0B7}\\x{25AA}o\\-*])$"));
+    static const QRegularExpression space(QStringLiteral("\\s+"), QRegularExpression::UseUnicodePropertiesOption);
     QString t = text;
     t.remove(QChar::ObjectReplacementCharacter);
     t.remove(QChar(0xFEFF));
     QStringList out;
-    for (const QString &w : t.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts))
+    for (const QString &w : t.split(space, Qt::SkipEmptyParts))
         if (!label.match(w).hasMatch())
             out.append(w);
+    return out;
+}
+
+QString readText(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QStringLiteral("<missing %1>").arg(path);
+    QString text = QString::fromUtf8(f.readAll());
+    text.remove(QChar(0xFEFF));
+    return text;
+}
+
+// What of the HTML export is compared: the page rule, the lists with their kinds and
+// starts, the tables' rows and cells, and the fonts, in document order.
+QStringList layoutOf(const QString &html)
+{
+    static const QRegularExpression page(QStringLiteral("@page\\s*\\{[^}]*\\}"));
+    static const QRegularExpression tags(QStringLiteral(
+        "<(/?(?:ol|ul|li|table|tr|td|th))\\b([^>]*)>|face=\"([^\"]*)\"|font-family:\\s*([^;\"]*)"));
+    static const QRegularExpression listAttributes(QStringLiteral("\\b(type|start)=\"?([^\"\\s>]*)"));
+    QStringList out;
+    const QRegularExpressionMatch p = page.match(html);
+    out.append(p.hasMatch() ? p.captured(0).simplified() : QStringLiteral("no @page"));
+    for (auto it = tags.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (!m.captured(1).isEmpty()) {
+            QString tag = m.captured(1);
+            if (tag == QLatin1String("ol") || tag == QLatin1String("ul"))
+                for (auto a = listAttributes.globalMatch(m.captured(2)); a.hasNext();) {
+                    const QRegularExpressionMatch am = a.next();
+                    tag += QLatin1Char(' ') + am.captured(1) + QLatin1Char('=') + am.captured(2);
+                }
+            out.append(tag);
+        } else {
+            out.append(QStringLiteral("font ") + (m.captured(3) + m.captured(4)).trimmed());
+        }
+    }
     return out;
 }
 
@@ -38,6 +82,8 @@ private slots:
     void initTestCase();
     void sameText_data();
     void sameText();
+    void readsTheSame_data();
+    void readsTheSame();
 
 private:
     QString m_soffice;
@@ -54,7 +100,9 @@ void tst_WPRtfInterop::initTestCase()
         QSKIP("soffice is not installed");
     QVERIFY(m_dir.isValid());
     const QDir fixtures(QStringLiteral(QN_TEST_DATA_DIR "/interop"));
-    QStringList written;
+    QStringList written, originals, saved;
+    QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("orig")));
+    QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("ours")));
     for (const QString &name : fixtures.entryList({QStringLiteral("*.rtf")}, QDir::Files, QDir::Name)) {
         WPDocument doc;
         QVERIFY(doc.loadFromFile(fixtures.filePath(name), QStringLiteral("RTF")));
@@ -62,26 +110,46 @@ void tst_WPRtfInterop::initTestCase()
         QVERIFY(doc.saveToFile(out, QStringLiteral("RTF")));
         m_ours.insert(name, doc.textDocument()->toPlainText());
         written.append(out);
+        // The file as it came, and our copy saved by the rich-text control.
+        const QString original = m_dir.filePath(QStringLiteral("orig/") + name);
+        QVERIFY(QFile::copy(fixtures.filePath(name), original));
+        originals.append(original);
+        TWPRichText edit;
+        QVERIFY(edit.LoadFromFile(fixtures.filePath(name), true, QStringLiteral("RTF")));
+        const QString copy = m_dir.filePath(QStringLiteral("ours/") + name);
+        QVERIFY(edit.SaveToFile(copy, false, QStringLiteral("RTF")));
+        saved.append(copy);
     }
     QVERIFY(!written.isEmpty());
-    // One run for all files, with a profile of its own so that nothing is shared with a
-    // user's installation or another test run.
-    QProcess proc;
-    QStringList args{QStringLiteral("-env:UserInstallation=file://") + m_dir.filePath(QStringLiteral("profile")),
-                     QStringLiteral("--headless"), QStringLiteral("--norestore"),
-                     QStringLiteral("--convert-to"), QStringLiteral("txt:Text (encoded):UTF8"),
-                     QStringLiteral("--outdir"), m_dir.filePath(QStringLiteral("txt"))};
-    args += written;
-    proc.start(m_soffice, args);
-    QVERIFY(proc.waitForFinished(400000));
-    // The other way: its RTF of our files, read by us.
-    args.replace(args.indexOf(QStringLiteral("txt:Text (encoded):UTF8")), QStringLiteral("rtf"));
-    args.replace(args.indexOf(m_dir.filePath(QStringLiteral("txt"))), m_dir.filePath(QStringLiteral("rtf")));
-    proc.start(m_soffice, args);
-    QVERIFY(proc.waitForFinished(400000));
+    // The conversions run side by side, each with a profile of its own so that nothing is
+    // shared with a user's installation, another conversion or another test run.
+    struct Conversion { QStringList files; QString filter; QString outDir; };
+    const QList<Conversion> conversions{
+        {written, QStringLiteral("txt:Text (encoded):UTF8"), QStringLiteral("txt")},
+        {written, QStringLiteral("rtf"), QStringLiteral("rtf")}, // its RTF of our files, read by us
+        {originals, QStringLiteral("txt:Text (encoded):UTF8"), QStringLiteral("orig-txt")},
+        {originals, QStringLiteral("html"), QStringLiteral("orig-html")},
+        {saved, QStringLiteral("txt:Text (encoded):UTF8"), QStringLiteral("ours-txt")},
+        {saved, QStringLiteral("html"), QStringLiteral("ours-html")},
+    };
+    std::vector<std::unique_ptr<QProcess>> procs;
+    for (int i = 0; i < conversions.size(); ++i) {
+        const Conversion &c = conversions[i];
+        QStringList args{QStringLiteral("-env:UserInstallation=file://") + m_dir.filePath(QStringLiteral("profile%1").arg(i)),
+                         QStringLiteral("--headless"), QStringLiteral("--norestore"),
+                         QStringLiteral("--convert-to"), c.filter,
+                         QStringLiteral("--outdir"), m_dir.filePath(c.outDir)};
+        args += c.files;
+        auto proc = std::make_unique<QProcess>();
+        proc->setWorkingDirectory(m_dir.path());
+        proc->start(m_soffice, args);
+        procs.push_back(std::move(proc));
+    }
+    for (auto &proc : procs)
+        QVERIFY(proc->waitForFinished(600000));
     for (const QString &name : m_ours.keys()) {
         QFile txt(m_dir.filePath(QStringLiteral("txt/") + QFileInfo(name).completeBaseName() + QStringLiteral(".txt")));
-        QVERIFY2(txt.open(QIODevice::ReadOnly), qPrintable(proc.readAllStandardError()));
+        QVERIFY2(txt.open(QIODevice::ReadOnly), qPrintable(procs[0]->readAllStandardError()));
         m_converted.insert(name, QString::fromUtf8(txt.readAll()));
         WPDocument back;
         QVERIFY(back.loadFromFile(m_dir.filePath(QStringLiteral("rtf/") + name), QStringLiteral("RTF")));
@@ -92,8 +160,13 @@ void tst_WPRtfInterop::initTestCase()
 void tst_WPRtfInterop::sameText_data()
 {
     QTest::addColumn<QString>("name");
+    // Files whose text the other word processor shows otherwise than the document holds
+    // it (footnote numbers, results of fields it works out itself) are compared with its
+    // reading of the file as it came instead, in readsTheSame.
+    const QStringList shownOtherwise{QStringLiteral("footnote_comment.rtf"), QStringLiteral("locked_date_field.rtf")};
     for (const QString &name : QDir(QStringLiteral(QN_TEST_DATA_DIR "/interop")).entryList({QStringLiteral("*.rtf")}, QDir::Files, QDir::Name))
-        QTest::newRow(qPrintable(name)) << name;
+        if (!shownOtherwise.contains(name))
+            QTest::newRow(qPrintable(name)) << name;
 }
 
 void tst_WPRtfInterop::sameText()
@@ -103,6 +176,25 @@ void tst_WPRtfInterop::sameText()
     QVERIFY(words(m_ours.value(name)).size() > 10);
     QCOMPARE(words(m_converted.value(name)), words(m_ours.value(name)));
     QCOMPARE(words(m_readBack.value(name)), words(m_ours.value(name)));
+}
+
+void tst_WPRtfInterop::readsTheSame_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const QString &name : QDir(QStringLiteral(QN_TEST_DATA_DIR "/interop")).entryList({QStringLiteral("*.rtf")}, QDir::Files, QDir::Name))
+        QTest::newRow(qPrintable(name)) << name;
+}
+
+void tst_WPRtfInterop::readsTheSame()
+{
+    QFETCH(QString, name);
+    const QString base = QFileInfo(name).completeBaseName();
+    const QString original = readText(m_dir.filePath(QStringLiteral("orig-txt/") + base + QStringLiteral(".txt")));
+    const QString ours = readText(m_dir.filePath(QStringLiteral("ours-txt/") + base + QStringLiteral(".txt")));
+    QCOMPARE(ours, original);
+    const QString originalHtml = readText(m_dir.filePath(QStringLiteral("orig-html/") + base + QStringLiteral(".html")));
+    const QString oursHtml = readText(m_dir.filePath(QStringLiteral("ours-html/") + base + QStringLiteral(".html")));
+    QCOMPARE(layoutOf(oursHtml), layoutOf(originalHtml));
 }
 
 QTEST_MAIN(tst_WPRtfInterop)

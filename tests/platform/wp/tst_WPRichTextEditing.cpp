@@ -424,6 +424,8 @@ void tst_WPRichTextEditing::editHyperlink()
     fillSmall(edit);
     select(edit, 6, 11);
     answerModal([](QWidget *w) {
+        if (!qEnvironmentVariableIsEmpty("QN_SCREENSHOT_DIR"))
+            w->grab().save(qEnvironmentVariable("QN_SCREENSHOT_DIR") + QStringLiteral("/WPEditHyperlink.png"));
         QCOMPARE(w->findChild<QLineEdit *>(QStringLiteral("LinkText"))->text(), QStringLiteral("world"));
         w->findChild<QLineEdit *>(QStringLiteral("LinkAddress"))->setText(QStringLiteral("https://example.com"));
         w->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();

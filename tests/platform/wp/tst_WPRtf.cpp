@@ -4,6 +4,7 @@
 #include "WPDocument.h"
 #include "WPRtf.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QImage>
 #include <QTest>
@@ -952,8 +953,117 @@ void tst_WPRtf::roundTrip_data()
 
     // What the reader passes over.
     ROW("unknown destinations and words", "{\\rtf1\\ansi{\\*\\unknowndest secret {\\nested}}\\unknownword12 a{\\info{\\title T}}b"
-                                          "{\\*\\generator x;}{\\footnote note}c}",
+                                          "{\\*\\generator x;}c}",
         QCOMPARE(text(doc), QStringLiteral("abc")););
+
+    // What other word processors must read the same from our copy.
+    ROW("list levels name their number places", "{\\rtf1\\ansi{\\*\\listtable{\\list\\listid5{\\listlevel\\levelnfc0\\levelstartat1"
+        "{\\leveltext\\'02\\'00.;}\\fi-360\\li720}{\\listlevel\\levelnfc0\\levelstartat1{\\leveltext\\'04\\'00.\\'01.;}\\fi-360\\li1440}}}"
+        "{\\*\\listoverridetable{\\listoverride\\listid5\\ls1}}\\pard\\ls1\\ilvl0 one\\par\\pard\\ls1\\ilvl1 one one\\par}",
+        QVERIFY(block(doc, QStringLiteral("one one")).textList());
+        const QByteArray written = save(doc);
+        QVERIFY2(written.contains("{\\leveltext\\'02\\'00.;}{\\levelnumbers\\'01;}"), written.constData());
+        QVERIFY2(written.contains("{\\leveltext\\'04\\'00.\\'01.;}{\\levelnumbers\\'01\\'03;}"), written.constData());
+        // The label as text before each item, for readers without lists.
+        QVERIFY2(written.contains("{\\listtext\\pard\\plain 1.\\tab}{one}"), written.constData());
+        QVERIFY2(written.contains("{\\listtext\\pard\\plain 1.1.\\tab}{one one}"), written.constData()););
+    ROW("old-style list keeps its letters and text", "{\\rtf1\\ansi\\pard{\\pntext a)\\tab}{\\*\\pn\\pnlvlbody\\pnstart1\\pnlcltr{\\pntxta)}}"
+        "\\fi-360\\li720 first\\par{\\pntext b)\\tab}second\\par}",
+        const QTextList *list = block(doc, QStringLiteral("second")).textList();
+        QVERIFY(list);
+        QCOMPARE(list->format().intProperty(ListNumberFormat), int(NumberFormat::LowerLetter));
+        QCOMPARE(list->format().stringProperty(ListLevelText), QString(QChar(0)) + QLatin1Char(')'));
+        QCOMPARE(list->itemNumber(block(doc, QStringLiteral("second"))), 1););
+    ROW("locked field keeps its lock and result", "{\\rtf1\\ansi Berlin, {\\field\\fldlock{\\*\\fldinst DATE \\\\@ \"dd.MM.yyyy\"}"
+        "{\\fldrslt 03.06.2024}} {\\field\\flddirty{\\*\\fldinst PAGE}{\\fldrslt 4}}{\\field\\fldedit{\\*\\fldinst TIME}{\\fldrslt 9:00}}}",
+        QCOMPARE(text(doc), QStringLiteral("Berlin, 03.06.2024 49:00"));
+        const WPField *date = field(doc, FieldType::wpoDate);
+        QVERIFY(date);
+        QVERIFY(date->locked);
+        QCOMPARE(date->result.selectedText(), QStringLiteral("03.06.2024"));
+        QVERIFY(field(doc, FieldType::wpoPageNumber)->dirty);
+        QVERIFY(field(doc, FieldType::wpoTime)->edited);
+        QVERIFY(!field(doc, FieldType::wpoTime)->locked););
+    ROW("runs of spaces", "{\\rtf1\\ansi a   b\\tab   c   \\par}",
+        QCOMPARE(text(doc), QStringLiteral("a   b\t  c   \n"));
+        QVERIFY(!save(doc).contains("     ")););
+    ROW("no page setup invented", "{\\rtf1\\ansi text}",
+        const QByteArray written = save(doc);
+        for (const char *w : {"\\paperw", "\\paperh", "\\margl", "\\margr", "\\margt", "\\margb", "\\pgwsxn", "\\marglsxn", "\\headery"})
+            QVERIFY2(!written.contains(w), w););
+    ROW("page setup as the file gave it", "{\\rtf1\\ansi\\paperw11906\\margl1800\\margt1000 text}",
+        const QByteArray written = save(doc);
+        QVERIFY(written.contains("\\paperw11906"));
+        QVERIFY(written.contains("\\margl1800")); // given, though it is the default
+        QVERIFY(written.contains("\\margt1000"));
+        QVERIFY(!written.contains("\\paperh"));
+        QVERIFY(!written.contains("\\margr"));
+        QCOMPARE(doc.pageSetup().marginTop, 1000););
+    ROW("default font and theme fonts", "{\\rtf1\\ansi\\deff1{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\froman Times New Roman{\\*\\falt Times};}"
+        "{\\flomajor\\f31500\\froman Cambria;}}\\pard\\plain plain text\\par}",
+        QCOMPARE(doc.fonts().value(doc.defaultFont()).name, QStringLiteral("Times New Roman"));
+        QCOMPARE(doc.textDocument()->defaultFont().family(), QStringLiteral("Times New Roman"));
+        QCOMPARE(doc.fonts().value(2).name, QStringLiteral("Cambria")););
+    ROW("paragraph marked as a cell after its text", "{\\rtf1\\ansi before\\par\\trowd\\cellx1000\\cellx2000 cell 1\\intbl\\cell cell 2\\intbl\\cell\\row after}",
+        const QList<QTextTable *> all = tables(doc.textDocument()->rootFrame());
+        QCOMPARE(all.size(), 1);
+        QCOMPARE(all[0]->columns(), 2);
+        QCOMPARE(cellText(all[0], 0, 0), QStringLiteral("cell 1"));
+        QCOMPARE(cellText(all[0], 0, 1), QStringLiteral("cell 2"));
+        QCOMPARE(block(doc, QStringLiteral("before")).text(), QStringLiteral("before"));
+        QCOMPARE(block(doc, QStringLiteral("after")).text(), QStringLiteral("after")););
+    ROW("first-page header and page fields in footers", "{\\rtf1\\ansi\\titlepg{\\headerf\\pard }{\\header\\pard running head\\par}"
+        "{\\footer\\pard Page {\\field{\\*\\fldinst PAGE}{\\fldrslt 1}} of {\\field{\\*\\fldinst NUMPAGES}{\\fldrslt 6}}\\par}body}",
+        QVERIFY(doc.sections().value(0).titlePage);
+        QTextDocument *footer = doc.headerFooter(WPHeaderFooter::Footer, WPHeaderFooter::All, 0, false);
+        QVERIFY(footer);
+        QCOMPARE(footer->toPlainText().trimmed(), QStringLiteral("Page 1 of 6"));
+        QTextDocument *first = doc.headerFooter(WPHeaderFooter::Header, WPHeaderFooter::First, 0, false);
+        QVERIFY(first);
+        QCOMPARE(first->toPlainText().trimmed(), QString()););
+    ROW("footnotes, comments and text boxes kept as they came",
+        "{\\rtf1\\ansi A note.{\\super\\chftn{\\footnote\\pard{\\super\\chftn} The note {\\b text}.}} A comment{\\*\\atnid JD}"
+        "\\chatn{\\*\\annotation\\pard About it.} and a box {\\shp{\\*\\shpinst\\shpleft0\\shptop0\\shpright2000\\shpbottom1000"
+        "{\\sp{\\sn shapeType}{\\sv 202}}{\\shptxt\\pard Boxed words\\par}}} end.}",
+        QCOMPARE(text(doc).count(QChar::ObjectReplacementCharacter), 3); // the comment with its author
+        // Shown as a small marker.
+        QTextCursor mark = doc.textDocument()->find(QString(QChar::ObjectReplacementCharacter));
+        QVERIFY(doc.textDocument()->documentLayout()->handlerForObject(mark.charFormat().objectType()));
+        QVERIFY(!text(doc).contains(QStringLiteral("note text")));
+        const QByteArray written = save(doc);
+        QVERIFY2(written.contains("\\chftn {\\footnote\\pard{\\super\\chftn} The note {\\b text}.}"), written.constData());
+        QVERIFY(written.contains("{\\*\\atnid JD}\\chatn {\\*\\annotation\\pard About it.}"));
+        QVERIFY(written.contains("{\\shptxt\\pard Boxed words\\par}"));
+        QVERIFY(text(doc).endsWith(QStringLiteral(" end."))););
+    ROW("paragraphs in a cell and rows without a definition of their own",
+        "{\\rtf1\\ansi\\trowd\\cellx3000\\cellx6000\\pard\\intbl first\\par second\\cell other\\cell\\row"
+        "\\trowd\\cellx1000\\cellx2000\\cellx3000 \\intbl a1\\cell a2\\cell a3\\cell\\row\\intbl b1\\cell b2\\cell b3\\cell\\row}",
+        const QList<QTextTable *> all = tables(doc.textDocument()->rootFrame());
+        QCOMPARE(all.size(), 1);
+        QCOMPARE(cellText(all[0], 0, 0), QStringLiteral("first\u2029second"));
+        QCOMPARE(all[0]->rows(), 3);
+        QCOMPARE(cellText(all[0], 2, 2), QStringLiteral("b3")););
+    ROW("bookmarks in headings and indented paragraphs", "{\\rtf1\\ansi{\\stylesheet{\\s1\\b heading 1;}}\\pard\\s1 {\\*\\bkmkstart intro}"
+        "Introduction{\\*\\bkmkend intro}\\par\\pard   {\\*\\bkmkstart m}marked{\\*\\bkmkend m} text\\par}",
+        QCOMPARE(doc.bookmarks().size(), 2);
+        QCOMPARE(doc.bookmarks()[0].range.selectedText(), QStringLiteral("Introduction"));
+        QCOMPARE(doc.bookmarks()[1].range.selectedText(), QStringLiteral("marked"));
+        QCOMPARE(block(doc, QStringLiteral("marked")).text(), QStringLiteral("  marked text")););
+    ROW("field results with format switches", "{\\rtf1\\ansi {\\field{\\*\\fldinst AUTHOR \\\\* Upper \\\\* MERGEFORMAT}{\\fldrslt JANE DOE}}, "
+        "{\\field{\\*\\fldinst DOCPROPERTY Title \\\\* Caps}{\\fldrslt The Report}}}",
+        QCOMPARE(text(doc), QStringLiteral("JANE DOE, The Report"));
+        QCOMPARE(doc.fields().size(), 2);
+        QCOMPARE(doc.fields()[0].code, QStringLiteral("AUTHOR \\* Upper \\* MERGEFORMAT"));
+        QCOMPARE(doc.fields()[1].result.selectedText(), QStringLiteral("The Report")););
+    ROW("Mac character set", "{\\rtf1\\mac{\\fonttbl{\\f0 Helvetica;}}\\f0 M\\'9fnchen caf\\'8e \\'d2q\\'d3}",
+        QCOMPARE(text(doc), QString::fromUtf8("München café “q”"));
+        QCOMPARE(doc.ansiCodePage(), 10000););
+    ROW("HTML wrapped in RTF", "{\\rtf1\\ansi\\ansicpg1252\\fromhtml1 \\deff0{\\fonttbl{\\f0 Arial;}}{\\*\\htmltag19 <html>}"
+        "{\\*\\htmltag64 <p>}\\htmlrtf {\\htmlrtf0 Hello {\\*\\htmltag84 <b>}\\htmlrtf {\\b \\htmlrtf0 bold\\htmlrtf }\\htmlrtf0 "
+        "{\\*\\htmltag92 </b>} world\\htmlrtf\\par}\\htmlrtf0 {\\*\\htmltag72 </p>}}",
+        QVERIFY(!text(doc).contains(QLatin1Char('<')));
+        QVERIFY(text(doc).startsWith(QStringLiteral("Hello bold world")));
+        QCOMPARE(formatOf(doc, QStringLiteral("bold")).fontWeight(), int(QFont::Bold)););
 }
 
 void tst_WPRtf::roundTrip()

@@ -17,6 +17,7 @@ private slots:
     void execute();
     void nesting_data();
     void nesting();
+    void editorEnvironment();
 };
 
 static QList<QTextTable *> tablesOf(QTextDocument *doc)
@@ -68,6 +69,7 @@ void tst_WPTableDlg::execute()
             clickCancel(f);
     }, &seen);
     QCOMPARE(dlg.Execute(), result);
+    QCoreApplication::processEvents(); // the answer finds no form when none showed
     QCOMPARE(seen, action != QLatin1String("refused"));
     if (refusing)
         QCOMPARE(refusing->asked, 1);
@@ -118,6 +120,32 @@ void tst_WPTableDlg::nesting()
     QTextTable *inner = edit.textCursor().currentTable();
     QVERIFY(inner && inner != outer);
     QCOMPARE(inner->parentFrame() == outer, nested);
+}
+
+// An editor with an environment of its own asks that one instead of the global one.
+void tst_WPTableDlg::editorEnvironment()
+{
+    TWPRichText edit;
+    fillSmall(edit);
+    TWPToolsEnviroment own;
+    RefusingEnvironment global; // made last, so the installed one
+    QStringList asked;
+    own.BeforeExecuteDialog = [&](QObject *sender, TWPCustomRtfEdit *editor, TWPCustomAttrDlg *, QWidget *form, bool &) {
+        QCOMPARE(sender, &own);
+        QCOMPARE(editor, &edit);
+        asked << form->metaObject()->className();
+    };
+    edit.SetEnviroment(&own);
+    TWPTableDlg dlg;
+    dlg.SetEditBox(&edit);
+    onForm<TWPTableForm>([](TWPTableForm *f) { clickCancel(f); });
+    QVERIFY(!dlg.Execute());
+    QCOMPARE(asked, QStringList{"TWPTableForm"});
+    QCOMPARE(global.asked, 0);
+    // Without it the global one answers (and refuses).
+    edit.SetEnviroment(nullptr);
+    QVERIFY(!dlg.Execute());
+    QCOMPARE(global.asked, 1);
 }
 
 QTEST_MAIN(tst_WPTableDlg)

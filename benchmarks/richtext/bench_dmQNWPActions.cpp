@@ -1,0 +1,171 @@
+// Times the command module's creation by its stages (dictionary install and load, language
+// tables, actions, dialogs), the whole module with and without dictionaries, and the first
+// registered editor window, each against making and showing a bare QTextEdit window.
+// Each figure is the best of several runs, in milliseconds.
+//
+//   QT_QPA_PLATFORM=offscreen bench_dmQNWPActions
+
+#include "_dmQNWPActions.h"
+#include "_QNWPPrvFrm.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTextEdit>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+constexpr int Runs = 5;
+
+double bestOf(const std::function<void()> &run)
+{
+    double best = 1e300;
+    for (int i = 0; i < Runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        run();
+        best = std::min(best, timer.nsecsElapsed() / 1e6);
+        QCoreApplication::processEvents();
+    }
+    return best;
+}
+
+QString userDictionaryFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+        + QStringLiteral("/Halvorn software gmbh/LocalSettings/WPSpell/");
+}
+
+QString programDictionaryFolder()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/custom/dictionaries/");
+}
+
+// Puts the program's dictionaries beside this program (in the build tree).
+bool provideDictionaries()
+{
+    QDir().mkpath(programDictionaryFolder());
+    const QDir source(QStringLiteral(QN_DICTIONARY_DIR));
+    for (const QString &name : source.entryList({QStringLiteral("*.DCT")}, QDir::Files)) {
+        QFile::remove(programDictionaryFolder() + name);
+        if (!QFile::copy(source.filePath(name), programDictionaryFolder() + name))
+            return false;
+    }
+    return true;
+}
+
+void print(const char *stage, double ms, double bare)
+{
+    std::printf("%-46s %9.2f ms  %6.2f x bare window\n", stage, ms, ms / bare);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QStandardPaths::setTestModeEnabled(true);
+
+    const double bare = bestOf([] {
+        QTextEdit edit;
+        edit.resize(700, 500);
+        edit.show();
+        QTest::qWaitForWindowExposed(&edit);
+    });
+    std::printf("%-46s %9.2f ms\n", "bare QTextEdit window (made and shown)", bare);
+
+    // Stages, each made as the module makes it.
+    if (!provideDictionaries()) {
+        std::fprintf(stderr, "cannot copy the dictionaries from %s\n", QN_DICTIONARY_DIR);
+        return 1;
+    }
+    const QStringList dictionaries = QDir(programDictionaryFolder()).entryList({QStringLiteral("*.DCT")});
+    print("dictionaries: load all", bestOf([&] {
+              TWPSpellController controller;
+              for (const QString &name : dictionaries)
+                  controller.LoadDictionary(programDictionaryFolder() + name);
+          }),
+          bare);
+    print("dictionaries: copying into an empty user folder", bestOf([] {
+              QDir(userDictionaryFolder()).removeRecursively();
+              TdmQNWPActions module;
+              module.WPSpellController1->SetActive(false);
+          }) - bestOf([] {
+              TdmQNWPActions module;
+          }),
+          bare);
+
+    // The module without dictionaries beside the program.
+    QDir(programDictionaryFolder()).removeRecursively();
+    QDir(userDictionaryFolder()).removeRecursively();
+    print("language tables: German table, addition, reload", bestOf([] {
+              TWPLanguageControl control;
+              TWPLocalizationInterface localization(&control);
+              WPSetGlobalLocalization(&localization);
+              control.LoadFromStream(GetRCDataStream(QStringLiteral("WPTools_DE_XML")).get());
+              control.MergeFromStream(GetRCDataStream(QStringLiteral("WPTools_DE_ADDED_XML")).get());
+              WPReloadGlobalStrings();
+              WPReloadActionStrings();
+              WPSetGlobalLocalization(nullptr);
+          }),
+          bare);
+    print("actions: 79 standard actions in a list", bestOf([] {
+              TActionList list;
+              for (const QString &name : TWPToolsAction::StandardActionNames())
+                  TWPToolsAction::Create(name, &list);
+          }),
+          bare);
+    print("dialogs: dialog components and preview", bestOf([] {
+              QObject owner;
+              new TWPTableDlg(&owner);
+              new TWPParagraphPropDlg(&owner);
+              new TWPParagraphBorderDlg(&owner);
+              new TWPBulletDlg(&owner);
+              new TWPTabDlg(&owner);
+              new TWPPreviewDlg(&owner);
+          }),
+          bare);
+    const double module = bestOf([] { TdmQNWPActions m; });
+    print("whole module without dictionaries", module, bare);
+
+    // The first editor window: the default actions, an editor registered and focused.
+    print("first registered editor window (with module)", bestOf([] {
+              QWidget window;
+              auto *editor = new TWPRichText(&window);
+              window.resize(700, 500);
+              WPDefaultActions();
+              RegisterWPRichText(editor);
+              window.show();
+              QTest::qWaitForWindowExposed(&window);
+              editor->setFocus();
+              UnregisterWPRichText(editor);
+              FreeWPDefaultActions();
+          }),
+          bare);
+    print("registered editor window (module made before)", bestOf([] {
+              WPDefaultActions();
+              QWidget window;
+              auto *editor = new TWPRichText(&window);
+              window.resize(700, 500);
+              RegisterWPRichText(editor);
+              window.show();
+              QTest::qWaitForWindowExposed(&window);
+              editor->setFocus();
+              UnregisterWPRichText(editor);
+          }),
+          bare);
+    FreeWPDefaultActions();
+
+    // With the dictionaries: the whole module, as the program starts a second time.
+    provideDictionaries();
+    { TdmQNWPActions first; }
+    print("whole module with dictionaries (second start)", bestOf([] { TdmQNWPActions m; }), bare);
+    QDir(programDictionaryFolder()).removeRecursively();
+    QDir(userDictionaryFolder()).removeRecursively();
+    return 0;
+}
