@@ -240,6 +240,16 @@ void TdmQNWPActions::createSpellController()
 
 void TdmQNWPActions::createStyles()
 {
+    WPStyleDlg1 = new TWPStyleDlg(this);
+    WPStyleDlg1->setObjectName(QStringLiteral("WPStyleDlg1"));
+    WPStyleDlg1->FilterString = QStringLiteral("Stylesheets (*.CSS)|*.CSS");
+    WPStyleDlg1->ShowValueList = false;
+    WPStyleDlg1->SaveCSSAsWPCSS = false;
+    WPStyleDlg1->OverwriteAttr = false;
+    WPOneStyleDlg1 = new TWPOneStyleDlg(this);
+    WPOneStyleDlg1->setObjectName(QStringLiteral("WPOneStyleDlg1"));
+    WPOneStyleDlg1->SetProcessUpdate(true);
+
     WPStyleCollection1 = new TWPStyleCollection(this);
     WPStyleCollection1->setObjectName(QStringLiteral("WPStyleCollection1"));
     WPStyleCollection1->SaveToStreamFormat = wpSaveCSSFormat;
@@ -313,12 +323,14 @@ void TdmQNWPActions::DataModuleCreate(QObject *)
         action->SetVisible(false);
     for (TAction *action : {XA_InsColumnBreak, XA_Col_Off, XA_Col_2, XA_Col_3, XA_Col_4, XA_InsertTextBox})
         action->SetEnabled(false);
+    FReportBandsDlg = new TWPReportBandsDialog(this);
     FPreviewDlg = new TWPPreviewDlg(this);
     FPreviewDlg->SetModal(true);
     FPreviewDlg->SetDefaultWidth(800);
     FPreviewDlg->SetDefaultHeight(600);
     FLanguageControl = new TWPLanguageControl(this);
-    WPSetGlobalLocalization(new TWPLocalizationInterface(FLanguageControl));
+    m_localization = std::make_unique<TWPLocalizationInterface>(FLanguageControl);
+    WPSetGlobalLocalization(m_localization.get());
     WPSetLocalizeDialogForms(true);
     InstallDictionaries();
     SetLanguage(QStringLiteral("DE"));
@@ -327,9 +339,9 @@ void TdmQNWPActions::DataModuleCreate(QObject *)
 
 void TdmQNWPActions::DataModuleDestroy(QObject *)
 {
-    IWPLocalizationInterface *localization = WPGlobalLocalization();
-    WPSetGlobalLocalization(nullptr);
-    delete localization;
+    if (WPGlobalLocalization() == m_localization.get())
+        WPSetGlobalLocalization(nullptr);
+    m_localization.reset();
     if (StdActions) {
         const QList<TAction *> actions = StdActions->actions();
         for (auto it = actions.crbegin(); it != actions.crend(); ++it)

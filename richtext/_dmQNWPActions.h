@@ -12,13 +12,16 @@
 #include "WPEditBoxLink.h"
 #include "WPLanguageControl.h"
 #include "WPManageHeaderFooter.h"
+#include "WPOneStyleDlg.h"
 #include "WPPagePropDlg.h"
 #include "WPParagraphBorderDlg.h"
 #include "WPParagraphPropDlg.h"
+#include "WPReportBandsDialog.h"
 #include "WPRichText.h"
 #include "WPSpellController.h"
 #include "WPStdActions.h"
 #include "WPStyleCollection.h"
+#include "WPStyleDlg.h"
 #include "WPSymbolDlgEx.h"
 #include "WPTabDlg.h"
 #include "WPTableDlg.h"
@@ -32,9 +35,6 @@
 
 #include <functional>
 #include <memory>
-
-// The report object of an editor window; this system makes none.
-class TWPSuperMerge;
 
 // What an editor's owner offers the commands: saving the text to a string, exporting it and
 // the owner's report object.
@@ -66,6 +66,8 @@ public:
     TWPParagraphBorderDlg *WPParagraphBorderDlg1 = nullptr;
     TWPBulletDlg *WPBulletDlg1 = nullptr;
     TWPTabDlg *WPTabDlg1 = nullptr;
+    TWPStyleDlg *WPStyleDlg1 = nullptr;
+    TWPOneStyleDlg *WPOneStyleDlg1 = nullptr;
     TWPStyleCollection *WPStyleCollection1 = nullptr;
     TWPPagePropDlg *WPPagePropDlg1 = nullptr;
     TWPSpellController *WPSpellController1 = nullptr;
@@ -91,8 +93,7 @@ public:
     QPointer<TWPPreviewDlg> FPreviewDlg;
     QPointer<TQNWPHTMLPageSetupDlg> FHTMLPageSetupDlg;
     QPointer<TWPSymbolDlgEx> FSymbolDlg;
-    // The report-band dialog; this system has no report engine, so it stays none.
-    QPointer<QObject> FReportBandsDlg;
+    QPointer<TWPReportBandsDialog> FReportBandsDlg;
     QPointer<TWPManageHeaderFooter> FHeaderFooterForm;
     QPointer<TWPLanguageControl> FLanguageControl;
 
@@ -188,6 +189,8 @@ private:
     void createTranslations();
     using Handler = void (TdmQNWPActions::*)(QObject *);
     void bindHandlers(TAction *action, Handler execute, Handler update);
+    // The word processor's global localisation while this module installed it.
+    std::unique_ptr<TWPLocalizationInterface> m_localization;
     // Stands for "no handler" in the command table.
     void NoHandler(QObject *) { }
 };

@@ -1,5 +1,7 @@
 #include "WPCustomAttrDlg.h"
 
+#include "WPLanguageControl.h"
+
 namespace {
 QPointer<TWPToolsEnviroment> &installed()
 {
@@ -77,6 +79,8 @@ TWPShadedForm::TWPShadedForm(QWidget *parent)
 
 void TWPShadedForm::showEvent(QShowEvent *event)
 {
+    // The word processor's language: "WPTDlg/<form name without the T>/...".
+    WPLocalizeForm(this, objectName().startsWith(u'T') ? objectName().mid(1) : objectName());
     QDialog::showEvent(event);
     if (m_dialog && m_dialog->OnShowDialog)
         m_dialog->OnShowDialog(m_dialog);

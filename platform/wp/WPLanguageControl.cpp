@@ -3,6 +3,8 @@
 #include "WPStdActions.h"
 
 #include <QAbstractButton>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QGroupBox>
 #include <QIODevice>
 #include <QLabel>
@@ -184,6 +186,16 @@ void WPLocalizeForm(QWidget *form, const QString &formName)
     QString text;
     if (localization->GetString(prefix + QStringLiteral("Caption"), text))
         form->setWindowTitle(text);
+    // The standard buttons of the button boxes take the texts all dialogs share.
+    static const std::pair<QDialogButtonBox::StandardButton, const char *> common[] = {
+        {QDialogButtonBox::Ok, "OK"},       {QDialogButtonBox::Cancel, "Cancel"}, {QDialogButtonBox::Close, "Close"},
+        {QDialogButtonBox::Apply, "Apply"}, {QDialogButtonBox::Yes, "Yes"},       {QDialogButtonBox::No, "No"},
+    };
+    for (QDialogButtonBox *box : form->findChildren<QDialogButtonBox *>())
+        for (const auto &[which, key] : common)
+            if (QPushButton *button = box->button(which);
+                button && localization->GetString(QStringLiteral("WPTDlg/Common/") + QLatin1String(key), text))
+                button->setText(text);
     for (QWidget *child : form->findChildren<QWidget *>()) {
         if (child->objectName().isEmpty() || !localization->GetString(prefix + child->objectName(), text))
             continue;

@@ -707,52 +707,46 @@ bool colorOf(const QString &text, QColor &color)
     return color.isValid();
 }
 
+// Gives the characters from `start` to `end` their own format changed by `change`.
+void changeFragments(QTextDocument *doc, int start, int end, const std::function<void(QTextCharFormat &)> &change)
+{
+    for (QTextBlock block = doc->findBlock(start); block.isValid() && block.position() < end; block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const int from = std::max(start, fragment.position());
+            const int to = std::min(end, fragment.position() + fragment.length());
+            if (from >= to)
+                continue;
+            QTextCursor part(doc);
+            part.setPosition(from);
+            part.setPosition(to, QTextCursor::KeepAnchor);
+            QTextCharFormat format = fragment.charFormat();
+            change(format);
+            part.setCharFormat(format);
+        }
+    }
+}
+
+// Merges `format` into the selection, or into the word at the caret and what is typed next.
+// `clear`, when given, then removes properties from the same characters.
 void mergeChars(TWPCustomRtfEdit *e, const QTextCharFormat &format, const std::function<void(QTextCharFormat &)> &clear = {})
 {
     QTextCursor c = e->textCursor();
     c.beginEditBlock();
-    if (!c.hasSelection()) {
-        // Without a selection the word at the caret takes the format, as typing will.
-        QTextCursor word = c;
-        word.select(QTextCursor::WordUnderCursor);
-        if (word.hasSelection()) {
-            word.mergeCharFormat(format);
-            if (clear) {
-                QTextCharFormat f = word.charFormat();
-                clear(f);
-                word.setCharFormat(f);
-            }
-        }
+    QTextCursor range = c;
+    if (!range.hasSelection())
+        range.select(QTextCursor::WordUnderCursor);
+    if (range.hasSelection()) {
+        range.mergeCharFormat(format);
+        if (clear)
+            changeFragments(e->document(), range.selectionStart(), range.selectionEnd(), clear);
     }
-    c.mergeCharFormat(format);
-    if (clear && c.hasSelection()) {
-        // Removing a property needs each fragment's own format.
-        const int start = c.selectionStart(), end = c.selectionEnd();
-        for (int pos = start; pos < end;) {
-            QTextCursor piece(e->document());
-            piece.setPosition(pos);
-            const QTextBlock block = piece.block();
-            int stop = std::min(end, block.position() + block.length() - 1);
-            if (stop <= pos) {
-                pos = block.position() + block.length();
-                continue;
-            }
-            piece.setPosition(stop, QTextCursor::KeepAnchor);
-            for (auto it = block.begin(); !it.atEnd(); ++it) {
-                const QTextFragment fragment = it.fragment();
-                const int from = std::max(pos, fragment.position());
-                const int to = std::min(stop, fragment.position() + fragment.length());
-                if (from >= to)
-                    continue;
-                QTextCursor part(e->document());
-                part.setPosition(from);
-                part.setPosition(to, QTextCursor::KeepAnchor);
-                QTextCharFormat f = fragment.charFormat();
-                clear(f);
-                part.setCharFormat(f);
-            }
-            pos = block.position() + block.length();
-        }
+    if (!c.hasSelection()) {
+        QTextCharFormat typed = c.charFormat();
+        typed.merge(format);
+        if (clear)
+            clear(typed);
+        c.setCharFormat(typed);
     }
     c.endEditBlock();
     e->setTextCursor(c);

@@ -191,8 +191,8 @@ void WPHTMLWriter::paragraphText(const QTextBlock &block)
                             .arg(escape(src)).arg(pic->widthTwips() / 15).arg(pic->heightTwips() / 15));
             continue;
         }
-        if (cf.boolProperty(CharHidden))
-            continue;
+        if (cf.boolProperty(CharHidden) || cf.hasProperty(CharKeptRtf))
+            continue; // kept RTF groups have no HTML form
         QString href;
         for (const auto &link : std::as_const(m_links))
             if (link.first.document() == block.document() && frag.position() >= link.first.selectionStart()

@@ -35,9 +35,21 @@ void WPKeptObjectMarker::drawObject(QPainter *painter, const QRectF &rect, QText
 void WPKeptObjectMarker::install(QTextDocument *doc)
 {
     static WPKeptObjectMarker marker;
-    QAbstractTextDocumentLayout *layout = doc->documentLayout();
-    if (!layout->handlerForObject(KeptObjectType))
-        layout->registerHandler(KeptObjectType, &marker);
+    auto registerWith = [](QAbstractTextDocumentLayout *layout) {
+        if (!layout->handlerForObject(KeptObjectType))
+            layout->registerHandler(KeptObjectType, &marker);
+    };
+    // The document's layout is not made here: laying out a document while it is read
+    // costs more than the reading. The marker joins the layout when there is one.
+    if (auto *layout = doc->findChild<QAbstractTextDocumentLayout *>(QString(), Qt::FindDirectChildrenOnly)) {
+        registerWith(layout);
+        return;
+    }
+    if (doc->property("wpKeptMarker").toBool())
+        return;
+    doc->setProperty("wpKeptMarker", true);
+    QObject::connect(doc, &QTextDocument::documentLayoutChanged, &marker,
+                     [doc, registerWith] { registerWith(doc->documentLayout()); });
 }
 
 } // namespace wp

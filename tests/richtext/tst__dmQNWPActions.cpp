@@ -8,6 +8,9 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QPushButton>
 #include <QDir>
 #include <QMessageBox>
 #include <QTimer>
@@ -149,6 +152,7 @@ private slots:
     void setLanguage_data();
     void setLanguage();
     void settingTheSameLanguageReloadsNothing();
+    void dialogFormsSpeakGerman();
     void messageBoxesAfterTheSwitch_data();
     void messageBoxesAfterTheSwitch();
 };
@@ -491,7 +495,10 @@ void tst__dmQNWPActions::componentsCarryTheirSettings()
     QVERIFY(m->FLanguageControl);
     QVERIFY(!m->FHeaderFooterForm);
     QCOMPARE(m->WPStyleCollection1->Styles().size(), 3);
-    QCOMPARE(m->WPStyleCollection1->Styles()[1].NextStyleName, QStringLiteral("Headline_2"));
+    QCOMPARE(m->WPStyleCollection1->Styles()[1].NextName, QStringLiteral("Headline_2"));
+    QCOMPARE(m->WPStyleDlg1->FilterString, QStringLiteral("Stylesheets (*.CSS)|*.CSS"));
+    QVERIFY(m->WPOneStyleDlg1->ProcessUpdate());
+    QVERIFY(m->FReportBandsDlg);
     TWPSpellController *spell = m->WPSpellController1;
     QVERIFY(spell->Active());
     QCOMPARE(spell->RegistryPath(), QStringLiteral("Software\\Halvorn software gmbh\\WPSpell"));
@@ -742,6 +749,22 @@ void tst__dmQNWPActions::settingTheSameLanguageReloadsNothing()
     module->WPABold1->SetCaption(QStringLiteral("changed"));
     QVERIFY(module->SetLanguage(QStringLiteral("DE")));
     QCOMPARE(module->WPABold1->Caption(), QStringLiteral("changed"));
+}
+
+void tst__dmQNWPActions::dialogFormsSpeakGerman()
+{
+    WPDefaultActions();
+    TWPParagraphBord2 form;
+    form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&form));
+    QCOMPARE(form.windowTitle(), QStringLiteral("Rahmen und Schattierung"));
+    auto *label = form.findChild<QLabel *>(QStringLiteral("LabelBorderType"));
+    QVERIFY(label);
+    QCOMPARE(label->text(), QStringLiteral("Rahmen&art:"));
+    auto *box = form.findChild<QDialogButtonBox *>();
+    QVERIFY(box);
+    QCOMPARE(box->button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Abbrechen"));
+    form.close();
 }
 
 void tst__dmQNWPActions::messageBoxesAfterTheSwitch_data()

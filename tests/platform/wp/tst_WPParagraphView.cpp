@@ -34,6 +34,7 @@ private slots:
     void lineNumbers();
     void htmlWriterEvents();
     void raggedRows();
+    void keptGroupsLeftOut();
 };
 
 void tst_WPParagraphView::nodes()
@@ -130,6 +131,20 @@ void tst_WPParagraphView::raggedRows()
     const QByteArray html = out.data();
     QCOMPARE(html.count("<td"), 4);
     QVERIFY(html.indexOf("</tr>") < html.indexOf("<td", html.indexOf("<td") + 1)); // first row: one cell
+}
+
+void tst_WPParagraphView::keptGroupsLeftOut()
+{
+    // A footnote kept as RTF has no HTML form: neither it nor its object character is written.
+    WPDocument doc;
+    loadRtf(doc, "{\\rtf1\\ansi before{\\footnote note text} after}");
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    QVERIFY(doc.save(&out, QStringLiteral("HTML")));
+    const QString html = QString::fromUtf8(out.data());
+    QVERIFY(html.contains(QStringLiteral("before after")));
+    QVERIFY(!html.contains(QStringLiteral("note text")));
+    QVERIFY(!html.contains(QChar::ObjectReplacementCharacter));
 }
 
 QTEST_MAIN(tst_WPParagraphView)
