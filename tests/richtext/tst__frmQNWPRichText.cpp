@@ -400,12 +400,11 @@ void tst__frmQNWPRichText::commandsFromTheMenus_data()
     QTest::newRow("format: upper case") << QStringList{"dxBarSubItemFormat", "dxBarSubItemCapitalisation"}
                                         << "XA_FrmCap_Uppercase";
     QTest::newRow("extras: spell as you go") << QStringList{"dxBarSubItemExtras"} << "XA_SpellAsYouGo";
-    QTest::newRow("graphic: as character") << QStringList{"dxBarSubItemFormat", "dxBarSubItemGraphicOptions"}
+    QTest::newRow("graphic: relative to the page") << QStringList{"dxBarSubItemFormat", "dxBarSubItemGraphicOptions"}
                                            << "XA_GraphicOptRelToPage";
 }
 
-// Runs commands from the menus on a sample document; what each command does to the document
-// is its handler's and tested with the handlers.
+// Runs commands of each kind from the menus on a sample document with a table and a picture.
 void tst__frmQNWPRichText::commandsFromTheMenus()
 {
     QFETCH(QStringList, menus);
@@ -441,8 +440,11 @@ void tst__frmQNWPRichText::commandsFromTheMenus()
     if (command == QLatin1String("XA_FrmCap_Uppercase"))
         cursor.movePosition(QTextCursor::NextWord, QTextCursor::KeepAnchor);
     if (command == QLatin1String("XA_GraphicOptRelToPage")) {
-        cursor.movePosition(QTextCursor::End);
-        cursor.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor);
+        // The picture alone is selected.
+        const int at = edit->document()->toPlainText().indexOf(QChar::ObjectReplacementCharacter);
+        QVERIFY(at >= 0);
+        cursor.setPosition(at);
+        cursor.setPosition(at + 1, QTextCursor::KeepAnchor);
     }
     if (command == QLatin1String("XA_Save"))
         QTest::keyClicks(edit->viewport(), QStringLiteral("Neu "));
@@ -450,6 +452,8 @@ void tst__frmQNWPRichText::commandsFromTheMenus()
         edit->setTextCursor(cursor);
     const int blocks = edit->document()->blockCount();
     const bool spellBefore = m_form->SpellAsYouGo1->Down();
+    // The commands' states follow once the application is idle.
+    QTest::qWait(50);
 
     // Through the menus, as the user opens them.
     QMenu *menu = nullptr;
@@ -475,9 +479,26 @@ void tst__frmQNWPRichText::commandsFromTheMenus()
     // The command ran once, on the window's editor as the current one.
     QCOMPARE(triggered.count(), 1);
     QCOMPARE(WPDefaultActions()->FActions->GetWPRichText(), edit);
-    Q_UNUSED(sizeBefore);
-    Q_UNUSED(blocks);
-    Q_UNUSED(spellBefore);
+    if (command == QLatin1String("XA_Save")) {
+        QVERIFY(QFileInfo(file).size() != sizeBefore);
+        QVERIFY(!edit->Modified());
+        TdWPRichText reread;
+        QVERIFY(reread.LoadFromFile(file, true, QStringLiteral("RTF")));
+        QVERIFY(reread.document()->toPlainText().startsWith(QStringLiteral("Neu Grüße")));
+    } else if (command == QLatin1String("XA_ViewNormal")) {
+        QVERIFY(edit->LayoutMode() != TWPLayoutMode::wplayPageGap && edit->LayoutMode() != TWPLayoutMode::wplayFullLayout);
+    } else if (command == QLatin1String("XA_View200")) {
+        QCOMPARE(edit->Zooming(), 200);
+    } else if (command == QLatin1String("XA_InsPageBreak")) {
+        QVERIFY(edit->Modified());
+        QVERIFY(edit->document()->blockCount() > blocks);
+    } else if (command == QLatin1String("XA_FrmCap_Uppercase")) {
+        QVERIFY(edit->Modified());
+    } else if (command == QLatin1String("XA_SpellAsYouGo")) {
+        QCOMPARE(m_form->SpellAsYouGo1->Down(), !spellBefore);
+    } else if (command == QLatin1String("XA_GraphicOptRelToPage")) {
+        QVERIFY(edit->Modified());
+    }
     edit->SetModified(false);
 }
 
