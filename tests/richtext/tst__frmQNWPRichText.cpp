@@ -83,6 +83,9 @@ private slots:
     void commandsFromTheMenus();
     void textPopupShowsBarMenu();
     void keyboardAndAccessibility();
+    void htmlExportWritesPictures();
+    void styleRequestsOpenTheStyleDialog_data();
+    void styleRequestsOpenTheStyleDialog();
     void screenshots();
 
 private:
@@ -539,6 +542,60 @@ void tst__frmQNWPRichText::keyboardAndAccessibility()
     QCOMPARE(m_form->dxBarManager->BarByName("dxBarFont")->ToolBar()->accessibleName(), QStringLiteral("Font"));
 }
 
+void tst__frmQNWPRichText::htmlExportWritesPictures()
+{
+    // Saving the window's text as HTML writes its picture beside the page, numbered from 0.
+    QTextCursor c(m_form->WPRichText1->document());
+    c.insertText(QStringLiteral("Bild: "));
+    QImage picture(20, 10, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    m_form->WPRichText1->document()->addResource(QTextDocument::ImageResource, QUrl("pic"), picture);
+    QTextImageFormat image;
+    image.setName(QStringLiteral("pic"));
+    c.insertImage(image);
+    // Through RTF, as a loaded text holds its pictures.
+    const QString rtf = m_dir->filePath("pic.rtf");
+    QVERIFY(m_form->WPRichText1->SaveToFile(rtf, false, QStringLiteral("RTF")));
+    QVERIFY(m_form->LoadFromFile(rtf));
+    QVERIFY(QDir(m_dir->path()).entryList({"img*"}, QDir::Files).isEmpty());
+    for (const QString &page : {QStringLiteral("a.htm"), QStringLiteral("b.htm")}) {
+        QVERIFY(m_form->WPRichText1->SaveToFile(m_dir->filePath(page), false, QStringLiteral("HTML")));
+        QFile file(m_dir->filePath(page));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString html = QString::fromUtf8(file.readAll());
+        QVERIFY2(html.contains(QLatin1String("img0.")), qPrintable(html));
+        QVERIFY(!html.contains(QLatin1String("data:image")));
+    }
+    // The second save starts at 0 again.
+    QCOMPARE(QDir(m_dir->path()).entryList({"img*"}, QDir::Files).size(), 1);
+}
+
+void tst__frmQNWPRichText::styleRequestsOpenTheStyleDialog_data()
+{
+    QTest::addColumn<int>("request");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("new style") << int(wpdiaCreateNewStyle) << true;
+    QTest::newRow("current style") << int(wpdiaEditCurrentStyle) << true;
+    QTest::newRow("other dialog") << int(wpdiaPrint) << false;
+}
+
+void tst__frmQNWPRichText::styleRequestsOpenTheStyleDialog()
+{
+    QFETCH(int, request);
+    QFETCH(bool, taken);
+    QString shownForm;
+    QTimer::singleShot(0, [&] {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            shownForm = modal->metaObject()->className();
+            modal->close();
+        }
+    });
+    bool result = false;
+    m_form->WPRichText1->OnOpenDialog(m_form->WPRichText1, TWPCustomRtfEditDialog(request), result);
+    QCOMPARE(result, taken);
+    QCOMPARE(!shownForm.isEmpty(), taken);
+}
+
 void tst__frmQNWPRichText::screenshots()
 {
     const QString dir = qEnvironmentVariable("QN_SCREENSHOT_DIR");
@@ -574,7 +631,12 @@ void tst__frmQNWPRichText::screenshots()
     c.insertBlock();
     c.insertImage(image);
     m_form->WPRichText1->SetCPPosition(5);
-    QTest::qWait(200);
+    // Spell-as-you-go with the program's German dictionary marks the misspelt word.
+    QVERIFY(WPDefaultActions()->FActions->WPSpellController1->LoadDictionary(
+                QStringLiteral(QN_DICTIONARY_DIR "/de_DE.DCT")) >= 0);
+    m_form->WPRichText1->StartSpellCheck(wpStartSpellAsYouGo);
+    m_form->WPRichText1->viewport()->update();
+    QTest::qWait(600);
     m_form->grab().save(dir + QStringLiteral("/editor.png"));
     // The text popup menu.
     const QPoint at = m_form->WPRichText1->cursorRect().center();
