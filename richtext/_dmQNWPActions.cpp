@@ -1,6 +1,7 @@
 #include "_dmQNWPActions.h"
 
 #include "PlatformExceptions.h"
+#include "WPReportBandsDialog.h"
 #include "_QNWPPrvFrm.h"
 
 #include <QCoreApplication>

@@ -5,6 +5,7 @@
 #include "WPManageHeaderFooter.h"
 #include "WPPagePropDlg.h"
 #include "WPPrinting.h"
+#include "WPReportBandsDialog.h"
 #include "WPSymbolDlgEx.h"
 #include "_QNWPHTMLPageSetupDlg.h"
 #include "_QNWPPrvFrm.h"
@@ -551,8 +552,27 @@ void TdmQNWPActions::XY_GraphicOptAsCharUpdate(QObject *Sender)
 
 void TdmQNWPActions::XA_ShowRepBandExecute(QObject *)
 {
+    TWPSuperMerge *SM = GetSuperMerge();
+    auto *dialog = qobject_cast<TWPReportBandsDialog *>(FReportBandsDlg.data());
+    if (!SM || !dialog)
+        return;
+    dialog->SetSuperMerge(SM);
+    dialog->SetEditBox(GetWPRichText());
+    dialog->StayOnTop = true;
+    dialog->DataBases = SM->DataBaseList();
+    dialog->ShowAddDeleteButton = true;
+    dialog->ShowInsertField = true;
+    dialog->ShowFormulas = true;
+    dialog->Show();
 }
 
 void TdmQNWPActions::XA_ConvertTokensExecute(QObject *)
 {
+    TWPCustomRichText *E = GetWPRichText();
+    if (!E)
+        return;
+    WPReport::ConvertTokens(E, 77, nullptr, QStringLiteral("<<"), QStringLiteral(">>"), QLatin1Char(':'),
+                            QLatin1Char('#'));
+    E->SetModified(true);
+    E->ReformatAll(true, true);
 }

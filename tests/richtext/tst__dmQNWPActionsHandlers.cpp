@@ -7,6 +7,7 @@
 #include "_QNWPHTMLPageSetupDlg.h"
 #include "_QNWPPrvFrm.h"
 #include "WPPrinting.h"
+#include "WPReportBandsDialog.h"
 
 #include <QAbstractButton>
 #include <QDialog>
@@ -59,10 +60,11 @@ public:
         senders << Sender;
         richTexts << RichText;
     }
-    TWPSuperMerge *GetSuperMerge() override { return nullptr; }
+    TWPSuperMerge *GetSuperMerge() override { return superMerge; }
 
     TWPRichText *editor = nullptr;
     QToolButton *button = nullptr;
+    TWPSuperMerge *superMerge = nullptr;
     QStringList asked;
     QList<QObject *> senders;
     QList<TWPCustomRichText *> richTexts;
@@ -159,6 +161,9 @@ private slots:
     void dialogCommands();
     void formatRemoval_data();
     void formatRemoval();
+    void reportBands_data();
+    void reportBands();
+    void convertTokens();
 
 private:
     std::unique_ptr<OwnerWindow> m_window;
@@ -753,6 +758,54 @@ void tst__dmQNWPActionsHandlers::formatRemoval()
     QTextCursor probe(E->document());
     probe.setPosition(2);
     QCOMPARE(probe.charFormat().fontWeight() != QFont::Bold, charactersPlain);
+    QVERIFY(E->Modified());
+}
+
+void tst__dmQNWPActionsHandlers::reportBands_data()
+{
+    QTest::addColumn<QString>("dataBases"); // null: the window has no report object
+    QTest::addColumn<QStringList>("offered");
+    QTest::newRow("no report object") << QString() << QStringList();
+    QTest::newRow("report object") << QStringLiteral("Kunden,\"Orte, alle\"")
+                                   << QStringList{QStringLiteral("Kunden"), QStringLiteral("Orte, alle")};
+}
+
+void tst__dmQNWPActionsHandlers::reportBands()
+{
+    QFETCH(QString, dataBases);
+    QFETCH(QStringList, offered);
+    TWPSuperMerge report;
+    report.DataBases = dataBases;
+    if (!dataBases.isNull())
+        m_window->superMerge = &report;
+    module()->XA_ShowRepBand->Execute();
+    auto *dialog = qobject_cast<TWPReportBandsDialog *>(module()->FReportBandsDlg.data());
+    QVERIFY(dialog);
+    if (dataBases.isNull()) {
+        QVERIFY(!dialog->Form());
+        QVERIFY(!dialog->SuperMerge());
+        return;
+    }
+    QVERIFY(dialog->Form());
+    QVERIFY(dialog->Form()->isVisible());
+    QVERIFY(!dialog->Form()->isModal());
+    QVERIFY(dialog->Form()->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    QCOMPARE(dialog->SuperMerge(), &report);
+    QCOMPARE(dialog->EditBox(), E);
+    QCOMPARE(dialog->DataBases, offered);
+    QVERIFY(dialog->ShowAddDeleteButton && dialog->ShowInsertField && dialog->ShowFormulas);
+    dialog->Close();
+}
+
+void tst__dmQNWPActionsHandlers::convertTokens()
+{
+    E->document()->setPlainText(QStringLiteral("Dear <<Name>>, welcome"));
+    E->SetModified(false);
+    module()->XA_ConvertTokens->Execute();
+    QCOMPARE(E->RTFData()->fields().size(), 1);
+    QCOMPARE(E->RTFData()->fields().first().type, wp::FieldType::MergeField);
+    QCOMPARE(E->RTFData()->fields().first().name, QStringLiteral("Name"));
+    QVERIFY(!E->document()->toPlainText().contains(QLatin1String("<<")));
     QVERIFY(E->Modified());
 }
 

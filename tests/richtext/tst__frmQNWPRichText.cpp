@@ -473,6 +473,8 @@ void tst__frmQNWPRichText::commandsFromTheMenus()
         if (action->isVisible() && action == m_form->ItemForCommand(command)->Action())
             item = action;
     QVERIFY2(item, qPrintable(command));
+    // The commands' states as a menu that shows has them.
+    TActionList::UpdateAllLists();
     QVERIFY(item->isEnabled());
     // The command's caption shows under the English menu title.
     QCOMPARE(item->text(), m_form->ItemForCommand(command)->BoundAction()->text());
