@@ -129,7 +129,7 @@ void TdmQNWPActions::createComponents()
     StdIcons = new qn::ImageList(16, 16, this);
     StdIcons->setObjectName(QStringLiteral("StdIcons"));
     for (int i = 0; i < 95; ++i)
-        StdIcons->add(QImage(QStringLiteral(":/icons/std/%1.png").arg(i, 3, 10, QLatin1Char('0'))));
+        StdIcons->addFile(QStringLiteral(":/icons/std/%1.png").arg(i, 3, 10, QLatin1Char('0')));
     StdActions = new TActionList(this);
     StdActions->setObjectName(QStringLiteral("StdActions"));
     StdActions->SetImages(StdIcons);

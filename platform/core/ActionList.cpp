@@ -123,7 +123,7 @@ void TAction::refreshImage()
 {
     qn::ImageList *images = m_list ? m_list->Images() : nullptr;
     if (images && m_imageIndex >= 0 && m_imageIndex < images->count())
-        setIcon(images->icon(m_imageIndex));
+        setIcon(images->lazyIcon(m_imageIndex));
     else
         setIcon(QIcon());
 }

@@ -1,5 +1,6 @@
 #include "ImageList.h"
 
+#include <QIconEngine>
 #include <QPainter>
 
 namespace qn {
@@ -99,6 +100,51 @@ QIcon ImageList::icon(int index) const
     if (index < 0 || index >= count())
         return QIcon();
     return QIcon(QPixmap::fromImage(imageAt(index)));
+}
+
+namespace {
+
+// An icon that asks its image list for the picture on first use and then keeps it.
+class LazyImageListIconEngine : public QIconEngine
+{
+public:
+    LazyImageListIconEngine(const ImageList *list, int index) : m_list(list), m_index(index) {}
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().pixmap(size, mode, state);
+    }
+    QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().actualSize(size, mode, state);
+    }
+    QIconEngine *clone() const override { return new LazyImageListIconEngine(*this); }
+    bool isNull() override { return !m_list; }
+
+private:
+    const QIcon &icon()
+    {
+        if (m_icon.isNull() && m_list)
+            m_icon = m_list->icon(m_index);
+        return m_icon;
+    }
+
+    QPointer<const ImageList> m_list;
+    int m_index;
+    QIcon m_icon;
+};
+
+} // namespace
+
+QIcon ImageList::lazyIcon(int index) const
+{
+    if (index < 0 || index >= count())
+        return QIcon();
+    return QIcon(new LazyImageListIconEngine(this, index));
 }
 
 void ImageList::draw(QPainter &painter, const QPoint &position, int index, bool enabled) const

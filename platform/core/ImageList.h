@@ -47,6 +47,9 @@ public:
 
     QImage image(int index) const;
     QIcon icon(int index) const;
+    // The same icon, but its picture is read from the list only when it is first drawn, so
+    // that many actions can be given their images without reading every file at once.
+    QIcon lazyIcon(int index) const;
     // Draws the image with its top-left corner at `position`; disabled images are greyed.
     void draw(QPainter &painter, const QPoint &position, int index, bool enabled = true) const;
 
