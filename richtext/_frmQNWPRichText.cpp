@@ -8,6 +8,7 @@
 #include "StatusBar.h"
 #include "WPColorComboBox.h"
 #include "WPDocument.h"
+#include "WPFormats.h"
 #include "WPRuler.h"
 #include "_DXPopUpToPopUpMenu.h"
 #include "_QNWPHTMLPageSetupDlg.h"
@@ -104,6 +105,14 @@ TfrmQNWPRichText::TfrmQNWPRichText(QWidget *AOwner)
     // Pictures go into RTF as hexadecimal text; the layout follows the screen.
     WPRichText1->SetFormatOptions(WPRichText1->FormatOptions() | wpfAlwaysFormatWithScreenRes);
     WPRichText1->SetStoreOptions(WPRichText1->StoreOptions() & ~TWPStoreOptions(soWriteObjectsAsRTFBinary));
+
+    // The HTML export's pictures are written beside the page by the window's two handlers.
+    connect(WPRichText1->RTFData(), &wp::WPDocument::beforeSaveToStream, this,
+            [this](wp::WPTextWriter *Writer, const QString &) { DoBeforeSaveToStream(Writer); });
+    connect(WPRichText1->RTFData(), &wp::WPDocument::prepareImageForSaving, this,
+            [this](wp::WPTextWriter *Writer, wp::WPPicture *Picture, bool *) {
+                WPRichText1PrepareImageforSaving(Writer, Picture);
+            });
 
     FEditBoxLinks = new TWPEditBoxLinkCollection(this);
     FEditBoxLinks->OnUpdateState = [this](QObject *Sender, TWPCustomRtfEdit *EditBox, TWPEditBoxLinkMsg State) {
@@ -766,9 +775,12 @@ void TfrmQNWPRichText::WPRichText1HyperLinkEvent(const QString &, const QString 
         QDesktopServices::openUrl(target);
 }
 
-void TfrmQNWPRichText::WPRichText1OpenDialog(QObject *, int, bool &)
+void TfrmQNWPRichText::WPRichText1OpenDialog(QObject *Sender, int DialogType, bool &ResultValue)
 {
-    // Every dialog stays the word processor's own; the style dialogs come with the styles.
+    // The style requests go to the command module's one-style dialog; every other dialog
+    // stays the word processor's own.
+    if (TdmQNWPActions *module = WPDefaultActions()->FActions)
+        module->WPOneStyleDlg1->DoOpenDialog(Sender, TWPCustomRtfEditDialog(DialogType), ResultValue);
 }
 
 void TfrmQNWPRichText::WPRichText1PrepareImageforSaving(wp::WPTextWriter *Writer, wp::WPPicture *Picture)

@@ -8,8 +8,10 @@
 #include "_dmQNWPActions.h"
 #include "_frmQNWPRichText.h"
 #include "WPPreviewDocuments.h"
+#include "WPSpellController.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -84,6 +86,25 @@ void Print(const char *name, const Stages &s)
                 s.setup, s.window, s.load, s.paint, s.total());
 }
 
+QString ProgramDictionaryFolder()
+{
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/custom/dictionaries/");
+}
+
+// Puts the program's dictionaries beside this program (in the build tree), where the module
+// takes them from; returns their file names.
+QStringList ProvideDictionaries()
+{
+    QDir().mkpath(ProgramDictionaryFolder());
+    const QDir source(QStringLiteral(QN_DICTIONARY_DIR));
+    const QStringList names = source.entryList({QStringLiteral("*.DCT")}, QDir::Files);
+    for (const QString &name : names) {
+        QFile::remove(ProgramDictionaryFolder() + name);
+        QFile::copy(source.filePath(name), ProgramDictionaryFolder() + name);
+    }
+    return names;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -102,24 +123,46 @@ int main(int argc, char **argv)
         html = source.document()->toHtml();
     }
 
+    const QStringList dictionaries = ProvideDictionaries();
     std::unique_ptr<TfrmQNWPRichText> first;
     std::unique_ptr<TfrmQNWPRichText> second;
     const Stages a = OpenEditor(file, true, first);
     const int pages = first->WPRichText1->PageCount();
-    const Stages b = OpenEditor(file, false, second);
-    const Stages bare = OpenBare(html);
+    // Later windows and the bare window: the best of three, against the machine's noise.
+    Stages b;
+    Stages bare;
+    for (int run = 0; run < 3; ++run) {
+        const Stages s2 = OpenEditor(file, false, second);
+        second.reset();
+        if (run == 0 || s2.total() < b.total())
+            b = s2;
+        const Stages s3 = OpenBare(html);
+        if (run == 0 || s3.total() < bare.total())
+            bare = s3;
+    }
+    // Loading the dictionaries alone (their files cached by now), for the first window
+    // without it.
+    QElapsedTimer dictionaryTimer;
+    dictionaryTimer.start();
+    {
+        TWPSpellController controller;
+        for (const QString &name : dictionaries)
+            controller.LoadDictionary(ProgramDictionaryFolder() + name);
+    }
+    const double dictionaryMs = dictionaryTimer.nsecsElapsed() / 1e6;
 
     std::printf("document: %d pages (%lld bytes of RTF)\n", pages, static_cast<long long>(QFileInfo(file).size()));
     Print("first editor window", a);
-    Print("second editor window", b);
-    Print("bare QTextEdit", bare);
+    Print("second editor window (best of 3)", b);
+    Print("bare QTextEdit (best of 3)", bare);
     Stages withoutSetup = a;
-    withoutSetup.setup = 0;
+    withoutSetup.setup = std::max(0.0, a.setup - dictionaryMs);
+    std::printf("dictionaries (%lld) loaded alone:      %.1f ms\n", static_cast<long long>(dictionaries.size()),
+                dictionaryMs);
     std::printf("second window / bare:                 %.2f (target <= 1.5)\n", b.total() / bare.total());
-    std::printf("first window without set-up / bare:   %.2f (target <= 3; the set-up is mostly the dictionaries)\n",
+    std::printf("first window without dictionaries / bare: %.2f (target <= 3)\n",
                 withoutSetup.total() / bare.total());
     std::printf("first window with set-up / bare:      %.2f\n", a.total() / bare.total());
     first.reset();
-    second.reset();
     return 0;
 }

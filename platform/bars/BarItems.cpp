@@ -58,11 +58,11 @@ TBarSubItem::TBarSubItem(TBarManager *manager, const QString &name) : TBarItem(m
     FMenu->setObjectName(name);
     action->setMenu(FMenu);
     SetAction(action);
-    // The menu is filled when the bars are rebuilt and again right before it opens, so that
-    // it shows the items' current visibility.
+    // The menu is filled right before it opens, so that it shows the items' current
+    // visibility; a rebuild of the bars only decides whether the sub-item shows.
     connect(FMenu, &QMenu::aboutToShow, this, &TBarSubItem::Rebuild);
     if (manager)
-        connect(manager, &TBarManager::Rebuilt, this, &TBarSubItem::Rebuild);
+        connect(manager, &TBarManager::Rebuilt, this, &TBarSubItem::UpdateAction);
     UpdateAction();
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "WPCustomAttrDlg.h"
+#include "WPParagraphPropDlg.h"
 #include "WPTypes.h"
 
 #include <QTextCursor>
@@ -61,5 +62,41 @@ private:
     TWPCustomRtfEdit *m_editor;
     QTextCursor m_cursor;
 };
+
+// Runs a paragraph form (setFormat, format, the signal changed) on the editor's current
+// paragraphs. With autoUpdate each change is applied at once, as one undo step that replaces
+// the last, and taken back when the form closes; on OK the form's format is applied as one
+// step. mayOpen asks the environment whether the form may show.
+template <class Form, class MayOpen>
+bool runParagraphForm(TWPCustomAttrDlg *dialog, TWPCustomRtfEdit *editor, Form *form, bool autoUpdate,
+                      MayOpen mayOpen)
+{
+    if (editor)
+        form->setFormat(editor->textCursor().blockFormat());
+    bool live = false;
+    const bool wasModified = editor && editor->Modified();
+    if (autoUpdate && editor) {
+        QObject::connect(form, &Form::changed, form, [&] {
+            if (live)
+                editor->document()->undo();
+            QTextCursor c = editor->textCursor();
+            c.beginEditBlock();
+            WPApplyBlockFormat(c, form->format());
+            c.endEditBlock();
+            live = true;
+            editor->ReformatAll(false, false);
+        });
+    }
+    const bool ok = runForm(dialog, form, mayOpen());
+    if (live && editor) {
+        editor->document()->undo();
+        editor->SetModified(wasModified);
+    }
+    if (!ok || !canChange(editor))
+        return ok && !editor;
+    EditStep step(editor);
+    WPApplyBlockFormat(step.cursor(), form->format());
+    return true;
+}
 
 } // namespace WPDialog

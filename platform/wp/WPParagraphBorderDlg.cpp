@@ -177,31 +177,6 @@ bool TWPParagraphBorderDlg::Execute()
     if (editor && editor->ReadOnly())
         return false;
     TWPParagraphBord2 form(parentFor(editor));
-    if (editor)
-        form.setFormat(editor->textCursor().blockFormat());
-    bool live = false;
-    const bool wasModified = editor && editor->Modified();
-    if (m_autoUpdate && editor) {
-        connect(&form, &TWPParagraphBord2::changed, &form, [&] {
-            if (live)
-                editor->document()->undo();
-            QTextCursor c = editor->textCursor();
-            c.beginEditBlock();
-            WPApplyBlockFormat(c, form.format());
-            c.endEditBlock();
-            live = true;
-            editor->ReformatAll(false, false);
-        });
-    }
     // The environment may restrict the border types before the form shows.
-    const bool ok = runForm(this, &form, MayOpenDialog(&form));
-    if (live && editor) {
-        editor->document()->undo();
-        editor->SetModified(wasModified);
-    }
-    if (!ok || !canChange(editor))
-        return ok && !editor;
-    EditStep step(editor);
-    WPApplyBlockFormat(step.cursor(), form.format());
-    return true;
+    return runParagraphForm(this, editor, &form, m_autoUpdate, [&] { return MayOpenDialog(&form); });
 }

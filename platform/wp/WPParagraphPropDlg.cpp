@@ -95,31 +95,6 @@ bool TWPParagraphPropDlg::Execute()
     if (editor && editor->ReadOnly())
         return false;
     TWPParagraphPropForm form(parentFor(editor));
-    if (editor)
-        form.setFormat(editor->textCursor().blockFormat());
-    // With AutoUpdate each change is applied at once as one undo step replacing the last.
-    bool live = false;
-    const bool wasModified = editor && editor->Modified();
-    if (m_autoUpdate && editor) {
-        connect(&form, &TWPParagraphPropForm::changed, &form, [&] {
-            if (live)
-                editor->document()->undo();
-            QTextCursor c = editor->textCursor();
-            c.beginEditBlock();
-            WPApplyBlockFormat(c, form.format());
-            c.endEditBlock();
-            live = true;
-            editor->ReformatAll(false, false);
-        });
-    }
-    const bool ok = runForm(this, &form, MayOpenDialog(&form));
-    if (live && editor) {
-        editor->document()->undo();
-        editor->SetModified(wasModified);
-    }
-    if (!ok || !canChange(editor))
-        return ok && !editor;
-    EditStep step(editor);
-    WPApplyBlockFormat(step.cursor(), form.format());
-    return true;
+    // With AutoUpdate each change shows at once.
+    return runParagraphForm(this, editor, &form, m_autoUpdate, [&] { return MayOpenDialog(&form); });
 }

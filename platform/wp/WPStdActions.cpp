@@ -631,8 +631,11 @@ void TWPToolsAction::UpdateFor(TWPCustomRtfEdit *editor)
         return;
     }
     SetEnabled(!it->enabled || it->enabled(editor, this));
-    if (it->checked)
+    if (it->checked) {
+        // Bound tool buttons toggle from the start.
+        setCheckable(true);
         SetChecked(it->checked(editor, this));
+    }
 }
 
 TWPToolsAction *TWPToolsAction::Create(const QString &name, TActionList *list)

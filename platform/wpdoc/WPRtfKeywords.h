@@ -22,7 +22,7 @@ enum class WPRtfKind : quint8 {
 enum class WPRtfTopic : quint8 {
     None,
     Document,  // code pages, Unicode
-    Header,    // font, colour and style tables
+    Header,    // font, colour and style tables, the document information
     List,      // list table, override table, older paragraph numbering
     Paragraph, // paragraph formats, breaks
     Border,    // border lines of paragraphs, cells and rows
@@ -52,6 +52,9 @@ enum class WPRtfTopic : quint8 {
     X(blue, Value, Header, 0) X(stylesheet, Destination, Header, 0) X(s, Value, Header, 0)       \
     X(cs, Value, Header, 0) X(ds, Value, Header, 0) X(ts, Value, Header, 0)                      \
     X(sbasedon, Value, Header, 0) X(snext, Value, Header, 0) X(additive, Flag, Header, 0)        \
+    X(info, Destination, Header, 0) X(title, Destination, Header, 0)                              \
+    X(subject, Destination, Header, 0) X(author, Destination, Header, 0)                          \
+    X(keywords, Destination, Header, 0) X(doccomm, Destination, Header, 0)                        \
     /* paragraph */                                                                               \
     X(par, Flag, Paragraph, 0) X(pard, Flag, Paragraph, 0) X(ql, Flag, Paragraph, 0)             \
     X(qc, Flag, Paragraph, 0) X(qr, Flag, Paragraph, 0) X(qj, Flag, Paragraph, 0)                \
@@ -186,7 +189,6 @@ enum class WPRtfTopic : quint8 {
     X(qnxtext, Destination, Extra, 0) X(qnxbytes, Destination, Extra, 0)                          \
     X(qnxmode, Value, Extra, 0) X(qnxsubtype, Value, Extra, 0) X(qnxopt, Value, Extra, 0)        \
     /* destinations whose text is not part of the document */                                     \
-    X(info, Skip, None, 0)                                                                        \
     X(pntext, Skip, None, 0) X(listtext, Skip, None, 0) X(xe, Skip, None, 0) X(tc, Skip, None, 0) \
     X(txe, Skip, None, 0) X(rxe, Skip, None, 0)                                                   \
     X(objdata, Skip, None, 0) X(objclass, Skip, None, 0)                \

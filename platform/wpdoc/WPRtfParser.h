@@ -26,7 +26,8 @@ enum class Dest : quint8 {
     Normal, Skip, FontTable, ColorTable, StyleSheet, StyleEntry, FieldInst, FormField,
     FormFieldName, Picture, BookmarkStart, BookmarkEnd, ListTable, List, ListLevel,
     LevelText, ListOverrideTable, ListOverride, LfoLevel, PnDef, PnTextBefore, PnTextAfter, RowDef, ExtraData, ExtraName, ExtraText, ExtraBytes,
-    ShapeInst, ShapeName, ShapeValue, Header
+    ShapeInst, ShapeName, ShapeValue, Header, Info, InfoTitle, InfoSubject, InfoAuthor, InfoKeywords,
+    InfoComments
 };
 
 enum class BorderTarget : quint8 { None, Para, Cell, Row };
@@ -274,6 +275,7 @@ private:
     void finishPicture();
     void commitFont();
     void commitStyle(const State &entry);
+    QString *infoText(Dest d);
     QTextList *listFor(Sink &s, int ls, int ilvl);
 
     // control words by topic, each in the file of its topic

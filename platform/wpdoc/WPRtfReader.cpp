@@ -371,6 +371,11 @@ void Parser::addChar(char16_t c)
     case Dest::ExtraText:
         m_extra.Text.append(QChar(c));
         return;
+    case Dest::InfoTitle: case Dest::InfoSubject: case Dest::InfoAuthor: case Dest::InfoKeywords:
+    case Dest::InfoComments:
+        if (QString *text = infoText(state.dest); text && text->size() < 65536)
+            text->append(c == 0x2028 ? QChar(u'\n') : QChar(c)); // \line: a line break
+        return;
     case Dest::ShapeName:
         if (m_shape.sn.size() < 64)
             m_shape.sn.append(QChar(c));

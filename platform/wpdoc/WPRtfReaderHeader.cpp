@@ -1,5 +1,5 @@
-// RTF reader: the font, colour and style tables, the list table and its overrides, and
-// paragraph numbering of the older kind.
+// RTF reader: the font, colour and style tables, the list table and its overrides,
+// paragraph numbering of the older kind, and the document information.
 #include "WPRtfParser.h"
 
 namespace wp::rtfreader {
@@ -41,6 +41,20 @@ void Parser::commitStyle(const State &s)
     if (m_doc->styles().size() < 65536)
         m_doc->styles().append(m_style);
     m_style = WPStyle();
+}
+
+// The member of the document information a destination's text goes to.
+QString *Parser::infoText(Dest d)
+{
+    WPDocumentInfo &info = m_doc->info();
+    switch (d) {
+    case Dest::InfoTitle: return &info.title;
+    case Dest::InfoSubject: return &info.subject;
+    case Dest::InfoAuthor: return &info.author;
+    case Dest::InfoKeywords: return &info.keywords;
+    case Dest::InfoComments: return &info.comments;
+    default: return nullptr;
+    }
 }
 
 void Parser::setFont(int number)
@@ -180,6 +194,22 @@ void Parser::headerWord(Kw kw, const Arg &a)
     case Kw::k_sbasedon: if (s.dest == Dest::StyleEntry) m_style.basedOn = v; break;
     case Kw::k_snext: if (s.dest == Dest::StyleEntry) m_style.next = v; break;
     case Kw::k_additive: if (s.dest == Dest::StyleEntry) m_style.additive = true; break;
+    // The document information: other members of the group are passed over.
+    case Kw::k_info: setDest(Dest::Info); break;
+    case Kw::k_title: case Kw::k_subject: case Kw::k_author: case Kw::k_keywords: case Kw::k_doccomm: {
+        if (s.dest != Dest::Info) {
+            setDest(Dest::Skip);
+            break;
+        }
+        const Dest d = kw == Kw::k_title ? Dest::InfoTitle
+            : kw == Kw::k_subject        ? Dest::InfoSubject
+            : kw == Kw::k_author         ? Dest::InfoAuthor
+            : kw == Kw::k_keywords       ? Dest::InfoKeywords
+                                         : Dest::InfoComments;
+        infoText(d)->clear();
+        setDest(d);
+        break;
+    }
     default:
         break;
     }

@@ -59,6 +59,29 @@ void Writer::text(QByteArray &out, QStringView s, const WPCodePage *cp)
     }
 }
 
+// The document information, when it has any; text is in the file's code page, line
+// breaks as \line.
+QByteArray Writer::infoGroup()
+{
+    const WPDocumentInfo &info = m_doc->info();
+    const std::pair<const char *, const QString *> members[] = {
+        {"title", &info.title}, {"subject", &info.subject}, {"author", &info.author},
+        {"keywords", &info.keywords}, {"doccomm", &info.comments}};
+    QByteArray out;
+    for (const auto &[name, value] : members) {
+        if (value->isEmpty())
+            continue;
+        out.append("{\\").append(name).append(' ');
+        text(out, QString(*value).replace(QLatin1Char('\n'), QChar(0x2028)), m_ansi);
+        out.append('}');
+    }
+    if (!out.isEmpty()) {
+        out.prepend("{\\info");
+        out.append("}\n");
+    }
+    return out;
+}
+
 void Writer::setEvents(QTextDocument *doc)
 {
     m_events.clear();
@@ -421,6 +444,7 @@ QByteArray Writer::run()
     out.append(styles);
     out.append(lists);
     out.append(extra);
+    out.append(infoGroup());
     const WPPageSetup &p = m_doc->pageSetup();
     // Only the page setup the document has: what its file gave or what was set since.
     const WPPageSetup defaults;

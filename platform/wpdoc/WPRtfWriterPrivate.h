@@ -117,6 +117,7 @@ private:
     void listText(QByteArray &out, const QTextBlock &b);
     void listLevel(QByteArray &out, const QTextListFormat &lf, bool present, int level, int startAt);
     QByteArray listTables();
+    QByteArray infoGroup();
     void picture(QByteArray &out, const QTextCharFormat &cf, const WPCodePage *cp);
     void shapeWords(QByteArray &out, const WPPicture &pic, const WPCodePage *cp);
     void pictData(QByteArray &out, const WPPicture &pic);

@@ -1,5 +1,6 @@
 #include "_dmQNWPActions.h"
 
+#include "Bars.h"
 #include "DialogTextTable.h"
 #include "PlatformExceptions.h"
 #include "PlatformMessageBox.h"
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QStandardPaths>
 #include <QTest>
+#include <QTextBlock>
 #include <QVBoxLayout>
 
 namespace {
@@ -125,6 +127,7 @@ private slots:
     void currentEditorRule();
     void focusingARegisteredEditorSetsItsActionList();
     void standardActionsActOnTheCurrentEditor();
+    void editControlsDriveBarCombos();
     void aLinkToAnotherControlRaises();
     void registeringGivesTheModuleStyles();
     void getWPRichTextWithoutEvent();
@@ -294,6 +297,29 @@ void tst__dmQNWPActions::standardActionsActOnTheCurrentEditor()
     module = WPDefaultActions()->FActions;
     module->StdActions->UpdateActions();
     QVERIFY(!module->WPABold1->Enabled());
+}
+
+void tst__dmQNWPActions::editControlsDriveBarCombos()
+{
+    EditorWindow w;
+    TBarManager manager(&w.window);
+    auto *combo = new TBarCombo(&manager, QStringLiteral("dxBarCBParAlign"));
+    QVERIFY(w.show());
+    QTextCursor(w.editors[0]->document()).insertText(QStringLiteral("Hello"));
+    RegisterWPRichText(w.editors[0]);
+    TdmQNWPActions *module = WPDefaultActions()->FActions;
+    module->AttachEditControls(&manager);
+    w.editors[0]->setFocus();
+    QTRY_VERIFY(w.editors[0]->hasFocus());
+    QCOMPARE(module->WPAParAlignment->AttachedControl(), combo);
+    QCOMPARE(combo->Items(), (QStringList{"Left", "Center", "Right", "Justified"}));
+    module->StdActions->UpdateActions();
+    QCOMPARE(combo->Text(), QStringLiteral("Left"));
+    combo->UserSelect(1);
+    QCOMPARE(w.editors[0]->document()->firstBlock().blockFormat().alignment() & Qt::AlignHorizontal_Mask
+                 & ~Qt::AlignAbsolute,
+             Qt::AlignHCenter);
+    QCOMPARE(combo->Text(), QStringLiteral("Center"));
 }
 
 void tst__dmQNWPActions::aLinkToAnotherControlRaises()

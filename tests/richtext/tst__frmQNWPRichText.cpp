@@ -83,6 +83,9 @@ private slots:
     void commandsFromTheMenus();
     void textPopupShowsBarMenu();
     void keyboardAndAccessibility();
+    void htmlExportWritesPictures();
+    void styleRequestsOpenTheStyleDialog_data();
+    void styleRequestsOpenTheStyleDialog();
     void screenshots();
 
 private:
@@ -400,12 +403,11 @@ void tst__frmQNWPRichText::commandsFromTheMenus_data()
     QTest::newRow("format: upper case") << QStringList{"dxBarSubItemFormat", "dxBarSubItemCapitalisation"}
                                         << "XA_FrmCap_Uppercase";
     QTest::newRow("extras: spell as you go") << QStringList{"dxBarSubItemExtras"} << "XA_SpellAsYouGo";
-    QTest::newRow("graphic: as character") << QStringList{"dxBarSubItemFormat", "dxBarSubItemGraphicOptions"}
+    QTest::newRow("graphic: relative to the page") << QStringList{"dxBarSubItemFormat", "dxBarSubItemGraphicOptions"}
                                            << "XA_GraphicOptRelToPage";
 }
 
-// Runs commands from the menus on a sample document; what each command does to the document
-// is its handler's and tested with the handlers.
+// Runs commands of each kind from the menus on a sample document with a table and a picture.
 void tst__frmQNWPRichText::commandsFromTheMenus()
 {
     QFETCH(QStringList, menus);
@@ -441,8 +443,11 @@ void tst__frmQNWPRichText::commandsFromTheMenus()
     if (command == QLatin1String("XA_FrmCap_Uppercase"))
         cursor.movePosition(QTextCursor::NextWord, QTextCursor::KeepAnchor);
     if (command == QLatin1String("XA_GraphicOptRelToPage")) {
-        cursor.movePosition(QTextCursor::End);
-        cursor.movePosition(QTextCursor::PreviousCharacter, QTextCursor::KeepAnchor);
+        // The picture alone is selected.
+        const int at = edit->document()->toPlainText().indexOf(QChar::ObjectReplacementCharacter);
+        QVERIFY(at >= 0);
+        cursor.setPosition(at);
+        cursor.setPosition(at + 1, QTextCursor::KeepAnchor);
     }
     if (command == QLatin1String("XA_Save"))
         QTest::keyClicks(edit->viewport(), QStringLiteral("Neu "));
@@ -450,6 +455,8 @@ void tst__frmQNWPRichText::commandsFromTheMenus()
         edit->setTextCursor(cursor);
     const int blocks = edit->document()->blockCount();
     const bool spellBefore = m_form->SpellAsYouGo1->Down();
+    // The commands' states follow once the application is idle.
+    QTest::qWait(50);
 
     // Through the menus, as the user opens them.
     QMenu *menu = nullptr;
@@ -459,6 +466,8 @@ void tst__frmQNWPRichText::commandsFromTheMenus()
         sub->Rebuild();
         menu = sub->Menu();
     }
+    // A menu that opens updates the actions first (the selection changed without input).
+    TActionList::UpdateAllLists();
     QAction *item = nullptr;
     for (QAction *action : menu->actions())
         if (action->isVisible() && action == m_form->ItemForCommand(command)->Action())
@@ -475,9 +484,26 @@ void tst__frmQNWPRichText::commandsFromTheMenus()
     // The command ran once, on the window's editor as the current one.
     QCOMPARE(triggered.count(), 1);
     QCOMPARE(WPDefaultActions()->FActions->GetWPRichText(), edit);
-    Q_UNUSED(sizeBefore);
-    Q_UNUSED(blocks);
-    Q_UNUSED(spellBefore);
+    if (command == QLatin1String("XA_Save")) {
+        QVERIFY(QFileInfo(file).size() != sizeBefore);
+        QVERIFY(!edit->Modified());
+        TdWPRichText reread;
+        QVERIFY(reread.LoadFromFile(file, true, QStringLiteral("RTF")));
+        QVERIFY(reread.document()->toPlainText().startsWith(QStringLiteral("Neu Grüße")));
+    } else if (command == QLatin1String("XA_ViewNormal")) {
+        QVERIFY(edit->LayoutMode() != TWPLayoutMode::wplayPageGap && edit->LayoutMode() != TWPLayoutMode::wplayFullLayout);
+    } else if (command == QLatin1String("XA_View200")) {
+        QCOMPARE(edit->Zooming(), 200);
+    } else if (command == QLatin1String("XA_InsPageBreak")) {
+        QVERIFY(edit->Modified());
+        QVERIFY(edit->document()->blockCount() > blocks);
+    } else if (command == QLatin1String("XA_FrmCap_Uppercase")) {
+        QVERIFY(edit->Modified());
+    } else if (command == QLatin1String("XA_SpellAsYouGo")) {
+        QCOMPARE(m_form->SpellAsYouGo1->Down(), !spellBefore);
+    } else if (command == QLatin1String("XA_GraphicOptRelToPage")) {
+        QVERIFY(edit->Modified());
+    }
     edit->SetModified(false);
 }
 
@@ -518,6 +544,60 @@ void tst__frmQNWPRichText::keyboardAndAccessibility()
     QCOMPARE(m_form->dxBarManager->BarByName("dxBarFont")->ToolBar()->accessibleName(), QStringLiteral("Font"));
 }
 
+void tst__frmQNWPRichText::htmlExportWritesPictures()
+{
+    // Saving the window's text as HTML writes its picture beside the page, numbered from 0.
+    QTextCursor c(m_form->WPRichText1->document());
+    c.insertText(QStringLiteral("Bild: "));
+    QImage picture(20, 10, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    m_form->WPRichText1->document()->addResource(QTextDocument::ImageResource, QUrl("pic"), picture);
+    QTextImageFormat image;
+    image.setName(QStringLiteral("pic"));
+    c.insertImage(image);
+    // Through RTF, as a loaded text holds its pictures.
+    const QString rtf = m_dir->filePath("pic.rtf");
+    QVERIFY(m_form->WPRichText1->SaveToFile(rtf, false, QStringLiteral("RTF")));
+    QVERIFY(m_form->LoadFromFile(rtf));
+    QVERIFY(QDir(m_dir->path()).entryList({"img*"}, QDir::Files).isEmpty());
+    for (const QString &page : {QStringLiteral("a.htm"), QStringLiteral("b.htm")}) {
+        QVERIFY(m_form->WPRichText1->SaveToFile(m_dir->filePath(page), false, QStringLiteral("HTML")));
+        QFile file(m_dir->filePath(page));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString html = QString::fromUtf8(file.readAll());
+        QVERIFY2(html.contains(QLatin1String("img0.")), qPrintable(html));
+        QVERIFY(!html.contains(QLatin1String("data:image")));
+    }
+    // The second save starts at 0 again.
+    QCOMPARE(QDir(m_dir->path()).entryList({"img*"}, QDir::Files).size(), 1);
+}
+
+void tst__frmQNWPRichText::styleRequestsOpenTheStyleDialog_data()
+{
+    QTest::addColumn<int>("request");
+    QTest::addColumn<bool>("taken");
+    QTest::newRow("new style") << int(wpdiaCreateNewStyle) << true;
+    QTest::newRow("current style") << int(wpdiaEditCurrentStyle) << true;
+    QTest::newRow("other dialog") << int(wpdiaPrint) << false;
+}
+
+void tst__frmQNWPRichText::styleRequestsOpenTheStyleDialog()
+{
+    QFETCH(int, request);
+    QFETCH(bool, taken);
+    QString shownForm;
+    QTimer::singleShot(0, [&] {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            shownForm = modal->metaObject()->className();
+            modal->close();
+        }
+    });
+    bool result = false;
+    m_form->WPRichText1->OnOpenDialog(m_form->WPRichText1, TWPCustomRtfEditDialog(request), result);
+    QCOMPARE(result, taken);
+    QCOMPARE(!shownForm.isEmpty(), taken);
+}
+
 void tst__frmQNWPRichText::screenshots()
 {
     const QString dir = qEnvironmentVariable("QN_SCREENSHOT_DIR");
@@ -553,7 +633,12 @@ void tst__frmQNWPRichText::screenshots()
     c.insertBlock();
     c.insertImage(image);
     m_form->WPRichText1->SetCPPosition(5);
-    QTest::qWait(200);
+    // Spell-as-you-go with the program's German dictionary marks the misspelt word.
+    QVERIFY(WPDefaultActions()->FActions->WPSpellController1->LoadDictionary(
+                QStringLiteral(QN_DICTIONARY_DIR "/de_DE.DCT")) >= 0);
+    m_form->WPRichText1->StartSpellCheck(wpStartSpellAsYouGo);
+    m_form->WPRichText1->viewport()->update();
+    QTest::qWait(600);
     m_form->grab().save(dir + QStringLiteral("/editor.png"));
     // The text popup menu.
     const QPoint at = m_form->WPRichText1->cursorRect().center();

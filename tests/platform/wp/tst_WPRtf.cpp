@@ -951,6 +951,45 @@ void tst_WPRtf::roundTrip_data()
         QCOMPARE(doc.extraData()[1].Mode, wpxText);
         QCOMPARE(text(doc), QStringLiteral("text")););
 
+    // The document information.
+    ROW("document information", "{\\rtf1\\ansi{\\info{\\title Annual \\{\\\\report\\}}{\\subject Figures}{\\author Jane Doe}"
+        "{\\keywords sales;\\tab 2024}{\\doccomm first line\\line second line}}body}",
+        const WPDocumentInfo &info = doc.info();
+        QCOMPARE(info.title, QStringLiteral("Annual {\\report}"));
+        QCOMPARE(info.subject, QStringLiteral("Figures"));
+        QCOMPARE(info.author, QStringLiteral("Jane Doe"));
+        QCOMPARE(info.keywords, QStringLiteral("sales;\t2024"));
+        QCOMPARE(info.comments, QStringLiteral("first line\nsecond line"));
+        QCOMPARE(text(doc), QStringLiteral("body"));
+        const QByteArray written = save(doc);
+        QVERIFY2(written.contains("{\\info{\\title Annual \\{\\\\report\\}}{\\subject Figures}{\\author Jane Doe}"
+                                  "{\\keywords sales;\\tab 2024}{\\doccomm first line\\line second line}}"),
+                 written.constData()););
+    ROW("document information in the code page and beyond it",
+        "{\\rtf1\\ansi\\ansicpg1252{\\info{\\title Gr\\'fc\\'dfe}{\\author J\\u252?rgen M\\'fcller}{\\subject \\u1046?ar}"
+        "{\\keywords {\\uc2\\u20013\\'3f\\'3f}x}{\\doccomm \\'c4rger \\u8364?}}body}",
+        const WPDocumentInfo &info = doc.info();
+        QCOMPARE(info.title, QString::fromUtf8("Grüße"));
+        QCOMPARE(info.author, QString::fromUtf8("Jürgen Müller"));
+        QCOMPARE(info.subject, QString::fromUtf8("Жar"));
+        QCOMPARE(info.keywords, QString::fromUtf8("中x"));
+        QCOMPARE(info.comments, QString::fromUtf8("Ärger €"));
+        const QByteArray written = save(doc);
+        for (const char *bytes : {"{\\title Gr\\'fc\\'dfe}", "{\\subject \\u1046?ar}", "{\\keywords \\u20013?x}", "{\\doccomm \\'c4rger \\'80}"})
+            QVERIFY2(written.contains(bytes), bytes););
+    ROW("document information among other members", "{\\rtf1\\ansi{\\info{\\operator Op Name}{\\title Plan}"
+        "{\\creatim\\yr2024\\mo5\\dy3\\hr9\\min15}{\\version3}{\\*\\company Acme}{\\author Ann}{\\nofpages1}{\\*\\manager Boss}}body}",
+        const WPDocumentInfo &info = doc.info();
+        QCOMPARE(info.title, QStringLiteral("Plan"));
+        QCOMPARE(info.author, QStringLiteral("Ann"));
+        QVERIFY(info.subject.isEmpty() && info.keywords.isEmpty() && info.comments.isEmpty());
+        QCOMPARE(text(doc), QStringLiteral("body"));
+        const QByteArray written = save(doc);
+        QVERIFY2(written.contains("{\\info{\\title Plan}{\\author Ann}}"), written.constData()););
+    ROW("no document information written when it is empty", "{\\rtf1\\ansi{\\info{\\title }{\\operator Op}}body}",
+        QCOMPARE(doc.info(), WPDocumentInfo());
+        QVERIFY(!save(doc).contains("\\info")););
+
     // What the reader passes over.
     ROW("unknown destinations and words", "{\\rtf1\\ansi{\\*\\unknowndest secret {\\nested}}\\unknownword12 a{\\info{\\title T}}b"
                                           "{\\*\\generator x;}c}",
