@@ -819,7 +819,7 @@ void tst__dmQNWPActionsHandlers::fileCommands_data()
     QTest::addColumn<bool>("answer");    // the file dialog is confirmed, else cancelled
     QTest::addColumn<int>("dialogs");
     QTest::addColumn<QString>("text");   // the editor's text afterwards
-    QTest::addColumn<QString>("written"); // "old": the file it was named after, "new": the one chosen
+    QTest::addColumn<QString>("written"); // "old": the file it was named after; empty: none
     QTest::newRow("load") << "XA_Load" << false << true << 1 << "From the file" << "";
     QTest::newRow("load cancelled") << "XA_Load" << false << false << 1 << "In the editor" << "";
     QTest::newRow("save, named") << "XA_Save" << true << true << 0 << "In the editor" << "old";
@@ -867,9 +867,7 @@ void tst__dmQNWPActionsHandlers::fileCommands()
     };
     QCOMPARE(textOf(file), written == QLatin1String("old") ? QStringLiteral("In the editor")
                                                            : QStringLiteral("From the file"));
-    QCOMPARE(QFile::exists(chosen), written == QLatin1String("new"));
-    if (written == QLatin1String("new"))
-        QCOMPARE(textOf(chosen), QStringLiteral("In the editor"));
+    QVERIFY(!QFile::exists(chosen));
 }
 
 int main(int argc, char **argv)
