@@ -6,6 +6,7 @@
 #include "_UniqueComponentHelper.h"
 #include "_InterfaceData.h"
 #include "_dmGlobalRessourcesDataModules.h"
+#include "AccessiblePress.h"
 #include "ComponentState.h"
 #include "ImageList.h"
 #include "LookAndFeel.h"
@@ -42,10 +43,10 @@ QString withoutAccelerator(const QString &caption)
 // What screen readers and outside-in drivers see of the button: a push button named by its
 // caption without the accelerator mark, with its focus, pressed and disabled states, whose
 // press action clicks it once control is back in the event loop.
-class TQNButtonAccessible : public QAccessibleWidget
+class TQNButtonAccessible : public AccessiblePressWidget<TQNButton, &TQNButton::Click>
 {
 public:
-    explicit TQNButtonAccessible(TQNButton *button) : QAccessibleWidget(button, QAccessible::Button)
+    explicit TQNButtonAccessible(TQNButton *button) : AccessiblePressWidget(button, QAccessible::Button)
     {
         addControllingSignal(QStringLiteral("clicked()"));
     }
@@ -76,22 +77,6 @@ public:
         s.pressed = button()->IsPressed();
         s.hotTracked = button()->IsMouseOver();
         return s;
-    }
-
-    QStringList actionNames() const override
-    {
-        QStringList names = QAccessibleWidget::actionNames();
-        if (widget()->isEnabled())
-            names.prepend(pressAction());
-        return names;
-    }
-
-    void doAction(const QString &actionName) override
-    {
-        if (actionName == pressAction() && widget()->isEnabled())
-            QMetaObject::invokeMethod(button(), &TQNButton::Click, Qt::QueuedConnection);
-        else
-            QAccessibleWidget::doAction(actionName);
     }
 
     QStringList keyBindingsForAction(const QString &actionName) const override

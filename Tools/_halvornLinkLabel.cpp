@@ -1,5 +1,6 @@
 #include "_halvornLinkLabel.h"
 
+#include <AccessiblePress.h>
 #include <DefaultExceptionHandler.h>
 
 #include <QAccessibleWidget>
@@ -30,8 +31,7 @@ public:
     void doAction(const QString &actionName) override
     {
         if (actionName == pressAction())
-            QMetaObject::invokeMethod(static_cast<ThalvornLinkLabel *>(widget()),
-                                      &ThalvornLinkLabel::Click, Qt::QueuedConnection);
+            clickFromEventLoop(static_cast<ThalvornLinkLabel *>(widget()), &ThalvornLinkLabel::Click);
     }
 };
 

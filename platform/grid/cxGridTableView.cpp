@@ -2,6 +2,7 @@
 
 #include "cxCustomDataSource.h"
 
+#include <AccessiblePress.h>
 #include <DefaultExceptionHandler.h>
 #include <PlatformMessageBox.h>
 
@@ -123,11 +124,11 @@ public:
     using QToolButton::QToolButton;
 };
 
-class TcxNavigatorButtonAccessible : public QAccessibleWidget
+class TcxNavigatorButtonAccessible : public AccessiblePressWidget<QAbstractButton, &QAbstractButton::click>
 {
 public:
     explicit TcxNavigatorButtonAccessible(TcxNavigatorButton *button)
-        : QAccessibleWidget(button, QAccessible::Button)
+        : AccessiblePressWidget(button, QAccessible::Button)
     {
         addControllingSignal(QStringLiteral("clicked(bool)"));
     }
@@ -146,22 +147,6 @@ public:
         QAccessible::State s = QAccessibleWidget::state();
         s.pressed = button()->isDown();
         return s;
-    }
-
-    QStringList actionNames() const override
-    {
-        QStringList names = QAccessibleWidget::actionNames();
-        if (widget()->isEnabled())
-            names.prepend(pressAction());
-        return names;
-    }
-
-    void doAction(const QString &actionName) override
-    {
-        if (actionName == pressAction() && widget()->isEnabled())
-            QMetaObject::invokeMethod(button(), &QAbstractButton::click, Qt::QueuedConnection);
-        else
-            QAccessibleWidget::doAction(actionName);
     }
 
     QStringList keyBindingsForAction(const QString &actionName) const override

@@ -1,11 +1,15 @@
 // What the word processor's dialog forms share: unit conversions between the document's
-// layout pixels and the units the forms show, and the way a dialog component runs its form.
+// layout pixels and the units the forms show, the way a dialog component runs its form and
+// the undo steps of its changes.
 #pragma once
 
 #include "WPCustomAttrDlg.h"
+#include "WPDocument.h"
 #include "WPParagraphPropDlg.h"
 #include "WPTypes.h"
 
+#include <QAbstractUndoItem>
+#include <QPointer>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QWidget>
@@ -61,6 +65,33 @@ public:
 private:
     TWPCustomRtfEdit *m_editor;
     QTextCursor m_cursor;
+};
+
+// The undo step of a dialog that changes one part of the editor's document (its information,
+// its styles): undoing puts the part as it was before back, redoing the changed one. Nothing
+// happens once the editor is gone.
+template <class Value, Value &(wp::WPDocument::*Part)()>
+class DocumentPartUndo : public QAbstractUndoItem
+{
+public:
+    DocumentPartUndo(TWPCustomRtfEdit *editor, const Value &before, const Value &after)
+        : m_editor(editor), m_before(before), m_after(after)
+    {
+    }
+    void undo() override
+    {
+        if (m_editor)
+            (m_editor->RTFData()->*Part)() = m_before;
+    }
+    void redo() override
+    {
+        if (m_editor)
+            (m_editor->RTFData()->*Part)() = m_after;
+    }
+
+private:
+    QPointer<TWPCustomRtfEdit> m_editor;
+    Value m_before, m_after;
 };
 
 // Runs a paragraph form (setFormat, format, the signal changed) on the editor's current

@@ -1,37 +1,16 @@
 #include "WPDocProperties.h"
 
+#include "WPDialogSupport.h"
 #include "WPRichText.h"
 #include "ui_WPDocProperties.h"
 
-#include <QAbstractUndoItem>
 #include <QRegularExpression>
 #include <QTextBlock>
 
 namespace {
 
 // Undoing a change of the document information puts the one before it back.
-class InfoUndo : public QAbstractUndoItem
-{
-public:
-    InfoUndo(TWPCustomRtfEdit *editor, const wp::WPDocumentInfo &before, const wp::WPDocumentInfo &after)
-        : m_editor(editor), m_before(before), m_after(after)
-    {
-    }
-    void undo() override
-    {
-        if (m_editor)
-            m_editor->RTFData()->info() = m_before;
-    }
-    void redo() override
-    {
-        if (m_editor)
-            m_editor->RTFData()->info() = m_after;
-    }
-
-private:
-    QPointer<TWPCustomRtfEdit> m_editor;
-    wp::WPDocumentInfo m_before, m_after;
-};
+using InfoUndo = WPDialog::DocumentPartUndo<wp::WPDocumentInfo, &wp::WPDocument::info>;
 
 } // namespace
 

@@ -4,7 +4,6 @@
 #include "WPRichText.h"
 #include "ui_WPOneStyleDlg.h"
 
-#include <QAbstractUndoItem>
 #include <QMessageBox>
 #include <QTextBlock>
 
@@ -12,28 +11,8 @@ using namespace WPDialog;
 
 namespace {
 
-class StyleUndo : public QAbstractUndoItem
-{
-public:
-    StyleUndo(TWPCustomRtfEdit *editor, const QList<wp::WPStyle> &before, const QList<wp::WPStyle> &after)
-        : m_editor(editor), m_before(before), m_after(after)
-    {
-    }
-    void undo() override
-    {
-        if (m_editor)
-            m_editor->RTFData()->styles() = m_before;
-    }
-    void redo() override
-    {
-        if (m_editor)
-            m_editor->RTFData()->styles() = m_after;
-    }
-
-private:
-    QPointer<TWPCustomRtfEdit> m_editor;
-    QList<wp::WPStyle> m_before, m_after;
-};
+// Undoing a change of the styles puts the ones before it back.
+using StyleUndo = DocumentPartUndo<QList<wp::WPStyle>, &wp::WPDocument::styles>;
 
 bool sameStyles(const QList<wp::WPStyle> &a, const QList<wp::WPStyle> &b)
 {

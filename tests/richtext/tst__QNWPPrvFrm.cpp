@@ -1,6 +1,7 @@
 #include "../platform/wp/WPPreviewDocuments.h"
 
 #include "_QNWPPrvFrm.h"
+#include "PngData.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -837,12 +838,7 @@ void tst_QNWPPrvFrm::previewCopyKeepsPicturesAndFields()
     f.editor.SetWordWrap(true);
     QImage image(10, 10, QImage::Format_RGB32);
     image.fill(Qt::red);
-    QByteArray png;
-    {
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
-    }
+    const QByteArray png = pngData(image);
     wp::WPPicture picture;
     picture.kind = wp::PictureKind::Png;
     picture.data = png;

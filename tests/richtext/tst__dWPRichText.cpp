@@ -1,4 +1,5 @@
 #include "_dWPRichText.h"
+#include "PngData.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
@@ -197,12 +198,7 @@ void tst__dWPRichText::loadLaysTheTextOutOnce()
     QFETCH(bool, byStream);
     QImage image(4, 4, QImage::Format_RGB32);
     image.fill(Qt::blue);
-    QByteArray png;
-    {
-        QBuffer buffer(&png);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
-    }
+    const QByteArray png = pngData(image);
     QByteArray rtf = "{\\rtf1\\ansi\\margl1200 ";
     for (int i = 0; i < 300; ++i)
         rtf += "\\pard Line " + QByteArray::number(i) + " of a text long enough for a few pages.\\par\n";

@@ -3,18 +3,16 @@
 #include "Bars.h"
 #include "DialogTextTable.h"
 #include "PlatformExceptions.h"
+#include "MessageBoxAnswer.h"
 #include "PlatformMessageBox.h"
 #include "WPParagraphBorderDlg.h"
 #include "QNDialogs.h"
 
-#include <QAbstractButton>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QDir>
-#include <QMessageBox>
-#include <QTimer>
 #include <QDialog>
 #include <QLineEdit>
 #include <QStandardPaths>
@@ -807,23 +805,13 @@ void tst__dmQNWPActions::messageBoxesAfterTheSwitch()
     QFETCH(bool, framework);
     QFETCH(QStringList, expected);
     WPDefaultActions();
-    QStringList shown;
-    QTimer::singleShot(0, [&shown] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box)
-            return;
-        QStringList buttons;
-        for (QAbstractButton *button : box->buttons())
-            buttons << button->text();
-        buttons.sort();
-        shown << box->windowTitle() << buttons;
-        box->buttons().first()->click();
+    const QStringList shown = answerMessageBox([framework] {
+        const QString question = QStringLiteral("Save the changes?");
+        if (framework)
+            MessageDialog(question, mtConfirmation, mbYes | mbNo | mbCancel, 0);
+        else
+            ShowPlatformMessageDialog(question, mtConfirmation, mbYes | mbNo | mbCancel, 0, nullptr, mdtTranslated);
     });
-    const QString question = QStringLiteral("Save the changes?");
-    if (framework)
-        MessageDialog(question, mtConfirmation, mbYes | mbNo | mbCancel, 0);
-    else
-        ShowPlatformMessageDialog(question, mtConfirmation, mbYes | mbNo | mbCancel, 0, nullptr, mdtTranslated);
     QStringList sortedButtons = expected.mid(1);
     sortedButtons.sort();
     QCOMPARE(shown, QStringList{expected.first()} + sortedButtons);

@@ -6,13 +6,13 @@
 // Run: QT_QPA_PLATFORM=offscreen build/benchmarks/platform/wp/bench_WPLoad [MB]
 // With BENCH_FORCE set, the page count is asked for right after the load (the rest of the
 // layout then runs at once instead of from the event loop).
+#include "PngData.h"
 #include "WPDocument.h"
 #include "WPPageModel.h"
 #include "WPRichText.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
-#include <QBuffer>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
@@ -28,16 +28,7 @@ namespace {
 
 QByteArray pictureHex(int seed)
 {
-    QImage image(200, 150, QImage::Format_RGB32);
-    QRandomGenerator rng(seed);
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            image.setPixel(x, y, qRgb((x * seed) & 255, (y * 3) & 255, rng.bounded(256)));
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return png.toHex();
+    return pngData(seededImage(200, 150, seed)).toHex();
 }
 
 // About 10,000 paragraphs, 400 headings, 7 tables and 3 pictures in 10 MB.

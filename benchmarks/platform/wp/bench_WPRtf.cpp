@@ -1,6 +1,7 @@
 // Benchmark: load (parse and build the document) and save of a generated RTF file that
 // is mostly text, with tables and a few pictures. Prints MB/s, the ratio to
 // "unrtf --text" on the same file, and the memory the loaded document takes.
+#include "PngData.h"
 #include "WPDocument.h"
 #include "WPRtf.h"
 
@@ -8,7 +9,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
-#include <QImage>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QStandardPaths>
@@ -30,16 +30,7 @@ size_t heapInUse()
 
 QByteArray pictureHex(int seed)
 {
-    QImage image(160, 120, QImage::Format_RGB32);
-    QRandomGenerator rng(seed);
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            image.setPixel(x, y, qRgb((x * seed) & 255, (y * 3) & 255, rng.bounded(256)));
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return png.toHex();
+    return pngData(seededImage(160, 120, seed)).toHex();
 }
 
 QByteArray generate(qint64 targetBytes)

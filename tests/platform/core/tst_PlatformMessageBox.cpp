@@ -1,33 +1,19 @@
 #include "PlatformMessageBox.h"
 
 #include "DialogTextTable.h"
+#include "MessageBoxAnswer.h"
 
-#include <QAbstractButton>
-#include <QApplication>
-#include <QMessageBox>
 #include <QTest>
-#include <QTimer>
 
 namespace {
 
 // The caption and the sorted button texts of the box that `texts` shows.
 QStringList shownTexts(TMessageDialogTexts texts)
 {
-    QStringList shown;
-    QTimer::singleShot(0, [&shown] {
-        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box)
-            return;
-        QStringList buttons;
-        for (QAbstractButton *button : box->buttons())
-            buttons << button->text();
-        buttons.sort();
-        shown << box->windowTitle() << buttons;
-        box->buttons().first()->click();
+    return answerMessageBox([texts] {
+        ShowPlatformMessageDialog(QStringLiteral("Save the changes?"), mtConfirmation, mbYes | mbNo | mbCancel, 0,
+                                  nullptr, texts);
     });
-    ShowPlatformMessageDialog(QStringLiteral("Save the changes?"), mtConfirmation, mbYes | mbNo | mbCancel, 0, nullptr,
-                              texts);
-    return shown;
 }
 
 } // namespace

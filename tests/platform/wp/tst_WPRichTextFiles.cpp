@@ -2,6 +2,7 @@
 // reasons of failed loads, the errors of failed saves (an existing file stays as it was) and
 // inserting a document into another.
 #include "FileErrors.h"
+#include "PngData.h"
 #include "WPDocument.h"
 #include "WPRichText.h"
 
@@ -26,11 +27,7 @@ QByteArray pngHex(QRgb color)
 {
     QImage image(8, 6, QImage::Format_RGB32);
     image.fill(color);
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return png.toHex();
+    return pngData(image).toHex();
 }
 
 QByteArray pictureRtf(QRgb color)
