@@ -59,12 +59,13 @@ private:
     bool m_kept;
 };
 
-[[noreturn]] void raisePrintError(const TWPCustomRichText *editor)
+// A print that failed (the printer or its output file could not be opened, a page could
+// not be started) goes to the application's error handler.
+[[noreturn]] void raisePrintError()
 {
     const QPrinter *printer = WPPrint::SharedPrinter();
     const QString target = printer->outputFormat() == QPrinter::PdfFormat ? printer->outputFileName()
                                                                            : printer->printerName();
-    Q_UNUSED(editor);
     throw QnException(QStringLiteral("Printing on \"%1\" failed").arg(target));
 }
 
@@ -144,7 +145,7 @@ void TdmQNWPActions::XA_PrintExecute(QObject *)
         return;
     HiddenFieldMarkers markers(E);
     if (!WPPrint::Print(E, QLatin1String(WPPrint::DefaultPrinterName)))
-        raisePrintError(E);
+        raisePrintError();
 }
 
 void TdmQNWPActions::XA_PrintDialogExecute(QObject *)
@@ -162,7 +163,7 @@ void TdmQNWPActions::XA_PrintDialogExecute(QObject *)
         return;
     const bool range = printer->printRange() == QPrinter::PageRange;
     if (!E->pageModel()->print(printer, range ? printer->fromPage() : 0, range ? printer->toPage() : 0))
-        raisePrintError(E);
+        raisePrintError();
 }
 
 void TdmQNWPActions::XA_DiaPreviewExecute(QObject *)

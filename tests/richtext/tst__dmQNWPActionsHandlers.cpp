@@ -12,6 +12,7 @@
 #include <QAbstractButton>
 #include <QDialog>
 #include <QDir>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QPrinter>
@@ -164,6 +165,8 @@ private slots:
     void reportBands_data();
     void reportBands();
     void convertTokens();
+    void fileCommands_data();
+    void fileCommands();
 
 private:
     std::unique_ptr<OwnerWindow> m_window;
@@ -807,6 +810,64 @@ void tst__dmQNWPActionsHandlers::convertTokens()
     QCOMPARE(E->RTFData()->fields().first().name, QStringLiteral("Name"));
     QVERIFY(!E->document()->toPlainText().contains(QLatin1String("<<")));
     QVERIFY(E->Modified());
+}
+
+void tst__dmQNWPActionsHandlers::fileCommands_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("named");     // the text was loaded from or saved as a file before
+    QTest::addColumn<bool>("answer");    // the file dialog is confirmed, else cancelled
+    QTest::addColumn<int>("dialogs");
+    QTest::addColumn<QString>("text");   // the editor's text afterwards
+    QTest::addColumn<QString>("written"); // "old": the file it was named after; empty: none
+    QTest::newRow("load") << "XA_Load" << false << true << 1 << "From the file" << "";
+    QTest::newRow("load cancelled") << "XA_Load" << false << false << 1 << "In the editor" << "";
+    QTest::newRow("save, named") << "XA_Save" << true << true << 0 << "In the editor" << "old";
+    QTest::newRow("save as cancelled") << "XA_SaveAs" << true << false << 1 << "In the editor" << "";
+    QTest::newRow("save, unnamed, cancelled") << "XA_Save" << false << false << 1 << "In the editor" << "";
+}
+
+void tst__dmQNWPActionsHandlers::fileCommands()
+{
+    QFETCH(QString, name);
+    QFETCH(bool, named);
+    QFETCH(bool, answer);
+    QFETCH(int, dialogs);
+    QFETCH(QString, text);
+    QFETCH(QString, written);
+    const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'_').remove(u',');
+    const QString file = m_temp.filePath(QStringLiteral("old-%1.rtf").arg(tag));
+    const QString chosen = m_temp.filePath(QStringLiteral("new-%1.rtf").arg(tag));
+    {
+        TWPRichText source;
+        source.document()->setPlainText(QStringLiteral("From the file"));
+        QVERIFY(source.SaveToFile(file, false, QStringLiteral("RTF")));
+    }
+    E->document()->setPlainText(QStringLiteral("In the editor"));
+    if (named)
+        E->SetLastFileName(file);
+    {
+        ModalAnswers answers({[&](QWidget *w) {
+            auto *dialog = qobject_cast<QFileDialog *>(w);
+            QVERIFY(dialog);
+            if (!answer)
+                return dialog->reject();
+            dialog->selectFile(name == QLatin1String("XA_Load") ? file : chosen);
+            static_cast<QDialog *>(dialog)->accept();
+        }});
+        command(name)->Execute();
+        QTest::qWait(30);
+        QCOMPARE(answers.count(), dialogs);
+    }
+    QCOMPARE(E->document()->toPlainText().trimmed(), text);
+    auto textOf = [](const QString &path) {
+        TWPRichText check;
+        return check.LoadFromFile(path, true, QStringLiteral("RTF")) ? check.document()->toPlainText().trimmed()
+                                                                      : QString();
+    };
+    QCOMPARE(textOf(file), written == QLatin1String("old") ? QStringLiteral("In the editor")
+                                                           : QStringLiteral("From the file"));
+    QVERIFY(!QFile::exists(chosen));
 }
 
 int main(int argc, char **argv)
