@@ -473,10 +473,7 @@ void Parser::handleWord(std::string_view word, bool hasParam, int param)
 void Parser::documentWord(Kw kw, const Arg &a)
 {
     [[maybe_unused]] State &s = st();
-    [[maybe_unused]] const bool hasParam = a.hasParam;
-    [[maybe_unused]] const int param = a.param;
-    [[maybe_unused]] const int v = a.v;
-    [[maybe_unused]] const bool on = a.on;
+    [[maybe_unused]] const auto [hasParam, param, v, on] = a;
     switch (kw) {
     case Kw::k_rtf: break;
     case Kw::k_ansicpg:

@@ -140,10 +140,7 @@ void Parser::setBorder(int field, int value)
 void Parser::paragraphWord(Kw kw, const Arg &a)
 {
     [[maybe_unused]] State &s = st();
-    [[maybe_unused]] const bool hasParam = a.hasParam;
-    [[maybe_unused]] const int param = a.param;
-    [[maybe_unused]] const int v = a.v;
-    [[maybe_unused]] const bool on = a.on;
+    [[maybe_unused]] const auto [hasParam, param, v, on] = a;
     switch (kw) {
     case Kw::k_par:
         if (s.dest == Dest::Normal)
@@ -240,10 +237,7 @@ void Parser::paragraphWord(Kw kw, const Arg &a)
 void Parser::borderWord(Kw kw, const Arg &a)
 {
     [[maybe_unused]] State &s = st();
-    [[maybe_unused]] const bool hasParam = a.hasParam;
-    [[maybe_unused]] const int param = a.param;
-    [[maybe_unused]] const int v = a.v;
-    [[maybe_unused]] const bool on = a.on;
+    [[maybe_unused]] const auto [hasParam, param, v, on] = a;
     switch (kw) {
     case Kw::k_brdrs: setBorder(BorderKind, int(BorderStyle::Single)); break;
     case Kw::k_brdrth: setBorder(BorderKind, int(BorderStyle::Thick)); break;
@@ -271,10 +265,7 @@ void Parser::borderWord(Kw kw, const Arg &a)
 void Parser::characterWord(Kw kw, const Arg &a)
 {
     [[maybe_unused]] State &s = st();
-    [[maybe_unused]] const bool hasParam = a.hasParam;
-    [[maybe_unused]] const int param = a.param;
-    [[maybe_unused]] const int v = a.v;
-    [[maybe_unused]] const bool on = a.on;
+    [[maybe_unused]] const auto [hasParam, param, v, on] = a;
     switch (kw) {
     case Kw::k_plain:
         s.cf = QTextCharFormat();

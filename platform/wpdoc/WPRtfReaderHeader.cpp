@@ -131,10 +131,7 @@ void Parser::endHeaderDestination(const State &closing)
 void Parser::headerWord(Kw kw, const Arg &a)
 {
     [[maybe_unused]] State &s = st();
-    [[maybe_unused]] const bool hasParam = a.hasParam;
-    [[maybe_unused]] const int param = a.param;
-    [[maybe_unused]] const int v = a.v;
-    [[maybe_unused]] const bool on = a.on;
+    [[maybe_unused]] const auto [hasParam, param, v, on] = a;
     switch (kw) {
     case Kw::k_fonttbl: setDest(Dest::FontTable); m_fontOpen = true; break;
     case Kw::k_f:
@@ -326,10 +323,7 @@ bool Parser::listLevelWord(Kw kw, const Arg &a)
 void Parser::listWord(Kw kw, const Arg &a)
 {
     [[maybe_unused]] State &s = st();
-    [[maybe_unused]] const bool hasParam = a.hasParam;
-    [[maybe_unused]] const int param = a.param;
-    [[maybe_unused]] const int v = a.v;
-    [[maybe_unused]] const bool on = a.on;
+    [[maybe_unused]] const auto [hasParam, param, v, on] = a;
     switch (kw) {
     case Kw::k_listtable: setDest(Dest::ListTable); break;
     case Kw::k_list:

@@ -116,10 +116,7 @@ void Parser::endObjectDestination(const State &closing)
 void Parser::fieldWord(Kw kw, const Arg &a)
 {
     [[maybe_unused]] State &s = st();
-    [[maybe_unused]] const bool hasParam = a.hasParam;
-    [[maybe_unused]] const int param = a.param;
-    [[maybe_unused]] const int v = a.v;
-    [[maybe_unused]] const bool on = a.on;
+    [[maybe_unused]] const auto [hasParam, param, v, on] = a;
     switch (kw) {
     case Kw::k_field: {
         if (s.dest == Dest::FieldInst && !m_fields.isEmpty()) {
@@ -170,10 +167,7 @@ void Parser::fieldWord(Kw kw, const Arg &a)
 void Parser::pictureWord(Kw kw, const Arg &a)
 {
     [[maybe_unused]] State &s = st();
-    [[maybe_unused]] const bool hasParam = a.hasParam;
-    [[maybe_unused]] const int param = a.param;
-    [[maybe_unused]] const int v = a.v;
-    [[maybe_unused]] const bool on = a.on;
+    [[maybe_unused]] const auto [hasParam, param, v, on] = a;
     switch (kw) {
     case Kw::k_pict:
         if (s.dest != Dest::Normal && s.dest != Dest::ShapeValue) {
@@ -215,10 +209,7 @@ void Parser::pictureWord(Kw kw, const Arg &a)
 void Parser::shapeWord(Kw kw, const Arg &a)
 {
     [[maybe_unused]] State &s = st();
-    [[maybe_unused]] const bool hasParam = a.hasParam;
-    [[maybe_unused]] const int param = a.param;
-    [[maybe_unused]] const int v = a.v;
-    [[maybe_unused]] const bool on = a.on;
+    [[maybe_unused]] const auto [hasParam, param, v, on] = a;
     switch (kw) {
     case Kw::k_shp:
         if (s.dest == Dest::Normal && s.groupStart && m_lookBudget > 0) {
@@ -279,10 +270,7 @@ void Parser::shapeWord(Kw kw, const Arg &a)
 void Parser::extraWord(Kw kw, const Arg &a)
 {
     [[maybe_unused]] State &s = st();
-    [[maybe_unused]] const bool hasParam = a.hasParam;
-    [[maybe_unused]] const int param = a.param;
-    [[maybe_unused]] const int v = a.v;
-    [[maybe_unused]] const bool on = a.on;
+    [[maybe_unused]] const auto [hasParam, param, v, on] = a;
     switch (kw) {
     case Kw::k_qnxdata:
         m_extra = WPExtraDataItem();

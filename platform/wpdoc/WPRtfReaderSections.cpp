@@ -34,10 +34,7 @@ void Parser::sectionBreak()
 void Parser::sectionWord(Kw kw, const Arg &a)
 {
     [[maybe_unused]] State &s = st();
-    [[maybe_unused]] const bool hasParam = a.hasParam;
-    [[maybe_unused]] const int param = a.param;
-    [[maybe_unused]] const int v = a.v;
-    [[maybe_unused]] const bool on = a.on;
+    [[maybe_unused]] const auto [hasParam, param, v, on] = a;
     switch (kw) {
     case Kw::k_facingp: m_doc->setFacingPages(true); break;
     case Kw::k_sect: if (s.dest == Dest::Normal) sectionBreak(); break;

@@ -668,10 +668,7 @@ void Parser::finishRow(Sink &s, TableLevel &level, const RowDef &defIn)
 void Parser::rowWord(Kw kw, const Arg &a)
 {
     [[maybe_unused]] State &s = st();
-    [[maybe_unused]] const bool hasParam = a.hasParam;
-    [[maybe_unused]] const int param = a.param;
-    [[maybe_unused]] const int v = a.v;
-    [[maybe_unused]] const bool on = a.on;
+    [[maybe_unused]] const auto [hasParam, param, v, on] = a;
     switch (kw) {
     case Kw::k_clbrdrt: case Kw::k_clbrdrl: case Kw::k_clbrdrb: case Kw::k_clbrdrr:
         s.borderTarget = BorderTarget::Cell;
@@ -745,10 +742,7 @@ void Parser::rowWord(Kw kw, const Arg &a)
 void Parser::tableWord(Kw kw, const Arg &a)
 {
     [[maybe_unused]] State &s = st();
-    [[maybe_unused]] const bool hasParam = a.hasParam;
-    [[maybe_unused]] const int param = a.param;
-    [[maybe_unused]] const int v = a.v;
-    [[maybe_unused]] const bool on = a.on;
+    [[maybe_unused]] const auto [hasParam, param, v, on] = a;
     switch (kw) {
     case Kw::k_cell: cellEnd(false); break;
     case Kw::k_nestcell: cellEnd(true); break;
