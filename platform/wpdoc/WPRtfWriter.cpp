@@ -447,17 +447,8 @@ QByteArray Writer::run()
     out.append(infoGroup());
     const WPPageSetup &p = m_doc->pageSetup();
     // Only the page setup the document has: what its file gave or what was set since.
-    const WPPageSetup defaults;
-    auto setting = [&](const char *w, int value, int defaultValue, int given) {
-        if ((p.given & given) || value != defaultValue)
-            word(out, w, value);
-    };
-    setting("paperw", p.pageWidth, defaults.pageWidth, WPPageSetup::GivenPaperWidth);
-    setting("paperh", p.pageHeight, defaults.pageHeight, WPPageSetup::GivenPaperHeight);
-    setting("margl", p.marginLeft, defaults.marginLeft, WPPageSetup::GivenMarginLeft);
-    setting("margr", p.marginRight, defaults.marginRight, WPPageSetup::GivenMarginRight);
-    setting("margt", p.marginTop, defaults.marginTop, WPPageSetup::GivenMarginTop);
-    setting("margb", p.marginBottom, defaults.marginBottom, WPPageSetup::GivenMarginBottom);
+    static const char *const pageWords[6] = {"paperw", "paperh", "margl", "margr", "margt", "margb"};
+    pageSizeAndMargins(out, p, pageWords);
     if (p.gutter) word(out, "gutter", p.gutter);
     if (p.mirrorMargins) word(out, "margmirror");
     if (p.gutterAtTop) word(out, "gutterprl");

@@ -107,6 +107,9 @@ private:
         out.append('\\').append(w).append(QByteArray::number(v));
     }
     void text(QByteArray &out, QStringView s, const WPCodePage *cp);
+    // Paper size and margins, each only where the file gave it or it was set since (it differs
+    // from the default); words in the order width, height, left, right, top, bottom.
+    void pageSizeAndMargins(QByteArray &out, const WPPageSetup &p, const char *const words[6]);
     // *cp: the code page in force before the words, and after them on return.
     void charFormat(QByteArray &out, const QTextCharFormat &cf, const WPCodePage **cp);
     void blockFormat(QByteArray &out, const QTextBlockFormat &bf);

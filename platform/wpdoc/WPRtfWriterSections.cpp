@@ -3,6 +3,19 @@
 
 namespace wp::rtfwriter {
 
+void Writer::pageSizeAndMargins(QByteArray &out, const WPPageSetup &p, const char *const words[6])
+{
+    const WPPageSetup defaults;
+    const int values[6] = {p.pageWidth, p.pageHeight, p.marginLeft, p.marginRight, p.marginTop, p.marginBottom};
+    const int defaultValues[6] = {defaults.pageWidth, defaults.pageHeight, defaults.marginLeft,
+                                  defaults.marginRight, defaults.marginTop, defaults.marginBottom};
+    const int given[6] = {WPPageSetup::GivenPaperWidth, WPPageSetup::GivenPaperHeight, WPPageSetup::GivenMarginLeft,
+                          WPPageSetup::GivenMarginRight, WPPageSetup::GivenMarginTop, WPPageSetup::GivenMarginBottom};
+    for (int i = 0; i < 6; ++i)
+        if ((p.given & given[i]) || values[i] != defaultValues[i])
+            word(out, words[i], values[i]);
+}
+
 void Writer::section(QByteArray &out, const WPSection &sec)
 {
     out.append("\\sectd");
@@ -14,19 +27,13 @@ void Writer::section(QByteArray &out, const WPSection &sec)
     case SectionBreak::NewPage: break;
     }
     const WPPageSetup &p = sec.page;
+    static const char *const pageWords[6] = {"pgwsxn", "pghsxn", "marglsxn", "margrsxn", "margtsxn", "margbsxn"};
+    pageSizeAndMargins(out, p, pageWords);
     const WPPageSetup defaults;
-    auto setting = [&](const char *w, int value, int defaultValue, int given) {
-        if ((p.given & given) || value != defaultValue)
-            word(out, w, value);
-    };
-    setting("pgwsxn", p.pageWidth, defaults.pageWidth, WPPageSetup::GivenPaperWidth);
-    setting("pghsxn", p.pageHeight, defaults.pageHeight, WPPageSetup::GivenPaperHeight);
-    setting("marglsxn", p.marginLeft, defaults.marginLeft, WPPageSetup::GivenMarginLeft);
-    setting("margrsxn", p.marginRight, defaults.marginRight, WPPageSetup::GivenMarginRight);
-    setting("margtsxn", p.marginTop, defaults.marginTop, WPPageSetup::GivenMarginTop);
-    setting("margbsxn", p.marginBottom, defaults.marginBottom, WPPageSetup::GivenMarginBottom);
-    setting("headery", p.headerY, defaults.headerY, WPPageSetup::GivenHeaderY);
-    setting("footery", p.footerY, defaults.footerY, WPPageSetup::GivenFooterY);
+    if ((p.given & WPPageSetup::GivenHeaderY) || p.headerY != defaults.headerY)
+        word(out, "headery", p.headerY);
+    if ((p.given & WPPageSetup::GivenFooterY) || p.footerY != defaults.footerY)
+        word(out, "footery", p.footerY);
     if (p.gutter) word(out, "guttersxn", p.gutter);
     if (p.mirrorMargins != m_doc->pageSetup().mirrorMargins)
         word(out, "margmirsxn", p.mirrorMargins ? 1 : 0);
