@@ -1,5 +1,7 @@
 #include "BarItems.h"
 
+#include "BarEditorAction.h"
+
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
@@ -134,19 +136,6 @@ void TBarStatic::UpdateAction()
 // ---------------------------------------------------------------------------
 // TBarColorCombo
 
-class TBarColorCombo::EditorAction : public QWidgetAction
-{
-public:
-    explicit EditorAction(TBarColorCombo *combo) : QWidgetAction(combo), FCombo(combo) {}
-    QList<QWidget *> Widgets() const { return createdWidgets(); }
-
-protected:
-    QWidget *createWidget(QWidget *parent) override { return FCombo->CreateEditor(parent); }
-
-private:
-    TBarColorCombo *FCombo;
-};
-
 namespace {
 
 QIcon ColorSwatch(const QColor &color)
@@ -166,7 +155,7 @@ QIcon ColorSwatch(const QColor &color)
 
 TBarColorCombo::TBarColorCombo(TBarManager *manager, const QString &name) : TBarItem(manager, name)
 {
-    SetAction(new EditorAction(this));
+    SetAction(new TBarEditorAction(this, [this](QWidget *parent) { return CreateEditor(parent); }));
     UpdateAction();
 }
 
@@ -200,12 +189,7 @@ QWidget *TBarColorCombo::CreateEditor(QWidget *parent)
 
 QList<QComboBox *> TBarColorCombo::Editors() const
 {
-    QList<QComboBox *> result;
-    const auto widgets = static_cast<EditorAction *>(Action())->Widgets();
-    for (QWidget *widget : widgets)
-        if (auto *box = qobject_cast<QComboBox *>(widget))
-            result.append(box);
-    return result;
+    return static_cast<TBarEditorAction *>(Action())->Combos();
 }
 
 void TBarColorCombo::SyncEditors()

@@ -89,7 +89,6 @@ protected:
     void UpdateAction() override;
 
 private:
-    class EditorAction;
     QWidget *CreateEditor(QWidget *parent);
     void SyncEditors();
 

@@ -1,5 +1,6 @@
 #include "Bars.h"
 
+#include "BarEditorAction.h"
 #include "ImageList.h"
 
 #include <QAction>
@@ -199,22 +200,9 @@ void TBarButton::Click()
 // TBarCombo
 
 // Creates one combo box per place the item is shown in.
-class TBarCombo::EditorAction : public QWidgetAction
-{
-public:
-    explicit EditorAction(TBarCombo *combo) : QWidgetAction(combo), FCombo(combo) {}
-    QList<QWidget *> Widgets() const { return createdWidgets(); }
-
-protected:
-    QWidget *createWidget(QWidget *parent) override { return FCombo->CreateEditor(parent); }
-
-private:
-    TBarCombo *FCombo;
-};
-
 TBarCombo::TBarCombo(TBarManager *manager, const QString &name) : TBarItem(manager, name)
 {
-    SetAction(new EditorAction(this));
+    SetAction(new TBarEditorAction(this, [this](QWidget *parent) { return CreateEditor(parent); }));
     UpdateAction();
 }
 
@@ -256,12 +244,7 @@ bool TBarCombo::eventFilter(QObject *watched, QEvent *event)
 
 QList<QComboBox *> TBarCombo::Editors() const
 {
-    QList<QComboBox *> result;
-    const auto widgets = static_cast<EditorAction *>(Action())->Widgets();
-    for (QWidget *widget : widgets)
-        if (auto *box = qobject_cast<QComboBox *>(widget))
-            result.append(box);
-    return result;
+    return static_cast<TBarEditorAction *>(Action())->Combos();
 }
 
 void TBarCombo::SyncEditors()

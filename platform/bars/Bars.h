@@ -206,7 +206,6 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    class EditorAction;
     QWidget *CreateEditor(QWidget *parent);
     void SyncEditors();
 
