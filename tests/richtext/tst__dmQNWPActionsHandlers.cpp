@@ -852,8 +852,16 @@ void tst__dmQNWPActionsHandlers::fileCommands()
             QVERIFY(dialog);
             if (!answer)
                 return dialog->reject();
-            dialog->selectFile(name == QLatin1String("XA_Load") ? file : chosen);
-            static_cast<QDialog *>(dialog)->accept();
+            const QString target = name == QLatin1String("XA_Load") ? file : chosen;
+            // The dialog's folder model fills from a thread of its own: the name is taken only
+            // once the model has the folder, so it is chosen again until it is. A dialog left
+            // open by a failed check is closed, so that the command returns.
+            const QScopeGuard close([dialog] {
+                if (dialog->isVisible())
+                    dialog->reject();
+            });
+            QTRY_VERIFY_WITH_TIMEOUT((dialog->selectFile(target), dialog->selectedFiles().value(0) == target), 10000);
+            static_cast<QDialog *>(dialog)->done(QDialog::Accepted);
         }});
         command(name)->Execute();
         QTest::qWait(30);
