@@ -430,6 +430,7 @@ void TBar::SetMenuBarStyle(bool value)
         return;
     FMenuBarStyle = value;
     FToolBar->clear();
+    FBuilt.clear();
     if (value) {
         FMenuBar = new QMenuBar(FToolBar);
         FMenuBar->setObjectName(objectName());
@@ -468,40 +469,45 @@ void TBar::Rebuild()
 {
     if (!FToolBar)
         return;
-    if (FMenuBar) {
-        FMenuBar->clear();
-        FEmpty = true;
-        for (const TBarItemLink &link : std::as_const(FLinks)) {
-            if (!link.Item || !link.Item->IsShown())
-                continue;
-            if (link.BeginGroup && !FEmpty)
-                FMenuBar->addSeparator();
-            FMenuBar->addAction(link.Item->Action());
-            FEmpty = false;
-        }
-        FToolBar->setVisible(IsShown());
-        return;
-    }
-    QList<QAction *> separators;
-    const auto actions = FToolBar->actions();
-    for (QAction *action : actions)
-        if (action->isSeparator() && action->parent() == FToolBar)
-            separators.append(action);
-    FToolBar->clear();
-    qDeleteAll(separators);
-    if (FManager)
-        FToolBar->setIconSize(FManager->ImageSize());
-    bool anyShown = false;
+    QList<BuiltEntry> plan;
     for (const TBarItemLink &link : std::as_const(FLinks)) {
         if (!link.Item || !link.Item->IsShown())
             continue;
         // A group's separator only follows a shown item.
-        if (link.BeginGroup && anyShown)
-            FToolBar->addSeparator();
-        FToolBar->addAction(link.Item->Action());
-        anyShown = true;
+        plan.append({link.Item->Action(), link.BeginGroup && !plan.isEmpty()});
     }
-    FEmpty = !anyShown;
+    FEmpty = plan.isEmpty();
+    QWidget *host = FMenuBar ? static_cast<QWidget *>(FMenuBar.data()) : FToolBar.data();
+    qsizetype separators = 0;
+    for (const BuiltEntry &entry : std::as_const(plan))
+        separators += entry.Separator ? 1 : 0;
+    // A menu-style bar's tool bar holds the menu bar's widget action besides.
+    const bool unchanged = plan == FBuilt && host->actions().size() == plan.size() + separators;
+    if (!unchanged) {
+        if (FMenuBar) {
+            FMenuBar->clear();
+        } else {
+            QList<QAction *> ownSeparators;
+            const auto actions = FToolBar->actions();
+            for (QAction *action : actions)
+                if (action->isSeparator() && action->parent() == FToolBar)
+                    ownSeparators.append(action);
+            FToolBar->clear();
+            qDeleteAll(ownSeparators);
+        }
+        for (const BuiltEntry &entry : std::as_const(plan)) {
+            if (entry.Separator) {
+                if (FMenuBar)
+                    FMenuBar->addSeparator();
+                else
+                    FToolBar->addSeparator();
+            }
+            host->addAction(entry.Action);
+        }
+        FBuilt = plan;
+    }
+    if (!FMenuBar && FManager)
+        FToolBar->setIconSize(FManager->ImageSize());
     FToolBar->setVisible(IsShown());
 }
 

@@ -294,6 +294,18 @@ private:
     QPointer<QToolBar> FToolBar;
     QPointer<QMenuBar> FMenuBar;
     QList<TBarItemLink> FLinks;
+    // What the last rebuild put on the bar: each shown item's action, with a separator before
+    // it or not. A rebuild that would put the same leaves the bar (and its editors) alone.
+    struct BuiltEntry
+    {
+        QPointer<QAction> Action;
+        bool Separator = false;
+        bool operator==(const BuiltEntry &other) const
+        {
+            return Action == other.Action && Separator == other.Separator;
+        }
+    };
+    QList<BuiltEntry> FBuilt;
     QString FCaption;
     bool FVisible = true;
     bool FIsMainMenu = false;

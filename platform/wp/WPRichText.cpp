@@ -582,13 +582,22 @@ int TWPCustomRtfEdit::CurrentPage() const
         }
         return best;
     }
-    return m_model->pageAt(mapToScene(QPoint(viewport()->width() / 2, 0)).y() + m_model->pagePitch() / 3);
+    // Among the sheets shown: while a load's layout runs on, asking the model for its page
+    // count would lay out the rest of the text at once.
+    const qreal y = mapToScene(QPoint(viewport()->width() / 2, 0)).y() + m_model->pagePitch() / 3;
+    const int shown = std::max(1, int(m_pages.size()));
+    return std::clamp(int(std::floor(y / m_model->pagePitch())), 0, shown - 1);
 }
 
 void TWPCustomRtfEdit::ShowPage(int page)
 {
     if (!m_model->isPaged() || m_pages.isEmpty())
         return;
+    // A page beyond the sheets laid out so far: the rest of the text first.
+    if (page >= m_pages.size() && m_lazyLayout) {
+        m_model->pageCount();
+        checkLazyLayout();
+    }
     page = std::clamp(page, 0, int(m_pages.size()) - 1);
     const QPointF top = m_pages[page]->pos() - QPointF(0, m_model->pageGap() / 2);
     const QPoint v = mapFromScene(top);

@@ -576,7 +576,11 @@ const QHash<QString, Behaviour> &behaviours()
                       e->ShowPage(std::min(e->PageCount() - 1, e->CurrentPage() + 1));
                   },
                   {},
-                  [](TWPCustomRtfEdit *e, const TWPToolsAction *) { return e->CurrentPage() < e->PageCount() - 1; }});
+                  // While a load's layout runs on, more pages follow; counting them would
+                  // lay out the whole text at once.
+                  [](TWPCustomRtfEdit *e, const TWPToolsAction *) {
+                      return !e->LayoutComplete() || e->CurrentPage() < e->PageCount() - 1;
+                  }});
         // Files.
         b.insert(QStringLiteral("TWPANew"), {[](TWPCustomRtfEdit *e, const TWPToolsAction *) { newText(e); }, {}, {}});
         b.insert(QStringLiteral("TWPAClose"), {[](TWPCustomRtfEdit *e, const TWPToolsAction *) { newText(e); }, {}, {}});

@@ -43,6 +43,7 @@ private slots:
     void visibilityAndGroups_data();
     void visibilityAndGroups();
     void updatesAreBatched();
+    void unchangedBarsKeepTheirEditors();
     void buttons();
     void combo();
     void comboEditorsFollowTheModel();
@@ -124,6 +125,37 @@ void tst_Bars::updatesAreBatched()
     // Outside an update each change rebuilds at once.
     manager.ItemByName("2")->SetVisible(ivAlways);
     QCOMPARE(rebuilt.count(), 2);
+}
+
+// A rebuild that puts the same items on a bar leaves it alone: its combos keep their editors
+// (and what the user typed into them).
+void tst_Bars::unchangedBarsKeepTheirEditors()
+{
+    QWidget form;
+    TBarManager manager(&form);
+    TBar *bar = manager.AddBar("bar");
+    TBar *other = manager.AddBar("other");
+    TBarCombo *combo = manager.AddCombo("combo", "Combo");
+    bar->AddItem(manager.AddButton("a", "A"));
+    bar->AddItem(combo, true);
+    other->AddItem(manager.AddButton("b", "B"));
+    QCOMPARE(combo->Editors().size(), 1);
+    QPointer<QComboBox> editor = combo->Editors().constFirst();
+    editor->setEditText("typed");
+
+    manager.ItemByName("b")->SetVisible(ivNever); // a change on the other bar
+    manager.Changed();
+    QVERIFY(editor);
+    QCOMPARE(editor->currentText(), QStringLiteral("typed"));
+    QCOMPARE(ShownActionTexts(bar), (QStringList{"A", "|", "Combo"}));
+    QVERIFY(ShownActionTexts(other).isEmpty());
+
+    // A change on the bar itself rebuilds it, separators included.
+    manager.ItemByName("a")->SetVisible(ivNever);
+    QCOMPARE(ShownActionTexts(bar), (QStringList{"Combo"}));
+    manager.ItemByName("a")->SetVisible(ivAlways);
+    QCOMPARE(ShownActionTexts(bar), (QStringList{"A", "|", "Combo"}));
+    QCOMPARE(combo->Editors().size(), 1);
 }
 
 void tst_Bars::buttons()

@@ -5,6 +5,7 @@
 #include "PngData.h"
 #include "WPDocument.h"
 #include "WPRichText.h"
+#include "WPStdActions.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
@@ -83,6 +84,7 @@ class tst_WPRichTextFiles : public QObject
 
 private slots:
     void oneLayoutPerLoad();
+    void pageQuestionsWaitForTheLayout();
     void pageSetupLivesInTheDocument();
     void loadFailureReasons_data();
     void loadFailureReasons();
@@ -119,6 +121,43 @@ void tst_WPRichTextFiles::oneLayoutPerLoad()
     edit.ReformatAll(false, false);
     edit.PageCount();
     QCOMPARE(counter.count, 2);
+}
+
+// What the rulers and the page actions ask while a load's layout runs on (the current page,
+// whether a next page follows) leaves the rest of the text for later.
+void tst_WPRichTextFiles::pageQuestionsWaitForTheLayout()
+{
+    QByteArray rtf = "{\\rtf1\\ansi\\paperw11906\\paperh16838 ";
+    for (int i = 0; i < 2000; ++i)
+        rtf += "\\pard Paragraph " + QByteArray::number(i) + " with some words to fill a line or two of the page.\\par\n";
+    rtf += "}";
+    TWPRichText edit;
+    edit.resize(800, 600);
+    edit.SetLayoutMode(TWPLayoutMode::wplayPageGap);
+    QBuffer buffer(&rtf);
+    buffer.open(QIODevice::ReadOnly);
+    QVERIFY(edit.LoadFromStream(&buffer, QStringLiteral("RTF"), true));
+    QVERIFY(!edit.LayoutComplete());
+    QCOMPARE(edit.CurrentPage(), 0);
+    edit.RulerPaperRect();
+    // The next-page action's state, asked of this editor.
+    struct NextPage : TWPToolsAction
+    {
+        NextPage() : TWPToolsAction("TWPANextPage") { }
+        using TWPToolsAction::UpdateFor;
+    };
+    NextPage nextPage;
+    NextPage *next = &nextPage;
+    next->UpdateFor(&edit);
+    QVERIFY(next->isEnabled());
+    QVERIFY(!edit.LayoutComplete());
+    // Asked for the count, the layout completes; on the last page there is no next one.
+    QVERIFY(edit.PageCount() > 20);
+    QVERIFY(edit.LayoutComplete());
+    edit.ShowPage(edit.PageCount() - 1);
+    QCOMPARE(edit.CurrentPage(), edit.PageCount() - 1);
+    next->UpdateFor(&edit);
+    QVERIFY(!next->isEnabled());
 }
 
 void tst_WPRichTextFiles::pageSetupLivesInTheDocument()
