@@ -1,5 +1,7 @@
 #include "_HVNLang.h"
 
+#include <QSet>
+
 namespace {
 
 const char *const excludedNames =
@@ -25,15 +27,19 @@ THVNLang::THVNLang(QObject *AOwner) : qn::TranslationComponent(AOwner)
 
 QStringList THVNLang::ExcludedPropertyNames()
 {
-    return QString::fromLatin1(excludedNames).split(u'\n');
+    static const QStringList names = QString::fromLatin1(excludedNames).split(u'\n');
+    return names;
 }
 
 void THVNLang::AddMissingNames()
 {
     QStringList &list = ExcludedPropertiesList();
+    QSet<QString> present(list.cbegin(), list.cend());
     for (const QString &name : ExcludedPropertyNames()) {
-        if (!list.contains(name))
+        if (!present.contains(name)) {
             list.append(name);
+            present.insert(name);
+        }
     }
 }
 

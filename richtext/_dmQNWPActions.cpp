@@ -110,6 +110,64 @@ QString text(const char *utf8)
     return QString::fromUtf8(utf8);
 }
 
+// What the module's translation component holds, the same for every module: made once.
+struct TranslationTables
+{
+    QStringList doNotTranslate;
+    QMap<QString, QStringList> properties;
+    QMap<QString, QStringList> dialogTexts;
+};
+
+const TranslationTables &translationTables()
+{
+    static const TranslationTables tables = [] {
+        TranslationTables t;
+        // Never translated: the spell checker's paths and tables, the styles, and the standard
+        // actions whose texts come from the word processor's language tables.
+        QStringList &doNotTranslate = t.doNotTranslate;
+        doNotTranslate = {
+            QStringLiteral("WPSpellController1.INIFilePath"),
+            QStringLiteral("WPSpellController1.RegistryPath"),
+            QStringLiteral("WPSpellController1.InitialDirectory"),
+            QStringLiteral("WPSpellController1.CurrentLanguageName"),
+            QStringLiteral("WPSpellController1.SoundexScanTable"),
+            QStringLiteral("WPStyleCollection1.Styles"),
+        };
+        for (const QString &name : TWPToolsAction::StandardActionNames())
+            if (name != QLatin1String("WPADeleteText1"))
+                doNotTranslate.append(name);
+        doNotTranslate << QStringLiteral("WPAFonts") << QStringLiteral("WPAFontSizeManual")
+                       << QStringLiteral("WPAParAlignment") << QStringLiteral("WPAStyleNames");
+
+        for (const CommandInfo &info : kCommands) {
+            const QString name = QString::fromLatin1(info.name);
+            t.properties.insert(name + QStringLiteral(".Caption"),
+                                {text(info.caption), text(info.deCaption), {}, {}});
+            if (*info.hint)
+                t.properties.insert(name + QStringLiteral(".Hint"),
+                                    {text(info.hint), text(info.deHint), {}, {}});
+        }
+        for (const EditActionInfo &info : kEditActions) {
+            const QString name = QString::fromLatin1(info.name);
+            t.properties.insert(name + QStringLiteral(".Caption"),
+                                {text(info.caption), text(info.deCaption), {}, {}});
+            if (*info.hint)
+                t.properties.insert(name + QStringLiteral(".Hint"), {text(info.hint), {}, {}, {}});
+        }
+        t.properties.insert(
+            QStringLiteral("WPADeleteText1.Caption"),
+            {QStringLiteral("Delete Text"), QStringLiteral("Text löschen"), {}, {}});
+        t.properties.insert(
+            QStringLiteral("WPADeleteText1.Hint"),
+            {QStringLiteral("Delete Text"), QStringLiteral("Text löschen"), {}, {}});
+        for (const DialogTextInfo &info : kDialogTexts)
+            t.dialogTexts.insert(QString::fromLatin1(info.key),
+                                 {text(info.english), text(info.german), {}, {}});
+        return t;
+    }();
+    return tables;
+}
+
 } // namespace
 
 TdmQNWPActions::TdmQNWPActions(QObject *AOwner) : QObject(AOwner)
@@ -282,38 +340,10 @@ void TdmQNWPActions::createTranslations()
     siLang->SetLangDelim(1);
     siLang->SetStringsTypes({QStringLiteral("TIB_STRINGLIST"), QStringLiteral("TSTRINGLIST")});
 
-    // Never translated: the spell checker's paths and tables, the styles, and the standard
-    // actions whose texts come from the word processor's language tables.
-    QStringList doNotTranslate = {
-        QStringLiteral("WPSpellController1.INIFilePath"),        QStringLiteral("WPSpellController1.RegistryPath"),
-        QStringLiteral("WPSpellController1.InitialDirectory"),   QStringLiteral("WPSpellController1.CurrentLanguageName"),
-        QStringLiteral("WPSpellController1.SoundexScanTable"),   QStringLiteral("WPStyleCollection1.Styles"),
-    };
-    for (const QString &name : TWPToolsAction::StandardActionNames())
-        if (name != QLatin1String("WPADeleteText1"))
-            doNotTranslate.append(name);
-    doNotTranslate << QStringLiteral("WPAFonts") << QStringLiteral("WPAFontSizeManual")
-                   << QStringLiteral("WPAParAlignment") << QStringLiteral("WPAStyleNames");
-    siLang->SetDoNotTranslate(doNotTranslate);
-
-    for (const CommandInfo &info : kCommands) {
-        const QString name = QString::fromLatin1(info.name);
-        siLang->SetPropertyTexts(name + QStringLiteral(".Caption"), {text(info.caption), text(info.deCaption), {}, {}});
-        if (*info.hint)
-            siLang->SetPropertyTexts(name + QStringLiteral(".Hint"), {text(info.hint), text(info.deHint), {}, {}});
-    }
-    for (const EditActionInfo &info : kEditActions) {
-        const QString name = QString::fromLatin1(info.name);
-        siLang->SetPropertyTexts(name + QStringLiteral(".Caption"), {text(info.caption), text(info.deCaption), {}, {}});
-        if (*info.hint)
-            siLang->SetPropertyTexts(name + QStringLiteral(".Hint"), {text(info.hint), {}, {}, {}});
-    }
-    siLang->SetPropertyTexts(QStringLiteral("WPADeleteText1.Caption"),
-                             {QStringLiteral("Delete Text"), QStringLiteral("Text löschen"), {}, {}});
-    siLang->SetPropertyTexts(QStringLiteral("WPADeleteText1.Hint"),
-                             {QStringLiteral("Delete Text"), QStringLiteral("Text löschen"), {}, {}});
-    for (const DialogTextInfo &info : kDialogTexts)
-        siLang->SetDialogTexts(QString::fromLatin1(info.key), {text(info.english), text(info.german), {}, {}});
+    const TranslationTables &tables = translationTables();
+    siLang->SetDoNotTranslate(tables.doNotTranslate);
+    siLang->SetAllPropertyTexts(tables.properties);
+    siLang->SetAllDialogTexts(tables.dialogTexts);
     siLang->Loaded();
 }
 

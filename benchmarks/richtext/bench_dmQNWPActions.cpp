@@ -1,7 +1,8 @@
 // Times the command module's creation by its stages (dictionary install and load, language
 // tables, actions, dialogs), the whole module with and without dictionaries, and the first
 // registered editor window, each against making and showing a bare QTextEdit window.
-// Each figure is the best of several runs, in milliseconds.
+// Each figure is the best of several runs, in milliseconds; the first read of the language
+// tables is a single run, as in the program.
 //
 //   QT_QPA_PLATFORM=offscreen bench_dmQNWPActions
 
@@ -20,12 +21,15 @@
 
 namespace {
 
-constexpr int Runs = 5;
+constexpr int Runs = 25;
+constexpr int SlowRuns = 3;
 
-double bestOf(const std::function<void()> &run)
+// Sub-millisecond stages take many runs to see through the machine's noise; the dictionary
+// stages take a few hundred milliseconds each and need fewer.
+double bestOf(const std::function<void()> &run, int runs = Runs)
 {
     double best = 1e300;
-    for (int i = 0; i < Runs; ++i) {
+    for (int i = 0; i < runs; ++i) {
         QElapsedTimer timer;
         timer.start();
         run();
@@ -79,25 +83,42 @@ int main(int argc, char **argv)
     });
     std::printf("%-46s %9.2f ms\n", "bare QTextEdit window (made and shown)", bare);
 
+    // The language tables are read from the program's resources once per process; later
+    // loads take what was read then (the stage below).
+    {
+        QElapsedTimer timer;
+        timer.start();
+        TWPLanguageControl control;
+        control.LoadFromStream(GetRCDataStream(QStringLiteral("WPTools_DE_XML")).get());
+        control.MergeFromStream(GetRCDataStream(QStringLiteral("WPTools_DE_ADDED_XML")).get());
+        print("language tables: first read of the German tables", timer.nsecsElapsed() / 1e6, bare);
+    }
+
     // Stages, each made as the module makes it.
     if (!provideDictionaries()) {
         std::fprintf(stderr, "cannot copy the dictionaries from %s\n", QN_DICTIONARY_DIR);
         return 1;
     }
     const QStringList dictionaries = QDir(programDictionaryFolder()).entryList({QStringLiteral("*.DCT")});
-    print("dictionaries: load all", bestOf([&] {
-              TWPSpellController controller;
-              for (const QString &name : dictionaries)
-                  controller.LoadDictionary(programDictionaryFolder() + name);
-          }),
+    print("dictionaries: load all",
+          bestOf(
+              [&] {
+                  TWPSpellController controller;
+                  for (const QString &name : dictionaries)
+                      controller.LoadDictionary(programDictionaryFolder() + name);
+              },
+              SlowRuns),
           bare);
-    print("dictionaries: copying into an empty user folder", bestOf([] {
-              QDir(userDictionaryFolder()).removeRecursively();
-              TdmQNWPActions module;
-              module.WPSpellController1->SetActive(false);
-          }) - bestOf([] {
-              TdmQNWPActions module;
-          }),
+    // What a first start adds: the files copied into the user's folder.
+    print("dictionaries: copying into an empty user folder",
+          bestOf(
+              [&] {
+                  QDir(userDictionaryFolder()).removeRecursively();
+                  QDir().mkpath(userDictionaryFolder());
+                  for (const QString &name : dictionaries)
+                      QFile::copy(programDictionaryFolder() + name, userDictionaryFolder() + name);
+              },
+              SlowRuns),
           bare);
 
     // The module without dictionaries beside the program.
@@ -164,7 +185,8 @@ int main(int argc, char **argv)
     // With the dictionaries: the whole module, as the program starts a second time.
     provideDictionaries();
     { TdmQNWPActions first; }
-    print("whole module with dictionaries (second start)", bestOf([] { TdmQNWPActions m; }), bare);
+    print("whole module with dictionaries (second start)",
+          bestOf([] { TdmQNWPActions m; }, SlowRuns), bare);
     QDir(programDictionaryFolder()).removeRecursively();
     QDir(userDictionaryFolder()).removeRecursively();
     return 0;

@@ -124,7 +124,7 @@ void TAction::refreshImage()
     qn::ImageList *images = m_list ? m_list->Images() : nullptr;
     if (images && m_imageIndex >= 0 && m_imageIndex < images->count())
         setIcon(images->lazyIcon(m_imageIndex));
-    else
+    else if (!icon().isNull()) // bound items hear of a change only when there is one
         setIcon(QIcon());
 }
 
@@ -184,9 +184,22 @@ void TActionList::SetImages(qn::ImageList *images)
 
 TAction *TActionList::FindAction(const QString &name) const
 {
-    for (TAction *action : m_actions)
-        if (action->objectName() == name)
+    if (m_byNameStale) {
+        m_byName.clear();
+        m_byName.reserve(m_actions.size());
+        // The first of equal names wins, as in the walk below.
+        for (auto it = m_actions.crbegin(); it != m_actions.crend(); ++it)
+            m_byName.insert((*it)->objectName(), *it);
+        m_byNameStale = false;
+    }
+    if (TAction *action = m_byName.value(name); action && action->objectName() == name)
+        return action;
+    for (TAction *action : m_actions) {
+        if (action->objectName() == name) {
+            m_byNameStale = true; // renamed since the index was made
             return action;
+        }
+    }
     return nullptr;
 }
 
@@ -212,8 +225,10 @@ void TActionList::UpdateAllLists()
 
 void TActionList::addAction(TAction *action)
 {
-    if (!m_actions.contains(action))
+    if (!m_actions.contains(action)) {
         m_actions.append(action);
+        m_byNameStale = true;
+    }
     action->m_list = this;
     action->refreshImage();
 }
@@ -221,6 +236,7 @@ void TActionList::addAction(TAction *action)
 void TActionList::removeAction(TAction *action)
 {
     m_actions.removeAll(action);
+    m_byNameStale = true;
 }
 
 void TActionList::imagesChanged()

@@ -59,8 +59,12 @@ public:
     void SetPropertyTexts(const QString &path, const QStringList &texts);
     QStringList PropertyTexts(const QString &path) const { return m_properties.value(path); }
     QStringList TranslatedProperties() const { return m_properties.keys(); }
+    // All property texts at once, keyed by "component.property" (replacing any set before).
+    void SetAllPropertyTexts(const QMap<QString, QStringList> &table) { m_properties = table; }
     // The message-dialog captions and button texts, keyed by their English text.
     void SetDialogTexts(const QString &english, const QStringList &texts);
+    // All message-dialog texts at once (replacing any set before).
+    void SetAllDialogTexts(const QMap<QString, QStringList> &table) { m_dialogTexts = table; }
     QString DialogText(const QString &english) const;
 
     // Reading the component from a form is about to start, and has ended.

@@ -4,11 +4,11 @@
 
 #include <QAbstractButton>
 #include <QDialogButtonBox>
-#include <QPushButton>
+#include <QFile>
 #include <QGroupBox>
 #include <QIODevice>
 #include <QLabel>
-#include <QRegularExpression>
+#include <QPushButton>
 #include <QWidget>
 #include <QXmlStreamReader>
 
@@ -43,6 +43,31 @@ bool TWPLanguageControl::read(QIODevice *stream, QHash<QString, QString> &string
 {
     if (!stream || !stream->isReadable())
         return false;
+    // A table among the program's own resources cannot change while it runs: it is read once,
+    // and later loads take the strings read then.
+    const auto *file = qobject_cast<const QFile *>(stream);
+    if (file && file->fileName().startsWith(u':') && stream->pos() == 0) {
+        static QHash<QString, QHash<QString, QString>> resourceTables;
+        const auto cached = resourceTables.constFind(file->fileName());
+        if (cached != resourceTables.cend()) {
+            if (strings.isEmpty())
+                strings = *cached;
+            else
+                strings.insert(*cached);
+            return true;
+        }
+        QHash<QString, QString> table;
+        if (!readXml(stream, table))
+            return false;
+        resourceTables.insert(file->fileName(), table);
+        strings.insert(table);
+        return true;
+    }
+    return readXml(stream, strings);
+}
+
+bool TWPLanguageControl::readXml(QIODevice *stream, QHash<QString, QString> &strings)
+{
     QXmlStreamReader xml(stream);
     QStringList path;
     QString text;
@@ -164,11 +189,15 @@ void WPReloadActionStrings()
     IWPLocalizationInterface *localization = WPGlobalLocalization();
     if (!localization)
         return;
-    static const QRegularExpression trailingDigits(QStringLiteral("\\d+$"));
     for (TWPToolsAction *action : TWPToolsAction::AllActions()) {
         if (action->UseOwnCaption())
             continue;
-        const QString key = kActionPrefix + action->Name().remove(trailingDigits);
+        // The name without its number: "WPABold1" reads "WPAction/WPABold".
+        const QString name = action->Name();
+        qsizetype end = name.size();
+        while (end > 0 && name.at(end - 1).isDigit())
+            --end;
+        const QString key = kActionPrefix + name.left(end);
         QString text;
         if (localization->GetString(key + QStringLiteral("/C"), text))
             action->SetCaption(text);

@@ -53,6 +53,7 @@ public:
 
 private:
     static bool read(QIODevice *stream, QHash<QString, QString> &strings);
+    static bool readXml(QIODevice *stream, QHash<QString, QString> &strings);
 
     QString m_globalLanguage;
     QHash<QString, QString> m_strings;

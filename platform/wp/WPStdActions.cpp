@@ -644,9 +644,15 @@ void TWPToolsAction::UpdateFor(TWPCustomRtfEdit *editor)
 
 TWPToolsAction *TWPToolsAction::Create(const QString &name, TActionList *list)
 {
-    for (const StdActionInfo &info : kStdActions) {
-        if (name != QLatin1String(info.name))
-            continue;
+    static const QHash<QString, const StdActionInfo *> byName = [] {
+        QHash<QString, const StdActionInfo *> table;
+        for (const StdActionInfo &info : kStdActions)
+            if (!table.contains(QString::fromLatin1(info.name)))
+                table.insert(QString::fromLatin1(info.name), &info);
+        return table;
+    }();
+    if (const StdActionInfo *found = byName.value(name)) {
+        const StdActionInfo &info = *found;
         auto *action = new TWPToolsAction(info.className, list);
         action->SetName(name);
         action->SetCategory(QString::fromLatin1(info.category));

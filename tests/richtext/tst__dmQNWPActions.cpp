@@ -152,6 +152,7 @@ private slots:
     void dictionaryIndexIgnoresLetterCase();
     void setLanguage_data();
     void setLanguage();
+    void resourceTablesAreReadOnce();
     void settingTheSameLanguageReloadsNothing();
     void dialogFormsSpeakGerman();
     void messageBoxesAfterTheSwitch_data();
@@ -765,6 +766,26 @@ void tst__dmQNWPActions::setLanguage()
     // The module's own texts stay with the translation data.
     QCOMPARE(module->WPADeleteText1->Caption(), language == QLatin1String("DE") ? QStringLiteral("Text löschen")
                                                                                  : QStringLiteral("Delete Text"));
+}
+
+// The program's language tables are read once; what a control merged into a table it loaded
+// stays with that control.
+void tst__dmQNWPActions::resourceTablesAreReadOnce()
+{
+    TWPLanguageControl control;
+    QVERIFY(control.LoadFromStream(GetRCDataStream(QStringLiteral("WPTools_DE_XML")).get()));
+    const int table = control.Count();
+    QVERIFY(control.MergeFromStream(GetRCDataStream(QStringLiteral("WPTools_DE_ADDED_XML")).get()));
+    QVERIFY(control.Count() > table);
+    QVERIFY(control.LoadFromStream(GetRCDataStream(QStringLiteral("WPTools_DE_XML")).get()));
+    QCOMPARE(control.Count(), table);
+    QString text;
+    QVERIFY(!control.GetString(QStringLiteral("WPString/wpInsertBookmark"), text));
+    TWPLanguageControl other;
+    QVERIFY(other.MergeFromStream(GetRCDataStream(QStringLiteral("WPTools_DE_ADDED_XML")).get()));
+    QVERIFY(other.GetString(QStringLiteral("WPString/wpInsertBookmark"), text));
+    QCOMPARE(text, QStringLiteral("Lesezeichen einfügen"));
+    QVERIFY(!other.GetString(QStringLiteral("WPString/INCH"), text));
 }
 
 void tst__dmQNWPActions::settingTheSameLanguageReloadsNothing()

@@ -31,6 +31,7 @@ private slots:
     void updatesRunWhenIdleAfterInput();
     void updatesRunBeforeAMenuShows();
     void freedActionsLeaveTheList();
+    void findActionFollowsRenames();
 };
 
 void tst_ActionList::boundItemsFollowTheAction()
@@ -182,6 +183,34 @@ void tst_ActionList::freedActionsLeaveTheList()
     list.UpdateActions();
     QCOMPARE(thirdUpdates, 0);
     QCOMPARE(list.ActionCount(), 1);
+}
+
+// Names are looked up through an index; renamed, freed and added actions are found as a walk
+// through the list would find them.
+void tst_ActionList::findActionFollowsRenames()
+{
+    TActionList list;
+    auto *a = new TAction(&list);
+    a->SetName(QStringLiteral("A"));
+    auto *b = new TAction(&list);
+    b->SetName(QStringLiteral("B"));
+    QCOMPARE(list.FindAction(QStringLiteral("A")), a);
+    a->SetName(QStringLiteral("C"));
+    QCOMPARE(list.FindAction(QStringLiteral("A")), nullptr);
+    QCOMPARE(list.FindAction(QStringLiteral("C")), a);
+    b->SetName(QStringLiteral("A"));
+    QCOMPARE(list.FindAction(QStringLiteral("A")), b);
+    delete b;
+    QCOMPARE(list.FindAction(QStringLiteral("A")), nullptr);
+    // Of two with one name, the first in the list.
+    auto *d = new TAction(&list);
+    d->SetName(QStringLiteral("C"));
+    QCOMPARE(list.FindAction(QStringLiteral("C")), a);
+    delete a;
+    QCOMPARE(list.FindAction(QStringLiteral("C")), d);
+    d->SetActionList(nullptr);
+    QCOMPARE(list.FindAction(QStringLiteral("C")), nullptr);
+    delete d;
 }
 
 QTEST_MAIN(tst_ActionList)

@@ -41,6 +41,8 @@ private slots:
     void switchesPropertiesAndDialogTexts();
     void excludedPropertiesAreDroppedWhenApplied();
     void doNotTranslateList();
+    void componentsAtAnyDepth();
+    void sharedTablesStayWhole();
     void unknownLanguageIsIgnored();
     void stringListsTakeTheTextLineByLine();
 };
@@ -101,6 +103,52 @@ void tst_TranslationComponent::doNotTranslateList()
     form.component->SetLanguage(QStringLiteral("DE"));
     QCOMPARE(form.action->property("Caption").toString(), QStringLiteral("Save"));
     QCOMPARE(form.action->property("UniqueIdent").toString(), QStringLiteral("{DE}"));
+}
+
+// Components are found below the owner's children as well; of two with one name, the one
+// nearer the owner takes the text.
+void tst_TranslationComponent::componentsAtAnyDepth()
+{
+    Form form;
+    auto *group = new QObject(&form.owner);
+    group->setObjectName(QStringLiteral("Group"));
+    auto *nested = new QObject(group);
+    nested->setObjectName(QStringLiteral("XA_Nested"));
+    auto *deepTwin = new QObject(group);
+    deepTwin->setObjectName(QStringLiteral("Twin"));
+    auto *twin = new QObject(&form.owner);
+    twin->setObjectName(QStringLiteral("Twin"));
+    for (QObject *object : {nested, deepTwin, twin})
+        object->setProperty("Caption", QStringLiteral("English"));
+    form.component->SetPropertyTexts(QStringLiteral("XA_Nested.Caption"),
+                                     {"English", "Verschachtelt", ""});
+    form.component->SetPropertyTexts(QStringLiteral("Twin.Caption"), {"English", "Zwilling", ""});
+    form.component->SetLanguage(QStringLiteral("DE"));
+    QCOMPARE(nested->property("Caption").toString(), QStringLiteral("Verschachtelt"));
+    QCOMPARE(twin->property("Caption").toString(), QStringLiteral("Zwilling"));
+    QCOMPARE(deepTwin->property("Caption").toString(), QStringLiteral("English"));
+}
+
+// One table handed to two components: excluding properties in one leaves the other's whole.
+void tst_TranslationComponent::sharedTablesStayWhole()
+{
+    const QMap<QString, QStringList> table = {
+        {QStringLiteral("XA_Save.Caption"), {"Save", "Speichern", ""}},
+        {QStringLiteral("XA_Save.UniqueIdent"), {"{ID}", "{DE}", ""}},
+    };
+    Form first;
+    Form second;
+    for (Form *form : {&first, &second}) {
+        form->component->BeginLoading();
+        form->component->SetAllPropertyTexts(table);
+    }
+    first.component->SetExcludedProperties({"UniqueIdent"});
+    first.component->Loaded();
+    second.component->Loaded();
+    QCOMPARE(first.component->TranslatedProperties(), QStringList{"XA_Save.Caption"});
+    QCOMPARE(second.component->TranslatedProperties(), table.keys());
+    second.component->SetLanguage(QStringLiteral("DE"));
+    QCOMPARE(second.action->property("UniqueIdent").toString(), QStringLiteral("{DE}"));
 }
 
 void tst_TranslationComponent::unknownLanguageIsIgnored()
