@@ -18,6 +18,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -185,7 +186,17 @@ int main(int argc, char **argv)
     // With the dictionaries: the whole module, as the program starts a second time.
     provideDictionaries();
     { TdmQNWPActions first; }
-    print("whole module with dictionaries (second start)",
+    // The word lists are read on threads of their own: the GUI thread has the module back
+    // before they are read; freeing the module waits for them.
+    double made = 1e300;
+    for (int i = 0; i < SlowRuns; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        auto module = std::make_unique<TdmQNWPActions>();
+        made = std::min(made, timer.nsecsElapsed() / 1e6);
+    }
+    print("whole module with dictionaries, until made", made, bare);
+    print("whole module with dictionaries, made, read, freed",
           bestOf([] { TdmQNWPActions m; }, SlowRuns), bare);
     QDir(programDictionaryFolder()).removeRecursively();
     QDir(userDictionaryFolder()).removeRecursively();

@@ -17,6 +17,7 @@
 #include <unicode/ucnv.h>
 
 #include <memory>
+#include <mutex>
 
 namespace {
 
@@ -48,7 +49,39 @@ struct Converter
     UConverter *m_cnv = nullptr;
 };
 
+// The spell library keeps tables shared by all its dictionaries, counted without a lock:
+// dictionaries are made and freed one at a time, whichever thread does it.
+std::mutex &dictionaryLifetimeMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
 } // namespace
+
+TWPSpellDictionary::~TWPSpellDictionary()
+{
+    waitUntilRead();
+    const std::lock_guard<std::mutex> lock(dictionaryLifetimeMutex());
+    m_hunspell.reset();
+}
+
+void TWPSpellDictionary::startReading(const QByteArray &affixFile, const QByteArray &wordFile)
+{
+    m_reading = std::async(std::launch::async, [this, affixFile, wordFile] {
+        const std::lock_guard<std::mutex> lock(dictionaryLifetimeMutex());
+        m_hunspell = std::make_unique<Hunspell>(affixFile.constData(), wordFile.constData());
+        m_encoding = QString::fromStdString(m_hunspell->get_dict_encoding());
+        if (m_encoding.isEmpty())
+            m_encoding = QStringLiteral("ISO8859-1");
+    });
+}
+
+void TWPSpellDictionary::waitUntilRead() const
+{
+    if (m_reading.valid())
+        m_reading.wait();
+}
 
 QString TWPSpellDictionary::LanguageName() const
 {
@@ -97,6 +130,9 @@ QString TWPSpellDictionary::decode(const std::string &bytes) const
 
 bool TWPSpellDictionary::spell(const QString &word) const
 {
+    waitUntilRead();
+    if (!m_hunspell)
+        return false;
     bool ok = false;
     const QByteArray bytes = encode(word, &ok);
     return ok && m_hunspell->spell(bytes.toStdString());
@@ -104,9 +140,12 @@ bool TWPSpellDictionary::spell(const QString &word) const
 
 QStringList TWPSpellDictionary::suggest(const QString &word) const
 {
+    waitUntilRead();
+    QStringList list;
+    if (!m_hunspell)
+        return list;
     bool ok = false;
     const QByteArray bytes = encode(word, &ok);
-    QStringList list;
     if (!ok)
         return list;
     for (const std::string &s : m_hunspell->suggest(bytes.toStdString())) {
@@ -249,10 +288,7 @@ int TWPSpellController::LoadDictionary(const QString &fileName)
     dictionary->m_fileName = path;
     dictionary->m_name = QFileInfo(path).completeBaseName();
     dictionary->m_language = WPDictionaryFile::languageOfFileName(path);
-    dictionary->m_hunspell = std::make_unique<Hunspell>(QFile::encodeName(aff).constData(), QFile::encodeName(dic).constData());
-    dictionary->m_encoding = QString::fromStdString(dictionary->m_hunspell->get_dict_encoding());
-    if (dictionary->m_encoding.isEmpty())
-        dictionary->m_encoding = QStringLiteral("ISO8859-1");
+    dictionary->startReading(QFile::encodeName(aff), QFile::encodeName(dic));
     m_dictionaries.push_back(std::move(dictionary));
     changed();
     return DictionaryCount() - 1;

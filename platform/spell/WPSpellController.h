@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <future>
 #include <memory>
 
 class Hunspell;
@@ -40,9 +41,14 @@ public:
     bool spell(const QString &word) const;
     QStringList suggest(const QString &word) const;
 
+    ~TWPSpellDictionary();
+
 private:
     friend class TWPSpellController;
     TWPSpellDictionary() = default;
+    // The word lists are read on a thread of their own; the first use waits for them.
+    void startReading(const QByteArray &affixFile, const QByteArray &wordFile);
+    void waitUntilRead() const;
     QByteArray encode(const QString &text, bool *ok) const;
     QString decode(const std::string &bytes) const;
 
@@ -51,6 +57,7 @@ private:
     int m_language = 0;
     QString m_encoding;
     std::unique_ptr<Hunspell> m_hunspell;
+    std::future<void> m_reading;
 };
 
 // The spell checker of the word processor: the loaded dictionaries, the language they check

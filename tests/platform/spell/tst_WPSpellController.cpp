@@ -30,6 +30,7 @@ private slots:
     void brokenDictionaryFiles();
     void fileWithoutTheRightToRead();
     void loadsOnceUnderTwoSpellings();
+    void wordListsAreReadInTheBackground();
     void checksInTheCurrentLanguage_data();
     void checksInTheCurrentLanguage();
     void suggestions();
@@ -169,6 +170,33 @@ void tst_WPSpellController::loadsOnceUnderTwoSpellings()
     QCOMPARE(d->Language(), 1031);
     QCOMPARE(d->LanguageName(), QStringLiteral("German"));
     QCOMPARE(c.Dictionary(1), nullptr);
+}
+
+// Loading returns before the word lists are read; the first check waits for them, and a
+// controller freed while they are read waits as well.
+void tst_WPSpellController::wordListsAreReadInTheBackground()
+{
+    const QStringList all =
+        QDir(QStringLiteral(QN_DICTIONARY_DIR)).entryList({QStringLiteral("*.DCT")});
+    QVERIFY(all.size() >= 2);
+    {
+        TWPSpellController freedAtOnce;
+        for (const QString &name : all)
+            QVERIFY(freedAtOnce.LoadDictionary(QStringLiteral(QN_DICTIONARY_DIR "/") + name) >= 0);
+    }
+    TWPSpellController c;
+    for (const QString &name : all)
+        QVERIFY(c.LoadDictionary(QStringLiteral(QN_DICTIONARY_DIR "/") + name) >= 0);
+    c.SetCurrentLanguage(1031);
+    QVERIFY(c.IsWordCorrect(QStringLiteral("Häuser")));
+    QVERIFY(!c.IsWordCorrect(QStringLiteral("Hauss")));
+    const TWPSpellDictionary *english = nullptr;
+    for (int i = 0; i < c.DictionaryCount(); ++i)
+        if (c.Dictionary(i)->Language() == 1033)
+            english = c.Dictionary(i);
+    QVERIFY(english);
+    QVERIFY(english->spell(QStringLiteral("house")));
+    QVERIFY(!english->suggest(QStringLiteral("hous")).isEmpty());
 }
 
 void tst_WPSpellController::checksInTheCurrentLanguage_data()
