@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPrinter>
 #include <QStandardPaths>
@@ -853,15 +854,18 @@ void tst__dmQNWPActionsHandlers::fileCommands()
             if (!answer)
                 return dialog->reject();
             const QString target = name == QLatin1String("XA_Load") ? file : chosen;
-            // The dialog's folder model fills from a thread of its own: the name is taken only
-            // once the model has the folder, so it is chosen again until it is. A dialog left
-            // open by a failed check is closed, so that the command returns.
+            // Typed as a whole path, as a user may: the dialog takes it without waiting for its
+            // folder model, which fills from a thread of its own. A dialog left open by a
+            // failed check is closed, so that the command returns.
             const QScopeGuard close([dialog] {
                 if (dialog->isVisible())
                     dialog->reject();
             });
-            QTRY_VERIFY_WITH_TIMEOUT((dialog->selectFile(target), dialog->selectedFiles().value(0) == target), 10000);
-            static_cast<QDialog *>(dialog)->done(QDialog::Accepted);
+            auto *edit = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+            QVERIFY(edit);
+            edit->setText(target);
+            QCOMPARE(dialog->selectedFiles().value(0), target);
+            static_cast<QDialog *>(dialog)->accept(); // the file dialog's own checks run
         }});
         command(name)->Execute();
         QTest::qWait(30);
