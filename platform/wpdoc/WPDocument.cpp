@@ -1,6 +1,7 @@
 #include "WPDocument.h"
 #include "WPDocumentIO.h"
 #include "WPFormats.h"
+#include "WPGraphicFormats.h"
 
 #include <qnbuildconfig.h>
 
@@ -122,25 +123,10 @@ QImage WPPicture::decode() const
     switch (kind) {
     case PictureKind::Png: image.loadFromData(data, "PNG"); break;
     case PictureKind::Jpeg: image.loadFromData(data, "JPEG"); break;
-    case PictureKind::Dib: {
-        // A DIB is a BMP file without its 14-byte file header.
-        if (data.size() < 40)
-            break;
-        const quint32 headerSize = qFromLittleEndian<quint32>(data.constData());
-        const quint16 bits = qFromLittleEndian<quint16>(data.constData() + 14);
-        const quint32 used = data.size() >= 36 ? qFromLittleEndian<quint32>(data.constData() + 32) : 0;
-        const quint32 palette = bits <= 8 ? (used ? used : (1u << bits)) * 4 : 0;
-        QByteArray bmp("BM");
-        char buf[4];
-        qToLittleEndian<quint32>(quint32(14 + data.size()), buf);
-        bmp.append(buf, 4);
-        bmp.append(4, '\0');
-        qToLittleEndian<quint32>(quint32(14 + headerSize + palette), buf);
-        bmp.append(buf, 4);
-        bmp.append(data);
-        image.loadFromData(bmp, "BMP");
+    case PictureKind::Dib:
+        // A DIB is a BMP file without its file header.
+        image.loadFromData(graphicFileData(*this), "BMP");
         break;
-    }
     default:
         image.loadFromData(data);
         break;
