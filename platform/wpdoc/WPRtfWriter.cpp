@@ -239,41 +239,28 @@ void Writer::block(QByteArray &out, const QTextBlock &b, int depth, const char *
         const QTextCharFormat cf = frag.charFormat();
         const QString s = frag.text();
         const int fpos = frag.position();
-        if (cf.hasProperty(CharKeptRtf)) {
-            // A group kept as the file had it, in the format of its place.
-            const QByteArray kept = cf.property(CharKeptRtf).toByteArray();
-            for (int i = 0; i < s.size(); ++i) {
-                events(out, fpos + i, false);
-                out.append('{');
-                const WPCodePage *cp = m_plain;
-                QByteArray props;
-                charFormat(props, cf, &cp);
-                out.append(props);
-                if (!props.isEmpty())
-                    out.append(' ');
-                out.append(kept);
-                out.append('}');
-            }
-            continue;
-        }
-        if (cf.isImageFormat()) {
-            for (int i = 0; i < s.size(); ++i) {
-                events(out, fpos + i, false);
-                out.append('{');
-                const WPCodePage *cp = m_plain;
-                QByteArray props;
-                charFormat(props, cf, &cp);
-                out.append(props);
-                if (!props.isEmpty())
-                    out.append(' ');
-                picture(out, cf, cp);
-                out.append('}');
-            }
-            continue;
-        }
         const WPCodePage *cp = m_plain;
         QByteArray props;
         charFormat(props, cf, &cp);
+        // A group kept as the file had it, or a picture: each character is one group, in
+        // the format of its place.
+        const bool kept = cf.hasProperty(CharKeptRtf);
+        if (kept || cf.isImageFormat()) {
+            const QByteArray keptRtf = kept ? cf.property(CharKeptRtf).toByteArray() : QByteArray();
+            for (int i = 0; i < s.size(); ++i) {
+                events(out, fpos + i, false);
+                out.append('{');
+                out.append(props);
+                if (!props.isEmpty())
+                    out.append(' ');
+                if (kept)
+                    out.append(keptRtf);
+                else
+                    picture(out, cf, cp);
+                out.append('}');
+            }
+            continue;
+        }
         int from = 0;
         while (from < s.size()) {
             events(out, fpos + from, false);
