@@ -108,6 +108,8 @@ int main(int argc, char **argv)
     const QString unrtf = QStandardPaths::findExecutable(QStringLiteral("unrtf"));
     if (!unrtf.isEmpty()) {
         QProcess proc;
+        // unrtf drops the pictures it meets into its working folder.
+        proc.setWorkingDirectory(dir.path());
         proc.setStandardOutputFile(QProcess::nullDevice());
         proc.setStandardErrorFile(QProcess::nullDevice());
         QElapsedTimer t;
