@@ -205,14 +205,12 @@ void Parser::popGroup()
     if (closing.headerOwner && closing.sink < m_sinks.size()) {
         Sink &s = m_sinks[closing.sink];
         flush(s);
-        const State keep = st();
         m_states.append(closing); // the header's last paragraph takes the header's formats
         applyBlockFormat(s);
         while (!s.tables.isEmpty())
             closeTable(s);
         m_states.removeLast();
         s.lists.clear();
-        Q_UNUSED(keep);
         s.cur.endEditBlock();
     }
 }
