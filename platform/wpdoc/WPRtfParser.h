@@ -320,6 +320,17 @@ private:
     QList<QColor> m_colors;
     int m_red = -1, m_green = -1, m_blue = -1;
     QHash<int, int> m_fontIndex; // RTF font number -> index in m_doc->fonts()
+    // What a font word sets, worked out once per font: by index in m_doc->fonts().
+    struct FontUse {
+        QStringList families;
+        const WPCodePage *page = nullptr; // nullptr: the font's text is in the file's page
+    };
+    QList<FontUse> m_fontUse;
+    const WPCodePage *fontPage(int index) const
+    {
+        const WPCodePage *page = m_fontUse.at(index).page;
+        return page ? page : m_ansi;
+    }
     int m_deff = 0;
     WPFontInfo m_font;
     int m_fontNumber = -1;

@@ -270,15 +270,8 @@ void Parser::characterWord(Kw kw, const Arg &a)
     case Kw::k_plain:
         s.cf = QTextCharFormat();
         s.cp = m_ansi;
-        {
-            auto fi = m_fontIndex.constFind(m_deff);
-            if (fi != m_fontIndex.constEnd()) {
-                const WPFontInfo &font = m_doc->fonts().at(*fi);
-                const int cp = font.charset >= 0 ? WPCodePage::forCharset(font.charset) : 0;
-                if (cp)
-                    s.cp = WPCodePage::get(cp);
-            }
-        }
+        if (auto fi = m_fontIndex.constFind(m_deff); fi != m_fontIndex.constEnd())
+            s.cp = fontPage(*fi);
         cfChanged();
         break;
     case Kw::k_b:

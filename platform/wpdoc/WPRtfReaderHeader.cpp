@@ -16,6 +16,8 @@ void Parser::commitFont()
     if (m_fontNumber >= 0 && !m_fontIndex.contains(m_fontNumber) && m_doc->fonts().size() < 65536) {
         m_fontIndex.insert(m_fontNumber, m_doc->fonts().size());
         m_doc->fonts().append(m_font);
+        const int cp = m_font.charset >= 0 ? WPCodePage::forCharset(m_font.charset) : 0;
+        m_fontUse.append({QStringList{m_font.name}, cp ? WPCodePage::get(cp) : nullptr});
     }
     m_font = WPFontInfo();
     m_fontNumber = -1;
@@ -66,13 +68,12 @@ void Parser::setFont(int number)
         return;
     }
     const WPFontInfo &font = m_doc->fonts().at(*it);
-    s.cf.setFontFamilies(QStringList{font.name});
+    s.cf.setFontFamilies(m_fontUse.at(*it).families);
     if (font.charset >= 0)
         s.cf.setProperty(CharFontCharset, font.charset);
     else
         s.cf.clearProperty(CharFontCharset);
-    const int cp = font.charset >= 0 ? WPCodePage::forCharset(font.charset) : 0;
-    s.cp = cp ? WPCodePage::get(cp) : m_ansi;
+    s.cp = fontPage(*it);
     cfChanged();
 }
 
