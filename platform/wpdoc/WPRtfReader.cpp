@@ -237,10 +237,7 @@ void Parser::handleByte(unsigned char b)
         return;
     const Dest d = st().dest;
     if (d == Dest::Picture || d == Dest::ExtraBytes) {
-        int v = -1;
-        if (b >= '0' && b <= '9') v = b - '0';
-        else if (b >= 'a' && b <= 'f') v = b - 'a' + 10;
-        else if (b >= 'A' && b <= 'F') v = b - 'A' + 10;
+        const int v = WPRtfTokenizer::hexDigit(char(b));
         if (v < 0)
             return; // white space and stray characters in hex data
         int &nibble = d == Dest::Picture ? m_pict.nibble : m_extraNibble;
