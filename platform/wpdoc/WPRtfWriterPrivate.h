@@ -21,6 +21,8 @@
 #include <QTextTable>
 
 #include <algorithm>
+#include <charconv>
+#include <utility>
 
 namespace wp::rtfwriter {
 
@@ -58,7 +60,7 @@ public:
 private:
     int addFont(const WPFontInfo &f)
     {
-        const QString key = f.name + QLatin1Char('\x01') + QString::number(f.charset);
+        const FontKey key{f.name, f.charset};
         auto it = m_fontKeys.constFind(key);
         if (it != m_fontKeys.constEnd())
             return *it;
@@ -69,8 +71,7 @@ private:
     }
     int fontIndex(const QString &name, int charset)
     {
-        const QString key = name + QLatin1Char('\x01') + QString::number(charset);
-        auto it = m_fontKeys.constFind(key);
+        auto it = m_fontKeys.constFind(FontKey{name, charset});
         if (it != m_fontKeys.constEnd())
             return *it;
         if (charset < 0) {
@@ -104,7 +105,9 @@ private:
     void word(QByteArray &out, const char *w) { out.append('\\').append(w); }
     void word(QByteArray &out, const char *w, qint64 v)
     {
-        out.append('\\').append(w).append(QByteArray::number(v));
+        char digits[24];
+        const char *end = std::to_chars(digits, digits + sizeof digits, v).ptr;
+        out.append('\\').append(w).append(digits, end - digits);
     }
     void text(QByteArray &out, QStringView s, const WPCodePage *cp);
     // Paper size and margins, each only where the file gave it or it was set since (it differs
@@ -151,7 +154,8 @@ private:
     const WPCodePage *m_plain; // code page in force after \pard\plain
     int m_deff = 0;
     QList<WPFontInfo> m_fonts;
-    QHash<QString, int> m_fontKeys;
+    using FontKey = std::pair<QString, int>; // name, character set
+    QHash<FontKey, int> m_fontKeys;
     QList<QColor> m_colors;
     QHash<QRgb, int> m_colorKeys;
     QList<ListOut> m_lists;
