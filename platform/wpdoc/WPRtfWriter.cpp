@@ -24,8 +24,23 @@ void Writer::hex(QByteArray &out, const QByteArray &data)
 
 void Writer::text(QByteArray &out, QStringView s, const WPCodePage *cp)
 {
-    for (const QChar ch : s) {
-        const char16_t c = ch.unicode();
+    const auto plain = [](char16_t c) {
+        return c >= 0x20 && c < 0x80 && c != '\\' && c != '{' && c != '}';
+    };
+    for (qsizetype i = 0; i < s.size();) {
+        // A run of printable ASCII goes in as it stands, in one piece.
+        qsizetype end = i;
+        while (end < s.size() && plain(s[end].unicode()))
+            ++end;
+        if (end > i) {
+            const qsizetype at = out.size();
+            out.resize(at + (end - i));
+            char *p = out.data() + at;
+            while (i < end)
+                *p++ = char(s[i++].unicode());
+            continue;
+        }
+        const char16_t c = s[i++].unicode();
         if (c >= 0x20 && c < 0x80) {
             if (c == '\\' || c == '{' || c == '}')
                 out.append('\\');
@@ -55,7 +70,8 @@ void Writer::text(QByteArray &out, QStringView s, const WPCodePage *cp)
             out.append(h, 4 * n);
             continue;
         }
-        out.append("\\u").append(QByteArray::number(int(qint16(c)))).append('?');
+        word(out, "u", qint16(c));
+        out.append('?');
     }
 }
 
