@@ -85,6 +85,7 @@ class tst_WPRichTextFiles : public QObject
 private slots:
     void oneLayoutPerLoad();
     void pageQuestionsWaitForTheLayout();
+    void gridlinesPaintWithoutTheWholeLayout();
     void pageSetupLivesInTheDocument();
     void loadFailureReasons_data();
     void loadFailureReasons();
@@ -158,6 +159,34 @@ void tst_WPRichTextFiles::pageQuestionsWaitForTheLayout()
     QCOMPARE(edit.CurrentPage(), edit.PageCount() - 1);
     next->UpdateFor(&edit);
     QVERIFY(!next->isEnabled());
+}
+
+// The grid lines of the tables on the first page are drawn while the rest of a loaded text is
+// still waiting for its layout, and a table further down does not make it lay out at once.
+void tst_WPRichTextFiles::gridlinesPaintWithoutTheWholeLayout()
+{
+    const QByteArray row = "\\trowd\\cellx3000\\cellx6000\\pard\\intbl Left\\cell Right\\cell\\row\n";
+    QByteArray rtf = "{\\rtf1\\ansi\\paperw11906\\paperh16838 " + row + row;
+    for (int i = 0; i < 2000; ++i)
+        rtf += "\\pard Paragraph " + QByteArray::number(i) + " with some words to fill a line or two of the page.\\par\n";
+    rtf += row + "\\pard\\par}";
+    TWPRichText edit;
+    edit.resize(800, 600);
+    edit.SetLayoutMode(TWPLayoutMode::wplayPageGap);
+    edit.SetViewOptions(wpShowGridlines);
+    QBuffer buffer(&rtf);
+    buffer.open(QIODevice::ReadOnly);
+    QVERIFY(edit.LoadFromStream(&buffer, QStringLiteral("RTF"), true));
+    QVERIFY(!edit.LayoutComplete());
+    // Painted before the event loop runs on with the layout.
+    edit.show();
+    const QImage shown = edit.viewport()->grab().toImage();
+    QVERIFY(!edit.LayoutComplete());
+    int grid = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            grid += shown.pixelColor(x, y) == QColor(0xa0, 0xa0, 0xa0);
+    QVERIFY2(grid > 50, qPrintable(QString::number(grid)));
 }
 
 void tst_WPRichTextFiles::pageSetupLivesInTheDocument()
