@@ -86,6 +86,8 @@ private slots:
     void oneLayoutPerLoad();
     void pageQuestionsWaitForTheLayout();
     void gridlinesPaintWithoutTheWholeLayout();
+    void sideBySidePagesPaintWithoutTheWholeLayout_data();
+    void sideBySidePagesPaintWithoutTheWholeLayout();
     void pageSetupLivesInTheDocument();
     void loadFailureReasons_data();
     void loadFailureReasons();
@@ -187,6 +189,36 @@ void tst_WPRichTextFiles::gridlinesPaintWithoutTheWholeLayout()
         for (int x = 0; x < shown.width(); ++x)
             grid += shown.pixelColor(x, y) == QColor(0xa0, 0xa0, 0xa0);
     QVERIFY2(grid > 50, qPrintable(QString::number(grid)));
+}
+
+void tst_WPRichTextFiles::sideBySidePagesPaintWithoutTheWholeLayout_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::newRow("double page") << WPZoom::DoublePage;
+    QTest::newRow("thumbnails") << WPZoom::Thumbnails;
+}
+
+// In the views with several pages side by side too, a load lays out the first pages, and
+// showing them with the caret leaves the rest for the event loop.
+void tst_WPRichTextFiles::sideBySidePagesPaintWithoutTheWholeLayout()
+{
+    QFETCH(int, mode);
+    QByteArray rtf = "{\\rtf1\\ansi\\paperw11906\\paperh16838 ";
+    for (int i = 0; i < 4000; ++i)
+        rtf += "\\pard Paragraph " + QByteArray::number(i) + " with some words to fill a line or two of the page.\\par\n";
+    rtf += "}";
+    TWPRichText edit;
+    edit.resize(800, 600);
+    edit.SetZoomMode(mode);
+    QBuffer buffer(&rtf);
+    buffer.open(QIODevice::ReadOnly);
+    QVERIFY(edit.LoadFromStream(&buffer, QStringLiteral("RTF"), true));
+    QVERIFY(!edit.LayoutComplete());
+    edit.show();
+    edit.setFocus();
+    edit.viewport()->grab();
+    QVERIFY(!edit.cursorRect().isNull());
+    QVERIFY(!edit.LayoutComplete());
 }
 
 void tst_WPRichTextFiles::pageSetupLivesInTheDocument()
