@@ -92,7 +92,7 @@ void TWPPageItem::paintBodyMarks(QPainter *painter, const QRectF &exposed)
     m_edit->paintMisspellMarks(painter, area.translated(origin));
     if (m_edit->caretShown()) {
         const QRectF caret = m_edit->cursorRectInDocument();
-        if (!caret.isNull() && m->pageAt(caret.center().y()) == m_page) {
+        if (!caret.isNull() && m_edit->shownPageAt(caret.center().y()) == m_page) {
             // At least a screen pixel wide at any zoom.
             QPen pen(Qt::black, 1);
             pen.setCosmetic(true);

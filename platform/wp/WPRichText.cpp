@@ -157,9 +157,9 @@ void TWPCustomRtfEdit::attachDocument(QTextDocument *doc)
     connect(doc->documentLayout(), &QAbstractTextDocumentLayout::update, this, [this](const QRectF &r) {
         if (!m_multi || m_pages.isEmpty())
             return;
-        const int first = m_model->pageAt(r.top());
-        const int last = m_model->pageAt(std::min(r.bottom(), 1e12));
-        for (int p = first; p <= last && p < m_pages.size(); ++p)
+        const int first = shownPageAt(r.top());
+        const int last = shownPageAt(std::min(r.bottom(), 1e12));
+        for (int p = first; p <= last; ++p)
             m_pages[p]->update();
     });
     applyTextOptions();
@@ -687,11 +687,16 @@ QPointF TWPCustomRtfEdit::sceneToDocument(const QPointF &scenePos) const
     return local + m_model->paperRect(page).topLeft();
 }
 
+int TWPCustomRtfEdit::shownPageAt(qreal y) const
+{
+    return std::clamp(int(std::floor(y / m_model->pagePitch())), 0, std::max(0, int(m_pages.size()) - 1));
+}
+
 QRectF TWPCustomRtfEdit::documentToScene(const QRectF &docRect) const
 {
     if (!m_multi || docRect.isNull())
         return m_body->mapRectToScene(docRect);
-    const int page = m_model->pageAt(docRect.center().y());
+    const int page = std::max(0, int(std::floor(docRect.center().y() / m_model->pagePitch())));
     if (page >= m_pages.size())
         return QRectF();
     return m_pages[page]->mapRectToScene(docRect.translated(-m_model->paperRect(page).topLeft()));

@@ -282,6 +282,9 @@ private:
     int sheetNear(const QPointF &scenePos) const;
     QPointF sceneToDocument(const QPointF &scenePos) const;
     QRectF documentToScene(const QRectF &docRect) const;
+    // The page at a document y among the sheets shown; unlike the page model's, it needs no
+    // page count, which would lay out the rest of a text whose load's layout runs on.
+    int shownPageAt(qreal y) const;
     bool forwardSheetEvent(QEvent *event);
     QAbstractTextDocumentLayout::PaintContext sheetPaintContext() const;
     bool caretShown() const;

@@ -124,11 +124,20 @@ void drawGridlines(QPainter *painter, const QTextDocument *doc, const QRectF &cl
     pen.setCosmetic(true);
     painter->setPen(pen);
     painter->setBrush(Qt::NoBrush);
+    // The text positions at the clip's top and bottom edge (with some slack for the cell edges
+    // outside the text) tell the tables that meet it. Unlike a frame's bounding rectangle,
+    // which lays the whole text out first, a hit test lays it out only down to the point, so
+    // that painting the first page of a text still being laid out leaves the rest for later.
+    constexpr qreal Slack = 40;
+    QAbstractTextDocumentLayout *layout = doc->documentLayout();
+    const int topPos = layout->hitTest(QPointF(clip.left(), clip.top() - Slack), Qt::FuzzyHit);
+    int bottomPos = layout->hitTest(QPointF(clip.right(), clip.bottom() + Slack), Qt::FuzzyHit);
+    if (bottomPos < 0)
+        bottomPos = doc->characterCount();
     QList<QTextFrame *> frames = doc->rootFrame()->childFrames();
     while (!frames.isEmpty()) {
         QTextFrame *frame = frames.takeFirst();
-        // The table's reported box lies inside its outer cell edges: a little slack.
-        if (!doc->documentLayout()->frameBoundingRect(frame).adjusted(-40, -40, 40, 40).intersects(clip))
+        if (frame->lastPosition() < topPos || frame->firstPosition() > bottomPos)
             continue;
         if (auto *table = qobject_cast<QTextTable *>(frame))
             drawTableGridlines(painter, doc, table, clip);

@@ -85,6 +85,9 @@ class tst_WPRichTextFiles : public QObject
 private slots:
     void oneLayoutPerLoad();
     void pageQuestionsWaitForTheLayout();
+    void gridlinesPaintWithoutTheWholeLayout();
+    void sideBySidePagesPaintWithoutTheWholeLayout_data();
+    void sideBySidePagesPaintWithoutTheWholeLayout();
     void pageSetupLivesInTheDocument();
     void loadFailureReasons_data();
     void loadFailureReasons();
@@ -158,6 +161,64 @@ void tst_WPRichTextFiles::pageQuestionsWaitForTheLayout()
     QCOMPARE(edit.CurrentPage(), edit.PageCount() - 1);
     next->UpdateFor(&edit);
     QVERIFY(!next->isEnabled());
+}
+
+// The grid lines of the tables on the first page are drawn while the rest of a loaded text is
+// still waiting for its layout, and a table further down does not make it lay out at once.
+void tst_WPRichTextFiles::gridlinesPaintWithoutTheWholeLayout()
+{
+    const QByteArray row = "\\trowd\\cellx3000\\cellx6000\\pard\\intbl Left\\cell Right\\cell\\row\n";
+    QByteArray rtf = "{\\rtf1\\ansi\\paperw11906\\paperh16838 " + row + row;
+    for (int i = 0; i < 2000; ++i)
+        rtf += "\\pard Paragraph " + QByteArray::number(i) + " with some words to fill a line or two of the page.\\par\n";
+    rtf += row + "\\pard\\par}";
+    TWPRichText edit;
+    edit.resize(800, 600);
+    edit.SetLayoutMode(TWPLayoutMode::wplayPageGap);
+    edit.SetViewOptions(wpShowGridlines);
+    QBuffer buffer(&rtf);
+    buffer.open(QIODevice::ReadOnly);
+    QVERIFY(edit.LoadFromStream(&buffer, QStringLiteral("RTF"), true));
+    QVERIFY(!edit.LayoutComplete());
+    // Painted before the event loop runs on with the layout.
+    edit.show();
+    const QImage shown = edit.viewport()->grab().toImage();
+    QVERIFY(!edit.LayoutComplete());
+    int grid = 0;
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            grid += shown.pixelColor(x, y) == QColor(0xa0, 0xa0, 0xa0);
+    QVERIFY2(grid > 50, qPrintable(QString::number(grid)));
+}
+
+void tst_WPRichTextFiles::sideBySidePagesPaintWithoutTheWholeLayout_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::newRow("double page") << WPZoom::DoublePage;
+    QTest::newRow("thumbnails") << WPZoom::Thumbnails;
+}
+
+// In the views with several pages side by side too, a load lays out the first pages, and
+// showing them with the caret leaves the rest for the event loop.
+void tst_WPRichTextFiles::sideBySidePagesPaintWithoutTheWholeLayout()
+{
+    QFETCH(int, mode);
+    QByteArray rtf = "{\\rtf1\\ansi\\paperw11906\\paperh16838 ";
+    for (int i = 0; i < 4000; ++i)
+        rtf += "\\pard Paragraph " + QByteArray::number(i) + " with some words to fill a line or two of the page.\\par\n";
+    rtf += "}";
+    TWPRichText edit;
+    edit.resize(800, 600);
+    edit.SetZoomMode(mode);
+    QBuffer buffer(&rtf);
+    buffer.open(QIODevice::ReadOnly);
+    QVERIFY(edit.LoadFromStream(&buffer, QStringLiteral("RTF"), true));
+    QVERIFY(!edit.LayoutComplete());
+    edit.show();
+    edit.setFocus();
+    edit.viewport()->grab();
+    QVERIFY(!edit.cursorRect().isNull());
+    QVERIFY(!edit.LayoutComplete());
 }
 
 void tst_WPRichTextFiles::pageSetupLivesInTheDocument()
