@@ -8,6 +8,8 @@
 
 #include <QPointer>
 
+struct TWPActionBehaviour;
+
 class TWPToolsAction : public TAction
 {
     Q_OBJECT
@@ -45,6 +47,8 @@ protected:
 
 private:
     QString m_className;
+    // What the class name stands for, looked up once (none: the action cannot run here).
+    const TWPActionBehaviour *m_behaviour;
     bool m_useOwnCaption = false;
 };
 
