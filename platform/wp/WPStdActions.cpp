@@ -794,6 +794,7 @@ void TWPToolsCustomEditContolAction::SetAttachedControl(QObject *control)
     m_attachedControl = control;
     if (!control)
         return;
+    m_textProperty = control->property("Text").isValid() ? QByteArrayLiteral("Text") : QByteArrayLiteral("currentText");
     m_updating = true;
     control->setProperty("Items", ItemsFor(m_style, Target()));
     m_updating = false;
@@ -813,10 +814,7 @@ void TWPToolsCustomEditContolAction::SetAttachedControl(QObject *control)
 
 QString TWPToolsCustomEditContolAction::controlText() const
 {
-    if (!m_attachedControl)
-        return QString();
-    const QVariant text = m_attachedControl->property("Text");
-    return text.isValid() ? text.toString() : m_attachedControl->property("currentText").toString();
+    return m_attachedControl ? m_attachedControl->property(m_textProperty.constData()).toString() : QString();
 }
 
 void TWPToolsCustomEditContolAction::controlChanged()
@@ -844,7 +842,7 @@ void TWPToolsCustomEditContolAction::UpdateFor(TWPCustomRtfEdit *editor)
     }
     const QString value = ValueAt(m_style, editor);
     if (controlText() != value)
-        m_attachedControl->setProperty(m_attachedControl->property("Text").isValid() ? "Text" : "currentText", value);
+        m_attachedControl->setProperty(m_textProperty.constData(), value);
     m_updating = false;
 }
 

@@ -106,5 +106,7 @@ private:
     void SetAttachedControlStyleValue(int value) { m_style = TWPComboBoxStyle(value); }
 
     QPointer<QObject> m_attachedControl;
+    // The control's text property ("Text", else "currentText"), chosen when it is attached.
+    QByteArray m_textProperty;
     TWPComboBoxStyle m_style = cbsAnyFonts;
 };
