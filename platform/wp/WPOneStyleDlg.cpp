@@ -14,17 +14,6 @@ namespace {
 // Undoing a change of the styles puts the ones before it back.
 using StyleUndo = DocumentPartUndo<QList<wp::WPStyle>, &wp::WPDocument::styles>;
 
-bool sameStyles(const QList<wp::WPStyle> &a, const QList<wp::WPStyle> &b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (int i = 0; i < a.size(); ++i)
-        if (a[i].name != b[i].name || a[i].number != b[i].number || a[i].next != b[i].next
-            || a[i].charFormat != b[i].charFormat || a[i].blockFormat != b[i].blockFormat)
-            return false;
-    return true;
-}
-
 Qt::CheckState tri(const QString &v)
 {
     return v.isEmpty() ? Qt::PartiallyChecked : v == QLatin1String("1") ? Qt::Checked : Qt::Unchecked;
@@ -37,10 +26,21 @@ QString fromTri(Qt::CheckState s)
 
 } // namespace
 
+bool WPSameStyles(const QList<wp::WPStyle> &a, const QList<wp::WPStyle> &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (int i = 0; i < a.size(); ++i)
+        if (a[i].name != b[i].name || a[i].number != b[i].number || a[i].next != b[i].next
+            || a[i].charFormat != b[i].charFormat || a[i].blockFormat != b[i].blockFormat)
+            return false;
+    return true;
+}
+
 void WPRecordStyleChange(TWPCustomRtfEdit *editor, const QList<wp::WPStyle> &before)
 {
     const QList<wp::WPStyle> after = editor->RTFData()->styles();
-    if (sameStyles(before, after))
+    if (WPSameStyles(before, after))
         return;
     editor->document()->appendUndoItem(new StyleUndo(editor, before, after));
     editor->SetModified(true);

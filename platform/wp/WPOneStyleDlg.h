@@ -64,5 +64,7 @@ private:
     bool m_processUpdate = false;
 };
 
+// Whether two style sheets hold the same styles (names, numbers, following styles, formats).
+bool WPSameStyles(const QList<wp::WPStyle> &a, const QList<wp::WPStyle> &b);
 // Changes of a document's style sheet as one undo step of its text.
 void WPRecordStyleChange(TWPCustomRtfEdit *editor, const QList<wp::WPStyle> &before);

@@ -38,10 +38,13 @@ QList<TWPToolsAction *> &allActions()
     return actions;
 }
 
+// The behaviour of the standard action class `className`; nullptr for one that has none.
+const TWPActionBehaviour *behaviourOf(const QString &className);
+
 } // namespace
 
 TWPToolsAction::TWPToolsAction(const char *className, TActionList *list)
-    : TAction(list), m_className(QString::fromLatin1(className))
+    : TAction(list), m_className(QString::fromLatin1(className)), m_behaviour(behaviourOf(m_className))
 {
     allActions().append(this);
 }
@@ -93,16 +96,18 @@ bool TWPToolsAction::Update()
     return true;
 }
 
-namespace {
-
 // What a standard action does and how it shows the editor's state. `checked` answers whether
 // the action is checked at the caret; `enabled` whether it may run (both optional).
-struct Behaviour
+struct TWPActionBehaviour
 {
     std::function<void(TWPCustomRtfEdit *, const TWPToolsAction *)> execute;
     std::function<bool(TWPCustomRtfEdit *, const TWPToolsAction *)> checked;
     std::function<bool(TWPCustomRtfEdit *, const TWPToolsAction *)> enabled;
 };
+
+namespace {
+
+using Behaviour = TWPActionBehaviour;
 
 TWPCurrAttribute &attr(TWPCustomRtfEdit *e)
 {
@@ -616,20 +621,26 @@ const QHash<QString, Behaviour> &behaviours()
     return table;
 }
 
+const TWPActionBehaviour *behaviourOf(const QString &className)
+{
+    const auto it = behaviours().constFind(className);
+    return it != behaviours().cend() ? &*it : nullptr;
+}
+
 } // namespace
 
 void TWPToolsAction::ExecuteOn(TWPCustomRtfEdit *editor)
 {
-    const Behaviour behaviour = behaviours().value(m_className);
-    if (behaviour.execute && (!behaviour.enabled || behaviour.enabled(editor, this)))
-        behaviour.execute(editor, this);
+    const Behaviour *behaviour = m_behaviour;
+    if (behaviour && behaviour->execute && (!behaviour->enabled || behaviour->enabled(editor, this)))
+        behaviour->execute(editor, this);
     UpdateFor(editor);
 }
 
 void TWPToolsAction::UpdateFor(TWPCustomRtfEdit *editor)
 {
-    const auto it = behaviours().constFind(m_className);
-    if (it == behaviours().cend() || !it->execute) {
+    const Behaviour *it = m_behaviour;
+    if (!it || !it->execute) {
         // Actions the editors here cannot carry out stay disabled.
         SetEnabled(false);
         return;
@@ -783,6 +794,7 @@ void TWPToolsCustomEditContolAction::SetAttachedControl(QObject *control)
     m_attachedControl = control;
     if (!control)
         return;
+    m_textProperty = control->property("Text").isValid() ? QByteArrayLiteral("Text") : QByteArrayLiteral("currentText");
     m_updating = true;
     control->setProperty("Items", ItemsFor(m_style, Target()));
     m_updating = false;
@@ -802,10 +814,7 @@ void TWPToolsCustomEditContolAction::SetAttachedControl(QObject *control)
 
 QString TWPToolsCustomEditContolAction::controlText() const
 {
-    if (!m_attachedControl)
-        return QString();
-    const QVariant text = m_attachedControl->property("Text");
-    return text.isValid() ? text.toString() : m_attachedControl->property("currentText").toString();
+    return m_attachedControl ? m_attachedControl->property(m_textProperty.constData()).toString() : QString();
 }
 
 void TWPToolsCustomEditContolAction::controlChanged()
@@ -833,7 +842,7 @@ void TWPToolsCustomEditContolAction::UpdateFor(TWPCustomRtfEdit *editor)
     }
     const QString value = ValueAt(m_style, editor);
     if (controlText() != value)
-        m_attachedControl->setProperty(m_attachedControl->property("Text").isValid() ? "Text" : "currentText", value);
+        m_attachedControl->setProperty(m_textProperty.constData(), value);
     m_updating = false;
 }
 

@@ -8,6 +8,8 @@
 
 #include <QPointer>
 
+struct TWPActionBehaviour;
+
 class TWPToolsAction : public TAction
 {
     Q_OBJECT
@@ -45,6 +47,8 @@ protected:
 
 private:
     QString m_className;
+    // What the class name stands for, looked up once (none: the action cannot run here).
+    const TWPActionBehaviour *m_behaviour;
     bool m_useOwnCaption = false;
 };
 
@@ -102,5 +106,7 @@ private:
     void SetAttachedControlStyleValue(int value) { m_style = TWPComboBoxStyle(value); }
 
     QPointer<QObject> m_attachedControl;
+    // The control's text property ("Text", else "currentText"), chosen when it is attached.
+    QByteArray m_textProperty;
     TWPComboBoxStyle m_style = cbsAnyFonts;
 };

@@ -194,14 +194,7 @@ bool TWPStyleDlg::Execute()
     runForm(this, &form, MayOpenDialog(&form));
     if (!editor)
         return false;
-    const QList<wp::WPStyle> &after = editor->RTFData()->styles();
-    if (before.size() != after.size())
-        return true;
-    for (int i = 0; i < before.size(); ++i)
-        if (before[i].name != after[i].name || before[i].charFormat != after[i].charFormat
-            || before[i].blockFormat != after[i].blockFormat || before[i].next != after[i].next)
-            return true;
-    return false;
+    return !WPSameStyles(before, editor->RTFData()->styles());
 }
 
 void TWPStyleDlg::DoOpenDialog(QObject *Sender, TWPCustomRtfEditDialog DialogType, bool &ResultValue)
