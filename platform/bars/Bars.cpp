@@ -627,12 +627,12 @@ void TBarManager::SetImages(qn::ImageList *images)
         FImageLink = new qn::ImageChangeLink(this);
         FImageLink->onChange = [this](qn::ImageChangeLink *link) {
             if (qn::ImageList *list = link->images())
-                SetImages([list](int index) { return list->icon(index); }, list->size());
+                SetImages([list](int index) { return list->lazyIcon(index); }, list->size());
         };
     }
     FImageLink->setImages(images);
     if (images)
-        SetImages([images](int index) { return images->icon(index); }, images->size());
+        SetImages([images](int index) { return images->lazyIcon(index); }, images->size());
     else
         SetImages(TBarImageSource(), FImageSize);
 }

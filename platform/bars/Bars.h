@@ -336,7 +336,8 @@ public:
 
     // Image source of the items, and the image size shown on the bars.
     void SetImages(const TBarImageSource &source, const QSize &size);
-    // The items' images from an image list, at its size; followed when the list changes.
+    // The items' images from an image list, at its size, each read from the list when first
+    // drawn; followed when the list changes.
     void SetImages(qn::ImageList *images);
     qn::ImageList *Images() const;
     QIcon Image(int index) const;

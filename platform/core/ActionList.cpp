@@ -91,7 +91,7 @@ TAction::~TAction()
 void TAction::SetHint(const QString &hint)
 {
     m_hint = hint;
-    setToolTip(hint.isEmpty() ? QString() : hint);
+    setToolTip(hint);
     setStatusTip(hint);
 }
 

@@ -35,13 +35,12 @@ constexpr ButtonInfo kButtons[] = {
 };
 
 // The text of `key` in the dialog text table, `english` where the table has none.
-QString textFor(const char *key, const QString &english, TMessageDialogTexts texts)
+QString textFor(const QString &key, const QString &english, TMessageDialogTexts texts)
 {
     if (texts == mdtEnglish)
         return english;
-    const QString name = QString::fromLatin1(key);
-    const QString text = qn::dialogText(name);
-    return text == name ? english : text;
+    const QString text = qn::dialogText(key);
+    return text == key ? english : text;
 }
 
 QString captionFor(TMsgDlgType type)
@@ -86,7 +85,7 @@ int ShowPlatformMessageDialog(const QString &message, TMsgDlgType type, TMsgDlgB
     if (!parent)
         parent = QApplication::activeWindow();
     const QString caption = captionFor(type);
-    QMessageBox box(iconFor(type), type == mtCustom ? caption : textFor(caption.toLatin1().constData(), caption, texts),
+    QMessageBox box(iconFor(type), type == mtCustom ? caption : textFor(caption, caption, texts),
                     message, QMessageBox::NoButton, parent);
     box.setObjectName(QStringLiteral("MessageDialog"));
     box.setTextFormat(Qt::PlainText);
@@ -98,7 +97,7 @@ int ShowPlatformMessageDialog(const QString &message, TMsgDlgType type, TMsgDlgB
     for (const ButtonInfo &info : kButtons) {
         if (!buttons.testFlag(info.button))
             continue;
-        QPushButton *b = box.addButton(textFor(info.key, QString::fromLatin1(info.text), texts), info.role);
+        QPushButton *b = box.addButton(textFor(QString::fromLatin1(info.key), QString::fromLatin1(info.text), texts), info.role);
         results.insert(b, info.result);
         switch (info.button) {
         case mbOK: ok = b; break;
@@ -110,7 +109,7 @@ int ShowPlatformMessageDialog(const QString &message, TMsgDlgType type, TMsgDlgB
         }
     }
     if (results.isEmpty()) {
-        QPushButton *b = box.addButton(textFor("OK", QStringLiteral("OK"), texts), QMessageBox::AcceptRole);
+        QPushButton *b = box.addButton(textFor(QStringLiteral("OK"), QStringLiteral("OK"), texts), QMessageBox::AcceptRole);
         results.insert(b, mrOk);
         ok = b;
     }

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -293,6 +294,18 @@ void tst_Bars::images()
     QCOMPARE(button->Action()->icon().pixmap(16, 16).toImage().pixelColor(8, 8), QColor(Qt::red));
     list.clear();
     QVERIFY(button->Action()->icon().isNull());
+
+    // A picture the list reads from a file is read when the item is first drawn, not when
+    // the bars take the list.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("red.png"));
+    QVERIFY(red.save(path));
+    list.addFile(path);
+    button->SetImageIndex(0);
+    QVERIFY(!button->Action()->icon().isNull());
+    QVERIFY(!list.isDecoded(0));
+    QCOMPARE(button->Action()->icon().pixmap(16, 16).toImage().pixelColor(8, 8), QColor(Qt::red));
+    QVERIFY(list.isDecoded(0));
 }
 
 void tst_Bars::statusBarPanels()
