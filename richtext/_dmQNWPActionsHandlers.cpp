@@ -28,7 +28,8 @@ int tagOf(QObject *Sender)
     return action ? action->Tag() : 0;
 }
 
-// The form that holds the editor, when it offers the owner's services.
+// The form that holds the editor, however deep in its layout, when it offers the owner's
+// services.
 IPtr<IQNRichTextOwner> richTextOwner(TWPCustomRichText *editor)
 {
     for (QObject *owner = editor->parent(); owner; owner = owner->parent())
@@ -84,6 +85,15 @@ bool insertQuery(TWPCustomRichText *editor, const QString &captionKey, const QSt
 }
 
 } // namespace
+
+TWPSuperMerge *TdmQNWPActions::GetSuperMerge()
+{
+    TWPCustomRichText *editor = GetWPRichText();
+    if (!editor)
+        return nullptr;
+    const IPtr<IQNRichTextOwner> owner = richTextOwner(editor);
+    return owner ? owner->GetSuperMerge() : nullptr;
+}
 
 // --- file commands --------------------------------------------------------------------------
 
