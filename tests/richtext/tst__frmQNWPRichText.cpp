@@ -1,6 +1,7 @@
 #include "_frmQNWPRichText.h"
 
 #include "StatusBar.h"
+#include "UrlCatcher.h"
 #include "WPColorComboBox.h"
 #include "WPDocument.h"
 #include "WPRuler.h"
@@ -47,15 +48,6 @@ public:
 private:
     QString m_button;
     QTimer m_timer;
-};
-
-class UrlCatcher : public QObject
-{
-    Q_OBJECT
-public:
-    QList<QUrl> opened;
-public slots:
-    void open(const QUrl &url) { opened << url; }
 };
 
 } // namespace
