@@ -514,10 +514,7 @@ void TdmQNWPActions::XY_GraphicOptAsCharExecute(QObject *Sender)
     case 3: place(wp::wpwrBoth, wp::wpotPar); break;
     case 4: place(wp::wpwrNone, wp::wpotPage); break;
     case 5: place(wp::wpwrBoth, wp::wpotPage); break;
-    case 6:
-        object->SetMode(object->Mode() ^ wpobjObjectUnderText);
-        E->ReformatAll(false, true);
-        return;
+    case 6: object->SetMode(object->Mode() ^ wpobjObjectUnderText); break;
     case 7: place(wp::wpwrNone, wp::wpotPar); break;
     default: return;
     }
