@@ -415,18 +415,6 @@ TWPCustomRichText *TdmQNWPActions::GetWPRichText()
     return richText;
 }
 
-TWPSuperMerge *TdmQNWPActions::GetSuperMerge()
-{
-    TWPCustomRichText *editor = GetWPRichText();
-    if (!editor)
-        return nullptr;
-    // The editor's owner is the window that holds it, however deep in its layout.
-    for (QObject *owner = editor->parent(); owner; owner = owner->parent())
-        if (const IPtr<IQNRichTextOwner> richTextOwner = QueryObject<IQNRichTextOwner>(owner))
-            return richTextOwner->GetSuperMerge();
-    return nullptr;
-}
-
 void TdmQNWPActions::MDIActionsUpdate(QObject *Sender, bool &Handled)
 {
     if (Sender == XA_Load || Sender == XA_New)

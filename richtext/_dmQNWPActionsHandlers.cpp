@@ -28,7 +28,8 @@ int tagOf(QObject *Sender)
     return action ? action->Tag() : 0;
 }
 
-// The form that holds the editor, when it offers the owner's services.
+// The form that holds the editor, however deep in its layout, when it offers the owner's
+// services.
 IPtr<IQNRichTextOwner> richTextOwner(TWPCustomRichText *editor)
 {
     for (QObject *owner = editor->parent(); owner; owner = owner->parent())
@@ -69,6 +70,14 @@ private:
     throw QnException(QStringLiteral("Printing on \"%1\" failed").arg(target));
 }
 
+// Runs one of the word processor's dialogs on the editor (none for the dialogs that open
+// without one).
+void executeOn(TWPCustomAttrDlg *dialog, TWPCustomRichText *editor)
+{
+    dialog->SetEditBox(editor);
+    dialog->Execute();
+}
+
 // The input query of the insert commands: caption and prompt from the word processor's
 // strings; False when cancelled.
 bool insertQuery(TWPCustomRichText *editor, const QString &captionKey, const QString &caption, const QString &promptKey,
@@ -84,6 +93,15 @@ bool insertQuery(TWPCustomRichText *editor, const QString &captionKey, const QSt
 }
 
 } // namespace
+
+TWPSuperMerge *TdmQNWPActions::GetSuperMerge()
+{
+    TWPCustomRichText *editor = GetWPRichText();
+    if (!editor)
+        return nullptr;
+    const IPtr<IQNRichTextOwner> owner = richTextOwner(editor);
+    return owner ? owner->GetSuperMerge() : nullptr;
+}
 
 // --- file commands --------------------------------------------------------------------------
 
@@ -168,16 +186,12 @@ void TdmQNWPActions::XA_PrintDialogExecute(QObject *)
 
 void TdmQNWPActions::XA_DiaPreviewExecute(QObject *)
 {
-    TWPCustomRichText *E = GetWPRichText();
-    FPreviewDlg->SetEditBox(E);
-    FPreviewDlg->Execute();
+    executeOn(FPreviewDlg, GetWPRichText());
 }
 
 void TdmQNWPActions::XA_DiaPageSetupExecute(QObject *)
 {
-    TWPCustomRichText *E = GetWPRichText();
-    WPPagePropDlg1->SetEditBox(E);
-    WPPagePropDlg1->Execute();
+    executeOn(WPPagePropDlg1, GetWPRichText());
 }
 
 void TdmQNWPActions::XA_HTMLPageSetupExecute(QObject *)
@@ -189,8 +203,7 @@ void TdmQNWPActions::XA_HTMLPageSetupExecute(QObject *)
         FHTMLPageSetupDlg = new TQNWPHTMLPageSetupDlg(this);
         FHTMLPageSetupDlg->setObjectName(QStringLiteral("HTMLPageSetupDlg"));
     }
-    FHTMLPageSetupDlg->SetEditBox(E);
-    FHTMLPageSetupDlg->Execute();
+    executeOn(FHTMLPageSetupDlg, E);
 }
 
 // --- edit commands --------------------------------------------------------------------------
@@ -294,10 +307,8 @@ void TdmQNWPActions::XA_InsSymbolExecute(QObject *)
 {
     TWPCustomRichText *E = GetWPRichText();
     auto *dialog = qobject_cast<TWPCustomAttrDlg *>(FSymbolDlg.data());
-    if (!E || !dialog)
-        return;
-    dialog->SetEditBox(E);
-    dialog->Execute();
+    if (E && dialog)
+        executeOn(dialog, E);
 }
 
 void TdmQNWPActions::XA_InsHyperlinkExecute(QObject *)
@@ -374,10 +385,8 @@ void TdmQNWPActions::XA_FrmFontDialogExecute(QObject *)
 
 void TdmQNWPActions::XA_FrmIndentSpacingExecute(QObject *)
 {
-    if (TWPCustomRichText *E = GetWPRichText()) {
-        WPParagraphPropDlg1->SetEditBox(E);
-        WPParagraphPropDlg1->Execute();
-    }
+    if (TWPCustomRichText *E = GetWPRichText())
+        executeOn(WPParagraphPropDlg1, E);
 }
 
 void TdmQNWPActions::XA_FrmBorderExecute(QObject *)
@@ -400,18 +409,14 @@ void TdmQNWPActions::XA_FrmBorderExecute(QObject *)
 
 void TdmQNWPActions::XA_FrmTabStopsExecute(QObject *)
 {
-    if (TWPCustomRichText *E = GetWPRichText()) {
-        WPTabDlg1->SetEditBox(E);
-        WPTabDlg1->Execute();
-    }
+    if (TWPCustomRichText *E = GetWPRichText())
+        executeOn(WPTabDlg1, E);
 }
 
 void TdmQNWPActions::XA_FrmNumbersExecute(QObject *)
 {
-    if (TWPCustomRichText *E = GetWPRichText()) {
-        WPBulletDlg1->SetEditBox(E);
-        WPBulletDlg1->Execute();
-    }
+    if (TWPCustomRichText *E = GetWPRichText())
+        executeOn(WPBulletDlg1, E);
 }
 
 namespace {
@@ -480,9 +485,7 @@ void TdmQNWPActions::XA_ConfigSpellcheckerExecute(QObject *)
 
 void TdmQNWPActions::XA_CreateTableExecute(QObject *)
 {
-    TWPCustomRichText *E = GetWPRichText();
-    WPTableDlg1->SetEditBox(E);
-    WPTableDlg1->Execute();
+    executeOn(WPTableDlg1, GetWPRichText());
 }
 
 void TdmQNWPActions::XA_SplitTableExecute(QObject *)
@@ -511,10 +514,7 @@ void TdmQNWPActions::XY_GraphicOptAsCharExecute(QObject *Sender)
     case 3: place(wp::wpwrBoth, wp::wpotPar); break;
     case 4: place(wp::wpwrNone, wp::wpotPage); break;
     case 5: place(wp::wpwrBoth, wp::wpotPage); break;
-    case 6:
-        object->SetMode(object->Mode() ^ wpobjObjectUnderText);
-        E->ReformatAll(false, true);
-        return;
+    case 6: object->SetMode(object->Mode() ^ wpobjObjectUnderText); break;
     case 7: place(wp::wpwrNone, wp::wpotPar); break;
     default: return;
     }
