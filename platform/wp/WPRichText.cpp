@@ -584,9 +584,8 @@ int TWPCustomRtfEdit::CurrentPage() const
     }
     // Among the sheets shown: while a load's layout runs on, asking the model for its page
     // count would lay out the rest of the text at once.
-    const qreal y = mapToScene(QPoint(viewport()->width() / 2, 0)).y() + m_model->pagePitch() / 3;
-    const int shown = std::max(1, int(m_pages.size()));
-    return std::clamp(int(std::floor(y / m_model->pagePitch())), 0, shown - 1);
+    return shownPageAt(mapToScene(QPoint(viewport()->width() / 2, 0)).y() +
+                       m_model->pagePitch() / 3);
 }
 
 void TWPCustomRtfEdit::ShowPage(int page)
