@@ -48,19 +48,17 @@ bool TWPLanguageControl::read(QIODevice *stream, QHash<QString, QString> &string
     const auto *file = qobject_cast<const QFile *>(stream);
     if (file && file->fileName().startsWith(u':') && stream->pos() == 0) {
         static QHash<QString, QHash<QString, QString>> resourceTables;
-        const auto cached = resourceTables.constFind(file->fileName());
-        if (cached != resourceTables.cend()) {
-            if (strings.isEmpty())
-                strings = *cached;
-            else
-                strings.insert(*cached);
-            return true;
+        auto cached = resourceTables.constFind(file->fileName());
+        if (cached == resourceTables.cend()) {
+            QHash<QString, QString> table;
+            if (!readXml(stream, table))
+                return false;
+            cached = resourceTables.insert(file->fileName(), table);
         }
-        QHash<QString, QString> table;
-        if (!readXml(stream, table))
-            return false;
-        resourceTables.insert(file->fileName(), table);
-        strings.insert(table);
+        if (strings.isEmpty())
+            strings = *cached; // shares the table
+        else
+            strings.insert(*cached);
         return true;
     }
     return readXml(stream, strings);
