@@ -76,6 +76,24 @@ QList<QByteArray> picturesInText(const wp::WPDocument &doc)
     return list;
 }
 
+// An A4 text of `count` paragraphs of a line or two each, `before` and `after` them.
+QByteArray paragraphsRtf(int count, const QByteArray &before = {}, const QByteArray &after = {})
+{
+    QByteArray rtf = "{\\rtf1\\ansi\\paperw11906\\paperh16838 " + before;
+    for (int i = 0; i < count; ++i)
+        rtf += "\\pard Paragraph " + QByteArray::number(i) +
+               " with some words to fill a line or two of the page.\\par\n";
+    return rtf + after + "}";
+}
+
+// Loads `rtf` as a file is loaded: the first page is laid out, the rest waits for the event loop.
+bool loadLazily(TWPRichText &edit, QByteArray rtf)
+{
+    QBuffer buffer(&rtf);
+    buffer.open(QIODevice::ReadOnly);
+    return edit.LoadFromStream(&buffer, QStringLiteral("RTF"), true) && !edit.LayoutComplete();
+}
+
 } // namespace
 
 class tst_WPRichTextFiles : public QObject
@@ -130,17 +148,10 @@ void tst_WPRichTextFiles::oneLayoutPerLoad()
 // whether a next page follows) leaves the rest of the text for later.
 void tst_WPRichTextFiles::pageQuestionsWaitForTheLayout()
 {
-    QByteArray rtf = "{\\rtf1\\ansi\\paperw11906\\paperh16838 ";
-    for (int i = 0; i < 2000; ++i)
-        rtf += "\\pard Paragraph " + QByteArray::number(i) + " with some words to fill a line or two of the page.\\par\n";
-    rtf += "}";
     TWPRichText edit;
     edit.resize(800, 600);
     edit.SetLayoutMode(TWPLayoutMode::wplayPageGap);
-    QBuffer buffer(&rtf);
-    buffer.open(QIODevice::ReadOnly);
-    QVERIFY(edit.LoadFromStream(&buffer, QStringLiteral("RTF"), true));
-    QVERIFY(!edit.LayoutComplete());
+    QVERIFY(loadLazily(edit, paragraphsRtf(2000)));
     QCOMPARE(edit.CurrentPage(), 0);
     edit.RulerPaperRect();
     // The next-page action's state, asked of this editor.
@@ -167,19 +178,13 @@ void tst_WPRichTextFiles::pageQuestionsWaitForTheLayout()
 // still waiting for its layout, and a table further down does not make it lay out at once.
 void tst_WPRichTextFiles::gridlinesPaintWithoutTheWholeLayout()
 {
-    const QByteArray row = "\\trowd\\cellx3000\\cellx6000\\pard\\intbl Left\\cell Right\\cell\\row\n";
-    QByteArray rtf = "{\\rtf1\\ansi\\paperw11906\\paperh16838 " + row + row;
-    for (int i = 0; i < 2000; ++i)
-        rtf += "\\pard Paragraph " + QByteArray::number(i) + " with some words to fill a line or two of the page.\\par\n";
-    rtf += row + "\\pard\\par}";
+    const QByteArray row =
+        "\\trowd\\cellx3000\\cellx6000\\pard\\intbl Left\\cell Right\\cell\\row\n";
     TWPRichText edit;
     edit.resize(800, 600);
     edit.SetLayoutMode(TWPLayoutMode::wplayPageGap);
     edit.SetViewOptions(wpShowGridlines);
-    QBuffer buffer(&rtf);
-    buffer.open(QIODevice::ReadOnly);
-    QVERIFY(edit.LoadFromStream(&buffer, QStringLiteral("RTF"), true));
-    QVERIFY(!edit.LayoutComplete());
+    QVERIFY(loadLazily(edit, paragraphsRtf(2000, row + row, row + "\\pard\\par")));
     // Painted before the event loop runs on with the layout.
     edit.show();
     const QImage shown = edit.viewport()->grab().toImage();
@@ -203,17 +208,10 @@ void tst_WPRichTextFiles::sideBySidePagesPaintWithoutTheWholeLayout_data()
 void tst_WPRichTextFiles::sideBySidePagesPaintWithoutTheWholeLayout()
 {
     QFETCH(int, mode);
-    QByteArray rtf = "{\\rtf1\\ansi\\paperw11906\\paperh16838 ";
-    for (int i = 0; i < 4000; ++i)
-        rtf += "\\pard Paragraph " + QByteArray::number(i) + " with some words to fill a line or two of the page.\\par\n";
-    rtf += "}";
     TWPRichText edit;
     edit.resize(800, 600);
     edit.SetZoomMode(mode);
-    QBuffer buffer(&rtf);
-    buffer.open(QIODevice::ReadOnly);
-    QVERIFY(edit.LoadFromStream(&buffer, QStringLiteral("RTF"), true));
-    QVERIFY(!edit.LayoutComplete());
+    QVERIFY(loadLazily(edit, paragraphsRtf(4000)));
     edit.show();
     edit.setFocus();
     edit.viewport()->grab();
