@@ -105,9 +105,61 @@ const QHash<QString, int> &standardActionImages()
     return images;
 }
 
+// The pictures of StdIcons as compiled in: :/icons/std/000.png on, numbered without gaps in
+// the order of the icon list the build reads. Looked up once per process.
+const QStringList &standardIconFiles()
+{
+    static const QStringList files = [] {
+        QStringList list;
+        for (;;) {
+            QString name =
+                QStringLiteral(":/icons/std/%1.png").arg(list.size(), 3, 10, QLatin1Char('0'));
+            if (!QFile::exists(name))
+                return list;
+            list.append(std::move(name));
+        }
+    }();
+    return files;
+}
+
 QString text(const char *utf8)
 {
     return QString::fromUtf8(utf8);
+}
+
+// The language the module speaks from its creation on.
+const QString &startLanguage()
+{
+    static const QString language = QStringLiteral("DE");
+    return language;
+}
+
+// The texts a command takes in the start language: what the translation component's German
+// column gives it, else its English ones (see translationTables()).
+QString startCaption(const char *caption, const char *deCaption)
+{
+    return text(*deCaption ? deCaption : caption);
+}
+
+QString startHint(const char *hint, const char *deHint)
+{
+    return text(*hint && *deHint ? deHint : hint);
+}
+
+// Reads the word processor's table of `language` and its addition, when the program has
+// them; False when it has no table for `language`.
+bool loadLanguageTables(TWPLanguageControl &control, const QString &language)
+{
+    std::unique_ptr<QIODevice> table =
+        GetRCDataStream(QStringLiteral("WPTools_%1_XML").arg(language));
+    if (!table)
+        return false;
+    control.LoadFromStream(table.get());
+    table.reset();
+    if (std::unique_ptr<QIODevice> added =
+            GetRCDataStream(QStringLiteral("WPTools_%1_ADDED_XML").arg(language)))
+        control.MergeFromStream(added.get());
+    return true;
 }
 
 // What the module's translation component holds, the same for every module: made once.
@@ -186,8 +238,7 @@ void TdmQNWPActions::createComponents()
 {
     StdIcons = new qn::ImageList(16, 16, this);
     StdIcons->setObjectName(QStringLiteral("StdIcons"));
-    for (int i = 0; i < 95; ++i)
-        StdIcons->addFile(QStringLiteral(":/icons/std/%1.png").arg(i, 3, 10, QLatin1Char('0')));
+    StdIcons->addFiles(standardIconFiles());
     StdActions = new TActionList(this);
     StdActions->setObjectName(QStringLiteral("StdActions"));
     StdActions->SetImages(StdIcons);
@@ -204,35 +255,43 @@ void TdmQNWPActions::createComponents()
 
 void TdmQNWPActions::createActions()
 {
-    for (const CommandInfo &info : kCommands) {
+    // The commands and the standard actions are made with their texts in the language the
+    // module starts in, so that each takes a caption and a hint once: DataModuleCreate's switch
+    // to that language finds them in place.
+    auto command = [this](const CommandInfo &info) {
         auto *action = new TAction(StdActions);
         action->SetName(QString::fromLatin1(info.name));
         action->SetTag(info.tag);
         action->SetCategory(QString::fromLatin1(info.category));
-        action->SetCaption(text(info.caption));
-        action->SetHint(text(info.hint));
+        action->SetCaption(startCaption(info.caption, info.deCaption));
+        action->SetHint(startHint(info.hint, info.deHint));
         action->SetImageIndex(info.image);
-    }
-#define QN_COMMAND(name, tag, category, image, caption, hint, deCaption, deHint, execute, update) \
-    name = StdActions->FindAction(QStringLiteral(#name));
-#include "_dmQNWPActionsCommands.def"
-#undef QN_COMMAND
-
+        return action;
+    };
     // The handlers the module binds; commands without one do nothing.
-#define QN_COMMAND(name, tag, category, image, caption, hint, deCaption, deHint, execute, update) \
+    const CommandInfo *commandInfo = kCommands;
+#define QN_COMMAND(name, tag, category, image, caption, hint, deCaption, deHint, execute, update)  \
+    name = command(*commandInfo++);                                                                \
     bindHandlers(name, &TdmQNWPActions::execute, &TdmQNWPActions::update);
 #include "_dmQNWPActionsCommands.def"
 #undef QN_COMMAND
 
-    for (const QString &name : TWPToolsAction::StandardActionNames())
-        TWPToolsAction::Create(name, StdActions);
-#define WP_STDACTION(name, cls, category, caption, hint) \
-    name = static_cast<TWPToolsAction *>(StdActions->FindAction(QStringLiteral(#name)));
+    TWPLanguageControl startTexts;
+    const IWPLocalizationInterface *texts =
+        loadLanguageTables(startTexts, startLanguage()) ? &startTexts : nullptr;
+    const QHash<QString, int> &images = standardActionImages();
+    auto standard = [&](const QString &name) {
+        TWPToolsAction *action = TWPToolsAction::Create(name, StdActions, texts);
+        if (const int image = images.value(name, -1); image >= 0)
+            action->SetImageIndex(image);
+        return action;
+    };
+#define WP_STDACTION(name, cls, category, caption, hint) name = standard(QStringLiteral(#name));
 #include "WPStdActions.def"
 #undef WP_STDACTION
     WPADeleteText1->SetUseOwnCaption(true);
 
-    for (const EditActionInfo &info : kEditActions) {
+    auto editControl = [this](const EditActionInfo &info) {
         auto *action = new TWPToolsCustomEditContolAction(StdActions);
         action->SetName(QString::fromLatin1(info.name));
         action->SetAttachedControlStyle(info.style);
@@ -240,16 +299,13 @@ void TdmQNWPActions::createActions()
         action->SetCaption(text(info.caption));
         action->SetHint(text(info.hint));
         action->SetCategory(QString::fromLatin1(info.category));
-    }
-#define QN_EDITACTION(name, style, combo, ownCaption, caption, hint, category, deCaption) \
-    name = static_cast<TWPToolsCustomEditContolAction *>(StdActions->FindAction(QStringLiteral(#name)));
+        return action;
+    };
+    const EditActionInfo *editInfo = kEditActions;
+#define QN_EDITACTION(name, style, combo, ownCaption, caption, hint, category, deCaption)          \
+    name = editControl(*editInfo++);
 #include "_dmQNWPActionsEditControls.def"
 #undef QN_EDITACTION
-
-    const QHash<QString, int> &images = standardActionImages();
-    for (auto it = images.cbegin(); it != images.cend(); ++it)
-        if (TAction *action = StdActions->FindAction(it.key()))
-            action->SetImageIndex(it.value());
 }
 
 void TdmQNWPActions::bindHandlers(TAction *action, Handler execute, Handler update)
@@ -364,7 +420,7 @@ void TdmQNWPActions::DataModuleCreate(QObject *)
     WPSetGlobalLocalization(m_localization.get());
     WPSetLocalizeDialogForms(true);
     InstallDictionaries();
-    SetLanguage(QStringLiteral("DE"));
+    SetLanguage(startLanguage());
     WPSpellController1->SetActive(true);
 }
 
@@ -479,13 +535,8 @@ bool TdmQNWPActions::SetLanguage(const QString &lang)
 {
     if (FLanguageControl->GlobalLanguage() == lang)
         return true;
-    std::unique_ptr<QIODevice> table = GetRCDataStream(QStringLiteral("WPTools_%1_XML").arg(lang));
-    if (!table)
+    if (!loadLanguageTables(*FLanguageControl, lang))
         return false;
-    FLanguageControl->LoadFromStream(table.get());
-    table.reset();
-    if (std::unique_ptr<QIODevice> added = GetRCDataStream(QStringLiteral("WPTools_%1_ADDED_XML").arg(lang)))
-        FLanguageControl->MergeFromStream(added.get());
     FLanguageControl->SetGlobalLanguage(lang);
     WPReloadGlobalStrings();
     WPReloadActionStrings();

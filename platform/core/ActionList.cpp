@@ -225,7 +225,8 @@ void TActionList::UpdateAllLists()
 
 void TActionList::addAction(TAction *action)
 {
-    if (!m_actions.contains(action)) {
+    // An action is in at most one list, and in it once: the one its m_list names.
+    if (action->m_list != this) {
         m_actions.append(action);
         m_byNameStale = true;
     }
@@ -235,8 +236,11 @@ void TActionList::addAction(TAction *action)
 
 void TActionList::removeAction(TAction *action)
 {
-    m_actions.removeAll(action);
-    m_byNameStale = true;
+    // Lists are freed from either end: look from the end first, where the newest actions are.
+    if (const qsizetype at = m_actions.lastIndexOf(action); at >= 0) {
+        m_actions.removeAt(at);
+        m_byNameStale = true;
+    }
 }
 
 void TActionList::imagesChanged()

@@ -38,6 +38,16 @@ int ImageList::addFile(const QString &fileName)
     return count() - 1;
 }
 
+void ImageList::addFiles(const QStringList &fileNames)
+{
+    if (fileNames.isEmpty())
+        return;
+    m_images.reserve(m_images.size() + fileNames.size());
+    for (const QString &fileName : fileNames)
+        m_images.append(Entry{QImage(), fileName});
+    emit changed(this);
+}
+
 bool ImageList::isDecoded(int index) const
 {
     return index >= 0 && index < count() && m_images.at(index).fileName.isEmpty();

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QStringList>
 
 #include <functional>
 
@@ -39,6 +40,8 @@ public:
     // the image is first drawn or read, and then kept; a file that cannot be read gives a
     // transparent image.
     int addFile(const QString &fileName);
+    // Adds the images of several files at once, in their order, as addFile does.
+    void addFiles(const QStringList &fileNames);
     // False while the image at `index` is still waiting to be read from its file.
     bool isDecoded(int index) const;
     // Removes the image at `index`; out-of-range indexes are ignored.

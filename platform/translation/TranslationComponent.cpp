@@ -11,13 +11,7 @@ namespace qn {
 
 namespace {
 
-// "component.property": the part before the last dot, and the part after it.
-QString componentOf(const QString &path)
-{
-    const qsizetype dot = path.lastIndexOf(u'.');
-    return dot < 0 ? QString() : path.left(dot);
-}
-
+// "component.property": the part after the last dot.
 QString propertyOf(const QString &path)
 {
     return path.mid(path.lastIndexOf(u'.') + 1);
@@ -110,55 +104,80 @@ void TranslationComponent::applyLanguage()
 {
     const int index = languageIndex(m_language);
     QObject *owner = parent();
-    const QSet<QString> excluded(m_excludedProperties.cbegin(), m_excludedProperties.cend());
-    const QSet<QString> doNotTranslate(m_doNotTranslate.cbegin(), m_doNotTranslate.cend());
-    // The owner's components by name, found as findChild finds them: its own children before
-    // their children.
-    QHash<QString, QObject *> components;
     if (owner) {
+        const QSet<QString> doNotTranslate(m_doNotTranslate.cbegin(), m_doNotTranslate.cend());
+        // The owner's components by name, found as findChild finds them: its own children
+        // before their children.
+        QHash<QString, QObject *> components;
         auto add = [&components](QObject *object) {
-            if (!object->objectName().isEmpty() && !components.contains(object->objectName()))
-                components.insert(object->objectName(), object);
+            if (const QString name = object->objectName();
+                !name.isEmpty() && !components.contains(name))
+                components.insert(name, object);
         };
         for (QObject *child : owner->children())
             add(child);
         const QList<QObject *> all = owner->findChildren<QObject *>();
         for (QObject *object : all)
             add(object);
-    }
-    for (auto it = m_properties.cbegin(); it != m_properties.cend(); ++it) {
-        const QString component = componentOf(it.key());
-        const QString property = propertyOf(it.key());
-        if (excluded.contains(property) || doNotTranslate.contains(component) ||
-            doNotTranslate.contains(it.key()))
-            continue;
-        const QString text = textFor(it.value(), index);
-        if (text.isEmpty() || !owner)
-            continue;
-        QObject *target = component.isEmpty() || component == owner->objectName()
-                              ? owner
-                              : components.value(component);
-        if (!target)
-            continue;
-        // String-list properties take the text line by line.
-        const QByteArray name = property.toLatin1();
-        const QMetaObject *meta = target->metaObject();
-        const int declared = meta->indexOfProperty(name.constData());
-        if (declared < 0) // a dynamic property
-            target->setProperty(name.constData(), target->property(name.constData()).metaType() ==
-                                                          QMetaType::fromType<QStringList>()
-                                                      ? QVariant(text.split(u'\n'))
-                                                      : QVariant(text));
-        else if (const QMetaProperty p = meta->property(declared);
-                 p.metaType() == QMetaType::fromType<QStringList>())
-            p.write(target, text.split(u'\n'));
-        else
-            p.write(target, text);
+
+        // The table is sorted by path, so a component's properties come one after the other:
+        // its lookups are made once for all of them.
+        // The few property names in the table, each looked up in the excluded list once.
+        QList<std::pair<QString, bool>> propertyExcluded;
+        auto excluded = [&](QStringView property) {
+            for (const auto &[name, isExcluded] : std::as_const(propertyExcluded))
+                if (name == property)
+                    return isExcluded;
+            propertyExcluded.append({property.toString(), m_excludedProperties.contains(property)});
+            return propertyExcluded.constLast().second;
+        };
+        QString component;
+        QObject *target = nullptr;
+        bool componentSkipped = true;
+        bool first = true;
+        for (auto it = m_properties.cbegin(); it != m_properties.cend(); ++it) {
+            const QString &path = it.key();
+            const qsizetype dot = path.lastIndexOf(u'.');
+            const QStringView componentName = dot < 0 ? QStringView() : QStringView(path).left(dot);
+            const QStringView property = QStringView(path).mid(dot + 1);
+            if (first || componentName != component) {
+                first = false;
+                component = componentName.toString();
+                componentSkipped = doNotTranslate.contains(component);
+                target = component.isEmpty() || component == owner->objectName()
+                             ? owner
+                             : components.value(component);
+            }
+            if (componentSkipped || !target || excluded(property) || doNotTranslate.contains(path))
+                continue;
+            const QString text = textFor(it.value(), index);
+            if (text.isEmpty())
+                continue;
+            writeProperty(target, property, text);
+        }
     }
     QMap<QString, QString> dialog;
     for (auto it = m_dialogTexts.cbegin(); it != m_dialogTexts.cend(); ++it)
         dialog.insert(it.key(), textFor(it.value(), index));
     setDialogTexts(dialog);
+}
+
+void TranslationComponent::writeProperty(QObject *target, QStringView property, const QString &text)
+{
+    // String-list properties take the text line by line.
+    const QByteArray name = property.toLatin1();
+    const QMetaObject *meta = target->metaObject();
+    const int declared = meta->indexOfProperty(name.constData());
+    if (declared < 0) // a dynamic property
+        target->setProperty(name.constData(), target->property(name.constData()).metaType() ==
+                                                      QMetaType::fromType<QStringList>()
+                                                  ? QVariant(text.split(u'\n'))
+                                                  : QVariant(text));
+    else if (const QMetaProperty p = meta->property(declared);
+             p.metaType() == QMetaType::fromType<QStringList>())
+        p.write(target, text.split(u'\n'));
+    else
+        p.write(target, text);
 }
 
 } // namespace qn

@@ -80,6 +80,7 @@ private:
     int languageIndex(const QString &name) const;
     QString textFor(const QStringList &texts, int index) const;
     void applyLanguage();
+    static void writeProperty(QObject *target, QStringView property, const QString &text);
 
     QStringList m_languages;
     QString m_language;

@@ -39,26 +39,42 @@ const QString kActionPrefix = QStringLiteral("WPAction/");
 
 TWPLanguageControl::TWPLanguageControl(QObject *owner) : QObject(owner) { }
 
+namespace {
+
+// The tables among the program's own resources, which cannot change while it runs: each is
+// read once, and later loads share the strings read then. A table with additions merged into
+// it is kept too, under the names of its parts joined by "+", so that every control loading
+// the same parts shares one copy.
+QHash<QString, QHash<QString, QString>> &resourceTables()
+{
+    static QHash<QString, QHash<QString, QString>> tables;
+    return tables;
+}
+
+// The resource name of `stream` when it is one of the program's resources read from its
+// start; empty otherwise.
+QString resourceName(QIODevice *stream)
+{
+    const auto *file = qobject_cast<const QFile *>(stream);
+    return file && file->fileName().startsWith(u':') && stream->pos() == 0 ? file->fileName()
+                                                                           : QString();
+}
+
+} // namespace
+
 bool TWPLanguageControl::read(QIODevice *stream, QHash<QString, QString> &strings)
 {
     if (!stream || !stream->isReadable())
         return false;
-    // A table among the program's own resources cannot change while it runs: it is read once,
-    // and later loads take the strings read then.
-    const auto *file = qobject_cast<const QFile *>(stream);
-    if (file && file->fileName().startsWith(u':') && stream->pos() == 0) {
-        static QHash<QString, QHash<QString, QString>> resourceTables;
-        auto cached = resourceTables.constFind(file->fileName());
-        if (cached == resourceTables.cend()) {
+    if (const QString name = resourceName(stream); !name.isEmpty()) {
+        auto cached = resourceTables().constFind(name);
+        if (cached == resourceTables().cend()) {
             QHash<QString, QString> table;
             if (!readXml(stream, table))
                 return false;
-            cached = resourceTables.insert(file->fileName(), table);
+            cached = resourceTables().insert(name, table);
         }
-        if (strings.isEmpty())
-            strings = *cached; // shares the table
-        else
-            strings.insert(*cached);
+        strings = *cached; // shares the table
         return true;
     }
     return readXml(stream, strings);
@@ -101,15 +117,30 @@ bool TWPLanguageControl::LoadFromStream(QIODevice *stream)
     if (!read(stream, strings))
         return false;
     m_strings = std::move(strings);
+    m_resourceParts = resourceName(stream);
     return true;
 }
 
 bool TWPLanguageControl::MergeFromStream(QIODevice *stream)
 {
+    const QString addition = resourceName(stream);
+    const QString parts = m_resourceParts.isEmpty() || addition.isEmpty()
+                              ? QString()
+                              : m_resourceParts + u'+' + addition;
+    if (!parts.isEmpty()) {
+        if (auto merged = resourceTables().constFind(parts); merged != resourceTables().cend()) {
+            m_strings = *merged;
+            m_resourceParts = parts;
+            return true;
+        }
+    }
     QHash<QString, QString> strings;
     if (!read(stream, strings))
         return false;
     m_strings.insert(strings);
+    m_resourceParts = parts;
+    if (!parts.isEmpty())
+        resourceTables().insert(parts, m_strings);
     return true;
 }
 
@@ -190,18 +221,27 @@ void WPReloadActionStrings()
     for (TWPToolsAction *action : TWPToolsAction::AllActions()) {
         if (action->UseOwnCaption())
             continue;
-        // The name without its number: "WPABold1" reads "WPAction/WPABold".
-        const QString name = action->Name();
-        qsizetype end = name.size();
-        while (end > 0 && name.at(end - 1).isDigit())
-            --end;
-        const QString key = kActionPrefix + name.left(end);
-        QString text;
-        if (localization->GetString(key + QStringLiteral("/C"), text))
-            action->SetCaption(text);
-        if (localization->GetString(key + QStringLiteral("/H"), text))
-            action->SetHint(text);
+        QString caption = action->Caption();
+        QString hint = action->Hint();
+        WPActionTexts(*localization, action->Name(), caption, hint);
+        action->SetCaption(caption);
+        action->SetHint(hint);
     }
+}
+
+void WPActionTexts(const IWPLocalizationInterface &localization, const QString &actionName,
+                   QString &caption, QString &hint)
+{
+    qsizetype end = actionName.size();
+    while (end > 0 && actionName.at(end - 1).isDigit())
+        --end;
+    // One key, its last letter switched from caption to hint.
+    QString key;
+    key.reserve(kActionPrefix.size() + end + 2);
+    key.append(kActionPrefix).append(QStringView(actionName).left(end)).append(u"/C");
+    localization.GetString(key, caption);
+    key.back() = u'H';
+    localization.GetString(key, hint);
 }
 
 void WPLocalizeForm(QWidget *form, const QString &formName)

@@ -57,6 +57,9 @@ private:
 
     QString m_globalLanguage;
     QHash<QString, QString> m_strings;
+    // The program resources m_strings was read from, joined by "+"; empty when it holds
+    // anything else.
+    QString m_resourceParts;
 };
 
 // The localisation over a language control, as the layer's global localisation.
@@ -84,6 +87,11 @@ void WPSetLocalizeDialogForms(bool on);
 QString WPLoadStr(const QString &key, const QString &english);
 // Reloads the layer's messages from the global localisation.
 void WPReloadGlobalStrings();
+// The caption and hint `localization` holds for the standard action named `actionName`, its
+// number dropped ("WPABold1" reads "WPAction/WPABold/C" and ".../H"); each is left as it is
+// when the table has none.
+void WPActionTexts(const IWPLocalizationInterface &localization, const QString &actionName,
+                   QString &caption, QString &hint);
 // Reloads the captions and hints of every standard action that does not keep its own.
 void WPReloadActionStrings();
 // Gives a dialog form the texts of "WPTDlg/<formName>/...": "Caption" its window title, the

@@ -1,5 +1,6 @@
 #include "WPStdActions.h"
 
+#include "WPLanguageControl.h"
 #include "WPPrinting.h"
 #include "WPRichTextEditing.h"
 #include "WPSpellInterface.h"
@@ -51,7 +52,7 @@ TWPToolsAction::TWPToolsAction(const char *className, TActionList *list)
 
 TWPToolsAction::~TWPToolsAction()
 {
-    allActions().removeAll(this);
+    allActions().removeOne(this);
 }
 
 QList<TWPToolsAction *> TWPToolsAction::AllActions()
@@ -655,6 +656,12 @@ void TWPToolsAction::UpdateFor(TWPCustomRtfEdit *editor)
 
 TWPToolsAction *TWPToolsAction::Create(const QString &name, TActionList *list)
 {
+    return Create(name, list, WPGlobalLocalization());
+}
+
+TWPToolsAction *TWPToolsAction::Create(const QString &name, TActionList *list,
+                                       const IWPLocalizationInterface *texts)
+{
     static const QHash<QString, const StdActionInfo *> byName = [] {
         QHash<QString, const StdActionInfo *> table;
         for (const StdActionInfo &info : kStdActions)
@@ -667,18 +674,25 @@ TWPToolsAction *TWPToolsAction::Create(const QString &name, TActionList *list)
         auto *action = new TWPToolsAction(info.className, list);
         action->SetName(name);
         action->SetCategory(QString::fromLatin1(info.category));
-        action->SetCaption(QString::fromUtf8(info.caption));
-        action->SetHint(QString::fromUtf8(info.hint));
+        QString caption = QString::fromUtf8(info.caption);
+        QString hint = QString::fromUtf8(info.hint);
+        if (texts)
+            WPActionTexts(*texts, name, caption, hint);
+        action->SetCaption(caption);
+        action->SetHint(hint);
         return action;
     }
     return nullptr;
 }
 
-QStringList TWPToolsAction::StandardActionNames()
+const QStringList &TWPToolsAction::StandardActionNames()
 {
-    QStringList names;
-    for (const StdActionInfo &info : kStdActions)
-        names.append(QString::fromLatin1(info.name));
+    static const QStringList names = [] {
+        QStringList list;
+        for (const StdActionInfo &info : kStdActions)
+            list.append(QString::fromLatin1(info.name));
+        return list;
+    }();
     return names;
 }
 

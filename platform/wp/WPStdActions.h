@@ -8,6 +8,8 @@
 
 #include <QPointer>
 
+class IWPLocalizationInterface;
+
 struct TWPActionBehaviour;
 
 class TWPToolsAction : public TAction
@@ -35,10 +37,14 @@ public:
     bool Update() override;
 
     // Makes the standard action named `name` ("WPABold1") with the settings of its table
-    // entry; nullptr for a name that is not one of them.
+    // entry; nullptr for a name that is not one of them. Its caption and hint are those of
+    // `texts` where it has them (by default the global localisation, so an action made after
+    // a language switch speaks that language), else the table's English ones.
     static TWPToolsAction *Create(const QString &name, TActionList *list);
+    static TWPToolsAction *Create(const QString &name, TActionList *list,
+                                  const IWPLocalizationInterface *texts);
     // The names of the standard actions in their table order.
-    static QStringList StandardActionNames();
+    static const QStringList &StandardActionNames();
 
 protected:
     // What the action does on `editor`, and its state for `editor` (none: disabled).

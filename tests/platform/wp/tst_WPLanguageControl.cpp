@@ -95,13 +95,14 @@ void tst_WPLanguageControl::brokenTablesChangeNothing()
 
 void tst_WPLanguageControl::actionsAndStringsReload()
 {
-    GlobalLanguage language;
-    QVERIFY(language.control.LoadFromStream(stream(kTable, &language.control)));
+    // Actions made before the language is loaded take its texts at the reload.
     TActionList list;
     TWPToolsAction *bold = TWPToolsAction::Create(QStringLiteral("WPABold1"), &list);
     TWPToolsAction *deleteText = TWPToolsAction::Create(QStringLiteral("WPADeleteText1"), &list);
     TWPToolsAction *italic = TWPToolsAction::Create(QStringLiteral("WPAItalic1"), &list);
     deleteText->SetUseOwnCaption(true);
+    GlobalLanguage language;
+    QVERIFY(language.control.LoadFromStream(stream(kTable, &language.control)));
     QCOMPARE(WPLoadStr(QStringLiteral("INCH"), QStringLiteral("inch")), QStringLiteral("inch"));
     WPReloadGlobalStrings();
     WPReloadActionStrings();
@@ -111,6 +112,15 @@ void tst_WPLanguageControl::actionsAndStringsReload()
     QCOMPARE(bold->Hint(), QStringLiteral("Fettschrift"));
     QCOMPARE(deleteText->Caption(), QStringLiteral("Delete Text"));
     QCOMPARE(italic->Caption(), QStringLiteral("Italic")); // the table has no entry
+
+    // One made after the switch speaks the language at once; given texts win over the global ones.
+    TActionList other;
+    TWPToolsAction *later = TWPToolsAction::Create(QStringLiteral("WPABold1"), &other);
+    QCOMPARE(later->Caption(), QStringLiteral("Fett"));
+    QCOMPARE(later->Hint(), QStringLiteral("Fettschrift"));
+    TWPLanguageControl english;
+    TWPToolsAction *given = TWPToolsAction::Create(QStringLiteral("WPABold1"), &other, &english);
+    QCOMPARE(given->Caption(), QStringLiteral("Bold"));
 }
 
 void tst_WPLanguageControl::formsLocaliseThemselvesWhenSwitchedOn()
