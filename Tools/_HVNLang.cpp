@@ -2,6 +2,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 namespace {
 
 const char *const excludedNames =
@@ -25,7 +27,7 @@ THVNLang::THVNLang(QObject *AOwner) : qn::TranslationComponent(AOwner)
     ExcludedPropertiesList().append(ExcludedPropertyNames()); // all 58, duplicates included
 }
 
-QStringList THVNLang::ExcludedPropertyNames()
+const QStringList &THVNLang::ExcludedPropertyNames()
 {
     static const QStringList names = QString::fromLatin1(excludedNames).split(u'\n');
     return names;
@@ -34,8 +36,12 @@ QStringList THVNLang::ExcludedPropertyNames()
 void THVNLang::AddMissingNames()
 {
     QStringList &list = ExcludedPropertiesList();
+    const QStringList &names = ExcludedPropertyNames();
+    // Usually the list starts with all of them, as the constructor put them there.
+    if (list.size() >= names.size() && std::equal(names.cbegin(), names.cend(), list.cbegin()))
+        return;
     QSet<QString> present(list.cbegin(), list.cend());
-    for (const QString &name : ExcludedPropertyNames()) {
+    for (const QString &name : names) {
         if (!present.contains(name)) {
             list.append(name);
             present.insert(name);

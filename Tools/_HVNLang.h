@@ -13,7 +13,7 @@ public:
 
     // The product family's property names kept out of translation, 58 lines in their order
     // (two names occur twice).
-    static QStringList ExcludedPropertyNames();
+    static const QStringList &ExcludedPropertyNames();
 
     void Loaded() override;
 

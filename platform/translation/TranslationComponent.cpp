@@ -12,10 +12,31 @@ namespace qn {
 namespace {
 
 // "component.property": the part after the last dot.
-QString propertyOf(const QString &path)
+QStringView propertyOf(const QString &path)
 {
-    return path.mid(path.lastIndexOf(u'.') + 1);
+    return QStringView(path).mid(path.lastIndexOf(u'.') + 1);
 }
+
+// Whether a property name is among `names`. A table names few properties (Caption, Hint ...)
+// many times: each is looked up once.
+class PropertyLookup
+{
+public:
+    explicit PropertyLookup(const QStringList &names) : m_names(names) {}
+
+    bool operator()(QStringView property)
+    {
+        for (const auto &[name, found] : std::as_const(m_seen))
+            if (name == property)
+                return found;
+        m_seen.append({property.toString(), m_names.contains(property)});
+        return m_seen.constLast().second;
+    }
+
+private:
+    const QStringList &m_names;
+    QList<std::pair<QString, bool>> m_seen;
+};
 
 } // namespace
 
@@ -90,10 +111,10 @@ void TranslationComponent::Loaded()
 
 void TranslationComponent::ExcludeProperties()
 {
-    const QSet<QString> excluded(m_excludedProperties.cbegin(), m_excludedProperties.cend());
+    PropertyLookup excluded(m_excludedProperties);
     QStringList dropped;
     for (auto it = m_properties.cbegin(); it != m_properties.cend(); ++it)
-        if (excluded.contains(propertyOf(it.key())))
+        if (excluded(propertyOf(it.key())))
             dropped.append(it.key());
     // A table shared with others stays shared unless something is dropped.
     for (const QString &path : std::as_const(dropped))
@@ -120,17 +141,7 @@ void TranslationComponent::applyLanguage()
         for (QObject *object : all)
             add(object);
 
-        // The table is sorted by path, so a component's properties come one after the other:
-        // its lookups are made once for all of them.
-        // The few property names in the table, each looked up in the excluded list once.
-        QList<std::pair<QString, bool>> propertyExcluded;
-        auto excluded = [&](QStringView property) {
-            for (const auto &[name, isExcluded] : std::as_const(propertyExcluded))
-                if (name == property)
-                    return isExcluded;
-            propertyExcluded.append({property.toString(), m_excludedProperties.contains(property)});
-            return propertyExcluded.constLast().second;
-        };
+        PropertyLookup excluded(m_excludedProperties);
         QString component;
         QObject *target = nullptr;
         bool componentSkipped = true;
