@@ -229,8 +229,8 @@ void WPReloadActionStrings()
     }
 }
 
-void WPActionTexts(const IWPLocalizationInterface &localization, const QString &actionName,
-                   QString &caption, QString &hint)
+WPActionTextsFound WPActionTexts(const IWPLocalizationInterface &localization,
+                                 const QString &actionName, QString &caption, QString &hint)
 {
     qsizetype end = actionName.size();
     while (end > 0 && actionName.at(end - 1).isDigit())
@@ -239,9 +239,11 @@ void WPActionTexts(const IWPLocalizationInterface &localization, const QString &
     QString key;
     key.reserve(kActionPrefix.size() + end + 2);
     key.append(kActionPrefix).append(QStringView(actionName).left(end)).append(u"/C");
-    localization.GetString(key, caption);
+    WPActionTextsFound found;
+    found.caption = localization.GetString(key, caption);
     key.back() = u'H';
-    localization.GetString(key, hint);
+    found.hint = localization.GetString(key, hint);
+    return found;
 }
 
 void WPLocalizeForm(QWidget *form, const QString &formName)

@@ -89,9 +89,14 @@ QString WPLoadStr(const QString &key, const QString &english);
 void WPReloadGlobalStrings();
 // The caption and hint `localization` holds for the standard action named `actionName`, its
 // number dropped ("WPABold1" reads "WPAction/WPABold/C" and ".../H"); each is left as it is
-// when the table has none.
-void WPActionTexts(const IWPLocalizationInterface &localization, const QString &actionName,
-                   QString &caption, QString &hint);
+// when the table has none. Tells which of the two the table has.
+struct WPActionTextsFound
+{
+    bool caption = false;
+    bool hint = false;
+};
+WPActionTextsFound WPActionTexts(const IWPLocalizationInterface &localization,
+                                 const QString &actionName, QString &caption, QString &hint);
 // Reloads the captions and hints of every standard action that does not keep its own.
 void WPReloadActionStrings();
 // Gives a dialog form the texts of "WPTDlg/<formName>/...": "Caption" its window title, the

@@ -674,12 +674,13 @@ TWPToolsAction *TWPToolsAction::Create(const QString &name, TActionList *list,
         auto *action = new TWPToolsAction(info.className, list);
         action->SetName(name);
         action->SetCategory(QString::fromLatin1(info.category));
-        QString caption = QString::fromUtf8(info.caption);
-        QString hint = QString::fromUtf8(info.hint);
-        if (texts)
-            WPActionTexts(*texts, name, caption, hint);
-        action->SetCaption(caption);
-        action->SetHint(hint);
+        // The table's English texts stand in where `texts` has none.
+        QString caption;
+        QString hint;
+        const WPActionTextsFound has =
+            texts ? WPActionTexts(*texts, name, caption, hint) : WPActionTextsFound();
+        action->SetCaption(has.caption ? caption : QString::fromUtf8(info.caption));
+        action->SetHint(has.hint ? hint : QString::fromUtf8(info.hint));
         return action;
     }
     return nullptr;
