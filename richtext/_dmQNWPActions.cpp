@@ -1,8 +1,9 @@
 #include "_dmQNWPActions.h"
 
-#include "PlatformExceptions.h"
-#include "WPReportBandsDialog.h"
 #include "_QNWPPrvFrm.h"
+#include "PlatformExceptions.h"
+#include "StaticText.h"
+#include "WPReportBandsDialog.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -14,40 +15,41 @@
 
 namespace {
 
+// The tables' texts are UTF-16 literals: QStrings refer to them without a copy (see text()).
 struct CommandInfo
 {
-    const char *name;
+    const char16_t *name;
     int tag;
-    const char *category;
+    const char16_t *category;
     int image;
-    const char *caption;
-    const char *hint;
-    const char *deCaption;
-    const char *deHint;
+    const char16_t *caption;
+    const char16_t *hint;
+    const char16_t *deCaption;
+    const char16_t *deHint;
 };
 
 constexpr CommandInfo kCommands[] = {
-#define QN_COMMAND(name, tag, category, image, caption, hint, deCaption, deHint, execute, update) \
-    {#name, tag, category, image, caption, hint, deCaption, deHint},
+#define QN_COMMAND(name, tag, category, image, caption, hint, deCaption, deHint, execute, update)  \
+    {u"" #name, tag, u"" category, image, u"" caption, u"" hint, u"" deCaption, u"" deHint},
 #include "_dmQNWPActionsCommands.def"
 #undef QN_COMMAND
 };
 
 struct EditActionInfo
 {
-    const char *name;
+    const char16_t *name;
     TWPComboBoxStyle style;
     const char *combo;
     bool ownCaption;
-    const char *caption;
-    const char *hint;
-    const char *category;
-    const char *deCaption;
+    const char16_t *caption;
+    const char16_t *hint;
+    const char16_t *category;
+    const char16_t *deCaption;
 };
 
 constexpr EditActionInfo kEditActions[] = {
-#define QN_EDITACTION(name, style, combo, ownCaption, caption, hint, category, deCaption) \
-    {#name, style, combo, ownCaption, caption, hint, category, deCaption},
+#define QN_EDITACTION(name, style, combo, ownCaption, caption, hint, category, deCaption)          \
+    {u"" #name, style, combo, ownCaption, u"" caption, u"" hint, u"" category, u"" deCaption},
 #include "_dmQNWPActionsEditControls.def"
 #undef QN_EDITACTION
 };
@@ -127,6 +129,12 @@ QString text(const char *utf8)
     return QString::fromUtf8(utf8);
 }
 
+// A text of the tables above, referred to where it stands.
+QString text(const char16_t *utf16)
+{
+    return qn::staticText(utf16);
+}
+
 // The language the module speaks from its creation on.
 const QString &startLanguage()
 {
@@ -136,12 +144,12 @@ const QString &startLanguage()
 
 // The texts a command takes in the start language: what the translation component's German
 // column gives it, else its English ones (see translationTables()).
-QString startCaption(const char *caption, const char *deCaption)
+QString startCaption(const char16_t *caption, const char16_t *deCaption)
 {
     return text(*deCaption ? deCaption : caption);
 }
 
-QString startHint(const char *hint, const char *deHint)
+QString startHint(const char16_t *hint, const char16_t *deHint)
 {
     return text(*hint && *deHint ? deHint : hint);
 }
@@ -192,7 +200,7 @@ const TranslationTables &translationTables()
                        << QStringLiteral("WPAParAlignment") << QStringLiteral("WPAStyleNames");
 
         for (const CommandInfo &info : kCommands) {
-            const QString name = QString::fromLatin1(info.name);
+            const QString name = text(info.name);
             t.properties.insert(name + QStringLiteral(".Caption"),
                                 {text(info.caption), text(info.deCaption), {}, {}});
             if (*info.hint)
@@ -200,7 +208,7 @@ const TranslationTables &translationTables()
                                     {text(info.hint), text(info.deHint), {}, {}});
         }
         for (const EditActionInfo &info : kEditActions) {
-            const QString name = QString::fromLatin1(info.name);
+            const QString name = text(info.name);
             t.properties.insert(name + QStringLiteral(".Caption"),
                                 {text(info.caption), text(info.deCaption), {}, {}});
             if (*info.hint)
@@ -260,9 +268,9 @@ void TdmQNWPActions::createActions()
     // to that language finds them in place.
     auto command = [this](const CommandInfo &info) {
         auto *action = new TAction(StdActions);
-        action->SetName(QString::fromLatin1(info.name));
+        action->SetName(text(info.name));
         action->SetTag(info.tag);
-        action->SetCategory(QString::fromLatin1(info.category));
+        action->SetCategory(text(info.category));
         action->SetCaption(startCaption(info.caption, info.deCaption));
         action->SetHint(startHint(info.hint, info.deHint));
         action->SetImageIndex(info.image);
@@ -293,12 +301,12 @@ void TdmQNWPActions::createActions()
 
     auto editControl = [this](const EditActionInfo &info) {
         auto *action = new TWPToolsCustomEditContolAction(StdActions);
-        action->SetName(QString::fromLatin1(info.name));
+        action->SetName(text(info.name));
         action->SetAttachedControlStyle(info.style);
         action->SetUseOwnCaption(info.ownCaption);
         action->SetCaption(text(info.caption));
         action->SetHint(text(info.hint));
-        action->SetCategory(QString::fromLatin1(info.category));
+        action->SetCategory(text(info.category));
         return action;
     };
     const EditActionInfo *editInfo = kEditActions;
@@ -455,7 +463,8 @@ void TdmQNWPActions::AttachEditControls(QObject *window)
     for (const EditActionInfo &info : kEditActions) {
         if (!*info.combo)
             continue;
-        auto *action = qobject_cast<TWPToolsCustomEditContolAction *>(StdActions->FindAction(QString::fromLatin1(info.name)));
+        auto *action =
+            qobject_cast<TWPToolsCustomEditContolAction *>(StdActions->FindAction(text(info.name)));
         QObject *combo = window->findChild<QObject *>(QString::fromLatin1(info.combo));
         if (action && combo)
             action->SetAttachedControl(combo);
@@ -496,9 +505,12 @@ void TdmQNWPActions::InstallDictionaries()
     userDir += QStringLiteral("Halvorn software gmbh/LocalSettings/WPSpell/");
     QDir().mkpath(userDir);
     WPSpellController1->SetInitialDirectory(userDir);
-    const QStringList names = QDir(appDir).entryList({QStringLiteral("*.DCT")},
-                                                     QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);
-    for (const QString &name : names) {
+    // The files "*.DCT", in any case (as a name filter would match them, without making one).
+    const QStringList files =
+        QDir(appDir).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);
+    for (const QString &name : files) {
+        if (!name.endsWith(QLatin1String(".DCT"), Qt::CaseInsensitive))
+            continue;
         // A dictionary already in the user's folder is never replaced.
         if (!QFileInfo::exists(userDir + name))
             QFile::copy(appDir + name, userDir + name);

@@ -1,5 +1,6 @@
 #include "WPStdActions.h"
 
+#include "StaticText.h"
 #include "WPLanguageControl.h"
 #include "WPPrinting.h"
 #include "WPRichTextEditing.h"
@@ -18,17 +19,20 @@
 
 namespace {
 
+// Class names and categories are UTF-16 literals that every action refers to without a copy;
+// the English texts are read only where the language has none.
 struct StdActionInfo
 {
     const char *name;
-    const char *className;
-    const char *category;
+    const char16_t *className;
+    const char16_t *category;
     const char *caption;
     const char *hint;
 };
 
 constexpr StdActionInfo kStdActions[] = {
-#define WP_STDACTION(name, cls, category, caption, hint) {#name, #cls, category, caption, hint},
+#define WP_STDACTION(name, cls, category, caption, hint)                                           \
+    {#name, u"" #cls, u"" category, caption, hint},
 #include "WPStdActions.def"
 #undef WP_STDACTION
 };
@@ -45,7 +49,12 @@ const TWPActionBehaviour *behaviourOf(const QString &className);
 } // namespace
 
 TWPToolsAction::TWPToolsAction(const char *className, TActionList *list)
-    : TAction(list), m_className(QString::fromLatin1(className)), m_behaviour(behaviourOf(m_className))
+    : TWPToolsAction(QString::fromLatin1(className), list)
+{
+}
+
+TWPToolsAction::TWPToolsAction(const QString &className, TActionList *list)
+    : TAction(list), m_className(className), m_behaviour(behaviourOf(m_className))
 {
     allActions().append(this);
 }
@@ -671,9 +680,9 @@ TWPToolsAction *TWPToolsAction::Create(const QString &name, TActionList *list,
     }();
     if (const StdActionInfo *found = byName.value(name)) {
         const StdActionInfo &info = *found;
-        auto *action = new TWPToolsAction(info.className, list);
+        auto *action = new TWPToolsAction(qn::staticText(info.className), list);
         action->SetName(name);
-        action->SetCategory(QString::fromLatin1(info.category));
+        action->SetCategory(qn::staticText(info.category));
         // The table's English texts stand in where `texts` has none.
         QString caption;
         QString hint;

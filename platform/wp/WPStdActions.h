@@ -19,6 +19,7 @@ class TWPToolsAction : public TAction
 
 public:
     explicit TWPToolsAction(const char *className, TActionList *list = nullptr);
+    TWPToolsAction(const QString &className, TActionList *list);
     ~TWPToolsAction() override;
 
     // True: the language control leaves the action's caption and hint alone.
