@@ -8,13 +8,14 @@
 #include "WPParagraphBorderDlg.h"
 #include "QNDialogs.h"
 
+#include <QBuffer>
 #include <QComboBox>
-#include <QDialogButtonBox>
-#include <QLabel>
-#include <QPushButton>
-#include <QDir>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTextBlock>
@@ -786,6 +787,26 @@ void tst__dmQNWPActions::resourceTablesAreReadOnce()
     QVERIFY(other.GetString(QStringLiteral("WPString/wpInsertBookmark"), text));
     QCOMPARE(text, QStringLiteral("Lesezeichen einfügen"));
     QVERIFY(!other.GetString(QStringLiteral("WPString/INCH"), text));
+
+    // A table merged with its addition is shared with the next control that reads both; what
+    // is merged into one control afterwards stays with that control.
+    auto loadWithAddition = [](TWPLanguageControl &target) {
+        return target.LoadFromStream(GetRCDataStream(QStringLiteral("WPTools_DE_XML")).get()) &&
+               target.MergeFromStream(
+                   GetRCDataStream(QStringLiteral("WPTools_DE_ADDED_XML")).get());
+    };
+    TWPLanguageControl first;
+    QVERIFY(loadWithAddition(first));
+    QByteArray extraXml = "<WPTools><WPString><wpExtra>Extra</wpExtra></WPString></WPTools>";
+    QBuffer extra(&extraXml);
+    QVERIFY(extra.open(QIODevice::ReadOnly));
+    QVERIFY(first.MergeFromStream(&extra));
+    QVERIFY(first.GetString(QStringLiteral("WPString/wpExtra"), text));
+    TWPLanguageControl second;
+    QVERIFY(loadWithAddition(second));
+    QCOMPARE(second.Count(), first.Count() - 1);
+    QVERIFY(second.GetString(QStringLiteral("WPString/wpInsertBookmark"), text));
+    QVERIFY(!second.GetString(QStringLiteral("WPString/wpExtra"), text));
 }
 
 void tst__dmQNWPActions::settingTheSameLanguageReloadsNothing()
