@@ -60,14 +60,20 @@ TWPCustomRtfEdit::TWPCustomRtfEdit(QWidget *parent)
     : QGraphicsView(parent)
 {
     m_availableDialogs = TWPCustomRtfEditDialogs(0xffffffffu);
-    m_scene = new QGraphicsScene(this);
-    setScene(m_scene);
+    // The view is set up before it gets its scene, so that it works out its scroll range once.
     setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     setViewportUpdateMode(QGraphicsView::MinimalViewportUpdate);
     setRenderHint(QPainter::TextAntialiasing);
     setFocusPolicy(Qt::StrongFocus);
     setTransformationAnchor(QGraphicsView::NoAnchor);
     setResizeAnchor(QGraphicsView::NoAnchor);
+    // drawBackground fills every exposed pixel: the viewport needs no fill of its own first.
+    viewport()->setAutoFillBackground(false);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    m_scene = new QGraphicsScene(this);
+    // A handful of items (the body and the sheets): a search index costs more than it saves.
+    m_scene->setItemIndexMethod(QGraphicsScene::NoIndex);
+    setScene(m_scene);
     m_model = new TWPPageModel(this);
     m_body = new TWPBodyItem(this);
     m_scene->addItem(m_body);
@@ -117,8 +123,12 @@ TWPCustomRtfEdit::TWPCustomRtfEdit(QWidget *parent)
         }
         return numbering;
     });
-    // A new control's page: A4 with margins of an inch.
+    // A new control's page: A4 with margins of an inch. The page model knows the view's
+    // wrap width before it gets the text, so that the empty text is laid out once.
     SetHeader(TWPPageHeader());
+    updateWrapWidth();
+    // The text rests (a null page size) until the page model gives it its margins and size.
+    m_data->textDocument()->setPageSize(QSizeF(0, 0));
     attachDocument(m_data->textDocument());
     liveEditors().append(this);
 }
@@ -558,7 +568,9 @@ void TWPCustomRtfEdit::relayoutScene()
             m_scene->setFocusItem(m_body);
         restartCaret();
     }
-    setBackgroundBrush(paged ? DeskColor : m_model->paperColor());
+    const QColor background = paged ? DeskColor : m_model->paperColor();
+    if (backgroundBrush() != QBrush(background))
+        setBackgroundBrush(background);
     m_scene->setSceneRect(sceneRect);
     m_relayouting = false;
     if (zoomChanged)
@@ -884,6 +896,15 @@ bool TWPCustomRtfEdit::focusNextPrevChild(bool next)
 
 bool TWPCustomRtfEdit::event(QEvent *event)
 {
+    // The size a hidden control is shown at (its resize is delivered as it is shown): the
+    // scene is laid out for the viewport of that size before the scroll area places its scroll
+    // bars, which it does by the scroll ranges it has. Those are still the ranges of the size
+    // before, so that otherwise the bars would be shown, the text laid out again for the
+    // narrower viewport and the bars hidden again.
+    if (event->type() == QEvent::Resize && !isVisible()) {
+        viewport()->setGeometry(contentsRect().marginsRemoved(viewportMargins()));
+        resizeEvent(static_cast<QResizeEvent *>(event));
+    }
     // Shortcuts the text wants (undo, copy ...) reach it before the window's actions.
     if (event->type() == QEvent::ShortcutOverride && m_multi)
         return m_body->deliver(event);
