@@ -177,7 +177,8 @@ QVariant WPTextDocument::loadResource(int type, const QUrl &name)
 WPDocument::WPDocument(QObject *parent)
     : QObject(parent), m_text(new WPTextDocument(this)), m_ansiCodePage(defaultAnsiCodePage())
 {
-    clear();
+    // What clear() leaves, but on a text that is empty already.
+    m_sections = {WPSection()};
 }
 
 WPDocument::~WPDocument() = default;
