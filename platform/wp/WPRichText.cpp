@@ -159,8 +159,11 @@ void TWPCustomRtfEdit::attachDocument(QTextDocument *doc)
 {
     m_doc = doc;
     m_body->setDocument(doc);
+    // The page model lays the text out and tells of it; the scene follows once, below.
+    m_relayouting = true;
     m_model->setDocument(doc);
     m_model->setHeader(Header());
+    m_relayouting = false;
     connect(doc, &QTextDocument::contentsChanged, this, &TWPCustomRtfEdit::Change);
     connect(doc, &QTextDocument::modificationChanged, this, &TWPCustomRtfEdit::ModificationChanged);
     // The body item repaints what changes in its own coordinates; the sheets follow here.
