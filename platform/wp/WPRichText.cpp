@@ -31,6 +31,7 @@
 #include <QTextDocumentFragment>
 #include <QTextLayout>
 #include <QTextTable>
+#include <QTimerEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -88,9 +89,6 @@ TWPCustomRtfEdit::TWPCustomRtfEdit(QWidget *parent)
         ps.marginTop = h.TopMargin;
         ps.marginBottom = h.BottomMargin;
     });
-    m_lazyLayoutTimer.setInterval(0);
-    connect(&m_lazyLayoutTimer, &QTimer::timeout, this, &TWPCustomRtfEdit::checkLazyLayout);
-    connect(&m_caretTimer, &QTimer::timeout, this, &TWPCustomRtfEdit::blinkCaret);
     m_data = new wp::WPDocument(this);
     m_model->setFieldSource([this](const QTextDocument *text) {
         QList<TWPPageFieldRange> list;
@@ -222,7 +220,7 @@ void TWPCustomRtfEdit::resumeLayout()
     relayoutScene();
     checkLazyLayout();
     if (m_lazyLayout)
-        m_lazyLayoutTimer.start();
+        m_lazyLayoutTimer.start(0, this);
 }
 
 bool TWPCustomRtfEdit::LayoutComplete() const
@@ -817,7 +815,7 @@ void TWPCustomRtfEdit::restartCaret()
     m_caretOn = true;
     const int flash = QApplication::cursorFlashTime();
     if (m_multi && hasFocus() && flash > 0)
-        m_caretTimer.start(flash / 2);
+        m_caretTimer.start(flash / 2, this);
     else
         m_caretTimer.stop();
 }
@@ -889,6 +887,16 @@ QVariant TWPCustomRtfEdit::inputMethodQuery(Qt::InputMethodQuery query) const
     else if (value.userType() == QMetaType::QPointF)
         value = mapFromScene(documentToScene(QRectF(value.toPointF(), QSizeF(1, 1))).topLeft());
     return value;
+}
+
+void TWPCustomRtfEdit::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() == m_lazyLayoutTimer.timerId())
+        checkLazyLayout();
+    else if (event->timerId() == m_caretTimer.timerId())
+        blinkCaret();
+    else
+        QGraphicsView::timerEvent(event);
 }
 
 bool TWPCustomRtfEdit::focusNextPrevChild(bool next)

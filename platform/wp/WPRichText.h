@@ -6,6 +6,7 @@
 #include "WPRichTextEditing.h"
 #include "WPSpellInterface.h"
 
+#include <QBasicTimer>
 #include <QColor>
 #include <QGraphicsView>
 #include <QPointer>
@@ -247,6 +248,7 @@ protected:
     void drawBackground(QPainter *painter, const QRectF &rect) override;
     void drawForeground(QPainter *painter, const QRectF &rect) override;
     bool event(QEvent *event) override;
+    void timerEvent(QTimerEvent *event) override;
     bool focusNextPrevChild(bool next) override;
 
     // Runs the after-load event; the base fires AfterLoadText.
@@ -264,7 +266,7 @@ private:
     bool m_loading = false;        // the scene waits while a load fills the text
     bool m_lazyLayout = false;     // a load's layout runs on from the event loop
     bool m_freshLayout = false;    // the layout of a load was just started: ReformatAll has nothing to add
-    QTimer m_lazyLayoutTimer;
+    QBasicTimer m_lazyLayoutTimer; // runs the layout of a load on from the event loop
     QString m_lastLoadError;
     TWPPageHeader m_defaultMargins; // only the Default...Margin fields are used
     bool saveDocument(QIODevice *device, const QString &format, bool selectionOnly);
@@ -316,7 +318,7 @@ private:
     bool m_relayouting = false;
     bool m_multi = false;
     bool m_caretOn = true;
-    QTimer m_caretTimer;
+    QBasicTimer m_caretTimer;
     QString m_lastFileName;
     QString m_lastFormatName;
     QPointer<qn::PopupMenu> m_popupMenu;
