@@ -18,6 +18,7 @@
 #include <QGraphicsSceneContextMenuEvent>
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsTextItem>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
@@ -74,6 +75,8 @@ TWPCustomRtfEdit::TWPCustomRtfEdit(QWidget *parent)
     m_scene = new QGraphicsScene(this);
     // A handful of items (the body and the sheets): a search index costs more than it saves.
     m_scene->setItemIndexMethod(QGraphicsScene::NoIndex);
+    // Until the scene rect is handed over (relayoutScene), the view has a point to show.
+    m_scene->setSceneRect(QRectF(0, 0, 1, 1));
     setScene(m_scene);
     m_model = new TWPPageModel(this);
     m_body = new TWPBodyItem(this);
@@ -129,6 +132,7 @@ TWPCustomRtfEdit::TWPCustomRtfEdit(QWidget *parent)
     m_data->textDocument()->setPageSize(QSizeF(0, 0));
     attachDocument(m_data->textDocument());
     liveEditors().append(this);
+    m_sceneRectHandedOver = true;
 }
 
 TWPCustomRtfEdit::~TWPCustomRtfEdit()
@@ -572,7 +576,9 @@ void TWPCustomRtfEdit::relayoutScene()
     const QColor background = paged ? DeskColor : m_model->paperColor();
     if (backgroundBrush() != QBrush(background))
         setBackgroundBrush(background);
-    m_scene->setSceneRect(sceneRect);
+    m_sceneRect = sceneRect;
+    if (m_sceneRectHandedOver)
+        m_scene->setSceneRect(sceneRect);
     m_relayouting = false;
     if (zoomChanged)
         emit ZoomChanged();
@@ -887,6 +893,15 @@ QVariant TWPCustomRtfEdit::inputMethodQuery(Qt::InputMethodQuery query) const
     else if (value.userType() == QMetaType::QPointF)
         value = mapFromScene(documentToScene(QRectF(value.toPointF(), QSizeF(1, 1))).topLeft());
     return value;
+}
+
+QSize TWPCustomRtfEdit::sizeHint() const
+{
+    // As the view's own size hint, from the scene rect laid out (which a new control has not
+    // handed to the scene yet).
+    const QSizeF size = transform().mapRect(m_sceneRect).size() + QSizeF(2 * frameWidth(), 2 * frameWidth());
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return (screen ? size.boundedTo((3 * screen->virtualSize()) / 4) : size).toSize();
 }
 
 void TWPCustomRtfEdit::timerEvent(QTimerEvent *event)

@@ -164,6 +164,7 @@ public:
     void SetCPPosition(int position);
     // The caret's rectangle in viewport coordinates, in every view.
     QRect cursorRect() const;
+    QSize sizeHint() const override;
 
     // Page size and margins in twips, read from and written to the document's page setup
     // (RTFData()->pageSetup()); the default margins are the control's own. SetHeader applies
@@ -316,6 +317,11 @@ private:
     bool m_wordWrap = true;
     bool m_oneClickHyperlink = false;
     bool m_relayouting = false;
+    // The scene rect last laid out. A new control hands it to the scene (and so to the view's
+    // scroll ranges) only from its first layout after construction on, which comes at the
+    // latest as it is shown: the size a control has while it is made is not one it is shown at.
+    QRectF m_sceneRect;
+    bool m_sceneRectHandedOver = false;
     bool m_multi = false;
     bool m_caretOn = true;
     QBasicTimer m_caretTimer;
