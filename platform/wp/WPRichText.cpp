@@ -18,6 +18,7 @@
 #include <QGraphicsSceneContextMenuEvent>
 #include <QGraphicsSceneMouseEvent>
 #include <QGraphicsTextItem>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
@@ -31,6 +32,7 @@
 #include <QTextDocumentFragment>
 #include <QTextLayout>
 #include <QTextTable>
+#include <QTimerEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -60,14 +62,22 @@ TWPCustomRtfEdit::TWPCustomRtfEdit(QWidget *parent)
     : QGraphicsView(parent)
 {
     m_availableDialogs = TWPCustomRtfEditDialogs(0xffffffffu);
-    m_scene = new QGraphicsScene(this);
-    setScene(m_scene);
+    // The view is set up before it gets its scene, so that it works out its scroll range once.
     setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     setViewportUpdateMode(QGraphicsView::MinimalViewportUpdate);
     setRenderHint(QPainter::TextAntialiasing);
     setFocusPolicy(Qt::StrongFocus);
     setTransformationAnchor(QGraphicsView::NoAnchor);
     setResizeAnchor(QGraphicsView::NoAnchor);
+    // drawBackground fills every exposed pixel: the viewport needs no fill of its own first.
+    viewport()->setAutoFillBackground(false);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    m_scene = new QGraphicsScene(this);
+    // A handful of items (the body and the sheets): a search index costs more than it saves.
+    m_scene->setItemIndexMethod(QGraphicsScene::NoIndex);
+    // Until the scene rect is handed over (relayoutScene), the view has a point to show.
+    m_scene->setSceneRect(QRectF(0, 0, 1, 1));
+    setScene(m_scene);
     m_model = new TWPPageModel(this);
     m_body = new TWPBodyItem(this);
     m_scene->addItem(m_body);
@@ -82,9 +92,6 @@ TWPCustomRtfEdit::TWPCustomRtfEdit(QWidget *parent)
         ps.marginTop = h.TopMargin;
         ps.marginBottom = h.BottomMargin;
     });
-    m_lazyLayoutTimer.setInterval(0);
-    connect(&m_lazyLayoutTimer, &QTimer::timeout, this, &TWPCustomRtfEdit::checkLazyLayout);
-    connect(&m_caretTimer, &QTimer::timeout, this, &TWPCustomRtfEdit::blinkCaret);
     m_data = new wp::WPDocument(this);
     m_model->setFieldSource([this](const QTextDocument *text) {
         QList<TWPPageFieldRange> list;
@@ -117,10 +124,15 @@ TWPCustomRtfEdit::TWPCustomRtfEdit(QWidget *parent)
         }
         return numbering;
     });
-    // A new control's page: A4 with margins of an inch.
+    // A new control's page: A4 with margins of an inch. The page model knows the view's
+    // wrap width before it gets the text, so that the empty text is laid out once.
     SetHeader(TWPPageHeader());
+    updateWrapWidth();
+    // The text rests (a null page size) until the page model gives it its margins and size.
+    m_data->textDocument()->setPageSize(QSizeF(0, 0));
     attachDocument(m_data->textDocument());
     liveEditors().append(this);
+    m_sceneRectHandedOver = true;
 }
 
 TWPCustomRtfEdit::~TWPCustomRtfEdit()
@@ -149,8 +161,11 @@ void TWPCustomRtfEdit::attachDocument(QTextDocument *doc)
 {
     m_doc = doc;
     m_body->setDocument(doc);
+    // The page model lays the text out and tells of it; the scene follows once, below.
+    m_relayouting = true;
     m_model->setDocument(doc);
     m_model->setHeader(Header());
+    m_relayouting = false;
     connect(doc, &QTextDocument::contentsChanged, this, &TWPCustomRtfEdit::Change);
     connect(doc, &QTextDocument::modificationChanged, this, &TWPCustomRtfEdit::ModificationChanged);
     // The body item repaints what changes in its own coordinates; the sheets follow here.
@@ -209,7 +224,7 @@ void TWPCustomRtfEdit::resumeLayout()
     relayoutScene();
     checkLazyLayout();
     if (m_lazyLayout)
-        m_lazyLayoutTimer.start();
+        m_lazyLayoutTimer.start(0, this);
 }
 
 bool TWPCustomRtfEdit::LayoutComplete() const
@@ -558,8 +573,12 @@ void TWPCustomRtfEdit::relayoutScene()
             m_scene->setFocusItem(m_body);
         restartCaret();
     }
-    setBackgroundBrush(paged ? DeskColor : m_model->paperColor());
-    m_scene->setSceneRect(sceneRect);
+    const QColor background = paged ? DeskColor : m_model->paperColor();
+    if (backgroundBrush() != QBrush(background))
+        setBackgroundBrush(background);
+    m_sceneRect = sceneRect;
+    if (m_sceneRectHandedOver)
+        m_scene->setSceneRect(sceneRect);
     m_relayouting = false;
     if (zoomChanged)
         emit ZoomChanged();
@@ -802,7 +821,7 @@ void TWPCustomRtfEdit::restartCaret()
     m_caretOn = true;
     const int flash = QApplication::cursorFlashTime();
     if (m_multi && hasFocus() && flash > 0)
-        m_caretTimer.start(flash / 2);
+        m_caretTimer.start(flash / 2, this);
     else
         m_caretTimer.stop();
 }
@@ -876,6 +895,25 @@ QVariant TWPCustomRtfEdit::inputMethodQuery(Qt::InputMethodQuery query) const
     return value;
 }
 
+QSize TWPCustomRtfEdit::sizeHint() const
+{
+    // As the view's own size hint, from the scene rect laid out (which a new control has not
+    // handed to the scene yet).
+    const QSizeF size = transform().mapRect(m_sceneRect).size() + QSizeF(2 * frameWidth(), 2 * frameWidth());
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    return (screen ? size.boundedTo((3 * screen->virtualSize()) / 4) : size).toSize();
+}
+
+void TWPCustomRtfEdit::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() == m_lazyLayoutTimer.timerId())
+        checkLazyLayout();
+    else if (event->timerId() == m_caretTimer.timerId())
+        blinkCaret();
+    else
+        QGraphicsView::timerEvent(event);
+}
+
 bool TWPCustomRtfEdit::focusNextPrevChild(bool next)
 {
     // The scene holds no other focus item: focus moves on among the window's widgets.
@@ -884,6 +922,15 @@ bool TWPCustomRtfEdit::focusNextPrevChild(bool next)
 
 bool TWPCustomRtfEdit::event(QEvent *event)
 {
+    // The size a hidden control is shown at (its resize is delivered as it is shown): the
+    // scene is laid out for the viewport of that size before the scroll area places its scroll
+    // bars, which it does by the scroll ranges it has. Those are still the ranges of the size
+    // before, so that otherwise the bars would be shown, the text laid out again for the
+    // narrower viewport and the bars hidden again.
+    if (event->type() == QEvent::Resize && !isVisible()) {
+        viewport()->setGeometry(contentsRect().marginsRemoved(viewportMargins()));
+        resizeEvent(static_cast<QResizeEvent *>(event));
+    }
     // Shortcuts the text wants (undo, copy ...) reach it before the window's actions.
     if (event->type() == QEvent::ShortcutOverride && m_multi)
         return m_body->deliver(event);

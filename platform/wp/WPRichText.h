@@ -6,6 +6,7 @@
 #include "WPRichTextEditing.h"
 #include "WPSpellInterface.h"
 
+#include <QBasicTimer>
 #include <QColor>
 #include <QGraphicsView>
 #include <QPointer>
@@ -163,6 +164,7 @@ public:
     void SetCPPosition(int position);
     // The caret's rectangle in viewport coordinates, in every view.
     QRect cursorRect() const;
+    QSize sizeHint() const override;
 
     // Page size and margins in twips, read from and written to the document's page setup
     // (RTFData()->pageSetup()); the default margins are the control's own. SetHeader applies
@@ -247,6 +249,7 @@ protected:
     void drawBackground(QPainter *painter, const QRectF &rect) override;
     void drawForeground(QPainter *painter, const QRectF &rect) override;
     bool event(QEvent *event) override;
+    void timerEvent(QTimerEvent *event) override;
     bool focusNextPrevChild(bool next) override;
 
     // Runs the after-load event; the base fires AfterLoadText.
@@ -264,7 +267,7 @@ private:
     bool m_loading = false;        // the scene waits while a load fills the text
     bool m_lazyLayout = false;     // a load's layout runs on from the event loop
     bool m_freshLayout = false;    // the layout of a load was just started: ReformatAll has nothing to add
-    QTimer m_lazyLayoutTimer;
+    QBasicTimer m_lazyLayoutTimer; // runs the layout of a load on from the event loop
     QString m_lastLoadError;
     TWPPageHeader m_defaultMargins; // only the Default...Margin fields are used
     bool saveDocument(QIODevice *device, const QString &format, bool selectionOnly);
@@ -314,9 +317,14 @@ private:
     bool m_wordWrap = true;
     bool m_oneClickHyperlink = false;
     bool m_relayouting = false;
+    // The scene rect last laid out. A new control hands it to the scene (and so to the view's
+    // scroll ranges) only from its first layout after construction on, which comes at the
+    // latest as it is shown: the size a control has while it is made is not one it is shown at.
+    QRectF m_sceneRect;
+    bool m_sceneRectHandedOver = false;
     bool m_multi = false;
     bool m_caretOn = true;
-    QTimer m_caretTimer;
+    QBasicTimer m_caretTimer;
     QString m_lastFileName;
     QString m_lastFormatName;
     QPointer<qn::PopupMenu> m_popupMenu;

@@ -180,7 +180,9 @@ void TWPStyleCollection::ApplyToDocument(wp::WPDocument *document, bool OnlyNew)
                 return &s;
         return nullptr;
     };
-    for (const TWPStyleItem &item : m_styles) {
+    m_parsed.resize(m_styles.size());
+    for (qsizetype i = 0; i < m_styles.size(); ++i) {
+        const TWPStyleItem &item = m_styles.at(i);
         if (item.Name.isEmpty())
             continue;
         wp::WPStyle *style = findStyle(item.Name);
@@ -196,9 +198,15 @@ void TWPStyleCollection::ApplyToDocument(wp::WPDocument *document, bool OnlyNew)
             styles << fresh;
             style = &styles.last();
         }
-        style->charFormat = QTextCharFormat();
-        style->blockFormat = QTextBlockFormat();
-        valuesToFormats(item.Values, style->charFormat, style->blockFormat);
+        Parsed &parsed = m_parsed[i];
+        if (parsed.Values.isEmpty() || parsed.Values != item.Values) {
+            parsed.Values = item.Values;
+            parsed.CharFormat = QTextCharFormat();
+            parsed.BlockFormat = QTextBlockFormat();
+            valuesToFormats(item.Values, parsed.CharFormat, parsed.BlockFormat);
+        }
+        style->charFormat = parsed.CharFormat;
+        style->blockFormat = parsed.BlockFormat;
     }
     // The next styles, by name, once all are there.
     for (const TWPStyleItem &item : m_styles) {

@@ -62,4 +62,13 @@ public:
 
 private:
     QList<TWPStyleItem> m_styles;
+    // The formats of each style's values as last worked out, so that the same styles written
+    // into many documents are read once; a style whose values changed is read again.
+    struct Parsed
+    {
+        QStringList Values;
+        QTextCharFormat CharFormat;
+        QTextBlockFormat BlockFormat;
+    };
+    mutable QList<Parsed> m_parsed;
 };

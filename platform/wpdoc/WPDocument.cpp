@@ -23,11 +23,15 @@ namespace wp {
 
 int defaultAnsiCodePage()
 {
-    const QByteArray name = QByteArray(QN_ANSI_CODEPAGE).toLower();
-    static const QRegularExpression digits(QStringLiteral("(\\d+)$"));
-    const auto m = digits.match(QString::fromLatin1(name));
-    const int cp = m.hasMatch() ? m.captured(1).toInt() : 0;
-    return cp > 0 ? cp : 1252;
+    // The build's code page name does not change: it is read once.
+    static const int codePage = [] {
+        const QByteArray name = QByteArray(QN_ANSI_CODEPAGE).toLower();
+        static const QRegularExpression digits(QStringLiteral("(\\d+)$"));
+        const auto m = digits.match(QString::fromLatin1(name));
+        const int cp = m.hasMatch() ? m.captured(1).toInt() : 0;
+        return cp > 0 ? cp : 1252;
+    }();
+    return codePage;
 }
 
 FieldType WPField::typeOfCode(const QString &code, QString *name)
@@ -173,7 +177,8 @@ QVariant WPTextDocument::loadResource(int type, const QUrl &name)
 WPDocument::WPDocument(QObject *parent)
     : QObject(parent), m_text(new WPTextDocument(this)), m_ansiCodePage(defaultAnsiCodePage())
 {
-    clear();
+    // What clear() leaves, but on a text that is empty already.
+    m_sections = {WPSection()};
 }
 
 WPDocument::~WPDocument() = default;

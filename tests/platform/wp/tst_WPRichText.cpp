@@ -20,6 +20,8 @@
 #include <QTextTable>
 #include <QVBoxLayout>
 
+#include <memory>
+
 // Loads RTF into an editor and shows it in page layout.
 static bool loadInPageLayout(TWPRichText &edit, QByteArray rtf)
 {
@@ -42,6 +44,8 @@ private slots:
     void zoomModes_data();
     void zoomModes();
     void wordWrapFollowsTheView();
+    void shownWithoutScrollBarFlash_data();
+    void shownWithoutScrollBarFlash();
     void caretStaysInView();
     void tabKey_data();
     void tabKey();
@@ -179,6 +183,62 @@ void tst_WPRichText::wordWrapFollowsTheView()
     const qreal textWidth = edit.pageModel()->bodyRect(0).width();
     for (int i = 0; i < lines(); ++i)
         QVERIFY(edit.document()->begin().layout()->lineAt(i).naturalTextWidth() <= textWidth + 0.5);
+}
+
+void tst_WPRichText::shownWithoutScrollBarFlash_data()
+{
+    QTest::addColumn<int>("placing"); // 0: a window of its own, 1: a child without layout, 2: in a layout
+    QTest::addColumn<int>("paragraphs");
+    QTest::newRow("own window, empty") << 0 << 0;
+    QTest::newRow("child, empty") << 1 << 0;
+    QTest::newRow("layout, empty") << 2 << 0;
+    QTest::newRow("layout, long text") << 2 << 40;
+}
+
+// A new editor is laid out for the size it is shown at: an empty one shows no scroll bars, not
+// even for a moment (which would also lay the text out a second time); a long text shows the
+// vertical one.
+void tst_WPRichText::shownWithoutScrollBarFlash()
+{
+    QFETCH(int, placing);
+    QFETCH(int, paragraphs);
+    QWidget window;
+    auto *edit = new TWPRichText(placing == 0 ? nullptr : &window);
+    std::unique_ptr<TWPRichText> own(placing == 0 ? edit : nullptr);
+    if (placing == 2)
+        (new QVBoxLayout(&window))->addWidget(edit);
+    window.resize(600, 400);
+    if (paragraphs > 0)
+        WPTestDocuments::fill(edit->document(), paragraphs);
+    struct Counter : QObject
+    {
+        int shown = 0, hidden = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            shown += event->type() == QEvent::Show;
+            hidden += event->type() == QEvent::Hide;
+            return false;
+        }
+    } counter;
+    QScrollBar *bars[] = {edit->horizontalScrollBar(), edit->verticalScrollBar()};
+    for (QScrollBar *bar : bars)
+        bar->installEventFilter(&counter);
+    QWidget *shown = placing == 0 ? static_cast<QWidget *>(edit) : &window;
+    shown->show();
+    QVERIFY(QTest::qWaitForWindowExposed(shown));
+    QTest::qWait(20);
+    if (paragraphs == 0) {
+        QCOMPARE(counter.hidden, 0);
+        QCOMPARE(counter.shown, 0);
+    }
+    QCOMPARE(edit->verticalScrollBar()->isVisible(), paragraphs > 0);
+    QVERIFY(!edit->horizontalScrollBar()->isVisible());
+    // A layout-less editor takes the size its scene asks for.
+    if (placing != 2)
+        QCOMPARE(edit->size(), edit->sizeHint());
+    // The caret of the empty text shows where the text starts.
+    if (paragraphs == 0)
+        QVERIFY(edit->viewport()->rect().contains(edit->cursorRect().center()));
 }
 
 // Moving and typing at the end of a long text in page layout scrolls the caret into view;

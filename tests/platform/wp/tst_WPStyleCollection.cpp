@@ -61,6 +61,22 @@ void tst_WPStyleCollection::intoDocument()
     // Written again, the styles replace themselves instead of doubling.
     c.ApplyToEditor(&edit);
     QCOMPARE(doc->styles().size(), 3);
+    // Values changed in place after a first write are what the next write takes, also into
+    // another document; so are styles removed and added.
+    c.Styles()[1].setValue(QStringLiteral("Size"), QStringLiteral("16"));
+    c.Styles()[0].Values = {QStringLiteral("Size=9"), QStringLiteral("Italic=1")};
+    TWPRichText other;
+    for (TWPRichText *editor : {&edit, &other}) {
+        c.ApplyToEditor(editor);
+        QCOMPARE(named(editor->RTFData(), QStringLiteral("Headline_1"))->charFormat.fontPointSize(), 16.0);
+        QCOMPARE(named(editor->RTFData(), QStringLiteral("Default"))->charFormat.fontPointSize(), 9.0);
+        QVERIFY(named(editor->RTFData(), QStringLiteral("Default"))->charFormat.fontItalic());
+        QCOMPARE(named(editor->RTFData(), QStringLiteral("Headline_2"))->charFormat.fontPointSize(), 11.0);
+    }
+    c.Styles().removeFirst();
+    c.Styles().prepend({QStringLiteral("Quote"), QString(), {QStringLiteral("Size=13")}});
+    c.ApplyToEditor(&other);
+    QCOMPARE(named(other.RTFData(), QStringLiteral("Quote"))->charFormat.fontPointSize(), 13.0);
 }
 
 void tst_WPStyleCollection::onlyNewKeepsExisting()
