@@ -135,7 +135,8 @@ QString text(const char16_t *utf16)
     return qn::staticText(utf16);
 }
 
-// The language the module speaks from its creation on.
+// The language the module speaks from its creation on. The command tables above carry its
+// texts in their German columns (startCaption(), startHint()).
 const QString &startLanguage()
 {
     static const QString language = QStringLiteral("DE");
