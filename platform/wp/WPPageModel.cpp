@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace {
 
@@ -235,11 +236,16 @@ void TWPPageModel::setDocument(QTextDocument *doc)
             if (m_applying)
                 return; // apply() sets the margins and invalidates itself
             syncFromDocument();
-            if (m_resolvedPageCount < 0 || m_resolvedPageCount != pageCount())
-                invalidateResolved();
+            // The pages' sections and numbers are found again when the pages may have moved.
+            // While the layout runs on, the page count is not asked for (it would lay out the
+            // rest of the text at once); the first pages' sections are cheap to find again.
+            const int count = layoutFinished() ? pageCount() : -1;
+            if (count < 0 || count != m_knownPageCount)
+                forgetPageSections();
+            m_knownPageCount = count;
         });
         connect(m_doc->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this, [this] {
-            m_pageSections.clear();
+            forgetPageSections();
             emit layoutChanged();
         });
         connect(m_doc, &QObject::destroyed, this, [this] { invalidateResolved(); });
@@ -399,7 +405,8 @@ int TWPPageModel::pageAt(qreal y) const
 {
     if (!m_paged)
         return 0;
-    return std::clamp(int(std::floor(y / pagePitch())), 0, pageCount() - 1);
+    const int page = std::max(0, int(std::floor(y / pagePitch())));
+    return hasPage(page) ? page : pageCount() - 1;
 }
 
 int TWPPageModel::pageOfPosition(int position) const
@@ -416,9 +423,34 @@ int TWPPageModel::pageOfPosition(int position) const
     return pageAt(y);
 }
 
+bool TWPPageModel::layoutFinished() const
+{
+    // The layout runs from the top; a text laid out anew has no lines in its last paragraph
+    // until the layout gets there. (Lines left from an earlier layout make this true too early,
+    // which costs time but gives no wrong answers.)
+    const QTextBlock last = m_doc->lastBlock();
+    return !last.isVisible() || (last.layout() && last.layout()->lineCount() > 0);
+}
+
+bool TWPPageModel::hasPage(int page) const
+{
+    if (page < 0)
+        return false;
+    if (!m_doc || !m_paged || page == 0)
+        return page == 0;
+    if (!layoutFinished()) {
+        // The hit test lays the text out down to the page's top (and a bit beyond). Text that
+        // is still waiting for its layout then lies below that point: the page is there.
+        m_doc->documentLayout()->hitTest(bodyRect(page).topLeft() + QPointF(1, 1), Qt::FuzzyHit);
+        if (!layoutFinished())
+            return true;
+    }
+    return page < pageCount();
+}
+
 int TWPPageModel::firstPositionOfPage(int page) const
 {
-    if (!m_doc || page < 0 || page >= pageCount())
+    if (!m_doc || !hasPage(page))
         return -1;
     const QRectF body = bodyRect(page);
     return m_doc->documentLayout()->hitTest(body.topLeft() + QPointF(1, 1), Qt::FuzzyHit);
@@ -515,34 +547,45 @@ QTextDocument *TWPPageModel::headerFooterFor(TWPPagePropertyKind kind, int page)
 
 void TWPPageModel::invalidateResolved()
 {
-    qDeleteAll(m_resolved);
+    for (const Resolved &r : std::as_const(m_resolved))
+        delete r.Text;
     m_resolved.clear();
-    m_resolvedPageCount = -1;
+    m_knownPageCount = -1;
     m_bodyFieldsValid = false;
+    forgetPageSections();
+}
+
+void TWPPageModel::forgetPageSections() const
+{
     m_pageSections.clear();
     m_pageNumbers.clear();
     m_pageNumberFormats.clear();
 }
 
-void TWPPageModel::ensurePageSections() const
+void TWPPageModel::ensurePageSections(int upTo) const
 {
-    const int count = pageCount();
-    if (m_pageSections.size() == count)
-        return;
-    m_pageSections.clear();
-    for (int i = 0; i < count; ++i)
-        m_pageSections.append(sectionOfPage(i));
+    // The pages are asked one by one, so that no page past upTo needs the layout.
+    while (m_pageSections.size() <= upTo) {
+        const int page = int(m_pageSections.size());
+        if (!hasPage(page))
+            break;
+        const int section = sectionOfPage(page);
+        // The layout went on meanwhile and moved the pages: the list starts again.
+        if (m_pageSections.size() != page)
+            continue;
+        m_pageSections.append(section);
+    }
 }
 
-void TWPPageModel::ensurePageNumbers() const
+void TWPPageModel::ensurePageNumbers(int upTo) const
 {
-    ensurePageSections();
-    if (m_pageNumbers.size() == m_pageSections.size())
-        return;
-    m_pageNumbers.clear();
-    m_pageNumberFormats.clear();
-    int number = 0;
-    for (int i = 0; i < m_pageSections.size(); ++i) {
+    ensurePageSections(upTo);
+    if (m_pageNumbers.size() > m_pageSections.size()) {
+        m_pageNumbers.clear();
+        m_pageNumberFormats.clear();
+    }
+    int number = m_pageNumbers.isEmpty() ? 0 : m_pageNumbers.last();
+    for (int i = int(m_pageNumbers.size()); i < m_pageSections.size(); ++i) {
         const int section = m_pageSections[i];
         const TWPPageNumbering n = m_numberingSource ? m_numberingSource(section) : TWPPageNumbering();
         const bool sectionStarts = i == 0 || m_pageSections[i - 1] != section;
@@ -554,16 +597,15 @@ void TWPPageModel::ensurePageNumbers() const
 
 int TWPPageModel::pageNumber(int page) const
 {
-    ensurePageNumbers();
+    ensurePageNumbers(page);
     return m_pageNumbers.value(page, page + 1);
 }
 
 QString TWPPageModel::pageFieldValue(const QString &code, int page) const
 {
-    const int count = pageCount();
     const QString name = code.trimmed().section(QLatin1Char(' '), 0, 0).toUpper();
     if (name == QLatin1String("SECTIONPAGES")) {
-        ensurePageSections();
+        ensurePageSections(pageCount() - 1);
         const int section = m_pageSections.value(page);
         return QString::number(std::count(m_pageSections.cbegin(), m_pageSections.cend(), section));
     }
@@ -571,12 +613,15 @@ QString TWPPageModel::pageFieldValue(const QString &code, int page) const
     const int shown = name == QLatin1String("PAGE") ? page
                       : name == QLatin1String("NEXTPAGE") ? page + 1
                       : name == QLatin1String("PRIORPAGE") ? page - 1 : -1;
-    if (shown >= 0 && shown < count) {
-        ensurePageNumbers();
+    // Page numbers need the pages up to theirs only; the count of pages needs them all (a next
+    // page that is not there is known only once the layout is finished).
+    if (shown >= 0 && hasPage(shown)) {
+        ensurePageNumbers(shown);
         return WPFormatPageNumber(m_pageNumbers.value(shown, shown + 1),
                                   m_pageNumberFormats.value(shown, wp::NumberFormat::Decimal));
     }
-    return WPPageFieldResult(code, page + 1, count);
+    const bool needsCount = name == QLatin1String("NUMPAGES") || name == QLatin1String("NEXTPAGE");
+    return WPPageFieldResult(code, page + 1, needsCount ? pageCount() : 1);
 }
 
 QList<TWPPageFieldRange> TWPPageModel::pageFields(const QTextDocument *text) const
@@ -614,17 +659,23 @@ const QList<TWPPageFieldRange> &TWPPageModel::bodyFields() const
 
 QTextDocument *TWPPageModel::resolvedFor(QTextDocument *src, int page) const
 {
-    const int count = pageCount();
-    if (m_resolvedPageCount != count) {
-        qDeleteAll(m_resolved);
-        m_resolved.clear();
-        m_resolvedPageCount = count;
-    }
+    // A copy is made again when its fields show other values than it was made with (a field
+    // showing the count of pages makes the layout run to the end, a page number only to its page).
+    QList<TWPPageFieldRange> ranges = pageFields(src);
+    QStringList values;
+    for (const TWPPageFieldRange &r : std::as_const(ranges))
+        values.append(pageFieldValue(r.Code, page));
     const auto key = qMakePair(src, page);
-    if (QTextDocument *d = m_resolved.value(key))
-        return d;
+    const auto found = m_resolved.constFind(key);
+    if (found != m_resolved.cend()) {
+        if (found->Values == values)
+            return found->Text;
+        delete found->Text;
+        m_resolved.erase(found);
+    }
     if (m_resolved.size() > 256) {
-        qDeleteAll(m_resolved);
+        for (const Resolved &r : std::as_const(m_resolved))
+            delete r.Text;
         m_resolved.clear();
     }
     QTextDocument *copy = src->clone();
@@ -633,10 +684,11 @@ QTextDocument *TWPPageModel::resolvedFor(QTextDocument *src, int page) const
     copy->setDocumentMargin(0);
     // Replace every page field's shown result by its value on this page, last to first so
     // that the positions still ahead stay valid.
-    QList<TWPPageFieldRange> ranges = pageFields(src);
-    std::sort(ranges.begin(), ranges.end(),
-              [](const TWPPageFieldRange &a, const TWPPageFieldRange &b) { return a.Start > b.Start; });
-    for (const TWPPageFieldRange &r : std::as_const(ranges)) {
+    QList<int> order(ranges.size());
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return ranges[a].Start > ranges[b].Start; });
+    for (int i : std::as_const(order)) {
+        const TWPPageFieldRange &r = ranges[i];
         QTextCursor c(copy);
         c.setPosition(std::clamp(r.Start, 0, copy->characterCount() - 1));
         c.setPosition(std::clamp(r.End, 0, copy->characterCount() - 1), QTextCursor::KeepAnchor);
@@ -647,10 +699,10 @@ QTextDocument *TWPPageModel::resolvedFor(QTextDocument *src, int page) const
             first.setPosition(c.selectionStart() + 1);
             fmt = first.charFormat();
         }
-        c.insertText(pageFieldValue(r.Code, page), fmt);
+        c.insertText(values[i], fmt);
     }
     copy->setTextWidth(bodyRect(page).width());
-    m_resolved.insert(key, copy);
+    m_resolved.insert(key, {copy, values});
     return copy;
 }
 

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 #include <QTextFormat>
 
 #include "WPTypes.h"
@@ -217,6 +218,12 @@ private:
     void invalidateResolved();
     void syncFromDocument();
     QTextDocument *resolvedFor(QTextDocument *src, int page) const;
+    // Whether the layout reached the end of the text, so that the page count costs nothing.
+    bool layoutFinished() const;
+    // Whether a page (0-based) is one of pageCount()'s; while the layout runs on, the text is
+    // laid out only up to the page's top for the answer.
+    bool hasPage(int page) const;
+    void forgetPageSections() const;
     QList<TWPPageFieldRange> pageFields(const QTextDocument *text) const;
     const QList<TWPPageFieldRange> &bodyFields() const;
     void drawFieldLine(QPainter *painter, const QTextBlock &block, const QTextLine &line,
@@ -231,16 +238,23 @@ private:
     QColor m_paperColor = Qt::white;
     QList<TWPHeaderFooter> m_headerFooters;
     FieldSource m_fieldSource;
-    mutable QHash<QPair<QTextDocument *, int>, QTextDocument *> m_resolved;
-    mutable int m_resolvedPageCount = -1;
+    // A header or footer text with the page fields showing their values on one page.
+    struct Resolved
+    {
+        QTextDocument *Text = nullptr;
+        QStringList Values; // of the page fields, in the order pageFields() gives them
+    };
+    mutable QHash<QPair<QTextDocument *, int>, Resolved> m_resolved;
+    mutable int m_knownPageCount = -1;             // when the text last changed, -1: unknown
     mutable QList<TWPPageFieldRange> m_bodyFields; // sorted by start
     mutable bool m_bodyFieldsValid = false;
-    mutable QList<int> m_pageSections;             // section of each page, made on demand
-    mutable QList<int> m_pageNumbers;              // shown number of each page, made on demand
+    mutable QList<int> m_pageSections;             // section of the first pages, made on demand
+    mutable QList<int> m_pageNumbers;              // shown number of the first pages, made on demand
     mutable QList<wp::NumberFormat> m_pageNumberFormats;
     NumberingSource m_numberingSource;
-    void ensurePageSections() const;
-    void ensurePageNumbers() const;
+    // Up to a page (0-based) or to the last one, whichever comes first.
+    void ensurePageSections(int upTo) const;
+    void ensurePageNumbers(int upTo) const;
 };
 
 Q_DECLARE_OPERATORS_FOR_FLAGS(TWPPageModel::DrawFlags)

@@ -166,6 +166,9 @@ void TWPCustomRtfEdit::attachDocument(QTextDocument *doc)
     m_model->setDocument(doc);
     m_model->setHeader(Header());
     m_relayouting = false;
+    // A change of the text while a load's layout runs on ends the document layout's run: it
+    // passes over the paragraphs still waiting without laying them out. The run starts again.
+    connect(doc, &QTextDocument::contentsChanged, this, &TWPCustomRtfEdit::restartLazyLayout);
     connect(doc, &QTextDocument::contentsChanged, this, &TWPCustomRtfEdit::Change);
     connect(doc, &QTextDocument::modificationChanged, this, &TWPCustomRtfEdit::ModificationChanged);
     // The body item repaints what changes in its own coordinates; the sheets follow here.
@@ -224,6 +227,22 @@ void TWPCustomRtfEdit::resumeLayout()
     relayoutScene();
     checkLazyLayout();
     if (m_lazyLayout)
+        m_lazyLayoutTimer.start(0, this);
+}
+
+void TWPCustomRtfEdit::restartLazyLayout()
+{
+    // Not while the page model sets new margins (the layout rests meanwhile without a page size).
+    if (!m_lazyLayout || m_loading || LayoutComplete() || m_doc->pageSize().isNull())
+        return;
+    const QSizeF size = m_doc->pageSize();
+    const bool relayouting = m_relayouting;
+    m_relayouting = true;
+    m_doc->setPageSize(QSizeF(0, 0));
+    m_doc->setPageSize(size);
+    m_relayouting = relayouting;
+    relayoutScene();
+    if (!m_lazyLayoutTimer.isActive())
         m_lazyLayoutTimer.start(0, this);
 }
 

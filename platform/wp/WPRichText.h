@@ -264,6 +264,7 @@ private:
     void suspendLayout();
     void resumeLayout();
     void checkLazyLayout();
+    void restartLazyLayout();
     bool m_loading = false;        // the scene waits while a load fills the text
     bool m_lazyLayout = false;     // a load's layout runs on from the event loop
     bool m_freshLayout = false;    // the layout of a load was just started: ReformatAll has nothing to add

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -94,6 +95,16 @@ bool loadLazily(TWPRichText &edit, QByteArray rtf)
     return edit.LoadFromStream(&buffer, QStringLiteral("RTF"), true) && !edit.LayoutComplete();
 }
 
+// A page's headers and footers as the page model draws them.
+QImage headerFooterImage(const TWPPageModel &model, int page)
+{
+    QImage image(int(model.paperWidth()), int(model.paperHeight()), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    model.drawPage(&painter, page, TWPPageModel::DrawHeaderFooter);
+    return image;
+}
+
 } // namespace
 
 class tst_WPRichTextFiles : public QObject
@@ -106,6 +117,8 @@ private slots:
     void gridlinesPaintWithoutTheWholeLayout();
     void sideBySidePagesPaintWithoutTheWholeLayout_data();
     void sideBySidePagesPaintWithoutTheWholeLayout();
+    void headersFootersPaintWithoutTheWholeLayout_data();
+    void headersFootersPaintWithoutTheWholeLayout();
     void pageSetupLivesInTheDocument();
     void loadFailureReasons_data();
     void loadFailureReasons();
@@ -217,6 +230,79 @@ void tst_WPRichTextFiles::sideBySidePagesPaintWithoutTheWholeLayout()
     edit.viewport()->grab();
     QVERIFY(!edit.cursorRect().isNull());
     QVERIFY(!edit.LayoutComplete());
+}
+
+void tst_WPRichTextFiles::headersFootersPaintWithoutTheWholeLayout_data()
+{
+    QTest::addColumn<QByteArray>("headerFooter");
+    QTest::addColumn<bool>("showsPage");
+    QTest::addColumn<bool>("showsPageCount");
+    QTest::newRow("header") << QByteArray("{\\header\\pard\\qc Running head\\par}") << false << false;
+    QTest::newRow("page number footer")
+        << QByteArray("{\\footer\\pard\\qc Page {\\field{\\*\\fldinst PAGE}{\\fldrslt 1}}\\par}") << true << false;
+    QTest::newRow("page count footer")
+        << QByteArray("{\\footer\\pard\\qc Page {\\field{\\*\\fldinst PAGE}{\\fldrslt 1}} of "
+                      "{\\field{\\*\\fldinst NUMPAGES}{\\fldrslt 1}}\\par}")
+        << true << true;
+}
+
+// A loaded text's first page shows its header or footer while the rest of the text waits for
+// its layout, and so it does after a keystroke; the pages show what they show with the whole
+// text laid out. Only the count of pages needs every page.
+void tst_WPRichTextFiles::headersFootersPaintWithoutTheWholeLayout()
+{
+    QFETCH(QByteArray, headerFooter);
+    QFETCH(bool, showsPage);
+    QFETCH(bool, showsPageCount);
+    const QByteArray rtf = paragraphsRtf(2000, headerFooter);
+    TWPRichText edit;
+    edit.resize(800, 600);
+    edit.SetLayoutMode(TWPLayoutMode::wplayPageGap);
+    QVERIFY(loadLazily(edit, rtf));
+    const TWPPageModel &model = *edit.pageModel();
+    QCOMPARE(model.headersFooters().size(), 1);
+    edit.show();
+    edit.viewport()->grab();
+    QCOMPARE(edit.LayoutComplete(), showsPageCount);
+    QTextCursor cursor = edit.textCursor();
+    cursor.insertText(QStringLiteral("x"));
+    edit.viewport()->grab();
+    QCOMPARE(edit.LayoutComplete(), showsPageCount);
+
+    // Page 1 and page 5, and their numbers.
+    const QList<int> pages = {0, 4};
+    QList<int> firstPositions;
+    QList<QImage> shown;
+    for (int page : pages) {
+        firstPositions.append(model.firstPositionOfPage(page));
+        shown.append(headerFooterImage(model, page));
+    }
+    QCOMPARE(model.pageFieldValue(QStringLiteral("PAGE"), 4), QStringLiteral("5"));
+    QCOMPARE(model.pageFieldValue(QStringLiteral("PRIORPAGE"), 4), QStringLiteral("4"));
+    QCOMPARE(model.pageFieldValue(QStringLiteral("NEXTPAGE"), 4), QStringLiteral("6"));
+    QCOMPARE(edit.LayoutComplete(), showsPageCount);
+    QVERIFY(firstPositions[0] == 0 && firstPositions[1] > 0);
+    QVERIFY(shown[0] != headerFooterImage(TWPPageModel(), 0));
+    QCOMPARE(shown[0] != shown[1], showsPage);
+
+    // The same text laid out whole before anything is asked.
+    TWPRichText whole;
+    whole.resize(800, 600);
+    whole.SetLayoutMode(TWPLayoutMode::wplayPageGap);
+    QVERIFY(loadLazily(whole, rtf));
+    whole.textCursor().insertText(QStringLiteral("x"));
+    const int count = whole.PageCount();
+    QVERIFY(whole.LayoutComplete());
+    for (int i = 0; i < pages.size(); ++i) {
+        QCOMPARE(whole.pageModel()->firstPositionOfPage(pages[i]), firstPositions[i]);
+        QVERIFY2(headerFooterImage(*whole.pageModel(), pages[i]) == shown[i], qPrintable(QString::number(pages[i])));
+    }
+    // Past the last page there is none, which the rest of the layout tells.
+    QCOMPARE(model.firstPositionOfPage(count), -1);
+    QVERIFY(model.firstPositionOfPage(count - 1) > firstPositions[1]);
+    QCOMPARE(edit.PageCount(), count);
+    QCOMPARE(model.pageFieldValue(QStringLiteral("NEXTPAGE"), count - 1), QString());
+    QCOMPARE(model.pageFieldValue(QStringLiteral("PAGE"), count - 1), QString::number(count));
 }
 
 void tst_WPRichTextFiles::pageSetupLivesInTheDocument()
