@@ -113,11 +113,13 @@ bool TWPLanguageControl::readXml(QIODevice *stream, QHash<QString, QString> &str
 
 bool TWPLanguageControl::LoadFromStream(QIODevice *stream)
 {
+    // Named before reading: a stream read through is no longer at its start.
+    QString name = resourceName(stream);
     QHash<QString, QString> strings;
     if (!read(stream, strings))
         return false;
     m_strings = std::move(strings);
-    m_resourceParts = resourceName(stream);
+    m_resourceParts = std::move(name);
     return true;
 }
 
@@ -221,11 +223,14 @@ void WPReloadActionStrings()
     for (TWPToolsAction *action : TWPToolsAction::AllActions()) {
         if (action->UseOwnCaption())
             continue;
-        QString caption = action->Caption();
-        QString hint = action->Hint();
-        WPActionTexts(*localization, action->Name(), caption, hint);
-        action->SetCaption(caption);
-        action->SetHint(hint);
+        QString caption;
+        QString hint;
+        const WPActionTextsFound found =
+            WPActionTexts(*localization, action->Name(), caption, hint);
+        if (found.caption)
+            action->SetCaption(caption);
+        if (found.hint)
+            action->SetHint(hint);
     }
 }
 
