@@ -184,22 +184,9 @@ void TActionList::SetImages(qn::ImageList *images)
 
 TAction *TActionList::FindAction(const QString &name) const
 {
-    if (m_byNameStale) {
-        m_byName.clear();
-        m_byName.reserve(m_actions.size());
-        // The first of equal names wins, as in the walk below.
-        for (auto it = m_actions.crbegin(); it != m_actions.crend(); ++it)
-            m_byName.insert((*it)->objectName(), *it);
-        m_byNameStale = false;
-    }
-    if (TAction *action = m_byName.value(name); action && action->objectName() == name)
-        return action;
-    for (TAction *action : m_actions) {
-        if (action->objectName() == name) {
-            m_byNameStale = true; // renamed since the index was made
+    for (TAction *action : m_actions)
+        if (action->objectName() == name)
             return action;
-        }
-    }
     return nullptr;
 }
 
@@ -226,10 +213,8 @@ void TActionList::UpdateAllLists()
 void TActionList::addAction(TAction *action)
 {
     // An action is in at most one list, and in it once: the one its m_list names.
-    if (action->m_list != this) {
+    if (action->m_list != this)
         m_actions.append(action);
-        m_byNameStale = true;
-    }
     action->m_list = this;
     action->refreshImage();
 }
@@ -237,10 +222,8 @@ void TActionList::addAction(TAction *action)
 void TActionList::removeAction(TAction *action)
 {
     // Lists are freed from either end: look from the end first, where the newest actions are.
-    if (const qsizetype at = m_actions.lastIndexOf(action); at >= 0) {
+    if (const qsizetype at = m_actions.lastIndexOf(action); at >= 0)
         m_actions.removeAt(at);
-        m_byNameStale = true;
-    }
 }
 
 void TActionList::imagesChanged()

@@ -7,7 +7,6 @@
 #include "ImageList.h"
 
 #include <QAction>
-#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -118,10 +117,6 @@ private:
     void imagesChanged();
 
     QList<TAction *> m_actions;
-    // Names to actions, as of the last lookup; rebuilt after actions join or leave. A renamed
-    // action is found by a walk through the list.
-    mutable QHash<QString, TAction *> m_byName;
-    mutable bool m_byNameStale = true;
     QPointer<qn::ImageList> m_images;
     QMetaObject::Connection m_imagesConnection;
 };
