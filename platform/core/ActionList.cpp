@@ -1,6 +1,7 @@
 #include "ActionList.h"
 
 #include "ImageList.h"
+#include "SlotGuard.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -72,12 +73,13 @@ private:
 
 TAction::TAction(TActionList *list) : QAction(list)
 {
-    connect(this, &QAction::triggered, this, [this](bool checked) {
-        // Actions check themselves only through their handlers: undo Qt's automatic toggle.
-        if (isCheckable())
-            QAction::setChecked(!checked);
-        Execute();
-    });
+    connect(this, &QAction::triggered, this, qn::guarded([this](bool checked) {
+                // Actions check themselves only through their handlers: undo Qt's automatic
+                // toggle.
+                if (isCheckable())
+                    QAction::setChecked(!checked);
+                Execute();
+            }));
     if (list)
         list->addAction(this);
 }

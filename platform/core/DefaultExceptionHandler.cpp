@@ -29,6 +29,8 @@ void HandleException()
 {
     try {
         throw;
+    } catch (const EAbort &) {
+        // called off by the user: nothing to show
     } catch (const std::exception &error) {
         ShowException(error);
     } catch (...) {

@@ -12,7 +12,8 @@
 // last character sorts after "." (so "Done!" and "Done." stay as they are).
 QString ExceptionDisplayText(const std::exception &error);
 
-// Shows the error box for the exception in flight; call it from a catch block.
+// Shows the error box for the exception in flight; call it from a catch block. The silent
+// abort (EAbort) shows nothing.
 void HandleException();
 
 // For code that Qt calls in the middle of its own work (painting, committing an

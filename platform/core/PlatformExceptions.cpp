@@ -24,3 +24,7 @@ EConvertError EConvertError::assignError(const char *sourceClass, const char *ta
 EWriteError::EWriteError() : QnException(QStringLiteral("Stream write error"))
 {
 }
+
+EAbort::EAbort() : QnException(QStringLiteral("Operation aborted"))
+{
+}

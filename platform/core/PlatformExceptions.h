@@ -49,3 +49,11 @@ class EWriteError : public QnException
 public:
     EWriteError();
 };
+
+// The silent abort: ends a request that the user called off (a cancelled save dialog, say).
+// The default exception handler shows nothing for it.
+class EAbort : public QnException
+{
+public:
+    EAbort();
+};
