@@ -1,5 +1,6 @@
 #include "WPBodyItem.h"
 
+#include "WPPlacedPictures.h"
 #include "WPRichText.h"
 #include "WPTableGridlines.h"
 
@@ -146,8 +147,16 @@ void TWPBodyItem::mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event)
 void TWPBodyItem::contextMenuEvent(QGraphicsSceneContextMenuEvent *event)
 {
     // A picture under the pointer gets the graphic menu, other places the text menu;
-    // without the menu in question the standard editing menu shows.
-    qn::PopupMenu *menu = m_edit->pictureAt(event->pos()) ? m_edit->GraphicPopupMenu() : m_edit->PopupMenu();
+    // without the menu in question the standard editing menu shows. A placed picture is
+    // selected first, so that the menu's commands act on it.
+    const int placed = m_edit->placedPictures()->anchorAt(event->pos());
+    if (placed >= 0) {
+        QTextCursor c(document());
+        c.setPosition(placed);
+        c.setPosition(placed + 1, QTextCursor::KeepAnchor);
+        m_edit->setTextCursor(c);
+    }
+    qn::PopupMenu *menu = placed >= 0 || m_edit->pictureAt(event->pos()) ? m_edit->GraphicPopupMenu() : m_edit->PopupMenu();
     if (menu) {
         event->accept();
         menu->Popup(event->screenPos().x(), event->screenPos().y());

@@ -5,6 +5,7 @@
 #include "WPDocumentIO.h"
 #include "WPFormats.h"
 #include "WPPageItem.h"
+#include "WPPlacedPictures.h"
 #include "WPTableGridlines.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -93,6 +94,11 @@ TWPCustomRtfEdit::TWPCustomRtfEdit(QWidget *parent)
         ps.marginBottom = h.BottomMargin;
     });
     m_data = new wp::WPDocument(this);
+    // Placed pictures are drawn with the body; their room is asked for only once the layout
+    // of a load is through.
+    m_placed = new TWPPlacedPictures(m_data, m_model, this);
+    m_placed->setReady([this] { return !m_loading && LayoutComplete(); });
+    m_model->setPageObjects(m_placed);
     m_model->setFieldSource([this](const QTextDocument *text) {
         QList<TWPPageFieldRange> list;
         for (const wp::WPField &f : m_data->fields()) {
@@ -140,6 +146,7 @@ TWPCustomRtfEdit::~TWPCustomRtfEdit()
     liveEditors().removeAll(this);
     // The items refer to this control; they go before it.
     disconnect(m_model, nullptr, this, nullptr);
+    m_model->setPageObjects(nullptr);
     m_scene->clear();
     m_pages.clear();
     m_body = nullptr;
@@ -274,6 +281,8 @@ void TWPCustomRtfEdit::checkLazyLayout()
     if (complete) {
         m_lazyLayout = false;
         m_lazyLayoutTimer.stop();
+        // The placed pictures' room can be worked out now that the whole text is laid out.
+        m_placed->realign();
     }
     relayoutScene();
     if (complete)
@@ -1053,10 +1062,14 @@ bool TWPCustomRtfEdit::pictureAt(const QPointF &docPos) const
 {
     if (!m_doc)
         return false;
+    if (m_placed->anchorAt(docPos) >= 0)
+        return true;
     const int pos = m_doc->documentLayout()->hitTest(docPos, Qt::ExactHit);
     if (pos < 0)
         return false;
     QTextCursor c(m_doc);
-    c.setPosition(pos + 1 < m_doc->characterCount() ? pos + 1 : pos);
-    return c.charFormat().isImageFormat();
+    const int at = pos + 1 < m_doc->characterCount() ? pos : pos - 1;
+    c.setPosition(at + 1);
+    // A placed picture's character in the line takes no room there: it is not the picture.
+    return c.charFormat().isImageFormat() && !m_placed->isPlaced(at);
 }

@@ -1,6 +1,8 @@
 // Paginating a 700-page document, and the time from a key press to the repainted page at
-// page 350. Run with QT_QPA_PLATFORM=offscreen for a headless figure.
+// page 350, without placed pictures and with a wrapped one on every page. Run with QT_QPA_PLATFORM=offscreen for a headless figure.
 
+#include "PngData.h"
+#include "WPPlacedPictures.h"
 #include "WPRichText.h"
 #include "WPTestDocuments.h"
 
@@ -48,32 +50,61 @@ int main(int argc, char **argv)
     std::printf("pagination: %d pages, %d paragraphs: first %.1f ms, again %.1f ms (median of 3)\n", pages,
                 doc.blockCount(), first, median(again));
 
-    // Typing on page 350 of the same text in the page view.
-    TWPRichText edit;
-    edit.resize(1000, 800);
-    model.setDocument(nullptr);
-    WPTestDocuments::fill(edit.document(), TargetPages * 107 / 10, 0);
-    edit.SetZoomMode(WPZoom::PageLayout);
-    edit.show();
-    QCoreApplication::processEvents();
-    const int page = std::min(349, edit.PageCount() - 1);
-    edit.ShowPage(page);
-    QTextCursor c(edit.document());
-    c.setPosition(edit.pageModel()->firstPositionOfPage(page) + 40);
-    edit.setTextCursor(c);
-    edit.setFocus();
-    QCoreApplication::processEvents();
-    std::vector<double> keys;
-    for (int i = 0; i < 30; ++i) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
-        timer.restart();
-        QApplication::sendEvent(&edit, &press);
-        QApplication::sendEvent(&edit, &release);
-        edit.viewport()->repaint();
-        keys.push_back(timer.nsecsElapsed() / 1e6);
+    // Typing on page 350 of the same text in the page view, without placed pictures and with a
+    // picture on every page that the text flows around (at its paragraph, text on the wider side,
+    // the typing beside it).
+    for (bool pictures : {false, true}) {
+        TWPRichText edit;
+        edit.resize(1000, 800);
+        model.setDocument(nullptr);
+        WPTestDocuments::fill(edit.document(), TargetPages * 107 / 10, 0);
+        if (pictures) {
+            QImage image(160, 120, QImage::Format_RGB32);
+            image.fill(Qt::darkCyan);
+            wp::WPPicture pic;
+            pic.kind = wp::PictureKind::Png;
+            pic.data = pngData(image);
+            pic.goalWidthTwips = wp::pixelsToTwips(160);
+            pic.goalHeightTwips = wp::pixelsToTwips(120);
+            pic.position = wp::wpotPar;
+            pic.wrap = wp::wpwrAutomatic;
+            for (int i = 1; i < edit.document()->blockCount(); i += 11) {
+                QTextCursor at(edit.document()->findBlockByNumber(i));
+                edit.RTFData()->insertPicture(at, pic);
+            }
+            edit.placedPictures()->syncAll();
+        }
+        edit.SetZoomMode(WPZoom::PageLayout);
+        edit.show();
+        QCoreApplication::processEvents();
+        const int page = std::min(349, edit.PageCount() - 1);
+        edit.ShowPage(page);
+        QTextCursor c(edit.document());
+        const int first = edit.pageModel()->firstPositionOfPage(page);
+        // Beside the page's picture where there is one.
+        int at = first + 40;
+        for (const TWPPlacedPicture &p : edit.placedPictures()->pictures(edit.pageModel()->paperRect(page)))
+            if (p.Page == page) {
+                at = p.Anchor + 60;
+                break;
+            }
+        c.setPosition(at);
+        edit.setTextCursor(c);
+        edit.setFocus();
+        QCoreApplication::processEvents();
+        std::vector<double> keys;
+        for (int i = 0; i < 30; ++i) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+            timer.restart();
+            QApplication::sendEvent(&edit, &press);
+            QApplication::sendEvent(&edit, &release);
+            edit.viewport()->repaint();
+            keys.push_back(timer.nsecsElapsed() / 1e6);
+        }
+        std::printf("key press to repainted page %d of %d%s: median %.2f ms, worst %.2f ms (30 presses)\n", page + 1,
+                    edit.PageCount(), pictures ? " with a placed, wrapped picture on every page" : "", median(keys),
+                    *std::max_element(keys.begin(), keys.end()));
     }
-    std::printf("key press to repainted page %d of %d: median %.2f ms, worst %.2f ms (30 presses)\n", page + 1,
-                edit.PageCount(), median(keys), *std::max_element(keys.begin(), keys.end()));
     return 0;
 }
