@@ -247,12 +247,28 @@ QList<QTextFrame *> TWPPlacedPictures::floatsFor(const QRectF &area) const
     int from = 0, to = std::numeric_limits<int>::max() - 1;
     if (!area.isNull()) {
         // A picture stands on the page of its anchor or, at its paragraph, near it: the text of
-        // a page above and below the area holds the anchors of what stands in it.
-        QAbstractTextDocumentLayout *dl = doc->documentLayout();
-        const qreal slack = m_model->isPaged() ? m_model->pagePitch() : 1000;
-        from = std::max(0, dl->hitTest(QPointF(0, area.top() - slack), Qt::FuzzyHit));
-        const int end = dl->hitTest(QPointF(1e6, area.bottom() + slack), Qt::FuzzyHit);
-        to = end < 0 ? doc->characterCount() : end;
+        // a page above and below the area holds the anchors of what stands in it. The text at
+        // the area's edges is asked for once while neither text nor layout changes (drawing
+        // asks for the same area several times).
+        // Typing in between moves the text by a few characters, and a band within the one last
+        // asked for holds no other anchors: the range found then serves.
+        const QTextFrameFormat root = doc->rootFrame()->frameFormat();
+        const QRectF page(root.leftMargin(), root.topMargin(), doc->pageSize().width(), doc->pageSize().height());
+        const int grown = doc->characterCount() - m_range.characters;
+        const bool within = area.top() >= m_range.area.top() && area.bottom() <= m_range.area.bottom();
+        if (!within || std::abs(grown) > 200 || m_layoutChanges != m_range.layoutChanges || page != m_range.page) {
+            QAbstractTextDocumentLayout *dl = doc->documentLayout();
+            const qreal slack = m_model->isPaged() ? m_model->pagePitch() : 1000;
+            m_range.from = std::max(0, dl->hitTest(QPointF(0, area.top() - slack), Qt::FuzzyHit));
+            const int end = dl->hitTest(QPointF(1e6, area.bottom() + slack), Qt::FuzzyHit);
+            m_range.to = end < 0 ? doc->characterCount() : end;
+            m_range.area = area;
+            m_range.characters = doc->characterCount();
+            m_range.layoutChanges = m_layoutChanges;
+            m_range.page = page;
+        }
+        from = m_range.from;
+        to = m_range.to + std::max(0, doc->characterCount() - m_range.characters);
     }
     collectFloats(doc->rootFrame(), from, to, out);
     return out;
@@ -403,6 +419,11 @@ QPair<int, int> TWPPlacedPictures::rangeOf(qreal top, qreal bottom, int anchor) 
 
 void TWPPlacedPictures::settle(const QRectF &area)
 {
+    settleFloats(area, nullptr);
+}
+
+void TWPPlacedPictures::settleFloats(const QRectF &area, QTextFrame *only)
+{
     if (m_settling || !ready())
         return;
     QTextDocument *doc = text();
@@ -426,7 +447,10 @@ void TWPPlacedPictures::settle(const QRectF &area)
                 stale.append(frame);
             it = m_entries.erase(it);
         }
-        for (QTextFrame *frame : floatsFor(area)) {
+        const QList<QTextFrame *> frames = !only ? floatsFor(area)
+                                           : floating(only) && only->parentFrame() ? QList<QTextFrame *>{only}
+                                                                                   : QList<QTextFrame *>();
+        for (QTextFrame *frame : frames) {
             const int anchor = frame->firstPosition() - 1;
             const wp::WPPicture *pic = pictureAt(anchor);
             if (!pic || pic->position == wp::wpotChar)
@@ -474,6 +498,7 @@ void TWPPlacedPictures::settle(const QRectF &area)
         for (QTextFrame *frame : std::as_const(stale))
             frame->setLayoutData(nullptr);
         std::sort(ranges.begin(), ranges.end());
+        ++m_layoutChanges;
         QPair<int, int> run = ranges.first();
         auto flush = [&] { doc->markContentsDirty(run.first, run.second); };
         for (int i = 1; i < ranges.size(); ++i) {
@@ -493,6 +518,11 @@ void TWPPlacedPictures::settle(const QRectF &area)
 QList<TWPPlacedPicture> TWPPlacedPictures::pictures(const QRectF &area)
 {
     settle(area);
+    return collect(area);
+}
+
+QList<TWPPlacedPicture> TWPPlacedPictures::collect(const QRectF &area)
+{
     QList<TWPPlacedPicture> out;
     QTextDocument *doc = text();
     if (!doc || doc->pageSize().isNull())
@@ -553,6 +583,12 @@ int TWPPlacedPictures::anchorAt(const QPointF &pos)
 void TWPPlacedPictures::prepare(const QRectF &area)
 {
     settle(area);
+    // Drawn under and over the text next, from one look at the layout.
+    QTextDocument *doc = text();
+    m_shown.pictures = collect(area);
+    m_shown.area = area;
+    m_shown.revision = doc ? doc->revision() : -1;
+    m_shown.layoutChanges = m_layoutChanges;
 }
 
 void TWPPlacedPictures::draw(QPainter *painter, const QRectF &area, bool behind, const TWPBodyDecorations &decorations)
@@ -560,7 +596,9 @@ void TWPPlacedPictures::draw(QPainter *painter, const QRectF &area, bool behind,
     QTextDocument *doc = text();
     if (!doc)
         return;
-    for (const TWPPlacedPicture &p : pictures(area)) {
+    const bool prepared = area == m_shown.area && doc->revision() == m_shown.revision
+                          && m_layoutChanges == m_shown.layoutChanges;
+    for (const TWPPlacedPicture &p : prepared ? m_shown.pictures : pictures(area)) {
         if (p.Behind != behind)
             continue;
         const QTextImageFormat image = formatAt(doc, p.Anchor).toImageFormat();
@@ -865,22 +903,28 @@ void TWPPlacedPictures::realign(int from, int to)
     for (int round = 0; round < 64; ++round) {
         QAbstractTextDocumentLayout *dl = doc->documentLayout();
         int source = -1, target = -1;
-        for (QTextFrame *frame : floatsFor(QRectF())) {
+        // A picture at its paragraph moves with it: only a change in the paragraph itself moves
+        // its anchor's line. One on the page moves with any change before it.
+        QList<QTextFrame *> candidates;
+        collectFloats(doc->rootFrame(), first, last, candidates);
+        for (const Entry &e : std::as_const(m_entries)) {
+            const wp::WPPicture *pic = m_data->picture(e.pictureId);
+            if (e.frame && pic && pic->verticalRelation() != wp::WPShapeInfo::ColumnOrParagraph
+                && !candidates.contains(e.frame) && e.frame->firstPosition() - 1 >= first)
+                candidates.append(e.frame);
+        }
+        for (QTextFrame *frame : std::as_const(candidates)) {
+            if (!floating(frame) || !frame->parentFrame())
+                continue;
             const int anchor = frame->firstPosition() - 1;
             const wp::WPPicture *pic = pictureAt(anchor);
-            if (!pic || !pic->makesRoom() || anchor < first)
+            if (!pic || !pic->makesRoom())
                 continue;
-            // A picture at its paragraph moves with it: only a change in the paragraph itself
-            // moves its anchor's line.
-            const bool atParagraph = pic->verticalRelation() == wp::WPShapeInfo::ColumnOrParagraph;
-            if (atParagraph && anchor >= last)
-                continue;
-            Geometry g = geometry(*pic, anchor);
+            // Where the layout has the float once it is settled.
+            settleFloats(QRectF(), frame);
+            const Geometry g = geometry(*pic, anchor);
             if (!g.valid || g.inCell)
                 continue;
-            // Where the layout has the float once the floats around the picture are settled.
-            settle(g.rect.united(g.room));
-            g = geometry(*pic, anchor);
             // In line: the float begins with the line that the picture's top stands beside.
             const qreal top = dl->frameBoundingRect(frame).top();
             const QTextLine line = anchorLine(doc->findBlock(anchor), anchor);

@@ -148,6 +148,10 @@ private:
     // The floats of placed pictures whose anchors lie in the text that area shows, nested
     // tables included, in text order; all of them for a null area.
     QList<QTextFrame *> floatsFor(const QRectF &area) const;
+    // settle() for the floats of an area, or for one float only.
+    void settleFloats(const QRectF &area, QTextFrame *only);
+    // pictures() without settling first.
+    QList<TWPPlacedPicture> collect(const QRectF &area);
     // The picture's place for an anchor line and paragraph top; cell gives a table cell's text
     // edges (null: not in a cell).
     Geometry place(const wp::WPPicture &pic, qreal lineTop, qreal paraTop, const QRectF &cell) const;
@@ -178,6 +182,25 @@ private:
     QTextObjectInterface *m_inLine = nullptr; // the layout's own picture handler
     std::function<bool()> m_ready;
     QHash<const QTextFrame *, Entry> m_entries;
+    // The text an area of the layout shows, as last asked for.
+    mutable struct
+    {
+        QRectF area;
+        int characters = -1; // the text's length then
+        int layoutChanges = -1;
+        QRectF page; // page size and margins of the text
+        int from = 0;
+        int to = 0;
+    } m_range;
+    int m_layoutChanges = 0; // settle() laid text out again
+    // What prepare() found for the area about to be drawn.
+    struct
+    {
+        QRectF area;
+        int revision = -1;
+        int layoutChanges = -1;
+        QList<TWPPlacedPicture> pictures;
+    } m_shown;
     bool m_settling = false;
     bool m_realigning = false;
     int m_changedFrom = -1; // the text changed since the last realign()

@@ -1,5 +1,5 @@
 // Paginating a 700-page document, and the time from a key press to the repainted page at
-// page 350, without placed pictures and with a wrapped one on every page. Run with QT_QPA_PLATFORM=offscreen for a headless figure.
+// page 350, without placed pictures and with wrapped ones on every tenth page and on every page. Run with QT_QPA_PLATFORM=offscreen for a headless figure.
 
 #include "PngData.h"
 #include "WPPlacedPictures.h"
@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -22,6 +23,14 @@ double median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// The processor time this thread has used.
+double threadMilliseconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
 }
 
 } // namespace
@@ -50,10 +59,11 @@ int main(int argc, char **argv)
     std::printf("pagination: %d pages, %d paragraphs: first %.1f ms, again %.1f ms (median of 3)\n", pages,
                 doc.blockCount(), first, median(again));
 
-    // Typing on page 350 of the same text in the page view, without placed pictures and with a
-    // picture on every page that the text flows around (at its paragraph, text on the wider side,
-    // the typing beside it).
-    for (bool pictures : {false, true}) {
+    // Typing on page 350 of the same text in the page view: without placed pictures, with a
+    // picture that the text flows around (at its paragraph, text on the wider side) on every
+    // tenth page and on every page, the typing beside the picture of page 350.
+    for (int every : {0, 10, 1}) {
+        const bool pictures = every > 0;
         TWPRichText edit;
         edit.resize(1000, 800);
         model.setDocument(nullptr);
@@ -68,7 +78,10 @@ int main(int argc, char **argv)
             pic.goalHeightTwips = wp::pixelsToTwips(120);
             pic.position = wp::wpotPar;
             pic.wrap = wp::wpwrAutomatic;
+            // About eleven paragraphs make a page.
             for (int i = 1; i < edit.document()->blockCount(); i += 11) {
+                if ((i / 11) % every != 349 % every)
+                    continue;
                 QTextCursor at(edit.document()->findBlockByNumber(i));
                 edit.RTFData()->insertPicture(at, pic);
             }
@@ -92,19 +105,27 @@ int main(int argc, char **argv)
         edit.setTextCursor(c);
         edit.setFocus();
         QCoreApplication::processEvents();
-        std::vector<double> keys;
+        // Wall time, and the thread's processor time, which other programs on the machine
+        // change less; the work a press posts to the event loop is part of it.
+        std::vector<double> keys, cpu;
         for (int i = 0; i < 30; ++i) {
             QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
             QKeyEvent release(QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+            const double cpuBefore = threadMilliseconds();
             timer.restart();
             QApplication::sendEvent(&edit, &press);
             QApplication::sendEvent(&edit, &release);
+            QCoreApplication::processEvents();
             edit.viewport()->repaint();
             keys.push_back(timer.nsecsElapsed() / 1e6);
+            cpu.push_back(threadMilliseconds() - cpuBefore);
         }
-        std::printf("key press to repainted page %d of %d%s: median %.2f ms, worst %.2f ms (30 presses)\n", page + 1,
-                    edit.PageCount(), pictures ? " with a placed, wrapped picture on every page" : "", median(keys),
-                    *std::max_element(keys.begin(), keys.end()));
+        std::printf("key press to repainted page %d of %d%s: median %.2f ms, worst %.2f ms, processor median %.2f ms "
+                    "(30 presses)\n",
+                    page + 1, edit.PageCount(),
+                    !pictures ? "" : every == 1 ? " with a placed, wrapped picture on every page"
+                                                : " with a placed, wrapped picture on every tenth page",
+                    median(keys), *std::max_element(keys.begin(), keys.end()), median(cpu));
     }
     return 0;
 }
