@@ -247,18 +247,18 @@ QList<QTextFrame *> TWPPlacedPictures::floatsFor(const QRectF &area) const
     int from = 0, to = std::numeric_limits<int>::max() - 1;
     if (!area.isNull()) {
         // A picture stands on the page of its anchor or, at its paragraph, near it: the text of
-        // a page above and below the area holds the anchors of what stands in it. The text at
-        // the area's edges is asked for once while neither text nor layout changes (drawing
-        // asks for the same area several times).
-        // Typing in between moves the text by a few characters, and a band within the one last
-        // asked for holds no other anchors: the range found then serves.
+        // a page above and below the area holds the anchors of what stands in it. Asking the
+        // layout for the text at a point takes a while, and drawing asks for the same band
+        // several times: the text found for a band serves a band within it as long as the
+        // layout stays and the text moves by no more than some typing.
+        const qreal slack = m_model->isPaged() ? m_model->pagePitch() : 1000;
         const QTextFrameFormat root = doc->rootFrame()->frameFormat();
         const QRectF page(root.leftMargin(), root.topMargin(), doc->pageSize().width(), doc->pageSize().height());
         const int grown = doc->characterCount() - m_range.characters;
-        const bool within = area.top() >= m_range.area.top() && area.bottom() <= m_range.area.bottom();
+        const bool within = area.top() >= m_range.area.top() && area.bottom() <= m_range.area.bottom()
+                            && m_range.area.height() <= 2 * area.height() + slack;
         if (!within || std::abs(grown) > 200 || m_layoutChanges != m_range.layoutChanges || page != m_range.page) {
             QAbstractTextDocumentLayout *dl = doc->documentLayout();
-            const qreal slack = m_model->isPaged() ? m_model->pagePitch() : 1000;
             m_range.from = std::max(0, dl->hitTest(QPointF(0, area.top() - slack), Qt::FuzzyHit));
             const int end = dl->hitTest(QPointF(1e6, area.bottom() + slack), Qt::FuzzyHit);
             m_range.to = end < 0 ? doc->characterCount() : end;

@@ -11,7 +11,9 @@
 #include <QPainter>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextDocumentFragment>
 #include <QTextLayout>
+#include <QTextTable>
 
 using namespace wp;
 
@@ -161,7 +163,9 @@ private slots:
     void placement();
     void switchKeepsPlace_data();
     void switchKeepsPlace();
+    void undoRestoresPlacement_data();
     void undoRestoresPlacement();
+    void normalViewAndTables();
     void textBeforeChanges_data();
     void textBeforeChanges();
     void drawnUnderOrOverText_data();
@@ -245,6 +249,9 @@ void tst_WPPlacedPictures::placement()
                      && p.Rect.size() == rect.size(),
                  qPrintable(QStringLiteral("%1: drawn at %2,%3").arg(when).arg(p.Rect.left()).arg(p.Rect.top())));
         QVERIFY2(checkLines(e, room, Lines(lines), &why), qPrintable(QString::fromLatin1(when) + QLatin1Char(' ') + why));
+        // The picture is found where it is drawn, and only there.
+        QCOMPARE(e.placedPictures()->anchorAt(p.Rect.center()), anchor);
+        QCOMPARE(e.placedPictures()->anchorAt(p.Rect.topRight() + QPointF(20, 0)), -1);
     };
     check(edit, "placed");
     const WPPicture before = *edit.RTFData()->picture(obj->PictureId());
@@ -334,31 +341,95 @@ void tst_WPPlacedPictures::switchKeepsPlace()
         QCOMPARE(lineBoxes(edit), linesBefore);
 }
 
+void tst_WPPlacedPictures::undoRestoresPlacement_data()
+{
+    // Another position puts the picture's character in again; another wrap changes the record.
+    QTest::addColumn<int>("position");
+    QTest::addColumn<int>("wrap");
+    QTest::newRow("placed at the paragraph") << int(wpotPar) << int(wpwrAutomatic);
+    QTest::newRow("no text beside it") << int(wpotChar) << int(wpwrNone);
+}
+
 void tst_WPPlacedPictures::undoRestoresPlacement()
 {
+    QFETCH(int, position);
+    QFETCH(int, wrap);
     TWPRichText edit;
     fill(edit);
     const int anchor = anchorIn(edit);
-    const QList<QRectF> inLine = lineBoxes(edit);
     selectPicture(edit, anchor);
     const int id = edit.SelectedObject()->PictureId();
-    edit.SelectedObject()->SetPositionMode(wpotPar);
+    if (position == wpotChar) {
+        // Placed first, then the wrap changes.
+        edit.SelectedObject()->SetPositionMode(wpotPage);
+        edit.document()->clearUndoRedoStacks();
+    }
+    edit.placedPictures()->pictures();
+    const QList<QRectF> before = lineBoxes(edit);
+    const WPPicture start = *edit.RTFData()->picture(id);
+    edit.SelectedObject()->SetWrap(TTextObjWrap(wrap));
+    if (position != wpotChar)
+        edit.SelectedObject()->SetPositionMode(TTextObjType(position));
     QVERIFY(edit.Modified());
     QCOMPARE(edit.placedPictures()->pictures().size(), 1);
-    const QList<QRectF> placedLines = lineBoxes(edit);
-    QVERIFY(placedLines != inLine);
+    const QList<QRectF> after = lineBoxes(edit);
+    QVERIFY(after != before);
+    const WPPicture changed = *edit.RTFData()->picture(id);
 
-    // One step back: in its line again, record and lines; one step forward: placed again.
-    edit.document()->undo();
+    // Back step by step: record and lines as they were; forward again: as they became.
+    while (edit.document()->isUndoAvailable())
+        edit.document()->undo();
     QCoreApplication::processEvents();
-    QCOMPARE(edit.RTFData()->picture(id)->position, wpotChar);
-    QVERIFY(edit.placedPictures()->pictures().isEmpty());
-    QCOMPARE(lineBoxes(edit), inLine);
-    edit.document()->redo();
+    QCOMPARE(edit.RTFData()->picture(id)->position, start.position);
+    QCOMPARE(edit.RTFData()->picture(id)->wrap, start.wrap);
+    edit.placedPictures()->pictures();
+    QCOMPARE(lineBoxes(edit), before);
+    while (edit.document()->isRedoAvailable())
+        edit.document()->redo();
     QCoreApplication::processEvents();
-    QCOMPARE(edit.RTFData()->picture(id)->position, wpotPar);
+    QCOMPARE(edit.RTFData()->picture(id)->position, changed.position);
+    QCOMPARE(edit.RTFData()->picture(id)->wrap, changed.wrap);
     QCOMPARE(edit.placedPictures()->pictures().size(), 1);
-    QCOMPARE(lineBoxes(edit), placedLines);
+    QCOMPARE(lineBoxes(edit), after);
+}
+
+void tst_WPPlacedPictures::normalViewAndTables()
+{
+    // In the normal view a picture on the page stands at its anchor's line, one at its paragraph
+    // at its place there; in a table cell a placed picture makes no room.
+    TWPRichText edit;
+    fill(edit);
+    const int anchor = anchorIn(edit);
+    selectPicture(edit, anchor);
+    edit.SelectedObject()->SetWrap(wpwrRight);
+    edit.SelectedObject()->SetPositionMode(wpotPar);
+    const QRectF paged = edit.placedPictures()->pictureOf(anchor)->Rect;
+    edit.SetZoomMode(WPZoom::Normal);
+    QCoreApplication::processEvents();
+    std::optional<TWPPlacedPicture> p = edit.placedPictures()->pictureOf(anchor);
+    QVERIFY(p);
+    QCOMPARE(p->Rect.size(), paged.size());
+    QCOMPARE(p->Rect.top(), paragraphTop(edit, 2));
+    QVERIFY(!p->Room.isEmpty());
+    edit.SelectedObject()->SetPositionMode(wpotPage);
+    p = edit.placedPictures()->pictures().value(0);
+    QCOMPARE(p->Rect.top(), paragraphTop(edit, 2));
+
+    QTextCursor c(edit.document());
+    c.movePosition(QTextCursor::End);
+    QTextTable *table = c.insertTable(1, 2);
+    QTextCursor cell = table->cellAt(0, 0).firstCursorPosition();
+    cell.insertText(WPTestDocuments::paragraphText(7, 40));
+    const int inCell = table->cellAt(0, 0).firstCursorPosition().position();
+    c.setPosition(p->Anchor);
+    c.setPosition(p->Anchor + 1, QTextCursor::KeepAnchor);
+    const QTextDocumentFragment picture = c.selection();
+    cell.setPosition(inCell);
+    cell.insertFragment(picture);
+    QCOMPARE(edit.placedPictures()->pictures().size(), 2);
+    for (const TWPPlacedPicture &placed : edit.placedPictures()->pictures())
+        if (placed.Anchor >= table->firstPosition())
+            QVERIFY(placed.Room.isEmpty());
 }
 
 void tst_WPPlacedPictures::textBeforeChanges_data()
