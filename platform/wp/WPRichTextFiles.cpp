@@ -25,7 +25,7 @@ bool TWPCustomRtfEdit::LoadFromFile(const QString &FileName, bool WithClear, con
     const QString format = FormatName.isEmpty() ? WPDocumentIO::formatForFileName(FileName) : FormatName;
     const bool ok = TWPCustomRtfEdit::LoadFromStream(&file, format, WithClear);
     if (ok) {
-        m_lastFileName = FileName;
+        SetLastFileName(FileName);
         m_lastFormatName = format;
     }
     return ok;
@@ -102,7 +102,7 @@ bool TWPCustomRtfEdit::SaveToFile(const QString &FileName, bool SelectionOnly, c
         throw EWriteError();
     }
     if (!SelectionOnly) {
-        m_lastFileName = FileName;
+        SetLastFileName(FileName);
         m_lastFormatName = format;
         SetModified(false);
     }
