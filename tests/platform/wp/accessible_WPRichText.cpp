@@ -9,7 +9,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QFile>
-#include <QSignalSpy>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -329,7 +329,8 @@ void tst_WPRichTextAccessible::events_data()
     QTest::addColumn<QStringList>("expected");
 
     // The caret stands at `at`, with `selected` characters after it selected; then the keys:
-    // text, or <Backspace>, <Delete>, <Right>, <Shift+Right>, <Undo>. Offsets are relative to `at`.
+    // text, or <Return>, <Backspace>, <Delete>, <Right>, <Shift+Right>, or <Bold> (the bold
+    // command on the selection). Offsets are relative to `at`.
     QTest::newRow("typing") << "short" << 0 << "x" << QStringList{"insert@+0:x", "caret@+1"};
     QTest::newRow("typing a new paragraph") << "short" << 0 << "<Return>" << QStringList{"insert@+0:\n", "caret@+1"};
     QTest::newRow("backspace") << "short" << 0 << "<Backspace>" << QStringList{"remove@-1: ", "caret@-1"};
@@ -435,7 +436,7 @@ void tst_WPRichTextAccessible::characterRects()
     text->setCursorPosition(FixtureText.indexOf(u"Blue") + 2);
     const QRect caret(edit.viewport()->mapToGlobal(edit.cursorRect().topLeft()), edit.cursorRect().size());
     QVERIFY(text->characterRect(text->cursorPosition()).adjusted(-2, -2, 2, 2).contains(caret.center()));
-    // Characters of a longer line line up in offset order; at the end stands a box for the caret.
+    // At the end of the text stands a box for the caret; beyond it there is nothing.
     QVERIFY(!text->characterRect(text->characterCount()).isEmpty());
     QVERIFY(text->characterRect(text->characterCount() + 1).isEmpty());
 }
