@@ -4,6 +4,7 @@
 #include "FileErrors.h"
 #include "WPDocumentIO.h"
 #include "WPFormats.h"
+#include "WPMouseEditing.h"
 #include "WPPageItem.h"
 #include "WPTableGridlines.h"
 
@@ -79,6 +80,7 @@ TWPCustomRtfEdit::TWPCustomRtfEdit(QWidget *parent)
     m_scene->setSceneRect(QRectF(0, 0, 1, 1));
     setScene(m_scene);
     m_model = new TWPPageModel(this);
+    m_mouseEditing = new TWPMouseEditing(this);
     m_body = new TWPBodyItem(this);
     m_scene->addItem(m_body);
     m_scene->setFocusItem(m_body);
@@ -143,6 +145,7 @@ TWPCustomRtfEdit::~TWPCustomRtfEdit()
     m_scene->clear();
     m_pages.clear();
     m_body = nullptr;
+    delete m_mouseEditing;
 }
 
 TWPCustomRtfEdit *TWPCustomRtfEdit::GlobalCurrentEditor()
@@ -171,6 +174,13 @@ void TWPCustomRtfEdit::attachDocument(QTextDocument *doc)
     connect(doc, &QTextDocument::contentsChanged, this, &TWPCustomRtfEdit::restartLazyLayout);
     connect(doc, &QTextDocument::contentsChanged, this, &TWPCustomRtfEdit::Change);
     connect(doc, &QTextDocument::modificationChanged, this, &TWPCustomRtfEdit::ModificationChanged);
+    // Rows keep their minimum heights on screen as their cells change: with undo, in the step
+    // of the change (an undo brings the padding back with the text); without, at once.
+    connect(doc, &QTextDocument::undoCommandAdded, this, &TWPCustomRtfEdit::keepRowHeights);
+    connect(doc, &QTextDocument::contentsChanged, this, [this] {
+        if (m_doc && !m_doc->isUndoRedoEnabled())
+            keepRowHeights();
+    });
     // The body item repaints what changes in its own coordinates; the sheets follow here.
     connect(doc->documentLayout(), &QAbstractTextDocumentLayout::update, this, [this](const QRectF &r) {
         if (!m_multi || m_pages.isEmpty())
@@ -1047,16 +1057,4 @@ bool TWPCustomRtfEdit::hyperlinkAt(const QPointF &docPos, QString *text, QString
         }
     }
     return false;
-}
-
-bool TWPCustomRtfEdit::pictureAt(const QPointF &docPos) const
-{
-    if (!m_doc)
-        return false;
-    const int pos = m_doc->documentLayout()->hitTest(docPos, Qt::ExactHit);
-    if (pos < 0)
-        return false;
-    QTextCursor c(m_doc);
-    c.setPosition(pos + 1 < m_doc->characterCount() ? pos + 1 : pos);
-    return c.charFormat().isImageFormat();
 }
