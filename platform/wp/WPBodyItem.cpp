@@ -53,7 +53,9 @@ bool TWPBodyItem::deliver(QEvent *event)
 void TWPBodyItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget)
 {
     // The page model draws the lines with page fields itself, with their selection and caret.
-    const bool plain = (m_edit->ViewOptions() & wpHideSelection) && !m_edit->hasFocus();
+    // A selected picture shows its frame instead of the selection's colour.
+    const bool objectSelected = (m_edit->EditOptions() & wpObjectSelecting) && m_edit->SelectedObjectPosition() >= 0;
+    const bool plain = ((m_edit->ViewOptions() & wpHideSelection) && !m_edit->hasFocus()) || objectSelected;
     TWPBodyDecorations decorations;
     decorations.Text = defaultTextColor();
     if (!plain) {
@@ -68,7 +70,8 @@ void TWPBodyItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *optio
     }
     m_edit->pageModel()->drawBody(painter, option->exposedRect, [&](const QRectF &band) {
         if (plain) {
-            // Without the focus the text shows without selection and caret.
+            // Without the focus (or with a picture selected) the text shows without selection
+            // and caret.
             QAbstractTextDocumentLayout::PaintContext ctx;
             ctx.clip = band;
             ctx.palette.setColor(QPalette::Text, Qt::black);

@@ -376,3 +376,35 @@ void TWPCustomRtfEdit::keepRowHeights()
         }),
         Qt::QueuedConnection);
 }
+
+void TWPCustomRtfEdit::showLoadedRowHeights()
+{
+    if (!m_doc)
+        return;
+    QList<QTextTable *> tables;
+    QList<QTextFrame *> frames = m_doc->rootFrame()->childFrames();
+    while (!frames.isEmpty()) {
+        QTextFrame *frame = frames.takeFirst();
+        if (auto *table = qobject_cast<QTextTable *>(frame); table && hasRowHeights(table))
+            tables.append(table);
+        frames += frame->childFrames();
+    }
+    if (tables.isEmpty())
+        return;
+    // The padding is the screen's, not a change of the text: a text that was unchanged stays so.
+    const bool clean = !m_doc->isModified() && !m_doc->isUndoAvailable();
+    m_keepingRowHeights = true;
+    QTextCursor c(m_doc);
+    if (m_doc->isUndoAvailable())
+        c.joinPreviousEditBlock();
+    else
+        c.beginEditBlock();
+    for (QTextTable *table : std::as_const(tables))
+        applyRowHeights(c, table);
+    c.endEditBlock();
+    m_keepingRowHeights = false;
+    if (clean) {
+        m_doc->clearUndoRedoStacks();
+        m_doc->setModified(false);
+    }
+}

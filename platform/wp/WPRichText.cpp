@@ -284,6 +284,7 @@ void TWPCustomRtfEdit::checkLazyLayout()
     if (complete) {
         m_lazyLayout = false;
         m_lazyLayoutTimer.stop();
+        showLoadedRowHeights();
     }
     relayoutScene();
     if (complete)
@@ -826,7 +827,9 @@ QAbstractTextDocumentLayout::PaintContext TWPCustomRtfEdit::sheetPaintContext() 
     QAbstractTextDocumentLayout::PaintContext ctx;
     ctx.palette.setColor(QPalette::Text, Qt::black);
     const QTextCursor c = textCursor();
-    if (c.hasSelection() && (hasFocus() || !(m_viewOptions & wpHideSelection))) {
+    // A selected picture shows its frame instead of the selection's colour.
+    const bool objectSelected = (m_editOptions & wpObjectSelecting) && SelectedObjectPosition() >= 0;
+    if (c.hasSelection() && !objectSelected && (hasFocus() || !(m_viewOptions & wpHideSelection))) {
         const QPalette::ColorGroup group = hasFocus() ? QPalette::Active : QPalette::Inactive;
         QAbstractTextDocumentLayout::Selection selection;
         selection.cursor = c;

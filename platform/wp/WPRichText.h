@@ -282,6 +282,8 @@ private:
     void setPointerShape(Qt::CursorShape shape);
     // Keeps the rows' minimum heights shown after an edit in a table.
     void keepRowHeights();
+    // Shows the rows' minimum heights of a text just loaded, once it is laid out.
+    void showLoadedRowHeights();
     bool m_keepingRowHeights = false;
     bool m_rowHeightsPending = false;
     void attachDocument(QTextDocument *doc);

@@ -288,9 +288,14 @@ void moveColumnEdge(QTextCursor &cursor, const TWPTableGeometry &g, int edge, qr
     const int dxTwips = wp::pixelsToTwips(dx);
 
     if (edge == 0) {
-        widths[0] -= dx;
-        tf.setLeftMargin(std::max<qreal>(0, tf.leftMargin() + dx));
-        tf.setProperty(wp::TableLeftTwips, tf.intProperty(wp::TableLeftTwips) + dxTwips);
+        // The table's indent is its row's left edge from the text's edge; one that hangs into
+        // the margin (as files give them so that the cells' text lines up with the margin)
+        // shows at the edge, and stays as it was until the table is indented.
+        const qreal indent = std::max<qreal>(0, tf.leftMargin() + dx);
+        widths[0] -= indent - tf.leftMargin();
+        tf.setProperty(wp::TableLeftTwips, indent > 0 ? wp::pixelsToTwips(indent)
+                                                      : std::min(0, tf.intProperty(wp::TableLeftTwips)));
+        tf.setLeftMargin(indent);
     } else if (edge == cols) {
         widths[cols - 1] += dx;
         grid[cols - 1] += dxTwips;

@@ -191,6 +191,7 @@ private slots:
     void tableDrags_data();
     void tableDrags();
     void rowHeightFollowsItsCells();
+    void rowHeightsOfAFile();
     void pictureActions_data();
     void pictureActions();
     void optionsOff_data();
@@ -227,7 +228,7 @@ void tst_WPMouseEditing::tableDrags_data()
     QTest::newRow("outer right border in") << 3 << QPoint(-50, 0) << -50.0 << QList<qreal>{107.2, 100, 50}
                                            << QList<int>{1500, 3000, 3750} << -108;
     QTest::newRow("outer left border in") << 0 << QPoint(20, 0) << 20.0 << QList<qreal>{87.2, 100, 100}
-                                          << QList<int>{1500, 3000, 4500} << 192;
+                                          << QList<int>{1500, 3000, 4500} << 300;
     QTest::newRow("outer left border stays in the text") << 0 << QPoint(-20, 0) << 0.0 << asFile
                                                          << QList<int>{1500, 3000, 4500} << -108;
     QTest::newRow("row border down") << -1 << QPoint(0, 40) << 40.0 << asFile << QList<int>{1500, 3000, 4500} << -108;
@@ -299,6 +300,23 @@ void tst_WPMouseEditing::tableDrags()
     }
     QVERIFY(f.edit.Modified());
 
+    // Saved and read again, the table shows as dragged. (A table whose row hangs into the
+    // margin, as here, shows at the text's edge; indented by dragging, it is read back with the
+    // hang dropped, so its first border moves by it.)
+    if (edge != 0) {
+        QByteArray rtf;
+        QBuffer out(&rtf);
+        out.open(QIODevice::WriteOnly);
+        QVERIFY(f.edit.SaveToStream(&out, QStringLiteral("RTF")));
+        Fixture reread;
+        QBuffer in(&rtf);
+        in.open(QIODevice::ReadOnly);
+        QVERIFY(reread.edit.LoadFromStream(&in, QStringLiteral("RTF")));
+        const TWPTableGeometry again = reread.geometry();
+        compareNear(again.ColumnEdge, after.ColumnEdge, 1.5, "edges read again");
+        compareNear(again.RowBottom, after.RowBottom, 1.5, "rows read again");
+    }
+
     // One undo step brings the table back as it was.
     f.edit.document()->undo();
     QVERIFY(!f.edit.document()->isUndoAvailable());
@@ -347,6 +365,24 @@ void tst_WPMouseEditing::rowHeightFollowsItsCells()
     QVERIFY(height.hasMatch());
     QVERIFY(std::abs(height.captured(1).toInt() - wp::pixelsToTwips(tall)) <= 25);
     QVERIFY(!out.data().contains("\\clpadb"));
+}
+
+// A file's row heights show as loaded, without changing the text.
+void tst_WPMouseEditing::rowHeightsOfAFile()
+{
+    Fixture f;
+    QByteArray rtf(TableRtf);
+    rtf.replace("\\trowd\\trgaph108\\trleft-108\\cellx1500", "\\trowd\\trrh900\\trgaph108\\trleft-108\\cellx1500");
+    QBuffer in(&rtf);
+    in.open(QIODevice::ReadOnly);
+    QVERIFY(f.edit.LoadFromStream(&in, QStringLiteral("RTF")));
+    QVERIFY(f.edit.LayoutComplete());
+    const TWPTableGeometry g = f.geometry();
+    // 900 twips are 60 layout pixels, both rows.
+    QVERIFY(std::abs(g.RowBottom[0] - g.RowTop[0] - 60) < 1.5);
+    QVERIFY(std::abs(g.RowBottom[1] - g.RowTop[1] - 60) < 1.5);
+    QVERIFY(!f.edit.Modified());
+    QVERIFY(!f.edit.document()->isUndoAvailable());
 }
 
 // Each action on the picture (96 x 96 pixels at character position 2): where the picture must
