@@ -845,6 +845,8 @@ void tst__dmQNWPActionsHandlers::fileCommands()
         QVERIFY(source.SaveToFile(file, false, QStringLiteral("RTF")));
     }
     E->document()->setPlainText(QStringLiteral("In the editor"));
+    // An unchanged text: "Laden" asks no question before its dialog.
+    E->SetModified(false);
     if (named)
         E->SetLastFileName(file);
     {
@@ -867,7 +869,8 @@ void tst__dmQNWPActionsHandlers::fileCommands()
             QCOMPARE(dialog->selectedFiles().value(0), target);
             static_cast<QDialog *>(dialog)->accept(); // the file dialog's own checks run
         }});
-        command(name)->Execute();
+        // As from a menu: a cancelled save-as dialog ends the command silently.
+        command(name)->trigger();
         QTest::qWait(30);
         QCOMPARE(answers.count(), dialogs);
     }
