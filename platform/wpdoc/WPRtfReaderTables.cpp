@@ -198,6 +198,7 @@ void Parser::openTable(Sink &s)
     }
     TableLevel level;
     s.tables.append(level);
+    s.parOpened = QTextBlock();
 }
 
 void Parser::moveParagraphIntoTable(Sink &s)
@@ -257,6 +258,7 @@ void Parser::closeTable(Sink &s)
     applyTableFormat(level);
     s.cur = level.table->lastCursorPosition();
     s.cur.movePosition(QTextCursor::NextBlock);
+    s.parOpened = QTextBlock();
 }
 
 int Parser::insertGridEdge(TableLevel &level, int edge)

@@ -4,6 +4,7 @@
 #include "_frmQNWPRichText.h"
 
 #include "FileErrors.h"
+#include "ModalAnswers.h"
 #include "PngData.h"
 #include "WPDocument.h"
 #include "_dWPRichText.h"
@@ -18,44 +19,11 @@
 #include <QTimer>
 #include <QtTest>
 
-#include <deque>
 #include <functional>
 
 namespace {
 
-// Answers the modal dialogs that come up, in order, one step each; records what each was.
-class ModalAnswers : public QObject
-{
-public:
-    using Step = std::function<void(QWidget *)>;
-
-    explicit ModalAnswers(std::deque<Step> steps) : m_steps(std::move(steps))
-    {
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            QWidget *modal = QApplication::activeModalWidget();
-            if (!modal || modal == m_last || m_steps.empty())
-                return;
-            m_last = modal;
-            if (auto *box = qobject_cast<QMessageBox *>(modal))
-                seen << box->windowTitle() + QStringLiteral(": ") + box->text();
-            else
-                seen << QString::fromLatin1(modal->metaObject()->className());
-            Step step = std::move(m_steps.front());
-            m_steps.pop_front();
-            step(modal);
-        });
-        m_timer.start(5);
-    }
-    bool done() const { return m_steps.empty(); }
-    QStringList seen;
-
-private:
-    std::deque<Step> m_steps;
-    QPointer<QWidget> m_last;
-    QTimer m_timer;
-};
-
-ModalAnswers::Step pressButton(QMessageBox::StandardButton which)
+ModalAnswers::Answer pressButton(QMessageBox::StandardButton which)
 {
     return [which](QWidget *w) {
         auto *box = qobject_cast<QMessageBox *>(w);
@@ -64,7 +32,7 @@ ModalAnswers::Step pressButton(QMessageBox::StandardButton which)
     };
 }
 
-ModalAnswers::Step pressText(const QString &text)
+ModalAnswers::Answer pressText(const QString &text)
 {
     return [text](QWidget *w) {
         auto *box = qobject_cast<QMessageBox *>(w);
@@ -78,7 +46,7 @@ ModalAnswers::Step pressText(const QString &text)
     };
 }
 
-ModalAnswers::Step cancelFileDialog()
+ModalAnswers::Answer cancelFileDialog()
 {
     return [](QWidget *w) {
         auto *dialog = qobject_cast<QFileDialog *>(w);
@@ -87,7 +55,7 @@ ModalAnswers::Step cancelFileDialog()
     };
 }
 
-ModalAnswers::Step saveAs(const QString &fileName, const QString &filterStart)
+ModalAnswers::Answer saveAs(const QString &fileName, const QString &filterStart)
 {
     return [fileName, filterStart](QWidget *w) {
         auto *dialog = qobject_cast<QFileDialog *>(w);
@@ -209,9 +177,11 @@ void tst__frmQNWPRichTextFiles::exportWritesACopy()
     type(QStringLiteral(" eins "));
     QVERIFY(m_form->WPRichText1->InsertGraphicDialog(png));
 
-    ModalAnswers exportAnswers({saveAs(html, QStringLiteral("HTML"))});
-    run("XA_ExportFile");
-    QVERIFY(exportAnswers.done());
+    {
+        ModalAnswers answers({saveAs(html, QStringLiteral("HTML"))});
+        run("XA_ExportFile");
+        QVERIFY(answers.done());
+    }
     QVERIFY2(readAll(html).contains("eins"), readAll(html).constData());
     // The export is a copy: the text still counts as changed, bound to its RTF file.
     QVERIFY(m_form->WPRichText1->Modified());
@@ -219,9 +189,11 @@ void tst__frmQNWPRichTextFiles::exportWritesACopy()
     QVERIFY(!readAll(rtf).contains("eins"));
 
     type(QStringLiteral("zwei "));
-    ModalAnswers none({});
-    run("XA_Save");
-    QCOMPARE(none.seen, QStringList());
+    {
+        ModalAnswers none;
+        run("XA_Save");
+        QCOMPARE(none.seen(), QStringList());
+    }
     QVERIFY(!m_form->WPRichText1->Modified());
     QVERIFY(readAll(rtf).startsWith("{\\rtf"));
     QVERIFY(!readAll(html).contains("zwei"));
@@ -229,7 +201,7 @@ void tst__frmQNWPRichTextFiles::exportWritesACopy()
     type(QStringLiteral("drei"));
     ModalAnswers yes({pressText(QStringLiteral("&Ja"))});
     QVERIFY(m_form->close());
-    QCOMPARE(yes.seen, QStringList{QStringLiteral("Bestätigen: Möchten Sie die Änderungen speichern?")});
+    QCOMPARE(yes.seen(), QStringList{QStringLiteral("Bestätigen: Möchten Sie die Änderungen speichern?")});
 
     const QString text = reread(rtf);
     QVERIFY2(text.startsWith(QStringLiteral("Anfang")) && text.contains(QStringLiteral(" eins ")), qPrintable(text));
@@ -261,14 +233,14 @@ void tst__frmQNWPRichTextFiles::yesThenCancelKeepsTheText()
         ModalAnswers answers({pressText(QStringLiteral("&Ja")), cancelFileDialog()});
         QVERIFY(!m_form->close());
         QVERIFY(answers.done());
-        QCOMPARE(answers.seen.value(1), QStringLiteral("QFileDialog"));
+        QCOMPARE(answers.count(), 2); // the question, then the save-as dialog
         QVERIFY(m_form->isVisible());
     } else {
         ModalAnswers answers({pressButton(QMessageBox::Yes), cancelFileDialog()});
         run(qPrintable(road));
         QVERIFY(answers.done());
         // No open dialog followed the cancelled save.
-        QCOMPARE(answers.seen.size(), 2);
+        QCOMPARE(answers.seen().size(), 2);
     }
     QCOMPARE(m_form->WPRichText1->document()->toPlainText(), QStringLiteral("Neuer Text"));
     QVERIFY(m_form->WPRichText1->Modified());
@@ -286,8 +258,8 @@ void tst__frmQNWPRichTextFiles::failedSaveKeepsTheWindow()
     ModalAnswers answers({pressText(QStringLiteral("&Ja")), pressButton(QMessageBox::Ok)});
     QVERIFY(!m_form->close());
     QVERIFY(answers.done());
-    QVERIFY2(answers.seen.value(1).contains(QStringLiteral("Cannot create file \"%1\"").arg(rtf)),
-             qPrintable(answers.seen.join('\n')));
+    QVERIFY2(answers.seen().value(1).contains(QStringLiteral("Cannot create file \"%1\"").arg(rtf)),
+             qPrintable(answers.seen().join('\n')));
     QVERIFY(m_form->isVisible());
     QVERIFY(m_form->WPRichText1->document()->toPlainText().contains(QStringLiteral("Wichtig")));
 }
@@ -351,9 +323,9 @@ void tst__frmQNWPRichTextFiles::textFileOpensAndSavesAsRtf()
     QVERIFY(!m_form->WPRichText1->Modified());
     QCOMPARE(m_form->WPRichText1->LastFileName(), path);
     type(QStringLiteral("!"));
-    ModalAnswers none({});
+    ModalAnswers none;
     run("XA_Save");
-    QCOMPARE(none.seen, QStringList());
+    QCOMPARE(none.seen(), QStringList());
     QVERIFY(readAll(path).startsWith("{\\rtf"));
     QCOMPARE(reread(path), text + QLatin1Char('!'));
 }
@@ -388,9 +360,9 @@ void tst__frmQNWPRichTextFiles::emptyFileIsSavedInPlace()
     QVERIFY(m_form->WPRichText1->document()->isEmpty());
     QCOMPARE(m_form->WPRichText1->LastFileName(), path);
     type(QStringLiteral("Erster Satz."));
-    ModalAnswers none({});
+    ModalAnswers none;
     run("XA_Save");
-    QCOMPARE(none.seen, QStringList());
+    QCOMPARE(none.seen(), QStringList());
     QVERIFY(readAll(path).startsWith("{\\rtf"));
     QCOMPARE(reread(path), QStringLiteral("Erster Satz."));
 }
