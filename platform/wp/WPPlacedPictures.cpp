@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
+#include <QSet>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -83,6 +84,13 @@ void collectFloats(QTextFrame *frame, int from, int to, QList<QTextFrame *> &out
         else if (qobject_cast<QTextTable *>(child))
             collectFloats(child, from, to, out);
     }
+}
+
+// The placed pictures of each control's text.
+QHash<const QTextDocument *, TWPPlacedPictures *> &registry()
+{
+    static QHash<const QTextDocument *, TWPPlacedPictures *> map;
+    return map;
 }
 
 } // namespace
@@ -168,7 +176,9 @@ TWPPlacedPictures::TWPPlacedPictures(wp::WPDocument *data, TWPPageModel *model, 
     : QObject(parent)
     , m_data(data)
     , m_model(model)
+    , m_registered(data->textDocument())
 {
+    registry().insert(m_registered, this);
     QAbstractTextDocumentLayout *layout = m_data->textDocument()->documentLayout();
     m_inLine = layout->handlerForObject(QTextFormat::ImageObject);
     m_handler = new TWPPictureHandler(this);
@@ -189,7 +199,16 @@ TWPPlacedPictures::TWPPlacedPictures(wp::WPDocument *data, TWPPageModel *model, 
     });
 }
 
-TWPPlacedPictures::~TWPPlacedPictures() = default;
+TWPPlacedPictures::~TWPPlacedPictures()
+{
+    // The document may be gone already (it goes with the control too).
+    registry().remove(m_registered);
+}
+
+TWPPlacedPictures *TWPPlacedPictures::of(const QTextDocument *text)
+{
+    return registry().value(text);
+}
 
 QTextDocument *TWPPlacedPictures::text() const
 {
@@ -458,7 +477,8 @@ void TWPPlacedPictures::settleFloats(const QRectF &area, QTextFrame *only)
             const Geometry g = geometry(*pic, anchor);
             if (!g.valid)
                 continue;
-            Entry &e = m_entries[frame];
+            // A copy: asking the layout may lay text out, which adds entries.
+            Entry e = m_entries.value(frame);
             e.frame = frame;
             e.pictureId = pic->id;
             const QRectF actual = dl->frameBoundingRect(frame);
@@ -473,6 +493,7 @@ void TWPPlacedPictures::settleFloats(const QRectF &area, QTextFrame *only)
                 e.lineTop = g.lineTop;
                 e.floatTop = actual.top();
                 e.region = actual;
+                m_entries.insert(frame, e);
                 continue;
             }
             // The text where the float stood, where it stands now and where it is to stand is
@@ -492,6 +513,7 @@ void TWPPlacedPictures::settleFloats(const QRectF &area, QTextFrame *only)
             e.lineTop = g.lineTop;
             e.floatTop = top;
             e.region = QRectF(actual.left(), top, want.width(), want.height());
+            m_entries.insert(frame, e);
         }
         if (ranges.isEmpty())
             break;
@@ -569,13 +591,22 @@ std::optional<TWPPlacedPicture> TWPPlacedPictures::pictureOf(int anchor)
     return std::nullopt;
 }
 
-int TWPPlacedPictures::anchorAt(const QPointF &pos)
+QRectF TWPPlacedPictures::rectOf(int anchor) const
+{
+    const wp::WPPicture *pic = pictureAt(anchor);
+    if (!pic || pic->position == wp::wpotChar || !floatOf(anchor))
+        return QRectF();
+    const Geometry g = geometry(*pic, anchor);
+    return g.valid ? g.rect : QRectF();
+}
+
+int TWPPlacedPictures::anchorAt(const QPointF &pos, bool underToo)
 {
     const QList<TWPPlacedPicture> list = pictures(QRectF(pos - QPointF(1, 1), QSizeF(2, 2)));
     // Those over the text first, the topmost first.
     for (bool behind : {false, true})
         for (auto it = list.crbegin(); it != list.crend(); ++it)
-            if (it->Behind == behind && it->Rect.contains(pos))
+            if (it->Behind == behind && (underToo || !behind) && it->Rect.contains(pos))
                 return it->Anchor;
     return -1;
 }
@@ -899,6 +930,7 @@ void TWPPlacedPictures::realign(int from, int to)
     const QTextBlock lastBlock = doc->findBlock(to < 0 ? doc->characterCount() - 1 : to);
     const int last = lastBlock.isValid() ? lastBlock.position() + lastBlock.length() : doc->characterCount();
     bool moved = false;
+    QSet<const QTextFrame *> tried;
     // One anchor at a time: each move changes the text positions after it.
     for (int round = 0; round < 64; ++round) {
         QAbstractTextDocumentLayout *dl = doc->documentLayout();
@@ -931,9 +963,34 @@ void TWPPlacedPictures::realign(int from, int to)
             const qreal lineHeight = line.isValid() ? line.height() : 0;
             if (top <= g.room.top() + 0.5 && g.room.top() < top + lineHeight - 0.5)
                 continue;
-            const int at = alignedAnchor(*pic, anchor, g);
-            if (at < 0 || at == anchor || at == anchor + 1)
+            if (tried.contains(frame))
                 continue;
+            tried.insert(frame);
+            // The line is found with the text laid out as if the picture took no room: the
+            // lines before the one the room then begins with stay as they are.
+            const QRectF region = dl->frameBoundingRect(frame);
+            {
+                Entry &e = m_entries[frame];
+                e.frame = frame;
+                e.pictureId = pic->id;
+                e.size = QSizeF(0, 0);
+                e.sized = true;
+                e.known = false;
+            }
+            frame->setLayoutData(nullptr);
+            const QPair<int, int> range = rangeOf(region.top(), region.bottom(), anchor);
+            ++m_layoutChanges;
+            doc->markContentsDirty(range.first, range.second);
+            const Geometry clean = geometry(*pic, anchor);
+            const int at = clean.valid ? alignedAnchor(*pic, anchor, clean) : -1;
+            if (at < 0 || at == anchor || at == anchor + 1) {
+                // It stays: its room as before.
+                m_entries[frame].sized = false;
+                frame->setLayoutData(nullptr);
+                doc->markContentsDirty(range.first, range.second);
+                settleFloats(QRectF(), frame);
+                continue;
+            }
             source = anchor;
             target = at;
             break;
@@ -954,8 +1011,10 @@ void TWPPlacedPictures::realign(int from, int to)
     m_realigning = false;
 }
 
-bool TWPPlacedPictures::moveTo(int anchor, const QPointF &topLeft)
+bool TWPPlacedPictures::moveTo(int anchor, const QPointF &topLeft, int *anchorAfter)
 {
+    if (anchorAfter)
+        *anchorAfter = anchor;
     const wp::WPPicture *pic = pictureAt(anchor);
     if (!pic || pic->position == wp::wpotChar)
         return false;
@@ -973,7 +1032,12 @@ bool TWPPlacedPictures::moveTo(int anchor, const QPointF &topLeft)
     after.shape = pic->shape;
     if (after.offsetXTwips == pic->offsetXTwips && after.offsetYTwips == pic->offsetYTwips)
         return false;
-    return change(anchor, after);
+    const int id = pic->id;
+    if (!change(anchor, after))
+        return false;
+    if (anchorAfter)
+        *anchorAfter = anchorOf(id, anchor);
+    return true;
 }
 
 #include "WPPlacedPictures.moc"

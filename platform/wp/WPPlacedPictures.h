@@ -51,6 +51,9 @@ public:
     TWPPlacedPictures(wp::WPDocument *data, TWPPageModel *model, QObject *parent = nullptr);
     ~TWPPlacedPictures() override;
 
+    // The placed pictures of a text (the body text of a control), none for other texts.
+    static TWPPlacedPictures *of(const QTextDocument *text);
+
     // Whether the layout may be asked where its floats are. Asking lays the whole text out,
     // so an editor says no while a load's layout runs on from the event loop.
     void setReady(std::function<bool()> ready) { m_ready = std::move(ready); }
@@ -77,9 +80,11 @@ public:
     QList<TWPPlacedPicture> pictures(const QRectF &area = QRectF());
     // The placed picture whose character is at anchor.
     std::optional<TWPPlacedPicture> pictureOf(int anchor);
-    // The anchor of the placed picture drawn at pos (document coordinates), the topmost one;
-    // -1 for none.
-    int anchorAt(const QPointF &pos);
+    // Where the placed picture whose character is at anchor is drawn; null for none.
+    QRectF rectOf(int anchor) const;
+    // The anchor of the placed picture drawn at pos (document coordinates), the topmost one,
+    // those under the text only with underToo; -1 for none.
+    int anchorAt(const QPointF &pos, bool underToo = true);
     // Where the character of a picture is in the body text: hint first, else the first one
     // naming it; -1 for none.
     int anchorOf(int pictureId, int hint = -1) const;
@@ -93,8 +98,9 @@ public:
     // False when nothing changed.
     bool setPlacement(int anchor, wp::TTextObjType position, wp::TTextObjWrap wrap, bool underText);
     // Moves a placed picture so that its top-left corner is at topLeft (document coordinates),
-    // as one undo step. False for a picture in its line.
-    bool moveTo(int anchor, const QPointF &topLeft);
+    // as one undo step; *anchorAfter is where its character is then (it may move along into the
+    // line beside the picture's new top). False for a picture in its line.
+    bool moveTo(int anchor, const QPointF &topLeft, int *anchorAfter = nullptr);
 
     // TWPPageObjects
     void prepare(const QRectF &area) override;
@@ -178,6 +184,7 @@ private:
 
     wp::WPDocument *m_data;
     TWPPageModel *m_model;
+    const QTextDocument *m_registered; // the text this is found for
     TWPPictureHandler *m_handler = nullptr;
     QTextObjectInterface *m_inLine = nullptr; // the layout's own picture handler
     std::function<bool()> m_ready;

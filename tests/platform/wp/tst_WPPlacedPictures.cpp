@@ -171,6 +171,7 @@ private slots:
     void drawnUnderOrOverText_data();
     void drawnUnderOrOverText();
     void frontWithoutWrapFromFile();
+    void mouseMovesAndResizes();
 };
 
 void tst_WPPlacedPictures::placement_data()
@@ -547,6 +548,61 @@ void tst_WPPlacedPictures::frontWithoutWrapFromFile()
     QVERIFY(list.first().Room.isEmpty());
     QString why;
     QVERIFY2(checkLines(edit, QRectF(), Lines::Full, &why), qPrintable(why));
+}
+
+void tst_WPPlacedPictures::mouseMovesAndResizes()
+{
+    // A placed picture is selected, moved on its page and resized with the mouse; each change
+    // is one undo step, and the text beside it follows.
+    TWPRichText edit;
+    fill(edit);
+    edit.SetEditOptions(edit.EditOptions() | wpObjectMoving | wpObjectResizingWidth | wpObjectResizingHeight
+                        | wpObjectResizingKeepRatio | wpObjectSelecting);
+    edit.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&edit));
+    const int anchor = anchorIn(edit);
+    selectPicture(edit, anchor);
+    edit.SelectedObject()->SetWrap(wpwrRight);
+    edit.SelectedObject()->SetPositionMode(wpotPar);
+    edit.SetCPPosition(0);
+    edit.document()->clearUndoRedoStacks();
+    const QRectF start = edit.placedPictures()->pictureOf(anchor)->Rect;
+    QWidget *v = edit.viewport();
+    auto at = [&](const QPointF &docPos) { return edit.DocumentToViewport(docPos); };
+    auto drag = [&](const QPointF &from, const QPointF &to) {
+        QTest::mouseMove(v, at(from));
+        QTest::mousePress(v, Qt::LeftButton, {}, at(from));
+        QTest::mouseMove(v, at((from + to) / 2));
+        QTest::mouseMove(v, at(to));
+        QTest::mouseRelease(v, Qt::LeftButton, {}, at(to));
+    };
+    // A click selects it where it is drawn.
+    QTest::mouseClick(v, Qt::LeftButton, {}, at(start.center()));
+    QCOMPARE(edit.SelectedObjectPosition(), anchor);
+    QCOMPARE(edit.SelectedObjectRect(), start);
+
+    // Dragged by its body: the same paragraph, another place beside it.
+    drag(start.center(), start.center() + QPointF(150, 20));
+    const TWPPlacedPicture moved = edit.placedPictures()->pictures().value(0);
+    QVERIFY2(std::abs(moved.Rect.left() - (start.left() + 150)) < 1.5 && std::abs(moved.Rect.top() - (start.top() + 20)) < 1.5,
+             qPrintable(QStringLiteral("%1,%2").arg(moved.Rect.left()).arg(moved.Rect.top())));
+    QCOMPARE(edit.SelectedObjectPosition(), moved.Anchor);
+    QString why;
+    QVERIFY2(checkLines(edit, moved.Rect.adjusted(-Distance, 0, Distance, 0), Lines::RightOf, &why), qPrintable(why));
+
+    // The corner handle makes it bigger; its top-left corner stays.
+    drag(moved.Rect.bottomRight(), moved.Rect.bottomRight() + QPointF(60, 45));
+    const TWPPlacedPicture bigger = edit.placedPictures()->pictures().value(0);
+    QCOMPARE(bigger.Rect.topLeft(), moved.Rect.topLeft());
+    QVERIFY(bigger.Rect.width() > moved.Rect.width() + 40);
+    QVERIFY2(checkLines(edit, bigger.Rect.adjusted(-Distance, 0, Distance, 0), Lines::RightOf, &why), qPrintable(why));
+
+    // Two steps back: where it started, at its size.
+    edit.document()->undo();
+    edit.document()->undo();
+    QCoreApplication::processEvents();
+    QVERIFY(!edit.document()->isUndoAvailable());
+    QCOMPARE(edit.placedPictures()->pictures().value(0).Rect, start);
 }
 
 QTEST_MAIN(tst_WPPlacedPictures)
