@@ -6,6 +6,7 @@
 #include "WPColorComboBox.h"
 #include "WPDocument.h"
 #include "WPMouseEditing.h"
+#include "WPPlacedPictures.h"
 #include "WPRuler.h"
 #include "_DXPopUpToPopUpMenu.h"
 #include "_QNWPHTMLPageSetupDlg.h"
@@ -775,6 +776,12 @@ void tst__frmQNWPRichText::placedPictureScreenshots()
         QTest::qWait(300);
         m_form->grab().save(dir + QLatin1Char('/') + QString::fromLatin1(shot.name) + QStringLiteral(".png"));
     }
+    // The last one selected: its frame with the handles where it is drawn.
+    const QList<TWPPlacedPicture> placed = m_form->WPRichText1->placedPictures()->pictures();
+    QCOMPARE(placed.size(), 1);
+    m_form->WPRichText1->SelectObject(placed.first().Anchor);
+    QTest::qWait(100);
+    m_form->grab().save(dir + QStringLiteral("/placed_selected.png"));
     m_form->WPRichText1->SetModified(false);
 }
 
