@@ -50,7 +50,8 @@ int main(int argc, char **argv)
         window->LoadFromFile(file);
         const double load = timer.nsecsElapsed() / 1e6;
         window->show();
-        QTest::qWaitForWindowExposed(window.get());
+        if (!QTest::qWaitForWindowExposed(window.get()))
+            std::fprintf(stderr, "the window did not show\n");
         window->repaint();
         QCoreApplication::processEvents();
         const double total = timer.nsecsElapsed() / 1e6;
