@@ -64,9 +64,9 @@ TBarSubItem::TBarSubItem(TBarManager *manager, const QString &name) : TBarItem(m
     SetAction(action);
     // The menu is filled right before it opens, so that it shows the items' current
     // visibility; a rebuild of the bars only decides whether the sub-item shows.
-    connect(FMenu, &QMenu::aboutToShow, this, &TBarSubItem::Rebuild);
+    connect(FMenu, &QMenu::aboutToShow, this, qn::guarded(this, &TBarSubItem::Rebuild));
     if (manager)
-        connect(manager, &TBarManager::Rebuilt, this, &TBarSubItem::UpdateAction);
+        connect(manager, &TBarManager::Rebuilt, this, qn::guarded(this, &TBarSubItem::UpdateAction));
     UpdateAction();
 }
 

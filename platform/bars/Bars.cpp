@@ -90,7 +90,7 @@ void TBarItem::SetBoundAction(QAction *action)
     FBoundAction = action;
     FBoundVisible = true;
     if (action) {
-        FBoundChanged = connect(action, &QAction::changed, this, &TBarItem::BoundActionChanged);
+        FBoundChanged = connect(action, &QAction::changed, this, qn::guarded(this, &TBarItem::BoundActionChanged));
         BoundActionChanged();
     } else {
         NotifyChanged();
@@ -194,7 +194,7 @@ TBarButton::TBarButton(TBarManager *manager, const QString &name) : TBarItem(man
 {
     auto *action = new QAction(this);
     SetAction(action);
-    connect(action, &QAction::triggered, this, [this](bool checked) {
+    connect(action, &QAction::triggered, this, qn::guarded([this](bool checked) {
         if (QAction *bound = BoundAction()) {
             // The command decides; the button follows its checked state.
             bound->trigger();
@@ -204,7 +204,7 @@ TBarButton::TBarButton(TBarManager *manager, const QString &name) : TBarItem(man
         if (FButtonStyle == bsChecked)
             FDown = checked;
         emit OnClick(this);
-    });
+    }));
     UpdateAction();
 }
 
