@@ -200,6 +200,8 @@ QWidget *TBarColorCombo::CreateEditor(QWidget *parent)
 
 bool TBarColorCombo::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::Wheel)
+        return TBarItem::eventFilter(watched, event);
     auto *box = qobject_cast<QComboBox *>(watched);
     if (box && Editors().contains(box)) {
         QPointer<QComboBox> guard(box);

@@ -293,6 +293,8 @@ QWidget *TBarCombo::CreateEditor(QWidget *parent)
 
 bool TBarCombo::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::Wheel)
+        return TBarItem::eventFilter(watched, event);
     auto *box = qobject_cast<QComboBox *>(watched);
     if (!box)
         if (auto *edit = qobject_cast<QLineEdit *>(watched))

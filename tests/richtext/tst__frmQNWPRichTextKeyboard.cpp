@@ -69,6 +69,7 @@ private slots:
     void everyBarButtonIsNamed();
     void commandWithoutHandlerIsDisabled();
     void textPopupIsOnTheBus();
+    void menuItemPressReturnsAtOnce();
     void headerFooterManagerBesideModalEditor();
 
 private:
@@ -482,6 +483,54 @@ void tst__frmQNWPRichTextKeyboard::textPopupIsOnTheBus()
     menu->close();
     QTRY_VERIFY(!menu->isVisible());
     QCOMPARE(app->indexOfChild(popup), -1);
+}
+
+void tst__frmQNWPRichTextKeyboard::menuItemPressReturnsAtOnce()
+{
+    // "Symbol" in the text's context menu, pressed by a screen reader: the call returns, the
+    // menu closes and the dialog opens from the event loop.
+    showActive();
+    TdWPRichText *edit = m_form->WPRichText1;
+    const QPoint at = edit->cursorRect().center();
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, at, edit->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(edit->viewport(), &event);
+    QMenu *menu = m_form->dxBarPopupMenuObjects->Menu();
+    QTRY_VERIFY(menu->isVisible());
+    auto *insert = qobject_cast<TBarSubItem *>(m_form->dxBarManager->ItemByName("dxBarSubItemPopupInsert"));
+    QAccessibleInterface *popup = QAccessible::queryAccessibleInterface(menu);
+    QAccessibleInterface *insertItem = popup->child(int(menu->actions().indexOf(insert->Action())));
+    QVERIFY(insertItem);
+    QCOMPARE(insertItem->role(), QAccessible::MenuItem);
+    QCOMPARE(insertItem->parent(), popup);
+    QCOMPARE(insertItem->childCount(), 1);
+    QAccessibleInterface *submenu = insertItem->child(0);
+    TBarItem *symbol = m_form->ItemForCommand("XA_InsSymbol");
+    insert->Rebuild();
+    QAccessibleInterface *item = submenu->child(int(insert->Menu()->actions().indexOf(symbol->Action())));
+    QVERIFY(item);
+    QCOMPARE(item->text(QAccessible::Name), QStringLiteral("Symbol"));
+    QCOMPARE(item->actionInterface()->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+
+    item->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QVERIFY(!QApplication::activeModalWidget());
+    QString opened;
+    QTimer answer;
+    connect(&answer, &QTimer::timeout, this, [&opened] {
+        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            opened = dialog->windowTitle();
+            dialog->reject();
+        }
+    });
+    answer.start(10);
+    QTRY_VERIFY(!opened.isEmpty());
+    QVERIFY(!menu->isVisible());
+    // A disabled item offers no press.
+    TBarItem *close = m_form->ItemForCommand("XA_CloseFile");
+    auto *file = qobject_cast<TBarSubItem *>(m_form->dxBarManager->ItemByName("dxBarSubItemFile"));
+    file->Rebuild();
+    QAccessibleInterface *closeItem = QAccessible::queryAccessibleInterface(close->Action());
+    QVERIFY(closeItem->state().disabled);
+    QVERIFY(closeItem->actionInterface()->actionNames().isEmpty());
 }
 
 void tst__frmQNWPRichTextKeyboard::headerFooterManagerBesideModalEditor()
