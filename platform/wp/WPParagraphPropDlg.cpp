@@ -23,6 +23,7 @@ TWPParagraphPropForm::TWPParagraphPropForm(QWidget *parent)
         connect(combo, &QComboBox::currentIndexChanged, this, &TWPParagraphPropForm::changed);
     for (QCheckBox *check : findChildren<QCheckBox *>())
         connect(check, &QCheckBox::toggled, this, &TWPParagraphPropForm::changed);
+    Localize();
 }
 
 TWPParagraphPropForm::~TWPParagraphPropForm()

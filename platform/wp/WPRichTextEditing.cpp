@@ -4,6 +4,7 @@
 #include "WPCustomAttrDlg.h"
 #include "WPDocumentIO.h"
 #include "WPEditHyperlink.h"
+#include "WPLanguageControl.h"
 #include "WPSearchReplaceDlg.h"
 
 #include <QBuffer>
@@ -412,9 +413,9 @@ bool TWPCustomRtfEdit::CanClose()
 {
     if (!Modified())
         return true;
-    const auto answer = QMessageBox::question(this, tr("Confirm"), tr("Save changes?"),
-                                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-                                              QMessageBox::Yes);
+    const auto answer = WPMessageBox(this, QMessageBox::Question, QStringLiteral("Confirm"),
+                                     WPLoadStr(QStringLiteral("wpSaveChanges"), QStringLiteral("Save changes?")),
+                                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
     if (answer == QMessageBox::Yes)
         return Save();
     return answer == QMessageBox::No;
