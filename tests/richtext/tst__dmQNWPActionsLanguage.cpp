@@ -147,7 +147,7 @@ const QList<FormRow> &formRows()
         {"symbol",
          "WPSymbolDlgEx.ui",
          [](Fixture &) { return new TWPSymbolForm; },
-         {"SymbolPreview"}},
+         {"SymbolFont", "SymbolPreview"}},
         {"tab stops",
          "WPTabDlg.ui",
          [](Fixture &) {
