@@ -5,7 +5,9 @@
 #include "FileErrors.h"
 #include "WPDocumentIO.h"
 #include "WPFormats.h"
+#include "WPMouseEditing.h"
 #include "WPPageItem.h"
+#include "WPRichTextAccessible.h"
 #include "WPTableGridlines.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -80,6 +82,7 @@ TWPCustomRtfEdit::TWPCustomRtfEdit(QWidget *parent)
     m_scene->setSceneRect(QRectF(0, 0, 1, 1));
     setScene(m_scene);
     m_model = new TWPPageModel(this);
+    m_mouseEditing = new TWPMouseEditing(this);
     m_body = new TWPBodyItem(this);
     m_scene->addItem(m_body);
     m_scene->setFocusItem(m_body);
@@ -132,6 +135,7 @@ TWPCustomRtfEdit::TWPCustomRtfEdit(QWidget *parent)
     // The text rests (a null page size) until the page model gives it its margins and size.
     m_data->textDocument()->setPageSize(QSizeF(0, 0));
     attachDocument(m_data->textDocument());
+    m_accessibleNotifier = new TWPAccessibleNotifier(this, m_body);
     liveEditors().append(this);
     m_sceneRectHandedOver = true;
 }
@@ -139,11 +143,14 @@ TWPCustomRtfEdit::TWPCustomRtfEdit(QWidget *parent)
 TWPCustomRtfEdit::~TWPCustomRtfEdit()
 {
     liveEditors().removeAll(this);
+    delete m_accessibleNotifier;
+    m_accessibleNotifier = nullptr;
     // The items refer to this control; they go before it.
     disconnect(m_model, nullptr, this, nullptr);
     m_scene->clear();
     m_pages.clear();
     m_body = nullptr;
+    delete m_mouseEditing;
 }
 
 TWPCustomRtfEdit *TWPCustomRtfEdit::GlobalCurrentEditor()
@@ -172,6 +179,13 @@ void TWPCustomRtfEdit::attachDocument(QTextDocument *doc)
     connect(doc, &QTextDocument::contentsChanged, this, qn::guarded(this, &TWPCustomRtfEdit::restartLazyLayout));
     connect(doc, &QTextDocument::contentsChanged, this, qn::guarded(this, &TWPCustomRtfEdit::Change));
     connect(doc, &QTextDocument::modificationChanged, this, qn::guarded(this, &TWPCustomRtfEdit::ModificationChanged));
+    // Rows keep their minimum heights on screen as their cells change: with undo, in the step
+    // of the change (an undo brings the padding back with the text); without, at once.
+    connect(doc, &QTextDocument::undoCommandAdded, this, qn::guarded(this, &TWPCustomRtfEdit::keepRowHeights));
+    connect(doc, &QTextDocument::contentsChanged, this, qn::guarded([this] {
+        if (m_doc && !m_doc->isUndoRedoEnabled())
+            keepRowHeights();
+    }));
     // The body item repaints what changes in its own coordinates; the sheets follow here.
     connect(doc->documentLayout(), &QAbstractTextDocumentLayout::update, this, qn::guarded([this](const QRectF &r) {
         if (!m_multi || m_pages.isEmpty())
@@ -204,6 +218,7 @@ static int lastLaidOutBlock(QTextDocument *doc);
 
 void TWPCustomRtfEdit::suspendLayout()
 {
+    m_accessibleNotifier->beginReset();
     m_loading = true;
     m_lazyLayout = false;
     m_lazyLayoutTimer.stop();
@@ -229,6 +244,7 @@ void TWPCustomRtfEdit::resumeLayout()
     checkLazyLayout();
     if (m_lazyLayout)
         m_lazyLayoutTimer.start(0, this);
+    m_accessibleNotifier->endReset();
 }
 
 void TWPCustomRtfEdit::restartLazyLayout()
@@ -275,6 +291,7 @@ void TWPCustomRtfEdit::checkLazyLayout()
     if (complete) {
         m_lazyLayout = false;
         m_lazyLayoutTimer.stop();
+        showLoadedRowHeights();
     }
     relayoutScene();
     if (complete)
@@ -350,6 +367,29 @@ int TWPCustomRtfEdit::CPPosition() const
 QRect TWPCustomRtfEdit::cursorRect() const
 {
     return mapFromScene(documentToScene(cursorRectInDocument())).boundingRect();
+}
+
+QRect TWPCustomRtfEdit::documentRectToViewport(const QRectF &rect) const
+{
+    const QRectF scene = documentToScene(rect);
+    return scene.isNull() ? QRect() : mapFromScene(scene).boundingRect();
+}
+
+int TWPCustomRtfEdit::positionAtViewportPoint(const QPoint &point) const
+{
+    if (!m_doc)
+        return -1;
+    const QPointF scenePos = mapToScene(point);
+    if (m_multi && sheetNear(scenePos) < 0)
+        return -1;
+    return m_doc->documentLayout()->hitTest(sceneToDocument(scenePos), Qt::ExactHit);
+}
+
+void TWPCustomRtfEdit::SetLastFileName(const QString &name)
+{
+    m_lastFileName = name;
+    // The control's accessible name follows the file's.
+    m_accessibleNotifier->fileNameChanged();
 }
 
 void TWPCustomRtfEdit::SetCPPosition(int position)
@@ -817,7 +857,9 @@ QAbstractTextDocumentLayout::PaintContext TWPCustomRtfEdit::sheetPaintContext() 
     QAbstractTextDocumentLayout::PaintContext ctx;
     ctx.palette.setColor(QPalette::Text, Qt::black);
     const QTextCursor c = textCursor();
-    if (c.hasSelection() && (hasFocus() || !(m_viewOptions & wpHideSelection))) {
+    // A selected picture shows its frame instead of the selection's colour.
+    const bool objectSelected = (m_editOptions & wpObjectSelecting) && SelectedObjectPosition() >= 0;
+    if (c.hasSelection() && !objectSelected && (hasFocus() || !(m_viewOptions & wpHideSelection))) {
         const QPalette::ColorGroup group = hasFocus() ? QPalette::Active : QPalette::Inactive;
         QAbstractTextDocumentLayout::Selection selection;
         selection.cursor = c;
@@ -1048,16 +1090,4 @@ bool TWPCustomRtfEdit::hyperlinkAt(const QPointF &docPos, QString *text, QString
         }
     }
     return false;
-}
-
-bool TWPCustomRtfEdit::pictureAt(const QPointF &docPos) const
-{
-    if (!m_doc)
-        return false;
-    const int pos = m_doc->documentLayout()->hitTest(docPos, Qt::ExactHit);
-    if (pos < 0)
-        return false;
-    QTextCursor c(m_doc);
-    c.setPosition(pos + 1 < m_doc->characterCount() ? pos + 1 : pos);
-    return c.charFormat().isImageFormat();
 }

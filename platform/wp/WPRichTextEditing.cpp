@@ -6,6 +6,7 @@
 #include "WPDocumentIO.h"
 #include "WPEditHyperlink.h"
 #include "WPLanguageControl.h"
+#include "WPMouseEditing.h"
 #include "WPSearchReplaceDlg.h"
 
 #include <QBuffer>
@@ -344,6 +345,24 @@ bool TWPCustomRtfEdit::editingKey(QKeyEvent *event)
     }
     if (!press)
         return false;
+    // Escape ends a drag of the mouse, else leaves a selected picture (the caret goes after it).
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        if (m_mouseEditing->isDragging()) {
+            m_mouseEditing->cancel();
+            return true;
+        }
+        if (const int object = SelectedObjectPosition(); object >= 0) {
+            QTextCursor c = textCursor();
+            c.setPosition(object + 1);
+            setTextCursor(c);
+            viewport()->update();
+            return true;
+        }
+    }
+    // A selected picture is deleted only where the options allow it.
+    if ((event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace) && SelectedObjectPosition() >= 0
+        && !m_editOptions.testFlag(wpObjectDeletion))
+        return true;
     const bool pageKey = event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown;
     if (pageKey && !m_editOptions.testFlag(wpMoveCPOnPageUpDown)) {
         verticalScrollBar()->triggerAction(event->key() == Qt::Key_PageDown ? QAbstractSlider::SliderPageStepAdd
@@ -432,7 +451,7 @@ void TWPCustomRtfEdit::Clear()
 {
     NotifyEditBoxLinks(wpBeforeClear);
     m_data->clear();
-    m_lastFileName.clear();
+    SetLastFileName(QString());
     m_lastFormatName.clear();
     setTextCursor(QTextCursor(m_doc));
     m_doc->clearUndoRedoStacks();
@@ -473,7 +492,7 @@ bool TWPCustomRtfEdit::Load(const QString &Filter, const QString &DefaultExt)
     const QString format = WPDocumentIO::formatForFileName(name);
     if (!LoadFromFile(name, true, format))
         throw EFOpenError(name, m_lastLoadError);
-    m_lastFileName = name;
+    SetLastFileName(name);
     m_lastFormatName = format;
     return true;
 }
