@@ -1,10 +1,13 @@
 #include "WPRichText.h"
 
+#include "SlotGuard.h"
 #include "WPBodyItem.h"
 #include "FileErrors.h"
 #include "WPDocumentIO.h"
 #include "WPFormats.h"
+#include "WPMouseEditing.h"
 #include "WPPageItem.h"
+#include "WPRichTextAccessible.h"
 #include "WPTableGridlines.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -79,19 +82,20 @@ TWPCustomRtfEdit::TWPCustomRtfEdit(QWidget *parent)
     m_scene->setSceneRect(QRectF(0, 0, 1, 1));
     setScene(m_scene);
     m_model = new TWPPageModel(this);
+    m_mouseEditing = new TWPMouseEditing(this);
     m_body = new TWPBodyItem(this);
     m_scene->addItem(m_body);
     m_scene->setFocusItem(m_body);
-    connect(m_model, &TWPPageModel::layoutChanged, this, &TWPCustomRtfEdit::relayoutScene);
+    connect(m_model, &TWPPageModel::layoutChanged, this, qn::guarded(this, &TWPCustomRtfEdit::relayoutScene));
     // Undo and redo of a page setup bring the text's margins back: the document follows.
-    connect(m_model, &TWPPageModel::headerChanged, this, [this] {
+    connect(m_model, &TWPPageModel::headerChanged, this, qn::guarded([this] {
         const TWPPageHeader h = m_model->header();
         wp::WPPageSetup &ps = m_data->pageSetup();
         ps.marginLeft = h.LeftMargin;
         ps.marginRight = h.RightMargin;
         ps.marginTop = h.TopMargin;
         ps.marginBottom = h.BottomMargin;
-    });
+    }));
     m_data = new wp::WPDocument(this);
     m_model->setFieldSource([this](const QTextDocument *text) {
         QList<TWPPageFieldRange> list;
@@ -131,6 +135,7 @@ TWPCustomRtfEdit::TWPCustomRtfEdit(QWidget *parent)
     // The text rests (a null page size) until the page model gives it its margins and size.
     m_data->textDocument()->setPageSize(QSizeF(0, 0));
     attachDocument(m_data->textDocument());
+    m_accessibleNotifier = new TWPAccessibleNotifier(this, m_body);
     liveEditors().append(this);
     m_sceneRectHandedOver = true;
 }
@@ -138,11 +143,14 @@ TWPCustomRtfEdit::TWPCustomRtfEdit(QWidget *parent)
 TWPCustomRtfEdit::~TWPCustomRtfEdit()
 {
     liveEditors().removeAll(this);
+    delete m_accessibleNotifier;
+    m_accessibleNotifier = nullptr;
     // The items refer to this control; they go before it.
     disconnect(m_model, nullptr, this, nullptr);
     m_scene->clear();
     m_pages.clear();
     m_body = nullptr;
+    delete m_mouseEditing;
 }
 
 TWPCustomRtfEdit *TWPCustomRtfEdit::GlobalCurrentEditor()
@@ -168,18 +176,25 @@ void TWPCustomRtfEdit::attachDocument(QTextDocument *doc)
     m_relayouting = false;
     // A change of the text while a load's layout runs on ends the document layout's run: it
     // passes over the paragraphs still waiting without laying them out. The run starts again.
-    connect(doc, &QTextDocument::contentsChanged, this, &TWPCustomRtfEdit::restartLazyLayout);
-    connect(doc, &QTextDocument::contentsChanged, this, &TWPCustomRtfEdit::Change);
-    connect(doc, &QTextDocument::modificationChanged, this, &TWPCustomRtfEdit::ModificationChanged);
+    connect(doc, &QTextDocument::contentsChanged, this, qn::guarded(this, &TWPCustomRtfEdit::restartLazyLayout));
+    connect(doc, &QTextDocument::contentsChanged, this, qn::guarded(this, &TWPCustomRtfEdit::Change));
+    connect(doc, &QTextDocument::modificationChanged, this, qn::guarded(this, &TWPCustomRtfEdit::ModificationChanged));
+    // Rows keep their minimum heights on screen as their cells change: with undo, in the step
+    // of the change (an undo brings the padding back with the text); without, at once.
+    connect(doc, &QTextDocument::undoCommandAdded, this, qn::guarded(this, &TWPCustomRtfEdit::keepRowHeights));
+    connect(doc, &QTextDocument::contentsChanged, this, qn::guarded([this] {
+        if (m_doc && !m_doc->isUndoRedoEnabled())
+            keepRowHeights();
+    }));
     // The body item repaints what changes in its own coordinates; the sheets follow here.
-    connect(doc->documentLayout(), &QAbstractTextDocumentLayout::update, this, [this](const QRectF &r) {
+    connect(doc->documentLayout(), &QAbstractTextDocumentLayout::update, this, qn::guarded([this](const QRectF &r) {
         if (!m_multi || m_pages.isEmpty())
             return;
         const int first = shownPageAt(r.top());
         const int last = shownPageAt(std::min(r.bottom(), 1e12));
         for (int p = first; p <= last; ++p)
             m_pages[p]->update();
-    });
+    }));
     applyTextOptions();
     relayoutScene();
 }
@@ -203,6 +218,7 @@ static int lastLaidOutBlock(QTextDocument *doc);
 
 void TWPCustomRtfEdit::suspendLayout()
 {
+    m_accessibleNotifier->beginReset();
     m_loading = true;
     m_lazyLayout = false;
     m_lazyLayoutTimer.stop();
@@ -221,13 +237,14 @@ void TWPCustomRtfEdit::resumeLayout()
     m_loading = false;
     m_lazyLayout = true;
     m_freshLayout = true;
-    QTimer::singleShot(0, this, [this] { m_freshLayout = false; });
+    QTimer::singleShot(0, this, qn::guarded([this] { m_freshLayout = false; }));
     // The first lines, so that the first page can be shown.
     m_doc->documentLayout()->blockBoundingRect(m_doc->begin());
     relayoutScene();
     checkLazyLayout();
     if (m_lazyLayout)
         m_lazyLayoutTimer.start(0, this);
+    m_accessibleNotifier->endReset();
 }
 
 void TWPCustomRtfEdit::restartLazyLayout()
@@ -274,6 +291,7 @@ void TWPCustomRtfEdit::checkLazyLayout()
     if (complete) {
         m_lazyLayout = false;
         m_lazyLayoutTimer.stop();
+        showLoadedRowHeights();
     }
     relayoutScene();
     if (complete)
@@ -349,6 +367,29 @@ int TWPCustomRtfEdit::CPPosition() const
 QRect TWPCustomRtfEdit::cursorRect() const
 {
     return mapFromScene(documentToScene(cursorRectInDocument())).boundingRect();
+}
+
+QRect TWPCustomRtfEdit::documentRectToViewport(const QRectF &rect) const
+{
+    const QRectF scene = documentToScene(rect);
+    return scene.isNull() ? QRect() : mapFromScene(scene).boundingRect();
+}
+
+int TWPCustomRtfEdit::positionAtViewportPoint(const QPoint &point) const
+{
+    if (!m_doc)
+        return -1;
+    const QPointF scenePos = mapToScene(point);
+    if (m_multi && sheetNear(scenePos) < 0)
+        return -1;
+    return m_doc->documentLayout()->hitTest(sceneToDocument(scenePos), Qt::ExactHit);
+}
+
+void TWPCustomRtfEdit::SetLastFileName(const QString &name)
+{
+    m_lastFileName = name;
+    // The control's accessible name follows the file's.
+    m_accessibleNotifier->fileNameChanged();
 }
 
 void TWPCustomRtfEdit::SetCPPosition(int position)
@@ -816,7 +857,9 @@ QAbstractTextDocumentLayout::PaintContext TWPCustomRtfEdit::sheetPaintContext() 
     QAbstractTextDocumentLayout::PaintContext ctx;
     ctx.palette.setColor(QPalette::Text, Qt::black);
     const QTextCursor c = textCursor();
-    if (c.hasSelection() && (hasFocus() || !(m_viewOptions & wpHideSelection))) {
+    // A selected picture shows its frame instead of the selection's colour.
+    const bool objectSelected = (m_editOptions & wpObjectSelecting) && SelectedObjectPosition() >= 0;
+    if (c.hasSelection() && !objectSelected && (hasFocus() || !(m_viewOptions & wpHideSelection))) {
         const QPalette::ColorGroup group = hasFocus() ? QPalette::Active : QPalette::Inactive;
         QAbstractTextDocumentLayout::Selection selection;
         selection.cursor = c;
@@ -1047,16 +1090,4 @@ bool TWPCustomRtfEdit::hyperlinkAt(const QPointF &docPos, QString *text, QString
         }
     }
     return false;
-}
-
-bool TWPCustomRtfEdit::pictureAt(const QPointF &docPos) const
-{
-    if (!m_doc)
-        return false;
-    const int pos = m_doc->documentLayout()->hitTest(docPos, Qt::ExactHit);
-    if (pos < 0)
-        return false;
-    QTextCursor c(m_doc);
-    c.setPosition(pos + 1 < m_doc->characterCount() ? pos + 1 : pos);
-    return c.charFormat().isImageFormat();
 }

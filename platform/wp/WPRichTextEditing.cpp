@@ -1,9 +1,11 @@
 #include "WPRichText.h"
 
+#include "FileErrors.h"
 #include "WPBodyItem.h"
 #include "WPCustomAttrDlg.h"
 #include "WPDocumentIO.h"
 #include "WPEditHyperlink.h"
+#include "WPMouseEditing.h"
 #include "WPSearchReplaceDlg.h"
 
 #include <QBuffer>
@@ -342,6 +344,24 @@ bool TWPCustomRtfEdit::editingKey(QKeyEvent *event)
     }
     if (!press)
         return false;
+    // Escape ends a drag of the mouse, else leaves a selected picture (the caret goes after it).
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        if (m_mouseEditing->isDragging()) {
+            m_mouseEditing->cancel();
+            return true;
+        }
+        if (const int object = SelectedObjectPosition(); object >= 0) {
+            QTextCursor c = textCursor();
+            c.setPosition(object + 1);
+            setTextCursor(c);
+            viewport()->update();
+            return true;
+        }
+    }
+    // A selected picture is deleted only where the options allow it.
+    if ((event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace) && SelectedObjectPosition() >= 0
+        && !m_editOptions.testFlag(wpObjectDeletion))
+        return true;
     const bool pageKey = event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown;
     if (pageKey && !m_editOptions.testFlag(wpMoveCPOnPageUpDown)) {
         verticalScrollBar()->triggerAction(event->key() == Qt::Key_PageDown ? QAbstractSlider::SliderPageStepAdd
@@ -415,8 +435,14 @@ bool TWPCustomRtfEdit::CanClose()
     const auto answer = QMessageBox::question(this, tr("Confirm"), tr("Save changes?"),
                                               QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
                                               QMessageBox::Yes);
-    if (answer == QMessageBox::Yes)
-        return Save();
+    if (answer == QMessageBox::Yes) {
+        // A save the user calls off keeps the text; a save that fails raises its error.
+        try {
+            return Save();
+        } catch (const EAbort &) {
+            return false;
+        }
+    }
     return answer == QMessageBox::No;
 }
 
@@ -424,7 +450,7 @@ void TWPCustomRtfEdit::Clear()
 {
     NotifyEditBoxLinks(wpBeforeClear);
     m_data->clear();
-    m_lastFileName.clear();
+    SetLastFileName(QString());
     m_lastFormatName.clear();
     setTextCursor(QTextCursor(m_doc));
     m_doc->clearUndoRedoStacks();
@@ -456,13 +482,16 @@ bool TWPCustomRtfEdit::Load(const QString &Filter, const QString &DefaultExt)
     Q_UNUSED(DefaultExt);
     const QString filter = !Filter.isEmpty() ? Filter
                                              : tr("Rich Text Format (*.rtf);;HTML (*.htm *.html);;Text (*.txt);;All files (*)");
+    // The open text is saved or given up first.
+    if (!CanClose())
+        return false;
     const QString name = QFileDialog::getOpenFileName(this, tr("Open"), QFileInfo(m_lastFileName).absolutePath(), filter);
     if (name.isEmpty())
         return false;
     const QString format = WPDocumentIO::formatForFileName(name);
     if (!LoadFromFile(name, true, format))
-        return false;
-    m_lastFileName = name;
+        throw EFOpenError(name, m_lastLoadError);
+    SetLastFileName(name);
     m_lastFormatName = format;
     return true;
 }
