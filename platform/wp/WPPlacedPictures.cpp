@@ -25,9 +25,10 @@ using wp::twipsToPixels;
 
 namespace {
 
+// The layout keeps sizes and places in 64ths of a pixel: two of them apart is the same.
 bool near(qreal a, qreal b)
 {
-    return std::abs(a - b) < 0.01;
+    return std::abs(a - b) < 2.0 / 64;
 }
 
 bool near(const QSizeF &a, const QSizeF &b)
@@ -899,6 +900,47 @@ int TWPPlacedPictures::alignedAnchor(const wp::WPPicture &pic, int anchor, const
     return block.position() + line.textStart();
 }
 
+bool TWPPlacedPictures::firstLineBelowTop(const wp::WPPicture &pic, int anchor, const Geometry &g) const
+{
+    // The lines up to the anchor's are laid out as if the picture made no room: where the line
+    // before it ends above the picture's top and the anchor's line begins below it, the
+    // anchor's line is the one alignedAnchor() finds.
+    QTextDocument *doc = m_data->textDocument();
+    QAbstractTextDocumentLayout *dl = doc->documentLayout();
+    const QTextBlock block = doc->findBlock(anchor);
+    const QTextLine line = block.layout() ? anchorLine(block, anchor) : QTextLine();
+    if (!line.isValid())
+        return false;
+    // The anchor begins the line (or ends the one before): text before it in the line would
+    // stand above the picture's room.
+    const int lineStart = block.position() + line.textStart();
+    if (anchor != lineStart && anchor + 1 != lineStart)
+        return false;
+    const bool inParagraph = pic.verticalRelation() == wp::WPShapeInfo::ColumnOrParagraph;
+    const qreal bodyTop = !inParagraph && m_model->isPaged() ? m_model->bodyRect(g.page).top() : g.room.top();
+    const qreal top = std::max(g.room.top(), bodyTop);
+    const qreal lineTop = dl->blockBoundingRect(block).top() + line.y();
+    if (lineTop < top - 0.5)
+        return false;
+    if (m_model->isPaged() && !inParagraph && int(std::floor((lineTop + 0.5) / m_model->pagePitch())) != g.page)
+        return false;
+    qreal before = -std::numeric_limits<qreal>::max(); // bottom of the line before
+    if (line.lineNumber() > 0) {
+        const QTextLine previous = block.layout()->lineAt(line.lineNumber() - 1);
+        before = dl->blockBoundingRect(block).top() + previous.y() + previous.height();
+    } else if (!inParagraph) {
+        const QTextBlock previous = block.previous();
+        if (previous.isValid()) {
+            if (doc->frameAt(previous.position()) != doc->frameAt(block.position()) || !previous.layout()
+                || previous.layout()->lineCount() == 0)
+                return false; // a table before it: left to alignedAnchor()
+            const QTextLine last = previous.layout()->lineAt(previous.layout()->lineCount() - 1);
+            before = dl->blockBoundingRect(previous).top() + last.y() + last.height();
+        }
+    }
+    return before <= top + 0.5;
+}
+
 void TWPPlacedPictures::moveAnchor(int source, int target)
 {
     QTextDocument *doc = m_data->textDocument();
@@ -963,8 +1005,17 @@ void TWPPlacedPictures::realign(int from, int to)
             const qreal lineHeight = line.isValid() ? line.height() : 0;
             if (top <= g.room.top() + 0.5 && g.room.top() < top + lineHeight - 0.5)
                 continue;
+            if (firstLineBelowTop(*pic, anchor, g))
+                continue;
             if (tried.contains(frame))
                 continue;
+            {
+                // Looked at before as it stands now (typing elsewhere in the text leaves most
+                // pictures so): the anchor stays.
+                const Entry &e = m_entries.value(frame);
+                if (e.steady && near(e.steadyTop, top) && e.steadyRoom == g.room)
+                    continue;
+            }
             tried.insert(frame);
             // The line is found with the text laid out as if the picture took no room: the
             // lines before the one the room then begins with stay as they are.
@@ -989,6 +1040,11 @@ void TWPPlacedPictures::realign(int from, int to)
                 frame->setLayoutData(nullptr);
                 doc->markContentsDirty(range.first, range.second);
                 settleFloats(QRectF(), frame);
+                const Geometry now = geometry(*pic, anchor);
+                Entry &e = m_entries[frame];
+                e.steady = now.valid;
+                e.steadyRoom = now.room;
+                e.steadyTop = dl->frameBoundingRect(frame).top();
                 continue;
             }
             source = anchor;

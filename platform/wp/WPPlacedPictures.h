@@ -135,6 +135,11 @@ private:
         qreal lineTop = 0;
         qreal floatTop = 0;
         QRectF region;        // the float as laid out then
+        // realign() found the anchor where it belongs with the picture's room and the float
+        // standing so: the same again needs no second look.
+        bool steady = false;
+        QRectF steadyRoom;
+        qreal steadyTop = 0;
     };
     // What a placement change changes of a picture's record.
     struct Placement
@@ -174,6 +179,9 @@ private:
     void replaceCharacter(int anchor, bool floating, bool left);
     // The text position the anchor of a placed picture belongs at, -1 where it may stay.
     int alignedAnchor(const wp::WPPicture &pic, int anchor, const Geometry &g) const;
+    // Whether the anchor's line already is the first one below the picture's top (of its
+    // paragraph or its page), as far as the lines before it show without laying text out.
+    bool firstLineBelowTop(const wp::WPPicture &pic, int anchor, const Geometry &g) const;
     // Moves a picture's character to another text position, as part of the last undo step.
     void moveAnchor(int source, int target);
     void apply(int pictureId, const Placement &placement);

@@ -1,6 +1,7 @@
 #include "_frmQNWPRichText.h"
 
 #include "PngData.h"
+#include "Screenshot.h"
 #include "StatusBar.h"
 #include "UrlCatcher.h"
 #include "WPColorComboBox.h"
@@ -760,10 +761,7 @@ void tst__frmQNWPRichText::mouseOnTablesAndPictures()
 void tst__frmQNWPRichText::placedPictureScreenshots()
 {
     // Pictures placed in the welcome text: wrapped beside the text, under it and on the page
-    // in front of it.
-    const QString dir = qEnvironmentVariable("QN_SCREENSHOT_DIR");
-    if (dir.isEmpty())
-        QSKIP("QN_SCREENSHOT_DIR names the folder for the window's pictures");
+    // in front of it; saved as pictures when QN_SCREENSHOT_DIR is set.
     QImage image(160, 110, QImage::Format_RGB32);
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
@@ -798,14 +796,16 @@ void tst__frmQNWPRichText::placedPictureScreenshots()
         QVERIFY(m_form->LoadFromFile(file));
         m_form->WPRichText1->viewport()->update();
         QTest::qWait(300);
-        m_form->grab().save(dir + QLatin1Char('/') + QString::fromLatin1(shot.name) + QStringLiteral(".png"));
+        QCOMPARE(m_form->WPRichText1->placedPictures()->pictures().size(), 1);
+        screenshot(m_form, QString::fromLatin1(shot.name));
     }
     // The last one selected: its frame with the handles where it is drawn.
     const QList<TWPPlacedPicture> placed = m_form->WPRichText1->placedPictures()->pictures();
     QCOMPARE(placed.size(), 1);
     m_form->WPRichText1->SelectObject(placed.first().Anchor);
     QTest::qWait(100);
-    m_form->grab().save(dir + QStringLiteral("/placed_selected.png"));
+    QCOMPARE(m_form->WPRichText1->SelectedObjectRect(), placed.first().Rect);
+    screenshot(m_form, QStringLiteral("placed_selected"));
     m_form->WPRichText1->SetModified(false);
 }
 

@@ -1,5 +1,6 @@
 // Paginating a 700-page document, and the time from a key press to the repainted page at
-// page 350, without placed pictures and with wrapped ones on every tenth page and on every page. Run with QT_QPA_PLATFORM=offscreen for a headless figure.
+// page 350, without placed pictures and with wrapped ones on every tenth page and on every
+// page. Run with QT_QPA_PLATFORM=offscreen for a headless figure.
 
 #include "PngData.h"
 #include "WPPlacedPictures.h"
@@ -61,8 +62,11 @@ int main(int argc, char **argv)
 
     // Typing on page 350 of the same text in the page view: without placed pictures, with a
     // picture that the text flows around (at its paragraph, text on the wider side) on every
-    // tenth page and on every page, the typing beside the picture of page 350.
-    for (int every : {0, 10, 1}) {
+    // tenth page and on every page, and with one placed on the page (its top in the page's
+    // margin, text on both sides) on every tenth page; the typing beside the picture of page 350.
+    struct Run { int every; bool onPage; };
+    for (const Run run : {Run{0, false}, Run{10, false}, Run{1, false}, Run{10, true}}) {
+        const int every = run.every;
         const bool pictures = every > 0;
         TWPRichText edit;
         edit.resize(1000, 800);
@@ -76,8 +80,8 @@ int main(int argc, char **argv)
             pic.data = pngData(image);
             pic.goalWidthTwips = wp::pixelsToTwips(160);
             pic.goalHeightTwips = wp::pixelsToTwips(120);
-            pic.position = wp::wpotPar;
-            pic.wrap = wp::wpwrAutomatic;
+            pic.position = run.onPage ? wp::wpotPage : wp::wpotPar;
+            pic.wrap = run.onPage ? wp::wpwrBoth : wp::wpwrAutomatic;
             // About eleven paragraphs make a page.
             for (int i = 1; i < edit.document()->blockCount(); i += 11) {
                 if ((i / 11) % every != 349 % every)
@@ -123,8 +127,10 @@ int main(int argc, char **argv)
         std::printf("key press to repainted page %d of %d%s: median %.2f ms, worst %.2f ms, processor median %.2f ms "
                     "(30 presses)\n",
                     page + 1, edit.PageCount(),
-                    !pictures ? "" : every == 1 ? " with a placed, wrapped picture on every page"
-                                                : " with a placed, wrapped picture on every tenth page",
+                    !pictures     ? ""
+                    : run.onPage  ? " with a picture placed on the page, wrapped, on every tenth page"
+                    : every == 1  ? " with a placed, wrapped picture on every page"
+                                  : " with a placed, wrapped picture on every tenth page",
                     median(keys), *std::max_element(keys.begin(), keys.end()), median(cpu));
     }
     return 0;
