@@ -109,9 +109,11 @@ TfrmQNWPRichText::TfrmQNWPRichText(QWidget *AOwner)
     // The HTML export's pictures are written beside the page by the window's two handlers.
     connect(WPRichText1->RTFData(), &wp::WPDocument::beforeSaveToStream, this,
             [this](wp::WPTextWriter *Writer, const QString &) { DoBeforeSaveToStream(Writer); });
+    // A picture that cannot be written ends the save: its error goes with the writer to the
+    // caller of the save rather than through the signal.
     connect(WPRichText1->RTFData(), &wp::WPDocument::prepareImageForSaving, this,
             [this](wp::WPTextWriter *Writer, wp::WPPicture *Picture, bool *) {
-                WPRichText1PrepareImageforSaving(Writer, Picture);
+                Writer->runHandler([&] { WPRichText1PrepareImageforSaving(Writer, Picture); });
             });
 
     FEditBoxLinks = new TWPEditBoxLinkCollection(this);

@@ -340,6 +340,7 @@ bool WPDocument::load(QIODevice *device, const QString &formatName)
 bool WPDocument::save(QIODevice *device, const QString &formatName, const QString &savePath)
 {
     m_errorString.clear();
+    m_saveFailure = nullptr;
     std::unique_ptr<WPTextWriter> writer = WPFormatRegistry::writerFor(formatName, this);
     if (!writer) {
         m_errorString = QStringLiteral("no writer for the format \"%1\"").arg(formatName);
@@ -349,7 +350,12 @@ bool WPDocument::save(QIODevice *device, const QString &formatName, const QStrin
         return false;
     writer->setSavePath(savePath);
     emit beforeSaveToStream(writer.get(), savePath);
-    return writer->write(device);
+    const bool written = writer->write(device) && !writer->failed();
+    if (writer->failed()) {
+        m_saveFailure = writer->failure();
+        m_errorString = writer->errorString();
+    }
+    return written;
 }
 
 bool WPDocument::loadFromFile(const QString &fileName, const QString &formatName)
@@ -375,7 +381,10 @@ bool WPDocument::saveToFile(const QString &fileName, const QString &formatName)
         saveError = m_errorString;
         return ok;
     });
-    m_errorString = result.ok() ? QString() : result.reason.isEmpty() ? saveError : result.reason;
+    // A handler's error says more than the refusal that followed it.
+    m_errorString = result.ok()                              ? QString()
+                    : m_saveFailure || result.reason.isEmpty() ? saveError
+                                                             : result.reason;
     return result.ok();
 }
 

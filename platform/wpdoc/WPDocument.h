@@ -16,6 +16,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <exception>
+
 class QIODevice;
 
 namespace wp {
@@ -232,6 +234,9 @@ public:
     // Why the last load or save failed (the system's error text, "not an RTF file" ...);
     // empty after one that succeeded.
     QString errorString() const { return m_errorString; }
+    // The error a handler of the last save ended it with (a picture file that cannot be
+    // created), to be raised again by the caller of the save; null when there was none.
+    std::exception_ptr saveFailure() const { return m_saveFailure; }
 
     // Inserts another document's text at the cursor with what belongs to it: its pictures
     // (taking new ids in this document), fields and bookmarks; lists and tables come with
@@ -325,6 +330,7 @@ private:
     int m_nextPictureId = 1;
     QList<WPExtraDataItem> m_extraData;
     QString m_errorString;
+    std::exception_ptr m_saveFailure;
     // Renames the picture characters of text by oldId -> newId.
     static void renamePictures(QTextDocument *text, const QHash<int, int> &newIds);
     WPDocumentInfo m_info;

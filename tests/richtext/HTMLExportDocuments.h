@@ -7,6 +7,7 @@
 #include "_dWPRichText.h"
 
 #include "WPDocument.h"
+#include "WPFormats.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -77,7 +78,7 @@ struct Editor {
                          [this](WPTextWriter *writer, const QString &) { HTMLImagesBeforeSaveToStream(images, writer); });
         QObject::connect(rich.RTFData(), &WPDocument::prepareImageForSaving, &rich,
                          [this](WPTextWriter *writer, WPPicture *picture, bool *) {
-                             HTMLImagesPrepareImageForSaving(images.get(), writer, picture);
+                             writer->runHandler([&] { HTMLImagesPrepareImageForSaving(images.get(), writer, picture); });
                          });
     }
     void add(const WPPicture &pic, const QString &before = QStringLiteral("text "))
