@@ -89,7 +89,7 @@ void HTMLImagesPrepareImageForSaving(THTMLImages *Images, wp::WPTextWriter *Writ
     if (!Picture)
         return;
     Picture->StreamName.clear();
-    if (!Images || !Images->SaveImages || !Writer || Writer->failed())
+    if (!Images || !Images->SaveImages || !Writer)
         return;
     const QString folder = Images->GetDestFolder(Writer->savePath());
     if (folder.isEmpty()) {

@@ -61,5 +61,5 @@ void HTMLImagesBeforeSaveToStream(std::unique_ptr<THTMLImages> &Images, wp::WPTe
 // save is named. A picture file that cannot be written (or converted, or whose prefix
 // would put it into another folder) raises EFCreateError with its path and the reason,
 // after the picture files this save made new are removed again; the caller hands the
-// error to the writer (WPTextWriter::runHandler), which ends the save at once.
+// error to the document (WPDocument::FailSave), which ends the save at once with it.
 void HTMLImagesPrepareImageForSaving(THTMLImages *Images, wp::WPTextWriter *Writer, wp::WPPicture *Picture);

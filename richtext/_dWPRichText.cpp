@@ -1,8 +1,5 @@
 #include "_dWPRichText.h"
 
-#include "PlatformExceptions.h"
-#include "WPDocument.h"
-
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -28,24 +25,14 @@ bool TdWPRichText::LoadFromStream(QIODevice *Stream, const QString &FormatName, 
 
 bool TdWPRichText::SaveToFile(const QString &FileName, bool SelectionOnly, const QString &FormatName)
 {
-    try {
-        return TWPRichText::SaveToFile(FileName, SelectionOnly, FormatName);
-    } catch (const EWriteError &) {
-        // The writer stopped because a save handler failed: its error says why.
-        if (const std::exception_ptr failure = RTFData()->saveFailure())
-            std::rethrow_exception(failure);
-        throw;
-    }
+    return TWPRichText::SaveToFile(FileName, SelectionOnly, FormatName);
 }
 
 bool TdWPRichText::SaveToStream(QIODevice *Stream, const QString &FormatName)
 {
     if (Modified())
         ReformatAll(false, false);
-    const bool saved = TWPRichText::SaveToStream(Stream, FormatName);
-    if (const std::exception_ptr failure = saved ? nullptr : RTFData()->saveFailure())
-        std::rethrow_exception(failure);
-    return saved;
+    return TWPRichText::SaveToStream(Stream, FormatName);
 }
 
 void TdWPRichText::DoAfterLoadText(QObject *)

@@ -7,9 +7,7 @@
 // The editor window's rich-text control. After every load, tabs become blanks unless the
 // control wants tabs, and then its own AfterLoadText fires; loading always reformats the
 // text, and saving a modified text reformats it first, so that what is shown and what is
-// written follow the current formatting. A save that one of the document's save handlers
-// ended (a picture file of an HTML save that cannot be created) raises that handler's
-// error.
+// written follow the current formatting.
 class TdWPRichText : public TWPRichText
 {
     Q_OBJECT

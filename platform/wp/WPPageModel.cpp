@@ -1,5 +1,7 @@
 #include "WPPageModel.h"
 
+#include "SlotGuard.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QImage>
 #include <QPageLayout>
@@ -231,7 +233,7 @@ void TWPPageModel::setDocument(QTextDocument *doc)
     invalidateResolved();
     if (m_doc) {
         m_doc->documentLayout()->setPaintDevice(layoutDevice());
-        connect(m_doc, &QTextDocument::contentsChanged, this, [this] {
+        connect(m_doc, &QTextDocument::contentsChanged, this, qn::guarded([this] {
             m_bodyFieldsValid = false;
             if (m_applying)
                 return; // apply() sets the margins and invalidates itself
@@ -243,12 +245,12 @@ void TWPPageModel::setDocument(QTextDocument *doc)
             if (count < 0 || count != m_knownPageCount)
                 forgetPageSections();
             m_knownPageCount = count;
-        });
-        connect(m_doc->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this, [this] {
+        }));
+        connect(m_doc->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this, qn::guarded([this] {
             forgetPageSections();
             emit layoutChanged();
-        });
-        connect(m_doc, &QObject::destroyed, this, [this] { invalidateResolved(); });
+        }));
+        connect(m_doc, &QObject::destroyed, this, qn::guarded([this] { invalidateResolved(); }));
         apply();
     }
 }
@@ -296,8 +298,8 @@ void TWPPageModel::setHeadersFooters(const QList<TWPHeaderFooter> &list)
     m_headerFooters = list;
     for (const TWPHeaderFooter &hf : std::as_const(m_headerFooters))
         if (hf.Text) {
-            connect(hf.Text, &QTextDocument::contentsChanged, this, &TWPPageModel::invalidateResolved);
-            connect(hf.Text, &QObject::destroyed, this, &TWPPageModel::invalidateResolved);
+            connect(hf.Text, &QTextDocument::contentsChanged, this, qn::guarded(this, &TWPPageModel::invalidateResolved));
+            connect(hf.Text, &QObject::destroyed, this, qn::guarded(this, &TWPPageModel::invalidateResolved));
         }
     invalidateResolved();
     emit layoutChanged();

@@ -1,5 +1,6 @@
 #include "WPSymbolDlgEx.h"
 
+#include "SlotGuard.h"
 #include "WPDialogSupport.h"
 #include "WPRichText.h"
 #include "ui_WPSymbolDlgEx.h"
@@ -47,14 +48,14 @@ TWPSymbolForm::TWPSymbolForm(QWidget *parent)
     ui->SymbolPreview->setAlignment(Qt::AlignCenter);
     ui->SymbolPreview->setFrameShape(QFrame::Box);
     fillTable();
-    connect(ui->SymbolFont, &QFontComboBox::currentFontChanged, this, &TWPSymbolForm::fillTable);
-    connect(ui->SymbolTable, &QTableWidget::currentCellChanged, this, &TWPSymbolForm::showCurrent);
+    connect(ui->SymbolFont, &QFontComboBox::currentFontChanged, this, qn::guarded(this, &TWPSymbolForm::fillTable));
+    connect(ui->SymbolTable, &QTableWidget::currentCellChanged, this, qn::guarded(this, &TWPSymbolForm::showCurrent));
     auto insert = [this] {
         if (!currentSymbol().isNull())
             emit insertSymbol(currentSymbol(), fontFamily());
     };
-    connect(ui->SymbolTable, &QTableWidget::cellDoubleClicked, this, insert);
-    connect(m_insert, &QPushButton::clicked, this, insert);
+    connect(ui->SymbolTable, &QTableWidget::cellDoubleClicked, this, qn::guarded(insert));
+    connect(m_insert, &QPushButton::clicked, this, qn::guarded(insert));
     connect(ui->ButtonBox, &QDialogButtonBox::rejected, this, &QDialog::accept);
 }
 
@@ -146,10 +147,10 @@ bool TWPSymbolDlgEx::Execute()
     if (!family.isEmpty())
         form.setFontFamily(family);
     bool inserted = false;
-    connect(&form, &TWPSymbolForm::insertSymbol, &form, [&](QChar c, const QString &f) {
+    connect(&form, &TWPSymbolForm::insertSymbol, &form, qn::guarded([&](QChar c, const QString &f) {
         InsertSymbol(c, f);
         inserted = inserted || canChange(EditBox());
-    });
+    }));
     runForm(this, &form, MayOpenDialog(&form));
     return inserted;
 }

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace wp {
 
@@ -340,7 +341,6 @@ bool WPDocument::load(QIODevice *device, const QString &formatName)
 bool WPDocument::save(QIODevice *device, const QString &formatName, const QString &savePath)
 {
     m_errorString.clear();
-    m_saveFailure = nullptr;
     std::unique_ptr<WPTextWriter> writer = WPFormatRegistry::writerFor(formatName, this);
     if (!writer) {
         m_errorString = QStringLiteral("no writer for the format \"%1\"").arg(formatName);
@@ -350,12 +350,14 @@ bool WPDocument::save(QIODevice *device, const QString &formatName, const QStrin
         return false;
     writer->setSavePath(savePath);
     emit beforeSaveToStream(writer.get(), savePath);
-    const bool written = writer->write(device) && !writer->failed();
-    if (writer->failed()) {
-        m_saveFailure = writer->failure();
-        m_errorString = writer->errorString();
-    }
-    return written;
+    raiseSaveError();
+    return writer->write(device);
+}
+
+void WPDocument::raiseSaveError()
+{
+    if (std::exception_ptr error = std::exchange(m_saveError, nullptr))
+        std::rethrow_exception(error);
 }
 
 bool WPDocument::loadFromFile(const QString &fileName, const QString &formatName)
@@ -381,10 +383,7 @@ bool WPDocument::saveToFile(const QString &fileName, const QString &formatName)
         saveError = m_errorString;
         return ok;
     });
-    // A handler's error says more than the refusal that followed it.
-    m_errorString = result.ok()                              ? QString()
-                    : m_saveFailure || result.reason.isEmpty() ? saveError
-                                                             : result.reason;
+    m_errorString = result.ok() ? QString() : result.reason.isEmpty() ? saveError : result.reason;
     return result.ok();
 }
 

@@ -234,9 +234,6 @@ public:
     // Why the last load or save failed (the system's error text, "not an RTF file" ...);
     // empty after one that succeeded.
     QString errorString() const { return m_errorString; }
-    // The error a handler of the last save ended it with (a picture file that cannot be
-    // created), to be raised again by the caller of the save; null when there was none.
-    std::exception_ptr saveFailure() const { return m_saveFailure; }
 
     // Inserts another document's text at the cursor with what belongs to it: its pictures
     // (taking new ids in this document), fields and bookmarks; lists and tables come with
@@ -312,7 +309,15 @@ signals:
     // *dontSave to keep the writer from writing the picture.
     void prepareImageForSaving(wp::WPTextWriter *writer, wp::WPPicture *picture, bool *dontSave);
 
+public:
+    // A handler of the two signals above whose error must end the save hands it here instead
+    // of raising it through the signal; the save raises it once the signal has returned.
+    void FailSave(std::exception_ptr error) { m_saveError = std::move(error); }
+    // Raises an error a handler handed over, if any.
+    void raiseSaveError();
+
 private:
+    std::exception_ptr m_saveError;
     WPTextDocument *m_text;
     int m_ansiCodePage;
     int m_defaultLanguage = 1033;
@@ -330,7 +335,6 @@ private:
     int m_nextPictureId = 1;
     QList<WPExtraDataItem> m_extraData;
     QString m_errorString;
-    std::exception_ptr m_saveFailure;
     // Renames the picture characters of text by oldId -> newId.
     static void renamePictures(QTextDocument *text, const QHash<int, int> &newIds);
     WPDocumentInfo m_info;

@@ -13,30 +13,10 @@ namespace wp {
 
 bool WPTextWriter::preparePicture(WPPicture *picture)
 {
-    if (failed())
-        return false;
     bool dontSave = false;
     emit m_document->prepareImageForSaving(this, picture, &dontSave);
-    return !dontSave && !failed();
-}
-
-void WPTextWriter::fail(std::exception_ptr error)
-{
-    if (error && !m_failure)
-        m_failure = error;
-}
-
-QString WPTextWriter::errorString() const
-{
-    if (!m_failure)
-        return QString();
-    try {
-        std::rethrow_exception(m_failure);
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-    }
-    return QStringLiteral("the save was ended by an error");
+    m_document->raiseSaveError();
+    return !dontSave;
 }
 
 namespace {

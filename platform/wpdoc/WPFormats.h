@@ -7,7 +7,6 @@
 
 #include <QStringList>
 
-#include <exception>
 #include <functional>
 #include <memory>
 
@@ -34,36 +33,18 @@ public:
     QString savePath() const { return m_savePath; }
     void setSavePath(const QString &path) { m_savePath = path; }
 
-    // Asks the document's handlers about a picture; true when it is to be written. False
-    // for every picture once the save has failed.
+    // Asks the document's handlers about a picture; true when it is to be written.
     bool preparePicture(WPPicture *picture);
 
-    // A handler that cannot do its part (a picture file it cannot create) ends the save
-    // with its error: the writer writes nothing more and reports false, and the document
-    // keeps the error for the caller of the save (WPDocument::saveFailure()). The first
-    // error counts.
-    void fail(std::exception_ptr error);
-    bool failed() const { return bool(m_failure); }
-    std::exception_ptr failure() const { return m_failure; }
-    // The failure's message; empty while the save has not failed.
-    QString errorString() const;
-
-    // Runs a handler of one of the document's save events: what it raises does not travel
-    // through Qt's signal dispatch but ends the save through fail().
-    template<class Handler>
-    void runHandler(Handler &&handler)
-    {
-        try {
-            handler();
-        } catch (...) {
-            fail(std::current_exception());
-        }
-    }
+    // A handler that fails (a picture file it cannot write) fails the save with it: the
+    // writer then reports false.
+    QString errorString() const { return m_errorString; }
+    void setErrorString(const QString &message) { m_errorString = message; }
 
 private:
     WPDocument *m_document;
     QString m_savePath;
-    std::exception_ptr m_failure;
+    QString m_errorString;
 };
 
 struct WPFormatClass {

@@ -334,7 +334,7 @@ void WPHTMLWriter::paragraphText(const QTextBlock &block)
         open = to;
     };
 
-    for (QTextBlock::iterator it = block.begin(); !it.atEnd() && !failed(); ++it) {
+    for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment frag = it.fragment();
         const QTextCharFormat cf = frag.charFormat();
         const bool picture = cf.isImageFormat();
@@ -349,12 +349,12 @@ void WPHTMLWriter::paragraphText(const QTextBlock &block)
         std::sort(cuts.begin(), cuts.end());
         cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
         const QString fragText = frag.text();
-        for (int i = 0; i + 1 < cuts.size() && !failed(); ++i) {
+        for (int i = 0; i + 1 < cuts.size(); ++i) {
             const int from = cuts[i], to = cuts[i + 1];
             if (picture) {
                 WPPicture *pic = document()->picture(WPDocument::pictureIdAt(cf));
                 // Each object character is a picture of its own.
-                for (int at = from; at < to && !failed(); ++at) {
+                for (int at = from; at < to; ++at) {
                     if (!pic || !preparePicture(pic))
                         continue;
                     switchLink(linkAt(at));
@@ -440,14 +440,11 @@ bool WPHTMLWriter::write(QIODevice *device)
     const WPPageSetup &page = document()->pageSetup();
     WPParagraphView view(document()->textDocument(), page.pageWidth - page.marginLeft - page.marginRight);
     WriteHeader();
-    for (const auto &child : view.root().children) {
-        if (failed())
-            return false; // a handler ended the save: nothing is written
+    for (const auto &child : view.root().children)
         node(*child);
-    }
     closeLists();
     WriteString(QStringLiteral("</body>\r\n</html>\r\n"));
-    if (failed())
+    if (!errorString().isEmpty())
         return false;
     return device->write(m_out) == m_out.size();
 }
