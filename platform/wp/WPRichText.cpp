@@ -5,7 +5,9 @@
 #include "FileErrors.h"
 #include "WPDocumentIO.h"
 #include "WPFormats.h"
+#include "WPMouseEditing.h"
 #include "WPPageItem.h"
+#include "WPRichTextAccessible.h"
 #include "WPTableGridlines.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -28,6 +30,7 @@
 #include <QScrollBar>
 #include <QStyleOptionGraphicsItem>
 #include <QTextBlock>
+#include <QTextBoundaryFinder>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
@@ -80,6 +83,7 @@ TWPCustomRtfEdit::TWPCustomRtfEdit(QWidget *parent)
     m_scene->setSceneRect(QRectF(0, 0, 1, 1));
     setScene(m_scene);
     m_model = new TWPPageModel(this);
+    m_mouseEditing = new TWPMouseEditing(this);
     m_body = new TWPBodyItem(this);
     m_scene->addItem(m_body);
     m_scene->setFocusItem(m_body);
@@ -132,6 +136,7 @@ TWPCustomRtfEdit::TWPCustomRtfEdit(QWidget *parent)
     // The text rests (a null page size) until the page model gives it its margins and size.
     m_data->textDocument()->setPageSize(QSizeF(0, 0));
     attachDocument(m_data->textDocument());
+    m_accessibleNotifier = new TWPAccessibleNotifier(this, m_body);
     liveEditors().append(this);
     m_sceneRectHandedOver = true;
 }
@@ -139,11 +144,14 @@ TWPCustomRtfEdit::TWPCustomRtfEdit(QWidget *parent)
 TWPCustomRtfEdit::~TWPCustomRtfEdit()
 {
     liveEditors().removeAll(this);
+    delete m_accessibleNotifier;
+    m_accessibleNotifier = nullptr;
     // The items refer to this control; they go before it.
     disconnect(m_model, nullptr, this, nullptr);
     m_scene->clear();
     m_pages.clear();
     m_body = nullptr;
+    delete m_mouseEditing;
 }
 
 TWPCustomRtfEdit *TWPCustomRtfEdit::GlobalCurrentEditor()
@@ -171,7 +179,15 @@ void TWPCustomRtfEdit::attachDocument(QTextDocument *doc)
     // passes over the paragraphs still waiting without laying them out. The run starts again.
     connect(doc, &QTextDocument::contentsChanged, this, qn::guarded(this, &TWPCustomRtfEdit::restartLazyLayout));
     connect(doc, &QTextDocument::contentsChanged, this, qn::guarded(this, &TWPCustomRtfEdit::Change));
+    connect(doc, &QTextDocument::contentsChange, this, qn::guarded(this, &TWPCustomRtfEdit::checkUnbreakableWords));
     connect(doc, &QTextDocument::modificationChanged, this, qn::guarded(this, &TWPCustomRtfEdit::ModificationChanged));
+    // Rows keep their minimum heights on screen as their cells change: with undo, in the step
+    // of the change (an undo brings the padding back with the text); without, at once.
+    connect(doc, &QTextDocument::undoCommandAdded, this, qn::guarded(this, &TWPCustomRtfEdit::keepRowHeights));
+    connect(doc, &QTextDocument::contentsChanged, this, qn::guarded([this] {
+        if (m_doc && !m_doc->isUndoRedoEnabled())
+            keepRowHeights();
+    }));
     // The body item repaints what changes in its own coordinates; the sheets follow here.
     connect(doc->documentLayout(), &QAbstractTextDocumentLayout::update, this, qn::guarded([this](const QRectF &r) {
         if (!m_multi || m_pages.isEmpty())
@@ -181,6 +197,8 @@ void TWPCustomRtfEdit::attachDocument(QTextDocument *doc)
         for (int p = first; p <= last; ++p)
             m_pages[p]->update();
     }));
+    m_breakAnywhere = false;
+    checkUnbreakableWords(-1, 0, 0);
     applyTextOptions();
     relayoutScene();
 }
@@ -204,6 +222,7 @@ static int lastLaidOutBlock(QTextDocument *doc);
 
 void TWPCustomRtfEdit::suspendLayout()
 {
+    m_accessibleNotifier->beginReset();
     m_loading = true;
     m_lazyLayout = false;
     m_lazyLayoutTimer.stop();
@@ -217,6 +236,8 @@ void TWPCustomRtfEdit::resumeLayout()
 {
     // The page model sets margins and page size: the text is laid out once, the first part
     // at once and the rest from the event loop (or as soon as anything asks for the pages).
+    // How lines break is settled before, while the layout still rests.
+    checkUnbreakableWords(-1, 0, 0);
     m_model->setDocument(m_doc);
     m_model->setHeader(Header());
     m_loading = false;
@@ -229,6 +250,7 @@ void TWPCustomRtfEdit::resumeLayout()
     checkLazyLayout();
     if (m_lazyLayout)
         m_lazyLayoutTimer.start(0, this);
+    m_accessibleNotifier->endReset();
 }
 
 void TWPCustomRtfEdit::restartLazyLayout()
@@ -275,6 +297,7 @@ void TWPCustomRtfEdit::checkLazyLayout()
     if (complete) {
         m_lazyLayout = false;
         m_lazyLayoutTimer.stop();
+        showLoadedRowHeights();
     }
     relayoutScene();
     if (complete)
@@ -352,6 +375,29 @@ QRect TWPCustomRtfEdit::cursorRect() const
     return mapFromScene(documentToScene(cursorRectInDocument())).boundingRect();
 }
 
+QRect TWPCustomRtfEdit::documentRectToViewport(const QRectF &rect) const
+{
+    const QRectF scene = documentToScene(rect);
+    return scene.isNull() ? QRect() : mapFromScene(scene).boundingRect();
+}
+
+int TWPCustomRtfEdit::positionAtViewportPoint(const QPoint &point) const
+{
+    if (!m_doc)
+        return -1;
+    const QPointF scenePos = mapToScene(point);
+    if (m_multi && sheetNear(scenePos) < 0)
+        return -1;
+    return m_doc->documentLayout()->hitTest(sceneToDocument(scenePos), Qt::ExactHit);
+}
+
+void TWPCustomRtfEdit::SetLastFileName(const QString &name)
+{
+    m_lastFileName = name;
+    // The control's accessible name follows the file's.
+    m_accessibleNotifier->fileNameChanged();
+}
+
 void TWPCustomRtfEdit::SetCPPosition(int position)
 {
     QTextCursor c(m_doc);
@@ -374,10 +420,66 @@ void TWPCustomRtfEdit::applyTextOptions()
     QTextOption::Flags flags = opt.flags();
     flags.setFlag(QTextOption::ShowTabsAndSpaces, m_viewOptions & (wpShowSPC | wpShowTAB | wpShowHardSPC));
     flags.setFlag(QTextOption::ShowLineAndParagraphSeparators, m_viewOptions & (wpShowCR | wpShowNL));
-    if (flags != opt.flags()) {
+    const QTextOption::WrapMode wrap =
+        m_breakAnywhere ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere;
+    if (flags != opt.flags() || wrap != opt.wrapMode()) {
         opt.setFlags(flags);
+        opt.setWrapMode(wrap);
         m_doc->setDefaultTextOption(opt);
     }
+}
+
+namespace {
+
+// More characters than any line holds, without a place to break between them. Lines break at
+// word boundaries, and a word wider than the line where it must; the text layout finds that
+// out anew for every line of such a word by measuring the rest of the word, so that a word of
+// n characters costs n squared (300,000 characters: about ten seconds). A text with a word this
+// long breaks its lines anywhere instead, which costs n (and looks the same for that word).
+constexpr int UnbreakableWordLength = 10000;
+
+bool hasUnbreakableWord(const QTextBlock &first, const QTextBlock &last)
+{
+    for (QTextBlock block = first; block.isValid(); block = block.next()) {
+        const QString text = block.text();
+        if (text.size() > UnbreakableWordLength) {
+            QTextBoundaryFinder lines(QTextBoundaryFinder::Line, text);
+            int previous = 0;
+            for (int at = lines.toNextBoundary(); at >= 0; at = lines.toNextBoundary()) {
+                if (at - previous > UnbreakableWordLength)
+                    return true;
+                previous = at;
+            }
+        }
+        if (block == last)
+            break;
+    }
+    return false;
+}
+
+} // namespace
+
+void TWPCustomRtfEdit::checkUnbreakableWords(int position, int removed, int added)
+{
+    // A load is checked as a whole when it is complete (position -1).
+    if (!m_doc || (m_loading && position >= 0))
+        return;
+    bool breakAnywhere = m_breakAnywhere;
+    if (position < 0 || (m_breakAnywhere && removed > 0)) {
+        // The whole text: after a load, or when such a word may have gone.
+        breakAnywhere = hasUnbreakableWord(m_doc->begin(), m_doc->lastBlock());
+    } else if (!m_breakAnywhere && added > UnbreakableWordLength / 2) {
+        // Only a long insertion can make such a word (a short one joins a long word at most by
+        // as much as it adds, checked once the word has grown past a long insertion's size).
+        breakAnywhere = hasUnbreakableWord(m_doc->findBlock(position), m_doc->findBlock(position + added));
+    } else if (!m_breakAnywhere && added > 0) {
+        const QTextBlock block = m_doc->findBlock(position);
+        breakAnywhere = block.length() > UnbreakableWordLength && hasUnbreakableWord(block, block);
+    }
+    if (breakAnywhere == m_breakAnywhere)
+        return;
+    m_breakAnywhere = breakAnywhere;
+    applyTextOptions();
 }
 
 void TWPCustomRtfEdit::SetLayoutMode(TWPLayoutMode mode)
@@ -817,7 +919,9 @@ QAbstractTextDocumentLayout::PaintContext TWPCustomRtfEdit::sheetPaintContext() 
     QAbstractTextDocumentLayout::PaintContext ctx;
     ctx.palette.setColor(QPalette::Text, Qt::black);
     const QTextCursor c = textCursor();
-    if (c.hasSelection() && (hasFocus() || !(m_viewOptions & wpHideSelection))) {
+    // A selected picture shows its frame instead of the selection's colour.
+    const bool objectSelected = (m_editOptions & wpObjectSelecting) && SelectedObjectPosition() >= 0;
+    if (c.hasSelection() && !objectSelected && (hasFocus() || !(m_viewOptions & wpHideSelection))) {
         const QPalette::ColorGroup group = hasFocus() ? QPalette::Active : QPalette::Inactive;
         QAbstractTextDocumentLayout::Selection selection;
         selection.cursor = c;
@@ -1048,16 +1152,4 @@ bool TWPCustomRtfEdit::hyperlinkAt(const QPointF &docPos, QString *text, QString
         }
     }
     return false;
-}
-
-bool TWPCustomRtfEdit::pictureAt(const QPointF &docPos) const
-{
-    if (!m_doc)
-        return false;
-    const int pos = m_doc->documentLayout()->hitTest(docPos, Qt::ExactHit);
-    if (pos < 0)
-        return false;
-    QTextCursor c(m_doc);
-    c.setPosition(pos + 1 < m_doc->characterCount() ? pos + 1 : pos);
-    return c.charFormat().isImageFormat();
 }

@@ -20,7 +20,9 @@ class QIODevice;
 #include <QMenu>
 class QTextCursor;
 #include <QTextDocument>
+class TWPAccessibleNotifier;
 class TWPBodyItem;
+class TWPMouseEditing;
 class TWPPageItem;
 
 // What the view shows besides the text.
@@ -137,7 +139,7 @@ public:
     // Asks for a file name and format with the formats of the registry, then saves.
     bool SaveAs(const QString &Filter = QString(), const QString &DefaultExt = QString());
     QString LastFileName() const { return m_lastFileName; }
-    void SetLastFileName(const QString &name) { m_lastFileName = name; }
+    void SetLastFileName(const QString &name);
     QString LastFormatName() const { return m_lastFormatName; }
 
     // --- Loading, saving and layout state ---
@@ -164,6 +166,11 @@ public:
     void SetCPPosition(int position);
     // The caret's rectangle in viewport coordinates, in every view.
     QRect cursorRect() const;
+    // Where the text is shown, in every view, for assistive technology: a rectangle of the
+    // text (document coordinates) in viewport coordinates, and the document position at a
+    // viewport point (-1 where there is no text).
+    QRect documentRectToViewport(const QRectF &rect) const;
+    int positionAtViewportPoint(const QPoint &point) const;
     QSize sizeHint() const override;
 
     // Page size and margins in twips, read from and written to the document's page setup
@@ -217,6 +224,24 @@ public:
     QRectF RulerPaperRect() const;
     qreal PixelsPerTwip() const;
 
+    // --- Pictures and tables edited with the mouse (WPMouseEditing.cpp) ---
+    // The object character of the picture the selection holds alone, -1 without one. Such a
+    // picture shows its frame with handles (with wpObjectSelecting in the EditOptions).
+    int SelectedObjectPosition() const;
+    // The selected picture's rectangle in document coordinates (layout pixels, pages one
+    // below the other as the page model places them); null without one.
+    QRectF SelectedObjectRect() const;
+    // Selects the picture whose object character is at position.
+    void SelectObject(int position);
+    // Where a point of the document shows in the viewport.
+    QPoint DocumentToViewport(const QPointF &docPos) const;
+    TWPMouseEditing *MouseEditing() const { return m_mouseEditing; }
+    // For the ruler: the edges of the table columns around the caret in viewport x (the
+    // dragged edge where it would go), and the text area of the caret's cell; False outside
+    // a table.
+    bool RulerTableColumns(QList<qreal> *edges, qreal *cellLeft, qreal *cellRight) const;
+    // --- end of pictures and tables
+
     // Spelling: the dialogs and spell-as-you-go go through the installed spell interface.
     // The misspelt words are marked while the body text is painted, never in the document.
     void StartSpellCheck(TWPStartSpellCheckMode mode);
@@ -258,6 +283,15 @@ protected:
 private:
     friend class TWPBodyItem;
     friend class TWPPageItem;
+    TWPMouseEditing *m_mouseEditing = nullptr;
+    // Shows the pointer shape over the text (the body, or the sheets side by side).
+    void setPointerShape(Qt::CursorShape shape);
+    // Keeps the rows' minimum heights shown after an edit in a table.
+    void keepRowHeights();
+    // Shows the rows' minimum heights of a text just loaded, once it is laid out.
+    void showLoadedRowHeights();
+    bool m_keepingRowHeights = false;
+    bool m_rowHeightsPending = false;
     void attachDocument(QTextDocument *doc);
     // Loading, saving and layout state.
     void takeRecordsFromDocument();
@@ -275,6 +309,9 @@ private:
     void relayoutScene();
     void updateWrapWidth();
     void applyTextOptions();
+    // Words no line can hold: while the text has one, lines break anywhere (see the .cpp).
+    void checkUnbreakableWords(int position, int removed, int added);
+    bool m_breakAnywhere = false;
     void ensureCursorVisible();
     // PageUp and PageDown: the caret moves a window's height, the view scrolls along.
     void moveByScreen(bool down, bool select);
@@ -296,7 +333,6 @@ private:
     void blinkCaret();
     void afterSheetInput();
     int effectiveColumns() const;
-    bool pictureAt(const QPointF &docPos) const;
     bool hyperlinkAt(const QPointF &docPos, QString *text, QString *url) const;
 
     QGraphicsScene *m_scene = nullptr;
@@ -330,6 +366,9 @@ private:
     QString m_lastFormatName;
     QPointer<qn::PopupMenu> m_popupMenu;
     QPointer<qn::PopupMenu> m_graphicPopupMenu;
+    // Tells assistive technology of changes to the text, the caret and the selection
+    // (WPRichTextAccessible.cpp).
+    TWPAccessibleNotifier *m_accessibleNotifier = nullptr;
 
     // Standard actions and edit-box links (WPEditBoxLink.cpp).
 public:

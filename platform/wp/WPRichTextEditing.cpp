@@ -5,6 +5,7 @@
 #include "WPCustomAttrDlg.h"
 #include "WPDocumentIO.h"
 #include "WPEditHyperlink.h"
+#include "WPMouseEditing.h"
 #include "WPSearchReplaceDlg.h"
 
 #include <QBuffer>
@@ -174,10 +175,10 @@ bool TWPCurrAttribute::HasStyle(TOneWrtStyle style) const
     if (!m_editor)
         return false;
     QTextCursor c = m_editor->textCursor();
-    // The attribute of a selection is that of its first character.
-    if (c.hasSelection() && c.position() > c.anchor()) {
+    // The attribute of a selection is that of its first character, whichever way the
+    // selection was made.
+    if (c.hasSelection())
         c.setPosition(c.selectionStart() + 1);
-    }
     const QTextCharFormat f = c.charFormat();
     switch (style) {
     case afsBold: return f.fontWeight() >= QFont::Bold;
@@ -341,8 +342,48 @@ bool TWPCustomRtfEdit::editingKey(QKeyEvent *event)
         event->ignore();
         return press;
     }
+    // The character hot keys: Ctrl+B, Ctrl+I and Ctrl+U switch bold, italic and underline of
+    // the selection, or of the text typed next, as one undo step. No window shortcut takes
+    // them, and the keys' own line editing (Ctrl+U deletes the line) does not run here.
+    if ((event->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier
+        && (event->key() == Qt::Key_B || event->key() == Qt::Key_I || event->key() == Qt::Key_U)) {
+        event->accept();
+        if (press && !m_readOnly) {
+            const TOneWrtStyle style = event->key() == Qt::Key_B   ? afsBold
+                                       : event->key() == Qt::Key_I ? afsItalic
+                                                                   : afsUnderline;
+            TWPCurrAttribute &attribute = m_textCursor.CurrAttribute();
+            const bool on = !attribute.HasStyle(style);
+            attribute.BeginUpdate();
+            if (on)
+                attribute.IncludeStyle(style);
+            else
+                attribute.ExcludeStyle(style);
+            attribute.EndUpdate();
+            ensureCursorVisible();
+        }
+        return true;
+    }
     if (!press)
         return false;
+    // Escape ends a drag of the mouse, else leaves a selected picture (the caret goes after it).
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        if (m_mouseEditing->isDragging()) {
+            m_mouseEditing->cancel();
+            return true;
+        }
+        if (const int object = SelectedObjectPosition(); object >= 0) {
+            QTextCursor c = textCursor();
+            c.setPosition(object + 1);
+            setTextCursor(c);
+            viewport()->update();
+            return true;
+        }
+    }
+    // A selected picture is deleted only where the options allow it.
+    if ((event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace) && SelectedObjectPosition() >= 0
+        && !m_editOptions.testFlag(wpObjectDeletion))
+        return true;
     const bool pageKey = event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown;
     if (pageKey && !m_editOptions.testFlag(wpMoveCPOnPageUpDown)) {
         verticalScrollBar()->triggerAction(event->key() == Qt::Key_PageDown ? QAbstractSlider::SliderPageStepAdd
@@ -431,7 +472,7 @@ void TWPCustomRtfEdit::Clear()
 {
     NotifyEditBoxLinks(wpBeforeClear);
     m_data->clear();
-    m_lastFileName.clear();
+    SetLastFileName(QString());
     m_lastFormatName.clear();
     setTextCursor(QTextCursor(m_doc));
     m_doc->clearUndoRedoStacks();
@@ -472,7 +513,7 @@ bool TWPCustomRtfEdit::Load(const QString &Filter, const QString &DefaultExt)
     const QString format = WPDocumentIO::formatForFileName(name);
     if (!LoadFromFile(name, true, format))
         throw EFOpenError(name, m_lastLoadError);
-    m_lastFileName = name;
+    SetLastFileName(name);
     m_lastFormatName = format;
     return true;
 }
