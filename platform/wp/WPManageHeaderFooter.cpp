@@ -5,10 +5,10 @@
 #include "ui_WPManageHeaderFooter.h"
 
 TWPManageHeaderFooter::TWPManageHeaderFooter(QWidget *parent)
-    : QDialog(parent, Qt::Tool), ui(new Ui::TWPManageHeaderFooter)
+    : TWPShadedForm(parent, Qt::Tool), ui(new Ui::TWPManageHeaderFooter)
 {
     ui->setupUi(this);
-    retranslate();
+    Localize();
     ui->HFText->setEnabled(false);
     connect(ui->ButtonBox, &QDialogButtonBox::rejected, this, &QDialog::close);
     connect(ui->AddHF, &QPushButton::clicked, this, qn::guarded(this, &TWPManageHeaderFooter::addHeaderFooter));
@@ -29,14 +29,27 @@ void TWPManageHeaderFooter::SetEditor(TWPCustomRtfEdit *editor)
     if (m_editor)
         disconnect(m_editor, nullptr, this, nullptr);
     m_editor = editor;
+    // The editor is only a QWidget any more while it tells of its end: let go of it untyped.
     if (editor)
-        connect(editor, &QObject::destroyed, this, qn::guarded([this] { SetEditor(nullptr); }));
+        connect(editor, &QObject::destroyed, this, qn::guarded([this] {
+                    m_editor.clear();
+                    fill();
+                }));
     fill();
 }
 
 void TWPManageHeaderFooter::retranslate()
 {
-    EntryFormat = tr("Section %1: %2, %3");
+    EntryFormat = FormText(QStringLiteral("EntryText"), QStringLiteral("Section %1: %2, %3"));
+    for (int i = 0; i < std::min(int(m_entries.size()), ui->HFList->count()); ++i)
+        ui->HFList->item(i)->setText(entryText(m_entries[i]));
+}
+
+QString TWPManageHeaderFooter::entryText(const wp::WPHeaderFooter &entry) const
+{
+    return QString(EntryFormat)
+        .arg(entry.sectionId)
+        .arg(ui->HFKind->itemText(entry.kind), ui->HFRange->itemText(entry.range));
 }
 
 QList<wp::WPHeaderFooter> TWPManageHeaderFooter::entries() const
@@ -54,9 +67,7 @@ void TWPManageHeaderFooter::fill()
     const QSignalBlocker block(ui->HFList);
     ui->HFList->clear();
     for (const wp::WPHeaderFooter &hf : std::as_const(m_entries))
-        ui->HFList->addItem(QString(EntryFormat)
-                                .arg(hf.sectionId)
-                                .arg(ui->HFKind->itemText(hf.kind), ui->HFRange->itemText(hf.range)));
+        ui->HFList->addItem(entryText(hf));
     const bool editable = m_editor && !m_editor->ReadOnly();
     ui->AddHF->setEnabled(editable);
     ui->DeleteHF->setEnabled(editable && !m_entries.isEmpty());

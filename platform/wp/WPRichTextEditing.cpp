@@ -5,6 +5,7 @@
 #include "WPCustomAttrDlg.h"
 #include "WPDocumentIO.h"
 #include "WPEditHyperlink.h"
+#include "WPLanguageControl.h"
 #include "WPMouseEditing.h"
 #include "WPSearchReplaceDlg.h"
 
@@ -454,9 +455,9 @@ bool TWPCustomRtfEdit::CanClose()
 {
     if (!Modified())
         return true;
-    const auto answer = QMessageBox::question(this, tr("Confirm"), tr("Save changes?"),
-                                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-                                              QMessageBox::Yes);
+    const auto answer = WPMessageBox(this, QMessageBox::Question, QStringLiteral("Confirm"),
+                                     WPLoadStr(QStringLiteral("wpSaveChanges"), QStringLiteral("Save changes?")),
+                                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
     if (answer == QMessageBox::Yes) {
         // A save the user calls off keeps the text; a save that fails raises its error.
         try {

@@ -32,9 +32,9 @@ TWPSymbolForm::TWPSymbolForm(QWidget *parent)
     : TWPShadedForm(parent), ui(new Ui::TWPSymbolForm)
 {
     ui->setupUi(this);
-    m_insert = ui->ButtonBox->addButton(QString(), QDialogButtonBox::ActionRole);
+    // Named like the form's own controls, so that the language tables reach it.
+    m_insert = ui->ButtonBox->addButton(QStringLiteral("&Insert"), QDialogButtonBox::ActionRole);
     m_insert->setObjectName(QStringLiteral("InsertButton"));
-    retranslate();
     ui->SymbolTable->setColumnCount(Columns);
     ui->SymbolTable->horizontalHeader()->hide();
     ui->SymbolTable->verticalHeader()->hide();
@@ -57,11 +57,7 @@ TWPSymbolForm::TWPSymbolForm(QWidget *parent)
     connect(ui->SymbolTable, &QTableWidget::cellDoubleClicked, this, qn::guarded(insert));
     connect(m_insert, &QPushButton::clicked, this, qn::guarded(insert));
     connect(ui->ButtonBox, &QDialogButtonBox::rejected, this, &QDialog::accept);
-}
-
-void TWPSymbolForm::retranslate()
-{
-    m_insert->setText(tr("&Insert"));
+    Localize();
 }
 
 TWPSymbolForm::~TWPSymbolForm()

@@ -23,9 +23,6 @@ public:
 
     Ui::TWPSymbolForm *ui;
 
-    // The texts the form shows besides those of its .ui, set in one place.
-    void retranslate();
-
 signals:
     void insertSymbol(QChar c, const QString &family);
 
