@@ -83,6 +83,7 @@ void TWPBodyItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *optio
     if (m_edit->ViewOptions() & wpShowGridlines)
         drawGridlines(painter, document(), option->exposedRect);
     m_edit->paintMisspellMarks(painter, option->exposedRect);
+    m_edit->paintFieldMarkers(painter, option->exposedRect);
 }
 
 bool TWPBodyItem::sceneEvent(QEvent *event)
@@ -123,6 +124,13 @@ void TWPBodyItem::mousePressEvent(QGraphicsSceneMouseEvent *event)
         }
     }
     QGraphicsTextItem::mousePressEvent(event);
+}
+
+void TWPBodyItem::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
+{
+    // A click among hidden characters puts the caret at their end.
+    QGraphicsTextItem::mouseReleaseEvent(event);
+    m_edit->stepOverHidden(-1, true);
 }
 
 void TWPBodyItem::mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event)
