@@ -35,7 +35,7 @@ void TWPDisplayFormats::setDocument(QTextDocument *doc)
     if (m_doc)
         disconnect(m_doc, nullptr, this, nullptr);
     m_doc = doc;
-    m_hot = {-1, -1};
+    m_hot = QTextCursor();
     if (!m_doc)
         return;
     // The layout of a changed paragraph follows this signal, so that it is laid out with the
@@ -66,15 +66,30 @@ void TWPDisplayFormats::setLinkSource(LinkSource source)
     applyAll();
 }
 
+QPair<int, int> TWPDisplayFormats::hotRange() const
+{
+    if (m_hot.isNull() || !m_hot.hasSelection())
+        return {-1, -1};
+    return {m_hot.selectionStart(), m_hot.selectionEnd()};
+}
+
 void TWPDisplayFormats::setHotRange(int start, int end)
 {
-    const QPair<int, int> hot = start < 0 || end <= start ? QPair<int, int>(-1, -1) : QPair<int, int>(start, end);
-    if (hot == m_hot)
-        return;
-    const QPair<int, int> old = m_hot;
-    m_hot = hot;
     if (!m_doc)
         return;
+    const int last = m_doc->characterCount() - 1;
+    const QPair<int, int> hot = start < 0 || end <= start || end > last ? QPair<int, int>(-1, -1)
+                                                                         : QPair<int, int>(start, end);
+    const QPair<int, int> old = hotRange();
+    if (hot == old)
+        return;
+    if (hot.first < 0) {
+        m_hot = QTextCursor();
+    } else {
+        m_hot = QTextCursor(m_doc);
+        m_hot.setPosition(hot.first);
+        m_hot.setPosition(hot.second, QTextCursor::KeepAnchor);
+    }
     bool any = false;
     for (const QPair<int, int> &r : {old, hot})
         if (r.first >= 0)
@@ -224,9 +239,10 @@ TWPDisplayFormats::BlockLook TWPDisplayFormats::lookOf(const QTextBlock &block, 
         cuts << p.start << p.end;
     for (const QPair<int, int> &r : std::as_const(blockLinks))
         cuts << std::clamp(r.first, start, end) << std::clamp(r.second, start, end);
-    const bool hot = styled && m_hot.first >= 0 && overlaps(m_hot, start, end);
+    const QPair<int, int> hotLink = hotRange();
+    const bool hot = styled && hotLink.first >= 0 && overlaps(hotLink, start, end);
     if (hot)
-        cuts << std::clamp(m_hot.first, start, end) << std::clamp(m_hot.second, start, end);
+        cuts << std::clamp(hotLink.first, start, end) << std::clamp(hotLink.second, start, end);
     std::sort(cuts.begin(), cuts.end());
     cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
 
@@ -247,7 +263,7 @@ TWPDisplayFormats::BlockLook TWPDisplayFormats::lookOf(const QTextBlock &block, 
                 return from >= r.first && from < r.second;
             }));
             if (link)
-                kind = hot && from >= m_hot.first && from < m_hot.second ? Look::HotLink : Look::Link;
+                kind = hot && from >= hotLink.first && from < hotLink.second ? Look::HotLink : Look::Link;
         }
         if (kind == Look::Own) {
             last = kind;

@@ -9,6 +9,7 @@
 #include <QPair>
 #include <QPointer>
 #include <QTextCharFormat>
+#include <QTextCursor>
 #include <QTextLayout>
 
 #include <functional>
@@ -57,8 +58,9 @@ public:
     // The ranges of the text's hyperlinks besides its anchor formats (hyperlink fields).
     using LinkSource = std::function<QList<QPair<int, int>>(const QTextDocument *text)>;
     void setLinkSource(LinkSource source);
-    // The hyperlink shown in its hot style: start..end of the text; start < 0 for none.
-    QPair<int, int> hotRange() const { return m_hot; }
+    // The hyperlink shown in its hot style: start..end of the text, which follows edits of the
+    // text; (-1, -1) for none.
+    QPair<int, int> hotRange() const;
     void setHotRange(int start, int end);
     // The hyperlink range at a text position, when there is one there.
     bool linkRangeAt(int position, int *start, int *end) const;
@@ -99,5 +101,6 @@ private:
     bool m_hideHidden = false;
     TWPTextStyleAttr m_link;
     LinkSource m_linkSource;
-    QPair<int, int> m_hot{-1, -1};
+    QTextCursor m_hot; // its selection
+
 };
