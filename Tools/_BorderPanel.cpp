@@ -1,5 +1,7 @@
 #include "_BorderPanel.h"
 
+#include "SlotGuard.h"
+
 #include <QPainter>
 #include <QWindow>
 
@@ -14,10 +16,10 @@ TCustomBorderPanel::TCustomBorderPanel(QWidget *parent)
     m_useDefaultColors = true;
     // The panel paints every pixel itself.
     setAttribute(Qt::WA_OpaquePaintEvent);
-    connect(m_lookAndFeel, &qn::LookAndFeel::changed, this, [this] {
+    connect(m_lookAndFeel, &qn::LookAndFeel::changed, this, qn::guarded([this] {
         DropBitmap();
         update();
-    });
+    }));
     Realign();
 }
 

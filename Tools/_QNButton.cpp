@@ -10,6 +10,7 @@
 #include "ComponentState.h"
 #include "ImageList.h"
 #include "LookAndFeel.h"
+#include "SlotGuard.h"
 
 #include <DefaultExceptionHandler.h>
 
@@ -401,11 +402,11 @@ void TQNButton::SetImageList(qn::ImageList *value)
         m_imageChangeLink->onChange = [this](qn::ImageChangeLink *) { ButtonChanged(); };
         m_imageChangeLink->setImages(value);
         // The list's removal clears the property.
-        m_imageListRemoval = connect(value, &QObject::destroyed, this, [this] {
+        m_imageListRemoval = connect(value, &QObject::destroyed, this, qn::guarded([this] {
             delete m_imageChangeLink;
             m_imageChangeLink = nullptr;
             ButtonChanged();
-        });
+        }));
     }
     ButtonChanged();
 }
@@ -468,7 +469,7 @@ void TQNButton::SetClickPopUp(TQNPopupMenu *value)
         disconnect(m_clickPopUp, &QObject::destroyed, this, nullptr);
     m_clickPopUp = value;
     if (value)
-        connect(value, &QObject::destroyed, this, [this] { update(); });
+        connect(value, &QObject::destroyed, this, qn::guarded([this] { update(); }));
     m_lastChangedCounter = -1;
     update();
 }
@@ -826,8 +827,8 @@ void TQNButton::ActionChange(QAction *Sender, bool CheckDefaults)
 TQNButtonActionLink::TQNButtonActionLink(TQNButton *client, QAction *action)
     : QObject(client), m_client(client), m_action(action), m_caption(action->text()), m_imageIndex(imageIndexOf(action))
 {
-    connect(action, &QAction::changed, this, &TQNButtonActionLink::actionChanged);
-    connect(action, &QObject::destroyed, this, [this] { m_client->SetAction(nullptr); });
+    connect(action, &QAction::changed, this, qn::guarded(this, &TQNButtonActionLink::actionChanged));
+    connect(action, &QObject::destroyed, this, qn::guarded([this] { m_client->SetAction(nullptr); }));
 }
 
 int TQNButtonActionLink::imageIndexOf(const QAction *action)

@@ -1,5 +1,7 @@
 #include "_QNGroupBoxEx.h"
 
+#include "SlotGuard.h"
+
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QMouseEvent>
@@ -52,7 +54,7 @@ TQNCustomGroupBoxEx::TQNCustomGroupBoxEx(QWidget *parent)
     m_sizeGrip = false;
     m_header = new TQNGroupHeaderSettingsEx(this);
     m_header->SetVisible(true);
-    connect(m_header, &TQNGroupHeaderSettings::OnChange, this, &TQNCustomGroupBoxEx::HeaderChanged);
+    connect(m_header, &TQNGroupHeaderSettings::OnChange, this, qn::guarded(this, &TQNCustomGroupBoxEx::HeaderChanged));
     connect(m_lookAndFeel, &qn::LookAndFeel::changed, this, qOverload<>(&QWidget::update));
     setMouseTracking(true);
     Realign();

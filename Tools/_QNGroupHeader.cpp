@@ -3,6 +3,7 @@
 #include "_QNDPIScaling.h"
 #include "ComponentState.h"
 #include "ImageList.h"
+#include "SlotGuard.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -117,7 +118,7 @@ void TQNCustomGroupHeader::PaintHeader(QWidget *AControl, qn::LookAndFeel *ALook
 TQNCustomGroupHeader::TQNCustomGroupHeader(QWidget *parent)
     : QWidget(parent), m_header(new TQNGroupHeaderSettings(this)), m_lookAndFeel(new qn::LookAndFeel(this))
 {
-    connect(m_header, &TQNGroupHeaderSettings::OnChange, this, &TQNCustomGroupHeader::HeaderChanged);
+    connect(m_header, &TQNGroupHeaderSettings::OnChange, this, qn::guarded(this, &TQNCustomGroupHeader::HeaderChanged));
     connect(m_lookAndFeel, &qn::LookAndFeel::changed, this, qOverload<>(&QWidget::update));
     // Built by a loading form, the header loads with it; made in code, it is loaded now and
     // takes its height and visibility from its settings at once.

@@ -1,4 +1,5 @@
 #include "_OEMBrandTileCreatorMain.h"
+#include "SlotGuard.h"
 #include "ui__OEMBrandTileCreatorMain.h"
 
 #include "_QNBrandTile.h"
@@ -99,12 +100,12 @@ TForm1::TForm1(QWidget *parent)
         setTabOrder(FTabOrder[i - 1], FTabOrder[i]);
     ui->QNButton1->setFocus();
 
-    connect(ui->QNButton1, &TQNButton::clicked, this, &TForm1::QNButton1Click);
-    connect(ui->QNButton2, &TQNButton::clicked, this, &TForm1::QNButton2Click);
-    connect(ui->QNButton3, &TQNButton::clicked, this, &TForm1::QNButton3Click);
-    connect(ui->QNButton4, &TQNButton::clicked, this, &TForm1::QNButton4Click);
+    connect(ui->QNButton1, &TQNButton::clicked, this, qn::guarded(this, &TForm1::QNButton1Click));
+    connect(ui->QNButton2, &TQNButton::clicked, this, qn::guarded(this, &TForm1::QNButton2Click));
+    connect(ui->QNButton3, &TQNButton::clicked, this, qn::guarded(this, &TForm1::QNButton3Click));
+    connect(ui->QNButton4, &TQNButton::clicked, this, qn::guarded(this, &TForm1::QNButton4Click));
     connect(ui->halvornLinkLabel1, &ThalvornLinkLabel::clicked, this,
-            &TForm1::halvornLinkLabel1Click);
+            qn::guarded(this, &TForm1::halvornLinkLabel1Click));
 }
 
 TForm1::~TForm1()

@@ -1,4 +1,5 @@
 #include "_QNWPHTMLPageSetupDlg.h"
+#include "SlotGuard.h"
 #include "ui__QNWPHTMLPageSetupDlg.h"
 
 #include "WPDocument.h"
@@ -12,7 +13,7 @@ TQNWPHTMLPageSetupDialog::TQNWPHTMLPageSetupDialog(QWidget *parent)
     ui->setupUi(this);
     ui->cbPageBkColor->SetDefaultColor(Qt::white);
     ui->cbPageBkColor->SetDefaultDescription(QStringLiteral("Default"));
-    connect(ui->btnOk, &QPushButton::clicked, this, &TQNWPHTMLPageSetupDialog::btnOkClick);
+    connect(ui->btnOk, &QPushButton::clicked, this, qn::guarded(this, &TQNWPHTMLPageSetupDialog::btnOkClick));
     connect(ui->btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 

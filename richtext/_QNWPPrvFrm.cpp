@@ -1,4 +1,5 @@
 #include "_QNWPPrvFrm.h"
+#include "SlotGuard.h"
 #include "ui__QNWPPrvFrm.h"
 
 #include "ImageList.h"
@@ -160,10 +161,10 @@ TQNWPPreviewForm::TQNWPPreviewForm(TWPPreviewDlg *dialog, QWidget *parent)
     QFont numFont = NumPages->font();
     numFont.setPixelSize(13);
     NumPages->setFont(numFont);
-    connect(btnFirstPage, &QAbstractButton::clicked, this, &TQNWPPreviewForm::btnFirstPageClick);
-    connect(btnPrevPage, &QAbstractButton::clicked, this, &TQNWPPreviewForm::btnPrevPageClick);
-    connect(btnNextPage, &QAbstractButton::clicked, this, &TQNWPPreviewForm::btnNextPageClick);
-    connect(btnLastPage, &QAbstractButton::clicked, this, &TQNWPPreviewForm::btnLastPageClick);
+    connect(btnFirstPage, &QAbstractButton::clicked, this, qn::guarded(this, &TQNWPPreviewForm::btnFirstPageClick));
+    connect(btnPrevPage, &QAbstractButton::clicked, this, qn::guarded(this, &TQNWPPreviewForm::btnPrevPageClick));
+    connect(btnNextPage, &QAbstractButton::clicked, this, qn::guarded(this, &TQNWPPreviewForm::btnNextPageClick));
+    connect(btnLastPage, &QAbstractButton::clicked, this, qn::guarded(this, &TQNWPPreviewForm::btnLastPageClick));
 
     // The bar: one whole row at the top with the commands and the zoom combo.
     dxBarManager = new TBarManager(this, QStringLiteral("dxBarManager"));
@@ -204,12 +205,12 @@ TQNWPPreviewForm::TQNWPPreviewForm(TWPPreviewDlg *dialog, QWidget *parent)
     dxBarManager->EndUpdate();
     ui->FormLayout->insertWidget(0, dxBarManager->DockControl());
 
-    connect(btnClose, &TBarButton::OnClick, this, &TQNWPPreviewForm::btnCloseClick);
-    connect(btnPrint, &TBarButton::OnClick, this, &TQNWPPreviewForm::btnPrintClick);
-    connect(btnPrintSetup, &TBarButton::OnClick, this, &TQNWPPreviewForm::btnPrintSetupClick);
-    connect(btnSaveExport, &TBarButton::OnClick, this, &TQNWPPreviewForm::btnSaveExportClick);
-    connect(btnEditMode, &TBarButton::OnClick, this, &TQNWPPreviewForm::btnEditModeClick);
-    connect(cbxZoomModes, &TBarCombo::OnChange, this, &TQNWPPreviewForm::cbxZoomModesChange);
+    connect(btnClose, &TBarButton::OnClick, this, qn::guarded(this, &TQNWPPreviewForm::btnCloseClick));
+    connect(btnPrint, &TBarButton::OnClick, this, qn::guarded(this, &TQNWPPreviewForm::btnPrintClick));
+    connect(btnPrintSetup, &TBarButton::OnClick, this, qn::guarded(this, &TQNWPPreviewForm::btnPrintSetupClick));
+    connect(btnSaveExport, &TBarButton::OnClick, this, qn::guarded(this, &TQNWPPreviewForm::btnSaveExportClick));
+    connect(btnEditMode, &TBarButton::OnClick, this, qn::guarded(this, &TQNWPPreviewForm::btnEditModeClick));
+    connect(cbxZoomModes, &TBarCombo::OnChange, this, qn::guarded(this, &TQNWPPreviewForm::cbxZoomModesChange));
 
     // The status bar: the zoom, a stretching empty panel, the page buttons' container.
     dxStatusBar->AddTextPanel(80);
@@ -224,12 +225,12 @@ TQNWPPreviewForm::TQNWPPreviewForm(TWPPreviewDlg *dialog, QWidget *parent)
     WPPreview1->SetViewOptions(wpHideSelection | wpDisableMisspellMarkers |
                                wpDontGrayHeaderFooterInLayout);
     connect(WPPreview1, &TWPPreview::UpdateExternScrollbar, this,
-            &TQNWPPreviewForm::WPPreview1ChangePagenumber);
+            qn::guarded(this, &TQNWPPreviewForm::WPPreview1ChangePagenumber));
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(100);
-    connect(Timer1, &QTimer::timeout, this, &TQNWPPreviewForm::cbxZoomModesChange);
+    connect(Timer1, &QTimer::timeout, this, qn::guarded(this, &TQNWPPreviewForm::cbxZoomModesChange));
 
     FormCreate();
 }

@@ -1,4 +1,5 @@
 #include "_frmQNWPRichText.h"
+#include "SlotGuard.h"
 #include "ui__frmQNWPRichText.h"
 
 #include "DefaultExceptionHandler.h"
@@ -94,24 +95,36 @@ TfrmQNWPRichText::TfrmQNWPRichText(QWidget *AOwner)
     WPRichText1->OnOpenDialog = [this](QObject *Sender, TWPCustomRtfEditDialog type, bool &result) {
         WPRichText1OpenDialog(Sender, int(type), result);
     };
-    connect(WPRichText1, &TWPCustomRtfEdit::Change, this, &TfrmQNWPRichText::WPRichText1Change);
-    connect(WPRichText1, &TWPCustomRtfEdit::HyperLinkEvent, this, &TfrmQNWPRichText::WPRichText1HyperLinkEvent);
-    connect(CloseApp1, &TBarButton::OnClick, this, &TfrmQNWPRichText::CloseApp1Click);
-    connect(ShowHorzRuler1, &TBarButton::OnClick, this, &TfrmQNWPRichText::ShowHorzRuler1Click);
-    connect(ShowVertRuler1, &TBarButton::OnClick, this, &TfrmQNWPRichText::ShowVertRuler1Click);
-    connect(btnFonSizeUp, &TBarButton::OnClick, this, &TfrmQNWPRichText::btnFonSizeUpClick);
-    connect(btnFontSizeDown, &TBarButton::OnClick, this, &TfrmQNWPRichText::btnFontSizeDownClick);
+    connect(WPRichText1, &TWPCustomRtfEdit::Change, this, qn::guarded(this, &TfrmQNWPRichText::WPRichText1Change));
+    connect(WPRichText1, &TWPCustomRtfEdit::HyperLinkEvent, this, qn::guarded(this, &TfrmQNWPRichText::WPRichText1HyperLinkEvent));
+    connect(CloseApp1, &TBarButton::OnClick, this, qn::guarded(this, &TfrmQNWPRichText::CloseApp1Click));
+    connect(ShowHorzRuler1, &TBarButton::OnClick, this, qn::guarded(this, &TfrmQNWPRichText::ShowHorzRuler1Click));
+    connect(ShowVertRuler1, &TBarButton::OnClick, this, qn::guarded(this, &TfrmQNWPRichText::ShowVertRuler1Click));
+    connect(btnFonSizeUp, &TBarButton::OnClick, this, qn::guarded(this, &TfrmQNWPRichText::btnFonSizeUpClick));
+    connect(btnFontSizeDown, &TBarButton::OnClick, this, qn::guarded(this, &TfrmQNWPRichText::btnFontSizeDownClick));
 
     // Pictures go into RTF as hexadecimal text; the layout follows the screen.
     WPRichText1->SetFormatOptions(WPRichText1->FormatOptions() | wpfAlwaysFormatWithScreenRes);
     WPRichText1->SetStoreOptions(WPRichText1->StoreOptions() & ~TWPStoreOptions(soWriteObjectsAsRTFBinary));
 
     // The HTML export's pictures are written beside the page by the window's two handlers.
+    // Their errors end the save: the document raises them to the caller of the save once the
+    // signal has returned.
     connect(WPRichText1->RTFData(), &wp::WPDocument::beforeSaveToStream, this,
-            [this](wp::WPTextWriter *Writer, const QString &) { DoBeforeSaveToStream(Writer); });
+            [this](wp::WPTextWriter *Writer, const QString &) {
+                try {
+                    DoBeforeSaveToStream(Writer);
+                } catch (...) {
+                    WPRichText1->RTFData()->FailSave(std::current_exception());
+                }
+            });
     connect(WPRichText1->RTFData(), &wp::WPDocument::prepareImageForSaving, this,
             [this](wp::WPTextWriter *Writer, wp::WPPicture *Picture, bool *) {
-                WPRichText1PrepareImageforSaving(Writer, Picture);
+                try {
+                    WPRichText1PrepareImageforSaving(Writer, Picture);
+                } catch (...) {
+                    WPRichText1->RTFData()->FailSave(std::current_exception());
+                }
             });
 
     FEditBoxLinks = new TWPEditBoxLinkCollection(this);
@@ -630,7 +643,7 @@ void TfrmQNWPRichText::FormShow()
                                                                                     : wpStopSpellAsYouGo);
     }
     if (FSuperMerge)
-        QMetaObject::invokeMethod(this, &TfrmQNWPRichText::WMShowReportBands, Qt::QueuedConnection);
+        qn::invokeGuarded(this, [this] { WMShowReportBands(); });
 }
 
 void TfrmQNWPRichText::FormCloseQuery(bool &CanClose)

@@ -1,6 +1,7 @@
 #include "BarItems.h"
 
 #include "BarEditorAction.h"
+#include "SlotGuard.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -62,9 +63,9 @@ TBarSubItem::TBarSubItem(TBarManager *manager, const QString &name) : TBarItem(m
     SetAction(action);
     // The menu is filled right before it opens, so that it shows the items' current
     // visibility; a rebuild of the bars only decides whether the sub-item shows.
-    connect(FMenu, &QMenu::aboutToShow, this, &TBarSubItem::Rebuild);
+    connect(FMenu, &QMenu::aboutToShow, this, qn::guarded(this, &TBarSubItem::Rebuild));
     if (manager)
-        connect(manager, &TBarManager::Rebuilt, this, &TBarSubItem::UpdateAction);
+        connect(manager, &TBarManager::Rebuilt, this, qn::guarded(this, &TBarSubItem::UpdateAction));
     UpdateAction();
 }
 
@@ -177,10 +178,10 @@ QWidget *TBarColorCombo::CreateEditor(QWidget *parent)
     for (const QColor &color : colors)
         box->addItem(ColorSwatch(color), color.isValid() ? color.name() : QString(), color);
     box->setFixedWidth(56);
-    connect(box, &QComboBox::activated, this, [this, box](int index) {
+    connect(box, &QComboBox::activated, this, qn::guarded([this, box](int index) {
         if (!FSyncing)
             UserSelect(box->itemData(index).value<QColor>());
-    });
+    }));
     FSyncing = true;
     box->setCurrentIndex(qMax(0, colors.indexOf(FColor)));
     FSyncing = false;

@@ -2,6 +2,7 @@
 
 #include "BarEditorAction.h"
 #include "ImageList.h"
+#include "SlotGuard.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -37,7 +38,7 @@ void TBarItem::SetBoundAction(QAction *action)
     FBoundAction = action;
     FBoundVisible = true;
     if (action) {
-        FBoundChanged = connect(action, &QAction::changed, this, &TBarItem::BoundActionChanged);
+        FBoundChanged = connect(action, &QAction::changed, this, qn::guarded(this, &TBarItem::BoundActionChanged));
         BoundActionChanged();
     } else {
         NotifyChanged();
@@ -141,7 +142,7 @@ TBarButton::TBarButton(TBarManager *manager, const QString &name) : TBarItem(man
 {
     auto *action = new QAction(this);
     SetAction(action);
-    connect(action, &QAction::triggered, this, [this](bool checked) {
+    connect(action, &QAction::triggered, this, qn::guarded([this](bool checked) {
         if (QAction *bound = BoundAction()) {
             // The command decides; the button follows its checked state.
             bound->trigger();
@@ -151,7 +152,7 @@ TBarButton::TBarButton(TBarManager *manager, const QString &name) : TBarItem(man
         if (FButtonStyle == bsChecked)
             FDown = checked;
         emit OnClick(this);
-    });
+    }));
     UpdateAction();
 }
 
@@ -220,10 +221,10 @@ QWidget *TBarCombo::CreateEditor(QWidget *parent)
     box->setEditText(FText);
     // A choice from the list arrives as activated; Return in the edit is taken
     // by the filter below, so that a typed text is reported exactly once.
-    connect(box, &QComboBox::activated, this, [this](int index) {
+    connect(box, &QComboBox::activated, this, qn::guarded([this](int index) {
         if (!FSyncing)
             UserSelect(index);
-    });
+    }));
     box->lineEdit()->installEventFilter(this);
     return box;
 }

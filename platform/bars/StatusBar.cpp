@@ -1,6 +1,7 @@
 #include "StatusBar.h"
 
 #include "LookAndFeel.h"
+#include "SlotGuard.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -50,7 +51,7 @@ void TStatusBarPanel::SetWidth(int value)
 
 TStatusBar::TStatusBar(QWidget *parent) : QWidget(parent), FLookAndFeel(new qn::LookAndFeel(this))
 {
-    connect(FLookAndFeel, &qn::LookAndFeel::changed, this, [this] { update(); });
+    connect(FLookAndFeel, &qn::LookAndFeel::changed, this, qn::guarded([this] { update(); }));
     FLayout = new QHBoxLayout(this);
     FLayout->setContentsMargins(2, 1, 0, 1);
     FLayout->setSpacing(2);

@@ -3,14 +3,15 @@
 // closes, but once control is back in the event loop.
 #pragma once
 
+#include "SlotGuard.h"
+
 #include <QAccessibleWidget>
-#include <QMetaObject>
 
 // Runs `click` on `widget` from the event loop.
 template<typename Widget>
 void clickFromEventLoop(Widget *widget, void (Widget::*click)())
 {
-    QMetaObject::invokeMethod(widget, click, Qt::QueuedConnection);
+    qn::invokeGuarded(widget, [widget, click] { (widget->*click)(); });
 }
 
 // A button-like widget's accessible side: the press is offered while the widget is enabled

@@ -27,7 +27,7 @@ public:
     {
         m_timer.setSingleShot(true);
         m_timer.setInterval(0);
-        QObject::connect(&m_timer, &QTimer::timeout, [] { TActionList::UpdateAllLists(); });
+        QObject::connect(&m_timer, &QTimer::timeout, qn::guarded([] { TActionList::UpdateAllLists(); }));
         qApp->installEventFilter(this);
     }
 
@@ -180,7 +180,7 @@ void TActionList::SetImages(qn::ImageList *images)
     disconnect(m_imagesConnection);
     m_images = images;
     if (images)
-        m_imagesConnection = connect(images, &qn::ImageList::changed, this, [this] { imagesChanged(); });
+        m_imagesConnection = connect(images, &qn::ImageList::changed, this, qn::guarded([this] { imagesChanged(); }));
     imagesChanged();
 }
 

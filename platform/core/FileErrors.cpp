@@ -23,6 +23,11 @@ EFOpenError::EFOpenError(const QString &fileName, const QString &reason)
 {
 }
 
+EReadError::EReadError(const QString &fileName, const QString &reason)
+    : QnException(withReason(QStringLiteral("Cannot read file \"%1\"."), fileName, reason))
+{
+}
+
 EFCreateError::EFCreateError(const QString &fileName, const QString &reason)
     : QnException(withReason(QStringLiteral("Cannot create file \"%1\"."), fileName, reason))
 {

@@ -10,6 +10,13 @@ public:
     EFOpenError(const QString &fileName, const QString &reason);
 };
 
+// A file that was opened but cannot be read as what it was opened for: "Cannot read file "%s". %s".
+class EReadError : public QnException
+{
+public:
+    EReadError(const QString &fileName, const QString &reason);
+};
+
 // A file that could not be created or written: "Cannot create file "%s". %s".
 class EFCreateError : public QnException
 {

@@ -1,5 +1,7 @@
 #include "ImageList.h"
 
+#include "SlotGuard.h"
+
 #include <QIconEngine>
 #include <QPainter>
 
@@ -189,10 +191,10 @@ void ImageChangeLink::setImages(ImageList *images)
     disconnect(m_connection);
     m_images = images;
     if (m_images) {
-        m_connection = connect(m_images, &ImageList::changed, this, [this] {
+        m_connection = connect(m_images, &ImageList::changed, this, qn::guarded([this] {
             if (onChange)
                 onChange(this);
-        });
+        }));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "MenuModel.h"
 
 #include "ImageList.h"
+#include "SlotGuard.h"
 
 #include <QActionGroup>
 #include <QMap>
@@ -184,8 +185,8 @@ QMenu *MenuItem::render(QWidget *parent)
             PopupList::instance()->WndProc(message);
         };
     };
-    QObject::connect(qmenu, &QMenu::aboutToShow, qmenu, tellList(MenuMessage::InitMenuPopup));
-    QObject::connect(qmenu, &QMenu::aboutToHide, qmenu, tellList(MenuMessage::UninitMenuPopup));
+    QObject::connect(qmenu, &QMenu::aboutToShow, qmenu, qn::guarded(tellList(MenuMessage::InitMenuPopup)));
+    QObject::connect(qmenu, &QMenu::aboutToHide, qmenu, qn::guarded(tellList(MenuMessage::UninitMenuPopup)));
     QMap<int, QActionGroup *> radioGroups;
     for (MenuItem *child : std::as_const(m_items)) {
         if (!child->m_visible)
@@ -203,10 +204,10 @@ QMenu *MenuItem::render(QWidget *parent)
         } else {
             action = qmenu->addAction(child->m_caption);
             QPointer<MenuItem> guarded(child);
-            QObject::connect(action, &QAction::triggered, child, [guarded] {
+            QObject::connect(action, &QAction::triggered, child, qn::guarded([guarded] {
                 if (guarded)
                     guarded->Click();
-            });
+            }));
         }
         action->setEnabled(child->m_enabled);
         action->setShortcut(child->m_shortCut);

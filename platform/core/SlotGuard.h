@@ -22,30 +22,36 @@ namespace qn {
 
 namespace detail {
 
-template<typename Signature>
-struct CallOperator;
+template<typename F, typename... A>
+void callGuarded(F &f, A &&...args)
+{
+    try {
+        std::invoke(f, std::forward<A>(args)...);
+    } catch (...) {
+        HandleException();
+    }
+}
 
-#define QN_CALL_OPERATOR(qualifiers)                                                                   \
+// The parameter list of a member function (a call operator, a slot): the wrapper takes the same.
+template<typename Method>
+struct Parameters;
+
+#define QN_PARAMETERS(qualifiers)                                                                      \
     template<typename C, typename R, typename... A>                                                    \
-    struct CallOperator<R (C::*)(A...) qualifiers>                                                     \
+    struct Parameters<R (C::*)(A...) qualifiers>                                                       \
     {                                                                                                  \
+        using Class = C;                                                                               \
         template<typename F>                                                                           \
         static auto wrap(F &&f)                                                                        \
         {                                                                                              \
-            return [f = std::forward<F>(f)](A... args) mutable {                                       \
-                try {                                                                                  \
-                    f(std::forward<A>(args)...);                                                       \
-                } catch (...) {                                                                        \
-                    HandleException();                                                                 \
-                }                                                                                      \
-            };                                                                                         \
+            return [f = std::forward<F>(f)](A... args) mutable { callGuarded(f, std::forward<A>(args)...); }; \
         }                                                                                              \
     };
-QN_CALL_OPERATOR()
-QN_CALL_OPERATOR(const)
-QN_CALL_OPERATOR(noexcept)
-QN_CALL_OPERATOR(const noexcept)
-#undef QN_CALL_OPERATOR
+QN_PARAMETERS()
+QN_PARAMETERS(const)
+QN_PARAMETERS(noexcept)
+QN_PARAMETERS(const noexcept)
+#undef QN_PARAMETERS
 
 } // namespace detail
 
@@ -54,34 +60,16 @@ template<typename F>
 auto guarded(F &&f)
 {
     using Functor = std::decay_t<F>;
-    return detail::CallOperator<decltype(&Functor::operator())>::wrap(std::forward<F>(f));
+    return detail::Parameters<decltype(&Functor::operator())>::wrap(std::forward<F>(f));
 }
 
 // A member function of `object`, called through a wrapper that catches what it raises.
-template<typename Object, typename Class, typename R, typename... A>
-auto guarded(Object *object, R (Class::*method)(A...))
+template<typename Object, typename Method>
+    requires std::is_member_function_pointer_v<Method>
+auto guarded(Object *object, Method method)
 {
-    static_assert(std::is_base_of_v<Class, Object>);
-    return [object, method](A... args) {
-        try {
-            (object->*method)(std::forward<A>(args)...);
-        } catch (...) {
-            HandleException();
-        }
-    };
-}
-
-template<typename Object, typename Class, typename R, typename... A>
-auto guarded(Object *object, R (Class::*method)(A...) const)
-{
-    static_assert(std::is_base_of_v<Class, Object>);
-    return [object, method](A... args) {
-        try {
-            (object->*method)(std::forward<A>(args)...);
-        } catch (...) {
-            HandleException();
-        }
-    };
+    static_assert(std::is_base_of_v<typename detail::Parameters<Method>::Class, Object>);
+    return detail::Parameters<Method>::wrap(std::bind_front(method, object));
 }
 
 // Runs `f` from the event loop once control is back there, as long as `context` lives; what it

@@ -1,6 +1,7 @@
 #include "cxGridTableView.h"
 
 #include "cxCustomDataSource.h"
+#include "SlotGuard.h"
 
 #include <AccessiblePress.h>
 #include <DefaultExceptionHandler.h>
@@ -228,7 +229,7 @@ void TcxGridDataController::SetCustomDataSource(TcxCustomDataSource *dataSource)
             dataSource->m_controller->SetCustomDataSource(nullptr);
         dataSource->m_controller = this;
         connect(dataSource, &TcxCustomDataSource::dataChanged, m_model,
-                [this] { m_model->reload(); });
+                qn::guarded([this] { m_model->reload(); }));
     }
     m_model->reload();
 }
@@ -279,18 +280,18 @@ TcxGridTableView::TcxGridTableView(QWidget *parent)
     m_delete->setText(QStringLiteral("Delete"));
     m_delete->setToolTip(QStringLiteral("Delete"));
     m_delete->setAutoRaise(true);
-    connect(m_insert, &QToolButton::clicked, this, &TcxGridTableView::InsertRecord);
-    connect(m_delete, &QToolButton::clicked, this, &TcxGridTableView::DeleteFocusedRecord);
+    connect(m_insert, &QToolButton::clicked, this, qn::guarded(this, &TcxGridTableView::InsertRecord));
+    connect(m_delete, &QToolButton::clicked, this, qn::guarded(this, &TcxGridTableView::DeleteFocusedRecord));
 
     auto *insertKey = new QAction(this);
     insertKey->setShortcut(QKeySequence(Qt::Key_Insert));
     insertKey->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    connect(insertKey, &QAction::triggered, this, &TcxGridTableView::InsertRecord);
+    connect(insertKey, &QAction::triggered, this, qn::guarded(this, &TcxGridTableView::InsertRecord));
     addAction(insertKey);
     auto *deleteKey = new QAction(this);
     deleteKey->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
     deleteKey->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-    connect(deleteKey, &QAction::triggered, this, &TcxGridTableView::DeleteFocusedRecord);
+    connect(deleteKey, &QAction::triggered, this, qn::guarded(this, &TcxGridTableView::DeleteFocusedRecord));
     addAction(deleteKey);
 
     auto *navigator = new QHBoxLayout;
@@ -305,10 +306,10 @@ TcxGridTableView::TcxGridTableView(QWidget *parent)
     layout->addWidget(m_table, 1);
     layout->addLayout(navigator);
 
-    connect(m_controller->model(), &QAbstractItemModel::modelReset, this, [this] {
+    connect(m_controller->model(), &QAbstractItemModel::modelReset, this, qn::guarded([this] {
         applyColumnWidths();
         updateNavigator();
-    });
+    }));
     updateNavigator();
 }
 
@@ -329,13 +330,13 @@ TcxGridColumn *TcxGridTableView::CreateColumn(const QString &name)
     auto *column = new TcxGridColumn(this);
     column->setObjectName(name);
     m_columns.append(column);
-    connect(column, &TcxGridColumn::changed, this, [this] {
+    connect(column, &TcxGridColumn::changed, this, qn::guarded([this] {
         m_controller->m_model->columnsChanged();
-    });
-    connect(column, &QObject::destroyed, this, [this, column] {
+    }));
+    connect(column, &QObject::destroyed, this, qn::guarded([this, column] {
         m_columns.removeOne(column);
         m_controller->RemoveItem(column);
-    });
+    }));
     m_controller->AddItem(column);
     return column;
 }

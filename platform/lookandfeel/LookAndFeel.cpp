@@ -1,23 +1,24 @@
 #include "LookAndFeel.h"
 
 #include "PaintersManager.h"
+#include "SlotGuard.h"
 
 namespace qn {
 
 LookAndFeel::LookAndFeel(QObject *owner) : QObject(owner), m_master(root())
 {
-    connect(m_master, &LookAndFeel::changed, this, [this] {
+    connect(m_master, &LookAndFeel::changed, this, qn::guarded([this] {
         if (m_assigned != AssignedValues(KindValue | NativeStyleValue | SkinNameValue))
             notify();
-    });
+    }));
 }
 
 LookAndFeel::LookAndFeel(bool) : QObject(nullptr)
 {
-    connect(PaintersManager::instance(), &PaintersManager::paintersChanged, this, [this](const QString &name) {
+    connect(PaintersManager::instance(), &PaintersManager::paintersChanged, this, qn::guarded([this](const QString &name) {
         if (name.compare(m_skinName, Qt::CaseInsensitive) == 0)
             notify();
-    });
+    }));
 }
 
 LookAndFeel::~LookAndFeel() = default;

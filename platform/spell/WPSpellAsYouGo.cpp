@@ -1,5 +1,6 @@
 #include "WPSpellAsYouGo.h"
 
+#include "SlotGuard.h"
 #include "WPRichText.h"
 #include "WPSpellController.h"
 
@@ -31,11 +32,11 @@ TWPSpellAsYouGo::TWPSpellAsYouGo(TWPCustomRtfEdit *edit, TWPSpellController *con
 {
     m_pause.setSingleShot(true);
     m_pause.setInterval(PauseMs);
-    connect(&m_pause, &QTimer::timeout, this, &TWPSpellAsYouGo::pauseOver);
-    connect(controller, &TWPSpellController::Changed, this, [this] {
+    connect(&m_pause, &QTimer::timeout, this, qn::guarded(this, &TWPSpellAsYouGo::pauseOver));
+    connect(controller, &TWPSpellController::Changed, this, qn::guarded([this] {
         forgetAll();
         m_edit->viewport()->update();
-    });
+    }));
 }
 
 void TWPSpellAsYouGo::watch(QTextDocument *doc)
@@ -45,7 +46,7 @@ void TWPSpellAsYouGo::watch(QTextDocument *doc)
     m_doc = doc;
     forgetAll();
     if (doc)
-        connect(doc, &QTextDocument::contentsChange, this, &TWPSpellAsYouGo::contentsChange);
+        connect(doc, &QTextDocument::contentsChange, this, qn::guarded(this, &TWPSpellAsYouGo::contentsChange));
 }
 
 void TWPSpellAsYouGo::forgetAll()

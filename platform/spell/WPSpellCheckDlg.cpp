@@ -1,4 +1,5 @@
 #include "WPSpellCheckDlg.h"
+#include "SlotGuard.h"
 #include "ui_WPSpellCheckDlg.h"
 
 #include "WPRichText.h"
@@ -15,17 +16,17 @@ TWPSpellCheckDlg::TWPSpellCheckDlg(TWPSpellController *controller, TWPCustomRtfE
     , m_edit(edit)
 {
     ui->setupUi(this);
-    connect(ui->btnIgnore, &QPushButton::clicked, this, &TWPSpellCheckDlg::Ignore);
-    connect(ui->btnIgnoreAll, &QPushButton::clicked, this, &TWPSpellCheckDlg::IgnoreAll);
-    connect(ui->btnChange, &QPushButton::clicked, this, &TWPSpellCheckDlg::Change);
-    connect(ui->btnChangeAll, &QPushButton::clicked, this, &TWPSpellCheckDlg::ChangeAll);
-    connect(ui->btnAdd, &QPushButton::clicked, this, &TWPSpellCheckDlg::AddToDictionary);
+    connect(ui->btnIgnore, &QPushButton::clicked, this, qn::guarded(this, &TWPSpellCheckDlg::Ignore));
+    connect(ui->btnIgnoreAll, &QPushButton::clicked, this, qn::guarded(this, &TWPSpellCheckDlg::IgnoreAll));
+    connect(ui->btnChange, &QPushButton::clicked, this, qn::guarded(this, &TWPSpellCheckDlg::Change));
+    connect(ui->btnChangeAll, &QPushButton::clicked, this, qn::guarded(this, &TWPSpellCheckDlg::ChangeAll));
+    connect(ui->btnAdd, &QPushButton::clicked, this, qn::guarded(this, &TWPSpellCheckDlg::AddToDictionary));
     connect(ui->btnClose, &QPushButton::clicked, this, &QDialog::reject);
     connect(ui->lbSuggestions, &QListWidget::currentTextChanged, ui->edChangeTo, &QLineEdit::setText);
-    connect(ui->lbSuggestions, &QListWidget::itemDoubleClicked, this, [this] {
+    connect(ui->lbSuggestions, &QListWidget::itemDoubleClicked, this, qn::guarded([this] {
         if (ui->btnChange->isEnabled())
             Change();
-    });
+    }));
 
     QTextDocument *doc = edit ? edit->document() : nullptr;
     if (!doc || !controller) {

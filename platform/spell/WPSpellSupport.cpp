@@ -1,5 +1,6 @@
 #include "WPSpellSupport.h"
 
+#include "SlotGuard.h"
 #include "WPRichText.h"
 #include "WPSpellAsYouGo.h"
 #include "WPSpellCheckDlg.h"
@@ -57,7 +58,7 @@ QList<TWPMisspelling> TWPSpellSupport::Misspellings(TWPCustomRtfEdit *edit, cons
     QPointer<TWPSpellAsYouGo> &tracker = m_asYouGo[edit];
     if (!tracker) {
         tracker = new TWPSpellAsYouGo(edit, m_controller);
-        QObject::connect(edit, &QObject::destroyed, tracker, [this, edit] { m_asYouGo.remove(edit); });
+        QObject::connect(edit, &QObject::destroyed, tracker, qn::guarded([this, edit] { m_asYouGo.remove(edit); }));
     }
     return tracker->misspellings(block);
 }

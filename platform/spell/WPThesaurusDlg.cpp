@@ -1,4 +1,5 @@
 #include "WPThesaurusDlg.h"
+#include "SlotGuard.h"
 #include "ui_WPThesaurusDlg.h"
 
 #include "WPRichText.h"
@@ -10,11 +11,11 @@ TWPThesaurusDlg::TWPThesaurusDlg(std::unique_ptr<TWPThesaurus> thesaurus, TWPCus
     , m_edit(edit)
 {
     ui->setupUi(this);
-    connect(ui->btnLookUp, &QPushButton::clicked, this, [this] { LookUp(ui->edWord->text()); });
-    connect(ui->lbMeanings, &QListWidget::currentRowChanged, this, &TWPThesaurusDlg::SelectMeaning);
-    connect(ui->lbSynonyms, &QListWidget::currentRowChanged, this, &TWPThesaurusDlg::SelectSynonym);
-    connect(ui->lbSynonyms, &QListWidget::itemDoubleClicked, this, &TWPThesaurusDlg::Replace);
-    connect(ui->btnReplace, &QPushButton::clicked, this, &TWPThesaurusDlg::Replace);
+    connect(ui->btnLookUp, &QPushButton::clicked, this, qn::guarded([this] { LookUp(ui->edWord->text()); }));
+    connect(ui->lbMeanings, &QListWidget::currentRowChanged, this, qn::guarded(this, &TWPThesaurusDlg::SelectMeaning));
+    connect(ui->lbSynonyms, &QListWidget::currentRowChanged, this, qn::guarded(this, &TWPThesaurusDlg::SelectSynonym));
+    connect(ui->lbSynonyms, &QListWidget::itemDoubleClicked, this, qn::guarded(this, &TWPThesaurusDlg::Replace));
+    connect(ui->btnReplace, &QPushButton::clicked, this, qn::guarded(this, &TWPThesaurusDlg::Replace));
     connect(ui->btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     if (edit) {
         m_word = edit->textCursor();

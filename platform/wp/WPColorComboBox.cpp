@@ -1,5 +1,7 @@
 #include "WPColorComboBox.h"
 
+#include "SlotGuard.h"
+
 #include <QColorDialog>
 #include <QPainter>
 #include <QPixmap>
@@ -24,7 +26,7 @@ TcxColorComboBox::TcxColorComboBox(QWidget *parent)
     : QComboBox(parent)
 {
     setIconSize(QSize(24, 12));
-    connect(this, &QComboBox::activated, this, &TcxColorComboBox::onActivated);
+    connect(this, &QComboBox::activated, this, qn::guarded(this, &TcxColorComboBox::onActivated));
     rebuild();
 }
 

@@ -1,5 +1,6 @@
 #include "WPManageHeaderFooter.h"
 
+#include "SlotGuard.h"
 #include "WPRichText.h"
 #include "ui_WPManageHeaderFooter.h"
 
@@ -10,10 +11,10 @@ TWPManageHeaderFooter::TWPManageHeaderFooter(QWidget *parent)
     retranslate();
     ui->HFText->setEnabled(false);
     connect(ui->ButtonBox, &QDialogButtonBox::rejected, this, &QDialog::close);
-    connect(ui->AddHF, &QPushButton::clicked, this, &TWPManageHeaderFooter::addHeaderFooter);
-    connect(ui->DeleteHF, &QPushButton::clicked, this, &TWPManageHeaderFooter::deleteHeaderFooter);
-    connect(ui->HFList, &QListWidget::currentRowChanged, this, &TWPManageHeaderFooter::showSelected);
-    connect(ui->HFText, &QTextEdit::textChanged, this, &TWPManageHeaderFooter::textEdited);
+    connect(ui->AddHF, &QPushButton::clicked, this, qn::guarded(this, &TWPManageHeaderFooter::addHeaderFooter));
+    connect(ui->DeleteHF, &QPushButton::clicked, this, qn::guarded(this, &TWPManageHeaderFooter::deleteHeaderFooter));
+    connect(ui->HFList, &QListWidget::currentRowChanged, this, qn::guarded(this, &TWPManageHeaderFooter::showSelected));
+    connect(ui->HFText, &QTextEdit::textChanged, this, qn::guarded(this, &TWPManageHeaderFooter::textEdited));
 }
 
 TWPManageHeaderFooter::~TWPManageHeaderFooter()
@@ -29,7 +30,7 @@ void TWPManageHeaderFooter::SetEditor(TWPCustomRtfEdit *editor)
         disconnect(m_editor, nullptr, this, nullptr);
     m_editor = editor;
     if (editor)
-        connect(editor, &QObject::destroyed, this, [this] { SetEditor(nullptr); });
+        connect(editor, &QObject::destroyed, this, qn::guarded([this] { SetEditor(nullptr); }));
     fill();
 }
 

@@ -1,5 +1,6 @@
 #include "WPOneStyleDlg.h"
 
+#include "SlotGuard.h"
 #include "WPDialogSupport.h"
 #include "WPRichText.h"
 #include "ui_WPOneStyleDlg.h"
@@ -54,7 +55,7 @@ TWPOneStyleForm::TWPOneStyleForm(QWidget *parent)
     connect(ui->ButtonBox, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(ui->ButtonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(ui->IsOutline, &QCheckBox::toggled, ui->NumLevel, &QWidget::setEnabled);
-    connect(ui->FontName, &QFontComboBox::currentFontChanged, this, [this] { m_fontEdited = true; });
+    connect(ui->FontName, &QFontComboBox::currentFontChanged, this, qn::guarded([this] { m_fontEdited = true; }));
     ui->NumLevel->setEnabled(false);
 }
 

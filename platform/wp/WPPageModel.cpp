@@ -1,5 +1,7 @@
 #include "WPPageModel.h"
 
+#include "SlotGuard.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QImage>
 #include <QPageLayout>
@@ -244,7 +246,7 @@ void TWPPageModel::setDocument(QTextDocument *doc)
     m_display->setDocument(doc);
     if (m_doc) {
         m_doc->documentLayout()->setPaintDevice(layoutDevice());
-        connect(m_doc, &QTextDocument::contentsChanged, this, [this] {
+        connect(m_doc, &QTextDocument::contentsChanged, this, qn::guarded([this] {
             m_bodyFieldsValid = false;
             if (m_applying)
                 return; // apply() sets the margins and invalidates itself
@@ -256,12 +258,12 @@ void TWPPageModel::setDocument(QTextDocument *doc)
             if (count < 0 || count != m_knownPageCount)
                 forgetPageSections();
             m_knownPageCount = count;
-        });
-        connect(m_doc->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this, [this] {
+        }));
+        connect(m_doc->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this, qn::guarded([this] {
             forgetPageSections();
             emit layoutChanged();
-        });
-        connect(m_doc, &QObject::destroyed, this, [this] { invalidateResolved(); });
+        }));
+        connect(m_doc, &QObject::destroyed, this, qn::guarded([this] { invalidateResolved(); }));
         apply();
     }
 }
@@ -309,8 +311,8 @@ void TWPPageModel::setHeadersFooters(const QList<TWPHeaderFooter> &list)
     m_headerFooters = list;
     for (const TWPHeaderFooter &hf : std::as_const(m_headerFooters))
         if (hf.Text) {
-            connect(hf.Text, &QTextDocument::contentsChanged, this, &TWPPageModel::invalidateResolved);
-            connect(hf.Text, &QObject::destroyed, this, &TWPPageModel::invalidateResolved);
+            connect(hf.Text, &QTextDocument::contentsChanged, this, qn::guarded(this, &TWPPageModel::invalidateResolved));
+            connect(hf.Text, &QObject::destroyed, this, qn::guarded(this, &TWPPageModel::invalidateResolved));
         }
     invalidateResolved();
     emit layoutChanged();

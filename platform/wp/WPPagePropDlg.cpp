@@ -1,5 +1,6 @@
 #include "WPPagePropDlg.h"
 
+#include "SlotGuard.h"
 #include "WPDialogSupport.h"
 #include "WPRichText.h"
 #include "ui_WPPagePropDlg.h"
@@ -52,10 +53,10 @@ TWPPagePropForm::TWPPagePropForm(const QList<QPageSize> &papers, bool headerFoot
     ui->MarginFooter->setVisible(headerFooter);
     connect(ui->ButtonBox, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(ui->ButtonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(ui->PaperName, &QComboBox::activated, this, &TWPPagePropForm::paperChosen);
-    connect(ui->PaperWidth, &QDoubleSpinBox::valueChanged, this, &TWPPagePropForm::sizeEdited);
-    connect(ui->PaperHeight, &QDoubleSpinBox::valueChanged, this, &TWPPagePropForm::sizeEdited);
-    connect(ui->Orientation, &QComboBox::activated, this, &TWPPagePropForm::orientationChosen);
+    connect(ui->PaperName, &QComboBox::activated, this, qn::guarded(this, &TWPPagePropForm::paperChosen));
+    connect(ui->PaperWidth, &QDoubleSpinBox::valueChanged, this, qn::guarded(this, &TWPPagePropForm::sizeEdited));
+    connect(ui->PaperHeight, &QDoubleSpinBox::valueChanged, this, qn::guarded(this, &TWPPagePropForm::sizeEdited));
+    connect(ui->Orientation, &QComboBox::activated, this, qn::guarded(this, &TWPPagePropForm::orientationChosen));
 }
 
 void TWPPagePropForm::retranslate()

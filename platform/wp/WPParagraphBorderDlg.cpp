@@ -1,5 +1,6 @@
 #include "WPParagraphBorderDlg.h"
 
+#include "SlotGuard.h"
 #include "WPDialogSupport.h"
 #include "WPParagraphPropDlg.h"
 #include "WPRichText.h"
@@ -69,13 +70,13 @@ TWPParagraphBord2::TWPParagraphBord2(QWidget *parent)
     ui->ShadingColor->SetColorValue(Qt::white);
     connect(ui->ButtonBox, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(ui->ButtonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(ui->BorderType, &QComboBox::currentIndexChanged, this, &TWPParagraphBord2::changed);
+    connect(ui->BorderType, &QComboBox::currentIndexChanged, this, qn::guarded(this, &TWPParagraphBord2::changed));
     for (QCheckBox *check : findChildren<QCheckBox *>())
-        connect(check, &QCheckBox::toggled, this, &TWPParagraphBord2::changed);
-    connect(ui->BorderWidth, &QDoubleSpinBox::valueChanged, this, &TWPParagraphBord2::changed);
-    connect(ui->Shading, &QSpinBox::valueChanged, this, &TWPParagraphBord2::changed);
-    connect(ui->BorderColor, &TcxColorComboBox::ColorChanged, this, &TWPParagraphBord2::changed);
-    connect(ui->ShadingColor, &TcxColorComboBox::ColorChanged, this, &TWPParagraphBord2::changed);
+        connect(check, &QCheckBox::toggled, this, qn::guarded(this, &TWPParagraphBord2::changed));
+    connect(ui->BorderWidth, &QDoubleSpinBox::valueChanged, this, qn::guarded(this, &TWPParagraphBord2::changed));
+    connect(ui->Shading, &QSpinBox::valueChanged, this, qn::guarded(this, &TWPParagraphBord2::changed));
+    connect(ui->BorderColor, &TcxColorComboBox::ColorChanged, this, qn::guarded(this, &TWPParagraphBord2::changed));
+    connect(ui->ShadingColor, &TcxColorComboBox::ColorChanged, this, qn::guarded(this, &TWPParagraphBord2::changed));
 }
 
 TWPParagraphBord2::~TWPParagraphBord2()

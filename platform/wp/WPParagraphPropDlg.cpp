@@ -1,5 +1,6 @@
 #include "WPParagraphPropDlg.h"
 
+#include "SlotGuard.h"
 #include "WPDialogSupport.h"
 #include "WPRichText.h"
 #include "ui_WPParagraphPropDlg.h"
@@ -15,14 +16,14 @@ TWPParagraphPropForm::TWPParagraphPropForm(QWidget *parent)
     connect(ui->ButtonBox, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(ui->ButtonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto multiple = [this] { ui->LineSpacingValue->setEnabled(ui->LineSpacing->currentIndex() == 3); };
-    connect(ui->LineSpacing, &QComboBox::currentIndexChanged, this, multiple);
+    connect(ui->LineSpacing, &QComboBox::currentIndexChanged, this, qn::guarded(multiple));
     multiple();
     for (QDoubleSpinBox *spin : findChildren<QDoubleSpinBox *>())
-        connect(spin, &QDoubleSpinBox::valueChanged, this, &TWPParagraphPropForm::changed);
+        connect(spin, &QDoubleSpinBox::valueChanged, this, qn::guarded(this, &TWPParagraphPropForm::changed));
     for (QComboBox *combo : findChildren<QComboBox *>())
-        connect(combo, &QComboBox::currentIndexChanged, this, &TWPParagraphPropForm::changed);
+        connect(combo, &QComboBox::currentIndexChanged, this, qn::guarded(this, &TWPParagraphPropForm::changed));
     for (QCheckBox *check : findChildren<QCheckBox *>())
-        connect(check, &QCheckBox::toggled, this, &TWPParagraphPropForm::changed);
+        connect(check, &QCheckBox::toggled, this, qn::guarded(this, &TWPParagraphPropForm::changed));
 }
 
 TWPParagraphPropForm::~TWPParagraphPropForm()

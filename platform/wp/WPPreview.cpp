@@ -1,5 +1,7 @@
 #include "WPPreview.h"
 
+#include "SlotGuard.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QKeyEvent>
 #include <QPainter>
@@ -39,7 +41,7 @@ void TWPPreview::SetWPRichText(TWPCustomRtfEdit *editor)
     FEditor = editor;
     FConnectedModel = editor ? editor->pageModel() : nullptr;
     if (FConnectedModel)
-        connect(editor->pageModel(), &TWPPageModel::layoutChanged, this, [this] { Relayout(); });
+        connect(editor->pageModel(), &TWPPageModel::layoutChanged, this, qn::guarded([this] { Relayout(); }));
     FCursor = Pages() ? QTextCursor(Pages()->document()) : QTextCursor();
     if (editor && Pages())
         FCursor.setPosition(

@@ -1,5 +1,6 @@
 #include "WPReportBandsDialog.h"
 
+#include "SlotGuard.h"
 #include "WPDialogSupport.h"
 #include "WPRichText.h"
 #include "ui_WPReportBandsDialog.h"
@@ -128,15 +129,15 @@ TWPReportBandsForm::TWPReportBandsForm(QWidget *parent)
 {
     ui->setupUi(this);
     connect(ui->ButtonBox, &QDialogButtonBox::rejected, this, &QDialog::close);
-    connect(ui->AddBand, &QPushButton::clicked, this, &TWPReportBandsForm::addBand);
-    connect(ui->DeleteBand, &QPushButton::clicked, this, &TWPReportBandsForm::deleteBand);
-    connect(ui->InsertField, &QPushButton::clicked, this, &TWPReportBandsForm::insertField);
-    connect(ui->InsertFormula, &QPushButton::clicked, this, &TWPReportBandsForm::insertFormula);
-    connect(ui->BandList, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem *item) {
+    connect(ui->AddBand, &QPushButton::clicked, this, qn::guarded(this, &TWPReportBandsForm::addBand));
+    connect(ui->DeleteBand, &QPushButton::clicked, this, qn::guarded(this, &TWPReportBandsForm::deleteBand));
+    connect(ui->InsertField, &QPushButton::clicked, this, qn::guarded(this, &TWPReportBandsForm::insertField));
+    connect(ui->InsertFormula, &QPushButton::clicked, this, qn::guarded(this, &TWPReportBandsForm::insertFormula));
+    connect(ui->BandList, &QTreeWidget::currentItemChanged, this, qn::guarded([this](QTreeWidgetItem *item) {
         if (!item || !editor())
             return;
         editor()->SetCPPosition(item->data(0, Qt::UserRole).toInt());
-    });
+    }));
 }
 
 TWPReportBandsForm::~TWPReportBandsForm()

@@ -1,5 +1,6 @@
 #include "WPRichText.h"
 
+#include "SlotGuard.h"
 #include "WPBodyItem.h"
 #include "FileErrors.h"
 #include "WPDocumentIO.h"
@@ -82,16 +83,16 @@ TWPCustomRtfEdit::TWPCustomRtfEdit(QWidget *parent)
     m_body = new TWPBodyItem(this);
     m_scene->addItem(m_body);
     m_scene->setFocusItem(m_body);
-    connect(m_model, &TWPPageModel::layoutChanged, this, &TWPCustomRtfEdit::relayoutScene);
+    connect(m_model, &TWPPageModel::layoutChanged, this, qn::guarded(this, &TWPCustomRtfEdit::relayoutScene));
     // Undo and redo of a page setup bring the text's margins back: the document follows.
-    connect(m_model, &TWPPageModel::headerChanged, this, [this] {
+    connect(m_model, &TWPPageModel::headerChanged, this, qn::guarded([this] {
         const TWPPageHeader h = m_model->header();
         wp::WPPageSetup &ps = m_data->pageSetup();
         ps.marginLeft = h.LeftMargin;
         ps.marginRight = h.RightMargin;
         ps.marginTop = h.TopMargin;
         ps.marginBottom = h.BottomMargin;
-    });
+    }));
     m_data = new wp::WPDocument(this);
     m_model->setFieldSource([this](const QTextDocument *text) {
         QList<TWPPageFieldRange> list;
@@ -179,18 +180,18 @@ void TWPCustomRtfEdit::attachDocument(QTextDocument *doc)
     m_relayouting = false;
     // A change of the text while a load's layout runs on ends the document layout's run: it
     // passes over the paragraphs still waiting without laying them out. The run starts again.
-    connect(doc, &QTextDocument::contentsChanged, this, &TWPCustomRtfEdit::restartLazyLayout);
-    connect(doc, &QTextDocument::contentsChanged, this, &TWPCustomRtfEdit::Change);
-    connect(doc, &QTextDocument::modificationChanged, this, &TWPCustomRtfEdit::ModificationChanged);
+    connect(doc, &QTextDocument::contentsChanged, this, qn::guarded(this, &TWPCustomRtfEdit::restartLazyLayout));
+    connect(doc, &QTextDocument::contentsChanged, this, qn::guarded(this, &TWPCustomRtfEdit::Change));
+    connect(doc, &QTextDocument::modificationChanged, this, qn::guarded(this, &TWPCustomRtfEdit::ModificationChanged));
     // The body item repaints what changes in its own coordinates; the sheets follow here.
-    connect(doc->documentLayout(), &QAbstractTextDocumentLayout::update, this, [this](const QRectF &r) {
+    connect(doc->documentLayout(), &QAbstractTextDocumentLayout::update, this, qn::guarded([this](const QRectF &r) {
         if (!m_multi || m_pages.isEmpty())
             return;
         const int first = shownPageAt(r.top());
         const int last = shownPageAt(std::min(r.bottom(), 1e12));
         for (int p = first; p <= last; ++p)
             m_pages[p]->update();
-    });
+    }));
     applyTextOptions();
     relayoutScene();
 }
@@ -233,7 +234,7 @@ void TWPCustomRtfEdit::resumeLayout()
     m_loading = false;
     m_lazyLayout = true;
     m_freshLayout = true;
-    QTimer::singleShot(0, this, [this] { m_freshLayout = false; });
+    QTimer::singleShot(0, this, qn::guarded([this] { m_freshLayout = false; }));
     // The first lines, so that the first page can be shown.
     m_doc->documentLayout()->blockBoundingRect(m_doc->begin());
     relayoutScene();

@@ -1,5 +1,6 @@
 #include "WPRichText.h"
 
+#include "FileErrors.h"
 #include "WPBodyItem.h"
 #include "WPCustomAttrDlg.h"
 #include "WPDocumentIO.h"
@@ -415,8 +416,14 @@ bool TWPCustomRtfEdit::CanClose()
     const auto answer = QMessageBox::question(this, tr("Confirm"), tr("Save changes?"),
                                               QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
                                               QMessageBox::Yes);
-    if (answer == QMessageBox::Yes)
-        return Save();
+    if (answer == QMessageBox::Yes) {
+        // A save the user calls off keeps the text; a save that fails raises its error.
+        try {
+            return Save();
+        } catch (const EAbort &) {
+            return false;
+        }
+    }
     return answer == QMessageBox::No;
 }
 
@@ -456,12 +463,15 @@ bool TWPCustomRtfEdit::Load(const QString &Filter, const QString &DefaultExt)
     Q_UNUSED(DefaultExt);
     const QString filter = !Filter.isEmpty() ? Filter
                                              : tr("Rich Text Format (*.rtf);;HTML (*.htm *.html);;Text (*.txt);;All files (*)");
+    // The open text is saved or given up first.
+    if (!CanClose())
+        return false;
     const QString name = QFileDialog::getOpenFileName(this, tr("Open"), QFileInfo(m_lastFileName).absolutePath(), filter);
     if (name.isEmpty())
         return false;
     const QString format = WPDocumentIO::formatForFileName(name);
     if (!LoadFromFile(name, true, format))
-        return false;
+        throw EFOpenError(name, m_lastLoadError);
     m_lastFileName = name;
     m_lastFormatName = format;
     return true;

@@ -5,6 +5,7 @@
 #include "WPDocumentIO.h"
 #include "WPFormats.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -23,8 +24,42 @@ bool TWPCustomRtfEdit::LoadFromFile(const QString &FileName, bool WithClear, con
         return false;
     }
     const QString format = FormatName.isEmpty() ? WPDocumentIO::formatForFileName(FileName) : FormatName;
-    const bool ok = TWPCustomRtfEdit::LoadFromStream(&file, format, WithClear);
-    if (ok) {
+    bool ok;
+    if (format.compare(QLatin1String("RTF"), Qt::CaseInsensitive) == 0) {
+        // A file asked for as RTF may hold plain text, or nothing yet: it opens as that text,
+        // bound to the file, so that saving writes it back as RTF. Anything else is refused
+        // before the open text is touched.
+        const QByteArray data = file.readAll();
+        if (file.error() != QFileDevice::NoError) {
+            m_lastLoadError = file.errorString();
+            return false;
+        }
+        QString text;
+        switch (WPDocumentIO::classifyContent(data, m_data->ansiCodePage(), &text)) {
+        case WPDocumentIO::ContentKind::Rtf: {
+            QBuffer buffer;
+            buffer.setData(data.startsWith("\xEF\xBB\xBF") ? data.sliced(3) : data);
+            buffer.open(QIODevice::ReadOnly);
+            ok = TWPCustomRtfEdit::LoadFromStream(&buffer, format, WithClear);
+            break;
+        }
+        case WPDocumentIO::ContentKind::Empty:
+        case WPDocumentIO::ContentKind::Text: {
+            // The plain-text reader takes the text as UTF-8 by its byte-order mark.
+            QBuffer buffer;
+            buffer.setData(QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8());
+            buffer.open(QIODevice::ReadOnly);
+            ok = TWPCustomRtfEdit::LoadFromStream(&buffer, QStringLiteral("ANSI"), WithClear);
+            break;
+        }
+        case WPDocumentIO::ContentKind::Other:
+            m_lastLoadError = QStringLiteral("The file is neither an RTF file nor a text file.");
+            throw EReadError(FileName, m_lastLoadError);
+        }
+    } else {
+        ok = TWPCustomRtfEdit::LoadFromStream(&file, format, WithClear);
+    }
+    if (ok && WithClear) {
         m_lastFileName = FileName;
         m_lastFormatName = format;
     }
@@ -227,6 +262,7 @@ void TWPCustomRtfEdit::takeRecordsFromDocument()
         c.endEditBlock();
 }
 
+// Raises the silent abort when the user cancels the save-as dialog.
 bool TWPCustomRtfEdit::Save(const QString &Filter, const QString &DefaultExt)
 {
     if (m_lastFileName.isEmpty())
@@ -251,7 +287,7 @@ bool TWPCustomRtfEdit::SaveAs(const QString &Filter, const QString &DefaultExt)
     const QString filterText = Filter.isEmpty() ? filters.join(QStringLiteral(";;")) : Filter;
     QString name = QFileDialog::getSaveFileName(this, tr("Save As"), m_lastFileName, filterText, &selected);
     if (name.isEmpty())
-        return false;
+        throw EAbort();
     const int index = filters.indexOf(selected);
     QString format = index >= 0 ? formats[index].FormatName : WPDocumentIO::formatForFileName(name);
     if (QFileInfo(name).suffix().isEmpty()) {
@@ -261,5 +297,19 @@ bool TWPCustomRtfEdit::SaveAs(const QString &Filter, const QString &DefaultExt)
         if (!ext.isEmpty())
             name += (ext.startsWith(QLatin1Char('.')) ? QString() : QStringLiteral(".")) + ext;
     }
-    return SaveToFile(name, false, format);
+    // A format other than RTF writes a copy: the text stays bound to its file, its format and its
+    // changed state, so that a later save and the question on closing still go to that file.
+    const bool copy = format.compare(QLatin1String("RTF"), Qt::CaseInsensitive) != 0
+                      && !(QFileInfo(name) == QFileInfo(m_lastFileName)
+                           && format.compare(m_lastFormatName, Qt::CaseInsensitive) == 0);
+    if (!copy)
+        return SaveToFile(name, false, format);
+    const QString boundName = m_lastFileName;
+    const QString boundFormat = m_lastFormatName;
+    const bool modified = Modified();
+    SaveToFile(name, false, format);
+    m_lastFileName = boundName;
+    m_lastFormatName = boundFormat;
+    SetModified(modified);
+    return true;
 }

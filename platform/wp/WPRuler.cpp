@@ -1,5 +1,6 @@
 #include "WPRuler.h"
 
+#include "SlotGuard.h"
 #include "WPRichText.h"
 
 #include <QEvent>
@@ -41,11 +42,11 @@ void TWPCustomRuler::SetRtfEdit(TWPCustomRtfEdit *edit)
     FEdit = edit;
     if (edit) {
         auto refresh = [this] { update(); };
-        connect(edit, &TWPCustomRtfEdit::Change, this, refresh);
-        connect(edit, &TWPCustomRtfEdit::ZoomChanged, this, refresh);
-        connect(edit->horizontalScrollBar(), &QScrollBar::valueChanged, this, refresh);
-        connect(edit->verticalScrollBar(), &QScrollBar::valueChanged, this, refresh);
-        connect(edit->document(), &QTextDocument::cursorPositionChanged, this, refresh);
+        connect(edit, &TWPCustomRtfEdit::Change, this, qn::guarded(refresh));
+        connect(edit, &TWPCustomRtfEdit::ZoomChanged, this, qn::guarded(refresh));
+        connect(edit->horizontalScrollBar(), &QScrollBar::valueChanged, this, qn::guarded(refresh));
+        connect(edit->verticalScrollBar(), &QScrollBar::valueChanged, this, qn::guarded(refresh));
+        connect(edit->document(), &QTextDocument::cursorPositionChanged, this, qn::guarded(refresh));
         // The caret moves by keys and clicks without changing the text.
         edit->viewport()->installEventFilter(this);
     }

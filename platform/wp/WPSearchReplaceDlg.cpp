@@ -1,5 +1,6 @@
 #include "WPSearchReplaceDlg.h"
 
+#include "SlotGuard.h"
 #include "WPRichText.h"
 #include "ui_WPSearchReplaceDlg.h"
 
@@ -20,9 +21,9 @@ TWPSearchReplaceForm::TWPSearchReplaceForm(TWPCustomRtfEdit *editor, bool replac
     }
     if (editor && editor->textCursor().hasSelection())
         ui->FindText->setText(editor->textCursor().selectedText());
-    connect(ui->FindNext, &QPushButton::clicked, this, &TWPSearchReplaceForm::findNext);
-    connect(ui->ReplaceOne, &QPushButton::clicked, this, &TWPSearchReplaceForm::replaceOne);
-    connect(ui->ReplaceAll, &QPushButton::clicked, this, &TWPSearchReplaceForm::replaceAll);
+    connect(ui->FindNext, &QPushButton::clicked, this, qn::guarded(this, &TWPSearchReplaceForm::findNext));
+    connect(ui->ReplaceOne, &QPushButton::clicked, this, qn::guarded(this, &TWPSearchReplaceForm::replaceOne));
+    connect(ui->ReplaceAll, &QPushButton::clicked, this, qn::guarded(this, &TWPSearchReplaceForm::replaceAll));
     connect(ui->CloseButton, &QPushButton::clicked, this, &QDialog::close);
 }
 

@@ -1,5 +1,6 @@
 #include "WPStdActions.h"
 
+#include "DefaultExceptionHandler.h"
 #include "StaticText.h"
 #include "WPLanguageControl.h"
 #include "WPPrinting.h"
@@ -843,8 +844,14 @@ QString TWPToolsCustomEditContolAction::controlText() const
 
 void TWPToolsCustomEditContolAction::controlChanged()
 {
-    if (!m_updating)
+    // A slot connected by its meta method: it keeps its errors itself.
+    if (m_updating)
+        return;
+    try {
         Execute();
+    } catch (...) {
+        HandleException();
+    }
 }
 
 void TWPToolsCustomEditContolAction::ExecuteOn(TWPCustomRtfEdit *editor)

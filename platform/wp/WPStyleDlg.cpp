@@ -1,5 +1,6 @@
 #include "WPStyleDlg.h"
 
+#include "SlotGuard.h"
 #include "WPDialogSupport.h"
 #include "WPOneStyleDlg.h"
 #include "WPRichText.h"
@@ -18,13 +19,13 @@ TWPStyleForm::TWPStyleForm(TWPStyleDlg *dialog, QWidget *parent)
     retranslate();
     ui->ValueList->setVisible(dialog->ShowValueList);
     connect(ui->ButtonBox, &QDialogButtonBox::rejected, this, &QDialog::accept);
-    connect(ui->NewStyle, &QPushButton::clicked, this, &TWPStyleForm::newStyle);
-    connect(ui->EditStyle, &QPushButton::clicked, this, &TWPStyleForm::editStyle);
-    connect(ui->StyleList, &QListWidget::itemDoubleClicked, this, &TWPStyleForm::editStyle);
-    connect(ui->DeleteStyle, &QPushButton::clicked, this, &TWPStyleForm::deleteStyle);
-    connect(ui->LoadStyles, &QPushButton::clicked, this, [this] { loadStyles(); });
-    connect(ui->SaveStyles, &QPushButton::clicked, this, [this] { saveStyles(); });
-    connect(ui->StyleList, &QListWidget::currentRowChanged, this, &TWPStyleForm::showValues);
+    connect(ui->NewStyle, &QPushButton::clicked, this, qn::guarded(this, &TWPStyleForm::newStyle));
+    connect(ui->EditStyle, &QPushButton::clicked, this, qn::guarded(this, &TWPStyleForm::editStyle));
+    connect(ui->StyleList, &QListWidget::itemDoubleClicked, this, qn::guarded(this, &TWPStyleForm::editStyle));
+    connect(ui->DeleteStyle, &QPushButton::clicked, this, qn::guarded(this, &TWPStyleForm::deleteStyle));
+    connect(ui->LoadStyles, &QPushButton::clicked, this, qn::guarded([this] { loadStyles(); }));
+    connect(ui->SaveStyles, &QPushButton::clicked, this, qn::guarded([this] { saveStyles(); }));
+    connect(ui->StyleList, &QListWidget::currentRowChanged, this, qn::guarded(this, &TWPStyleForm::showValues));
     fill();
 }
 

@@ -1,5 +1,6 @@
 #include "WPTabDlg.h"
 
+#include "SlotGuard.h"
 #include "WPDialogSupport.h"
 #include "WPRichText.h"
 #include "ui_WPTabDlg.h"
@@ -16,10 +17,10 @@ TWPTabForm::TWPTabForm(QWidget *parent)
     ui->setupUi(this);
     connect(ui->ButtonBox, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(ui->ButtonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(ui->SetTab, &QPushButton::clicked, this, &TWPTabForm::setTab);
-    connect(ui->ClearTab, &QPushButton::clicked, this, &TWPTabForm::clearTab);
-    connect(ui->ClearAll, &QPushButton::clicked, this, &TWPTabForm::clearAll);
-    connect(ui->TabList, &QListWidget::currentRowChanged, this, &TWPTabForm::showSelected);
+    connect(ui->SetTab, &QPushButton::clicked, this, qn::guarded(this, &TWPTabForm::setTab));
+    connect(ui->ClearTab, &QPushButton::clicked, this, qn::guarded(this, &TWPTabForm::clearTab));
+    connect(ui->ClearAll, &QPushButton::clicked, this, qn::guarded(this, &TWPTabForm::clearAll));
+    connect(ui->TabList, &QListWidget::currentRowChanged, this, qn::guarded(this, &TWPTabForm::showSelected));
 }
 
 TWPTabForm::~TWPTabForm()

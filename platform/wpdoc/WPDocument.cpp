@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace wp {
 
@@ -349,7 +350,14 @@ bool WPDocument::save(QIODevice *device, const QString &formatName, const QStrin
         return false;
     writer->setSavePath(savePath);
     emit beforeSaveToStream(writer.get(), savePath);
+    raiseSaveError();
     return writer->write(device);
+}
+
+void WPDocument::raiseSaveError()
+{
+    if (std::exception_ptr error = std::exchange(m_saveError, nullptr))
+        std::rethrow_exception(error);
 }
 
 bool WPDocument::loadFromFile(const QString &fileName, const QString &formatName)

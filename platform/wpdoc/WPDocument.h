@@ -16,6 +16,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <exception>
+
 class QIODevice;
 
 namespace wp {
@@ -307,7 +309,15 @@ signals:
     // *dontSave to keep the writer from writing the picture.
     void prepareImageForSaving(wp::WPTextWriter *writer, wp::WPPicture *picture, bool *dontSave);
 
+public:
+    // A handler of the two signals above whose error must end the save hands it here instead
+    // of raising it through the signal; the save raises it once the signal has returned.
+    void FailSave(std::exception_ptr error) { m_saveError = std::move(error); }
+    // Raises an error a handler handed over, if any.
+    void raiseSaveError();
+
 private:
+    std::exception_ptr m_saveError;
     WPTextDocument *m_text;
     int m_ansiCodePage;
     int m_defaultLanguage = 1033;

@@ -1,10 +1,15 @@
 #include "WPDocumentIO.h"
 
+#include "WPCodePage.h"
 #include "WPFormats.h"
 
+#include <QByteArrayView>
 #include <QFileInfo>
 #include <QIODevice>
 #include <QSaveFile>
+#include <QStringDecoder>
+
+#include <cctype>
 
 namespace {
 
@@ -49,6 +54,74 @@ void addSaveFormat(const TWPFormatChoice &choice, const QString &afterFormatName
         if (!afterFormatName.isEmpty() && list[i].FormatName.compare(afterFormatName, Qt::CaseInsensitive) == 0)
             at = i + 1;
     list.insert(at, choice);
+}
+
+namespace {
+
+bool isRtf(const QByteArray &data)
+{
+    qsizetype i = data.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    while (i < data.size() && std::isspace(static_cast<unsigned char>(data[i])))
+        ++i;
+    return QByteArrayView(data).sliced(i).startsWith("{\\rtf");
+}
+
+// Characters a text file does not hold: C0 controls other than tab, line and page ends, the C1
+// controls (bytes the code page leaves undefined decode to them), and undecodable bytes.
+bool isPlainText(const QString &text)
+{
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r' && u != u'\f' && u != u'\v')
+            return false;
+        if ((u >= 0x7F && u <= 0x9F) || u == QChar::ReplacementCharacter)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+ContentKind classifyContent(const QByteArray &data, int ansiCodePage, QString *text)
+{
+    if (data.isEmpty())
+        return ContentKind::Empty;
+    if (isRtf(data))
+        return ContentKind::Rtf;
+    QString decoded;
+    if (const auto marked = QStringConverter::encodingForData(data)) {
+        QStringDecoder decoder(*marked, QStringDecoder::Flag::Stateless);
+        decoded = decoder.decode(data);
+        if (decoder.hasError())
+            return ContentKind::Other;
+        if (!decoded.isEmpty() && decoded.front() == QChar::ByteOrderMark)
+            decoded.remove(0, 1);
+    } else {
+        if (data.contains('\0'))
+            return ContentKind::Other;
+        QStringDecoder utf8(QStringConverter::Utf8, QStringDecoder::Flag::Stateless);
+        decoded = utf8.decode(data);
+        if (utf8.hasError()) {
+            const wp::WPCodePage *cp = wp::WPCodePage::get(ansiCodePage);
+            decoded.clear();
+            decoded.reserve(data.size());
+            for (qsizetype i = 0; i < data.size(); ++i) {
+                const auto b = static_cast<unsigned char>(data[i]);
+                if (cp->isLeadByte(b) && i + 1 < data.size())
+                    decoded.append(QChar(cp->toUnicode(b, static_cast<unsigned char>(data[++i]))));
+                else
+                    decoded.append(QChar(cp->toUnicode(b)));
+            }
+        }
+    }
+    if (!isPlainText(decoded))
+        return ContentKind::Other;
+    if (text) {
+        decoded.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        decoded.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        *text = decoded;
+    }
+    return ContentKind::Text;
 }
 
 QList<TWPFormatChoice> saveFormats()

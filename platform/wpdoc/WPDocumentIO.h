@@ -22,6 +22,17 @@ namespace WPDocumentIO {
 QString formatForFileName(const QString &fileName);
 // The format of a stream by its first bytes ("RTF", else "ANSI"); the stream stays where it is.
 QString formatOfContent(QIODevice *device);
+// What a file's bytes hold, for a load that asks for RTF.
+enum class ContentKind {
+    Rtf,   // an RTF file
+    Empty, // no bytes at all
+    Text,  // plain text: no NUL bytes, UTF-8 (or marked by a byte-order mark) or, failing
+           // that, the ANSI code page, and no control characters but tabs and line and page ends
+    Other, // anything else (a picture, a program, a document of another format)
+};
+// The kind of `data`; for Text, `text` gets the decoded text with line ends as "\n".
+ContentKind classifyContent(const QByteArray &data, int ansiCodePage, QString *text = nullptr);
+
 // The formats that can be saved, in the order the save-as dialog offers them.
 QList<TWPFormatChoice> saveFormats();
 

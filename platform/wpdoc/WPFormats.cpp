@@ -15,6 +15,7 @@ bool WPTextWriter::preparePicture(WPPicture *picture)
 {
     bool dontSave = false;
     emit m_document->prepareImageForSaving(this, picture, &dontSave);
+    m_document->raiseSaveError();
     return !dontSave;
 }
 

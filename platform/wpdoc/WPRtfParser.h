@@ -13,12 +13,14 @@
 #include "WPDocument.h"
 
 #include <QPointer>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextList>
 #include <QTextTable>
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 
 namespace wp::rtfreader {
 
@@ -188,6 +190,7 @@ struct Sink {
     quint32 bufGen = 0xFFFFFFFF;
     bool parHasContent = false;
     bool parMoved = false;   // the paragraph's text was moved into a table once
+    QTextBlock parOpened;    // the paragraph the last \par began
     bool pendingPageBreak = false;
     bool pendingColumnBreak = false;
     bool pendingNewSection = false;
@@ -240,6 +243,12 @@ private:
     void flush(Sink &s);
     void prepareContent();
     void endParagraph(bool insertBlock);
+    void endText(Sink &s, bool closeOpenRows);
+    void noteBodyText()
+    {
+        m_textDepth = int(m_states.size());
+        m_tailState.reset();
+    }
     void applyBlockFormat(Sink &s);
     void pageBreak(bool column);
     void sectionBreak();
@@ -363,6 +372,11 @@ private:
     WPSection m_section;
     int m_sectionId = 0;
     bool m_pgnContinue = false; // the section's page numbers continue those before
+    bool m_bodyEnded = false;   // the body's last paragraph has its formats
+    // The body's text last went in at this group depth; a group closing there before the
+    // paragraph ends leaves its state for a last paragraph without \par.
+    int m_textDepth = -1;
+    std::optional<State> m_tailState;
     QList<OpenField> m_fields;
     QHash<QString, QPair<int, int>> m_bookmarkStarts; // name -> sink, position
     QString m_name;

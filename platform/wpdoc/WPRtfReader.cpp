@@ -65,6 +65,8 @@ bool Parser::run()
             continue;
         case WPRtfToken::GroupClose:
             --depth;
+            if (depth == 0 && m_overflowDepth == 0 && m_states.size() == 2)
+                endText(m_sinks[0], false); // the body ends with the group that holds it
             popGroup();
             if (depth <= 0)
                 break;
@@ -112,13 +114,18 @@ bool Parser::run()
         break;
     }
 
-    // End of input (also for truncated files): close what is open.
-    while (m_states.size() > 1) {
+    // End of input (also for truncated files): close what is open. The body's last
+    // paragraph takes the formats in force where the text ends.
+    while (m_states.size() > 2 || m_overflowDepth > 0) {
         if (m_overflowDepth > 0)
             --m_overflowDepth;
         else
             popGroup();
     }
+    if (!m_bodyEnded && m_states.size() == 2)
+        endText(m_sinks[0], false);
+    while (m_states.size() > 1)
+        popGroup();
     for (int i = m_sinks.size() - 1; i >= 0; --i) {
         Sink &s = m_sinks[i];
         flush(s);
@@ -127,10 +134,6 @@ bool Parser::run()
     // Fields still open end where the text ends.
     while (!m_fields.isEmpty())
         closeField();
-    // The last paragraph takes the format outside all groups, numbering included.
-    m_states.last().sink = 0;
-    m_pnActive = false;
-    applyBlockFormat(m_sinks[0]);
     commitSection();
     m_sinks[0].cur.endEditBlock();
     text->setUndoRedoEnabled(true);
@@ -193,6 +196,10 @@ void Parser::popGroup()
     }
     while (!m_fields.isEmpty() && m_fields.last().depth >= m_states.size())
         closeField();
+    if (m_textDepth == m_states.size() && st().sink == 0 && m_sinks[0].parHasContent) {
+        m_tailState = st();
+        m_textDepth = -1;
+    }
     const State closing = m_states.takeLast();
     if (closing.destOwner)
         endDestination(closing);
@@ -204,11 +211,8 @@ void Parser::popGroup()
     }
     if (closing.headerOwner && closing.sink < m_sinks.size()) {
         Sink &s = m_sinks[closing.sink];
-        flush(s);
         m_states.append(closing); // the header's last paragraph takes the header's formats
-        applyBlockFormat(s);
-        while (!s.tables.isEmpty())
-            closeTable(s);
+        endText(s, true);
         m_states.removeLast();
         s.lists.clear();
         s.cur.endEditBlock();
@@ -304,6 +308,8 @@ void Parser::addAscii(const char *p, qsizetype n)
     }
     s.buf.append(QLatin1StringView(p, n));
     s.parHasContent = true;
+    if (state.sink == 0)
+        noteBodyText();
 }
 
 void Parser::addChar(char16_t c)
@@ -325,6 +331,8 @@ void Parser::addChar(char16_t c)
         }
         s.buf.append(QChar(c));
         s.parHasContent = true;
+        if (state.sink == 0)
+            noteBodyText();
         return;
     }
     case Dest::FontTable:

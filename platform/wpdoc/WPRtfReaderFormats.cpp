@@ -78,11 +78,59 @@ void Parser::endParagraph(bool insertBlock)
 {
     prepareContent();
     Sink &s = sink();
+    m_tailState.reset();
     flush(s);
     applyBlockFormat(s);
-    if (insertBlock)
+    if (insertBlock) {
         s.cur.insertBlock(QTextBlockFormat(), QTextCharFormat());
+        s.parOpened = s.cur.block();
+    }
     s.parHasContent = false;
+}
+
+// The end of the body or of a header or footer, with the state in force there. A last
+// paragraph without \par takes that state's formats, as other readers give it; the empty
+// paragraph a closing \par leaves is not kept (writers end every paragraph with \par).
+void Parser::endText(Sink &s, bool closeOpenRows)
+{
+    if (&s == &m_sinks[0])
+        m_bodyEnded = true;
+    if (!s.doc)
+        return;
+    flush(s);
+    const bool unended = s.parHasContent;
+    if (unended) {
+        // Its text may have ended inside a group: the formats are those in force there.
+        const bool inGroup = &s == &m_sinks[0] && m_tailState;
+        if (inGroup)
+            m_states.append(*m_tailState);
+        applyBlockFormat(s);
+        if (inGroup)
+            m_states.removeLast();
+        s.parHasContent = false;
+    }
+    // Tables whose rows are complete end here; the cursor moves behind them.
+    while (!s.tables.isEmpty() && (closeOpenRows || !s.tables.last().rowOpen))
+        closeTable(s);
+    if (unended)
+        return;
+    // (Qt's frames are not known inside the reader's edit block: the paragraph is known
+    // as the one the last \par opened.)
+    const QTextBlock block = s.cur.block();
+    const QTextBlock previous = block.previous();
+    const bool pending = s.pendingPageBreak || s.pendingColumnBreak || s.pendingNewSection;
+    if (!pending && block == s.parOpened && block.length() == 1 && !block.next().isValid() && previous.isValid()) {
+        // Qt keeps the format of either paragraph when it joins them: both get the first's.
+        s.cur.setBlockFormat(previous.blockFormat());
+        if (QTextList *list = previous.textList())
+            list->add(block);
+        else if (QTextList *own = block.textList())
+            own->remove(block);
+        s.cur.movePosition(QTextCursor::End);
+        s.cur.deletePreviousChar();
+        return;
+    }
+    applyBlockFormat(s);
 }
 
 void Parser::pageBreak(bool column)

@@ -63,6 +63,8 @@ void Parser::finishPicture()
     flush(s);
     m_doc->insertPicture(s.cur, pic, st().cf);
     s.parHasContent = true;
+    if (st().sink == 0)
+        noteBodyText();
     if (m_shape.active && !m_shape.pictureId)
         m_shape.pictureId = WPDocument::pictureIdAt(s.cur.charFormat());
 }
@@ -355,6 +357,8 @@ void Parser::keepGroup(bool leadIn)
     WPKeptObjectMarker::install(s.doc);
     s.cur.insertText(QString(QChar::ObjectReplacementCharacter), fmt);
     s.parHasContent = true;
+    if (st().sink == 0)
+        noteBodyText();
     setDest(Dest::Skip);
 }
 

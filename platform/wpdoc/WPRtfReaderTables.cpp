@@ -194,6 +194,7 @@ void Parser::openTable(Sink &s)
     }
     TableLevel level;
     s.tables.append(level);
+    s.parOpened = QTextBlock();
 }
 
 void Parser::moveParagraphIntoTable(Sink &s)
@@ -253,6 +254,7 @@ void Parser::closeTable(Sink &s)
     applyTableFormat(level);
     s.cur = level.table->lastCursorPosition();
     s.cur.movePosition(QTextCursor::NextBlock);
+    s.parOpened = QTextBlock();
 }
 
 int Parser::insertGridEdge(TableLevel &level, int edge)

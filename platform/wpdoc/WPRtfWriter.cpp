@@ -359,7 +359,7 @@ QByteArray Writer::run()
     section(body, first ? *first : fresh);
     setEvents(main);
     QTextFrame *root = main->rootFrame();
-    frame(body, root->begin(), root->end(), 0, nullptr);
+    frame(body, root->begin(), root->end(), 0, "\\par");
     closeOpenFields(body);
 
     // Header: fonts, colours, styles and lists are complete only now. Styles may add

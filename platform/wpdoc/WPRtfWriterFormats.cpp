@@ -124,6 +124,7 @@ void Writer::blockFormat(QByteArray &out, const QTextBlockFormat &bf)
     if (a & Qt::AlignHCenter) word(out, "qc");
     else if (a & Qt::AlignRight) word(out, "qr");
     else if (a & Qt::AlignJustify) word(out, "qj");
+    else if (bf.hasProperty(QTextFormat::BlockAlignment)) word(out, "ql"); // may override a style
     if (bf.leftMargin() != 0) word(out, "li", pixelsToTwips(bf.leftMargin()));
     if (bf.rightMargin() != 0) word(out, "ri", pixelsToTwips(bf.rightMargin()));
     if (bf.textIndent() != 0) word(out, "fi", pixelsToTwips(bf.textIndent()));

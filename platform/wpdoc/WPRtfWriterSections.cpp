@@ -75,7 +75,7 @@ void Writer::subText(QByteArray &out, QTextDocument *doc)
     const int keepDepth = m_blockDepth;
     setEvents(doc);
     QTextFrame *root = doc->rootFrame();
-    frame(out, root->begin(), root->end(), 0, nullptr);
+    frame(out, root->begin(), root->end(), 0, "\\par");
     closeOpenFields(out);
     m_events = keepEvents;
     m_eventAt = keepAt;

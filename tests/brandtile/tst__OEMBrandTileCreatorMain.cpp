@@ -536,6 +536,7 @@ void tst__OEMBrandTileCreatorMain::editRefusesEmptyAndFolderPaths_data()
     QTest::newRow("empty path") << "-" << "";
     QTest::newRow("a folder") << "folder" << "Cannot create file";
     QTest::newRow("a missing folder") << "missing/welcome.rtf" << "Cannot create file";
+    QTest::newRow("a file that is neither RTF nor text") << "picture.rtf" << "Cannot read file";
 }
 
 void tst__OEMBrandTileCreatorMain::editRefusesEmptyAndFolderPaths()
@@ -544,6 +545,12 @@ void tst__OEMBrandTileCreatorMain::editRefusesEmptyAndFolderPaths()
     QFETCH(QString, message);
 
     makeFolder(QStringLiteral("folder"));
+    const QByteArray picture("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+    {
+        QFile file(m_dir->filePath(QStringLiteral("picture.rtf")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(picture);
+    }
     auto *edit = child<QLineEdit>("edtWelcomeRTF");
     edit->setText(path == QLatin1String("-") ? QString() : m_dir->filePath(path));
     ModalScript script;
@@ -567,6 +574,9 @@ void tst__OEMBrandTileCreatorMain::editRefusesEmptyAndFolderPaths()
     // Nothing was made, no window is left, the dialog keeps its contents.
     QVERIFY(!QFileInfo::exists(m_dir->filePath(QStringLiteral("missing"))));
     QVERIFY(QFileInfo(m_dir->filePath(QStringLiteral("folder"))).isDir());
+    QFile file(m_dir->filePath(QStringLiteral("picture.rtf")));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), picture);
     const auto windows = QApplication::topLevelWidgets();
     for (QWidget *w : windows)
         QVERIFY(!qobject_cast<TfrmQNWPRichText *>(w));

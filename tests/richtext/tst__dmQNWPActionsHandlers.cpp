@@ -1,6 +1,7 @@
 #include "_dmQNWPActions.h"
 
 #include "DefaultExceptionHandler.h"
+#include "ModalAnswers.h"
 #include "WPDocProperties.h"
 #include "WPManageHeaderFooter.h"
 #include "WPParagraphBorderDlg.h"
@@ -84,40 +85,6 @@ TAction *command(const QString &name)
 
 // Answers every modal window that shows while it lives, in the order given; a window beyond
 // the answers is rejected.
-class ModalAnswers
-{
-public:
-    using Answer = std::function<void(QWidget *)>;
-    explicit ModalAnswers(QList<Answer> answers = {}) : m_answers(std::move(answers))
-    {
-        m_timer.setInterval(10);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] {
-            QWidget *modal = QApplication::activeModalWidget();
-            if (!modal || modal == m_last)
-                return;
-            m_last = modal;
-            ++m_count;
-            m_titles << modal->windowTitle();
-            if (!m_answers.isEmpty())
-                m_answers.takeFirst()(modal);
-            else if (auto *dialog = qobject_cast<QDialog *>(modal))
-                dialog->reject();
-            else
-                modal->close();
-        });
-        m_timer.start();
-    }
-    int count() const { return m_count; }
-    QStringList titles() const { return m_titles; }
-
-private:
-    QTimer m_timer;
-    QList<Answer> m_answers;
-    QPointer<QWidget> m_last;
-    int m_count = 0;
-    QStringList m_titles;
-};
-
 void clickButton(QWidget *box, QMessageBox::StandardButton which)
 {
     auto *messageBox = qobject_cast<QMessageBox *>(box);
@@ -845,6 +812,8 @@ void tst__dmQNWPActionsHandlers::fileCommands()
         QVERIFY(source.SaveToFile(file, false, QStringLiteral("RTF")));
     }
     E->document()->setPlainText(QStringLiteral("In the editor"));
+    // An unchanged text: "Laden" asks no question before its dialog.
+    E->SetModified(false);
     if (named)
         E->SetLastFileName(file);
     {
@@ -867,7 +836,8 @@ void tst__dmQNWPActionsHandlers::fileCommands()
             QCOMPARE(dialog->selectedFiles().value(0), target);
             static_cast<QDialog *>(dialog)->accept(); // the file dialog's own checks run
         }});
-        command(name)->Execute();
+        // As from a menu: a cancelled save-as dialog ends the command silently.
+        command(name)->trigger();
         QTest::qWait(30);
         QCOMPARE(answers.count(), dialogs);
     }

@@ -47,13 +47,16 @@ QString readText(const QString &path)
 }
 
 // What of the HTML export is compared: the page rule, the lists with their kinds and
-// starts, the tables' rows and cells, and the fonts, in document order.
+// starts, the tables' rows and cells, the paragraphs' alignment and indents, and the
+// fonts, in document order.
 QStringList layoutOf(const QString &html)
 {
     static const QRegularExpression page(QStringLiteral("@page\\s*\\{[^}]*\\}"));
     static const QRegularExpression tags(QStringLiteral(
-        "<(/?(?:ol|ul|li|table|tr|td|th))\\b([^>]*)>|face=\"([^\"]*)\"|font-family:\\s*([^;\"]*)"));
+        "<(/?(?:ol|ul|li|table|tr|td|th|p|h[1-6]))\\b([^>]*)>|face=\"([^\"]*)\"|font-family:\\s*([^;\"]*)"));
     static const QRegularExpression listAttributes(QStringLiteral("\\b(type|start)=\"?([^\"\\s>]*)"));
+    static const QRegularExpression paragraphAttributes(QStringLiteral(
+        "\\b(align)=\"?([^\"\\s>]*)|\\b(margin-left|margin-right|text-indent):\\s*([^;\"]*)"));
     QStringList out;
     const QRegularExpressionMatch p = page.match(html);
     out.append(p.hasMatch() ? p.captured(0).simplified() : QStringLiteral("no @page"));
@@ -65,6 +68,12 @@ QStringList layoutOf(const QString &html)
                 for (auto a = listAttributes.globalMatch(m.captured(2)); a.hasNext();) {
                     const QRegularExpressionMatch am = a.next();
                     tag += QLatin1Char(' ') + am.captured(1) + QLatin1Char('=') + am.captured(2);
+                }
+            if (tag == QLatin1String("p") || (tag.size() == 2 && tag.startsWith(QLatin1Char('h'))))
+                for (auto a = paragraphAttributes.globalMatch(m.captured(2)); a.hasNext();) {
+                    const QRegularExpressionMatch am = a.next();
+                    tag += QLatin1Char(' ') + am.captured(1) + am.captured(3) + QLatin1Char('=')
+                        + (am.captured(2) + am.captured(4)).trimmed();
                 }
             out.append(tag);
         } else {
@@ -173,7 +182,10 @@ void tst_WPRtfInterop::sameText()
 {
     QFETCH(QString, name);
     QVERIFY(m_converted.contains(name));
-    QVERIFY(words(m_ours.value(name)).size() > 10);
+    // A fixture that reads as next to nothing would prove nothing; the reduced cases,
+    // named by their number, are small on purpose.
+    if (!name.front().isDigit())
+        QVERIFY(words(m_ours.value(name)).size() > 10);
     QCOMPARE(words(m_converted.value(name)), words(m_ours.value(name)));
     QCOMPARE(words(m_readBack.value(name)), words(m_ours.value(name)));
 }

@@ -127,6 +127,8 @@ private slots:
     void failedSaveKeepsTheOldFile_data();
     void failedSaveKeepsTheOldFile();
     void insertDocumentKeepsEverything();
+    void loadAsRtfByContent_data();
+    void loadAsRtfByContent();
 };
 
 void tst_WPRichTextFiles::oneLayoutPerLoad()
@@ -333,7 +335,6 @@ void tst_WPRichTextFiles::loadFailureReasons_data()
     QTest::addColumn<QString>("reason");
     QTest::newRow("missing file") << "missing.rtf" << "No such file or directory";
     QTest::newRow("folder") << "folder.rtf" << "directory";
-    QTest::newRow("not RTF") << "plain.rtf" << "not an RTF file";
 }
 
 void tst_WPRichTextFiles::loadFailureReasons()
@@ -342,7 +343,6 @@ void tst_WPRichTextFiles::loadFailureReasons()
     QFETCH(QString, reason);
     QTemporaryDir dir;
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder.rtf")));
-    QVERIFY(writeAll(dir.filePath(QStringLiteral("plain.rtf")), "just some text\n"));
     const QString path = dir.filePath(name);
 
     TWPRichText edit;
@@ -559,6 +559,62 @@ void tst_WPRichTextFiles::insertDocumentKeepsEverything()
     const QList<QByteArray> partPictures = picturesInText(partDoc);
     QCOMPARE(partPictures.size(), 1);
     QCOMPARE(QImage::fromData(partPictures[0]).pixel(0, 0), blue);
+}
+
+void tst_WPRichTextFiles::loadAsRtfByContent_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("withClear");
+    QTest::addColumn<QString>("text"); // the text afterwards; empty with `refused`
+    QTest::addColumn<bool>("refused");
+
+    QTest::newRow("RTF") << QByteArray("{\\rtf1 Neu}") << true << "Neu" << false;
+    QTest::newRow("RTF after a byte-order mark") << QByteArray("\xEF\xBB\xBF{\\rtf1 Neu}") << true << "Neu" << false;
+    QTest::newRow("text") << QByteArray("Neu\tund so\f") << true << "Neu\tund so\f" << false;
+    QTest::newRow("UTF-16 text with its mark") << QByteArray("\xFF\xFEN\0e\0u\0", 8) << true << "Neu" << false;
+    QTest::newRow("empty") << QByteArray() << true << "" << false;
+    QTest::newRow("inserted text") << QByteArray("Neu ") << false << "AltNeu " << false;
+    QTest::newRow("picture") << pngData(QImage(4, 4, QImage::Format_RGB32)) << true << "" << true;
+    QTest::newRow("NUL byte") << QByteArray("Neu\0", 4) << true << "" << true;
+    QTest::newRow("control character") << QByteArray("Neu\x01") << true << "" << true;
+    QTest::newRow("undefined in the code page") << QByteArray("Neu\x81") << true << "" << true;
+}
+
+// A file asked for as RTF opens by what it holds: RTF, or plain text and nothing at all bound to
+// the file in RTF; anything else is refused with its name before the open text is touched.
+void tst_WPRichTextFiles::loadAsRtfByContent()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, withClear);
+    QFETCH(QString, text);
+    QFETCH(bool, refused);
+    QTemporaryDir dir;
+    const QString old = dir.filePath(QStringLiteral("alt.rtf"));
+    const QString path = dir.filePath(QStringLiteral("neu.rtf"));
+    QVERIFY(writeAll(path, bytes));
+    TWPRichText edit;
+    edit.document()->setPlainText(QStringLiteral("Alt"));
+    edit.SetLastFileName(old);
+    bool raised = false;
+    try {
+        QVERIFY(edit.LoadFromFile(path, withClear, QStringLiteral("RTF")));
+    } catch (const EReadError &error) {
+        raised = true;
+        QVERIFY2(error.message().startsWith(QStringLiteral("Cannot read file \"%1\".").arg(path)),
+                 qPrintable(error.message()));
+    }
+    QCOMPARE(raised, refused);
+    QCOMPARE(edit.document()->toPlainText(), refused ? QStringLiteral("Alt") : text);
+    // Only a whole new text is bound to its file, in RTF.
+    QCOMPARE(edit.LastFileName(), withClear && !refused ? path : old);
+    if (withClear && !refused) {
+        edit.SetModified(true);
+        QVERIFY(edit.Save());
+        QVERIFY(QFile(path).open(QIODevice::ReadOnly));
+        QFile saved(path);
+        QVERIFY(saved.open(QIODevice::ReadOnly));
+        QVERIFY(saved.readAll().startsWith("{\\rtf"));
+    }
 }
 
 QTEST_MAIN(tst_WPRichTextFiles)

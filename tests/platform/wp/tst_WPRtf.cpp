@@ -295,7 +295,7 @@ void tst_WPRtf::roundTrip_data()
         QCOMPARE(tabs[2].type, QTextOption::CenterTab);
         QCOMPARE(tabs[3].type, QTextOption::DelimiterTab);
         QCOMPARE(bf.stringProperty(ParaTabLeaders), QStringLiteral("0102"));
-        QCOMPARE(text(doc), QStringLiteral("a\tb\n")););
+        QCOMPARE(text(doc), QStringLiteral("a\tb")););
     ROW("paragraph borders and shading", "{\\rtf1\\ansi{\\colortbl;\\red0\\green0\\blue255;\\red230\\green230\\blue230;}"
                                          "\\pard\\brdrt\\brdrdb\\brdrw15\\brsp40\\brdrcf1\\brdrb\\brdrs\\brdrw10\\cbpat2\\shading1000 boxed\\par}",
         const QTextBlockFormat bf = blockOf(doc, "boxed");
@@ -927,7 +927,7 @@ void tst_WPRtf::roundTrip_data()
                                "{\\headerf \\pard first page}{\\footerl \\pard left foot}{\\footerr \\pard right foot}body}",
         QTextDocument *h = doc.headerFooter(WPHeaderFooter::Header, WPHeaderFooter::All, 0, false);
         QVERIFY(h);
-        QCOMPARE(h->toPlainText(), QStringLiteral("head 1\n"));
+        QCOMPARE(h->toPlainText(), QStringLiteral("head 1"));
         QVERIFY(doc.sections()[0].titlePage);
         QCOMPARE(doc.headerFooter(WPHeaderFooter::Header, WPHeaderFooter::First, 0, false)->toPlainText(), QStringLiteral("first page"));
         QCOMPARE(doc.headerFooter(WPHeaderFooter::Footer, WPHeaderFooter::Left, 0, false)->toPlainText(), QStringLiteral("left foot"));
@@ -1024,7 +1024,7 @@ void tst_WPRtf::roundTrip_data()
         QVERIFY(field(doc, FieldType::wpoTime)->edited);
         QVERIFY(!field(doc, FieldType::wpoTime)->locked););
     ROW("runs of spaces", "{\\rtf1\\ansi a   b\\tab   c   \\par}",
-        QCOMPARE(text(doc), QStringLiteral("a   b\t  c   \n"));
+        QCOMPARE(text(doc), QStringLiteral("a   b\t  c   "));
         QVERIFY(!save(doc).contains("     ")););
     ROW("no page setup invented", "{\\rtf1\\ansi text}",
         const QByteArray written = save(doc);
@@ -1097,6 +1097,54 @@ void tst_WPRtf::roundTrip_data()
     ROW("Mac character set", "{\\rtf1\\mac{\\fonttbl{\\f0 Helvetica;}}\\f0 M\\'9fnchen caf\\'8e \\'d2q\\'d3}",
         QCOMPARE(text(doc), QString::fromUtf8("München café “q”"));
         QCOMPARE(doc.ansiCodePage(), 10000););
+    // The last paragraph of a text without a closing \par keeps the formats in force where the
+    // text ends; we end every paragraph with \par, and the empty paragraph a closing \par
+    // leaves is not one of the text's.
+    ROW("last paragraph without par: list item", "{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset2 Symbol;}}"
+        "{\\*\\listtable{\\list\\listtemplateid1{\\listlevel\\levelnfc23\\levelstartat1{\\leveltext\\'01\\'b7;}{\\levelnumbers;}\\f1\\fi-360\\li720}\\listid1}}"
+        "{\\*\\listoverridetable{\\listoverride\\listid1\\listoverridecount0\\ls1}}"
+        "\\pard\\ls1\\fi-360\\li720 first\\par\\pard\\ls1\\fi-360\\li720 last\n}",
+        QCOMPARE(text(doc), QStringLiteral("first\nlast"));
+        QTextList *list = block(doc, "last").textList();
+        QVERIFY(list);
+        QCOMPARE(list->format().style(), QTextListFormat::ListDisc);
+        QCOMPARE(block(doc, "first").textList(), list);
+        QCOMPARE(pixelsToTwips(blockOf(doc, "last").leftMargin()), 720);
+        QCOMPARE(pixelsToTwips(blockOf(doc, "first").leftMargin()), 720);
+        const QByteArray out = save(doc);
+        QVERIFY2(out.contains("{last}\\par\n}"), out.constData()););
+    ROW("last paragraph without par: centred", "{\\rtf1\\ansi\\pard\\qc title\\par\\pard\\qc\\sa240 centred}",
+        QCOMPARE(text(doc), QStringLiteral("title\ncentred"));
+        QCOMPARE(blockOf(doc, "centred").alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+        QCOMPARE(pixelsToTwips(blockOf(doc, "centred").bottomMargin()), 240););
+    ROW("last paragraph without par: indented, in a group", "{\\rtf1\\ansi a\\par{\\pard\\qr\\li720\\ri360\\fi-180 indented}}",
+        QCOMPARE(text(doc), QStringLiteral("a\nindented"));
+        const QTextBlockFormat bf = blockOf(doc, "indented");
+        QCOMPARE(bf.alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+        QCOMPARE(pixelsToTwips(bf.leftMargin()), 720);
+        QCOMPARE(pixelsToTwips(bf.rightMargin()), 360);
+        QCOMPARE(pixelsToTwips(bf.textIndent()), -180););
+    ROW("last paragraph without par: a table's last cell", "{\\rtf1\\ansi\\trowd\\cellx567\\cellx8505{x}\\intbl\\cell"
+        "\\intbl{\\qc middle\\par}\\intbl\\ql\\qr\\li720 right\n\\cell\\row\\pard\\itap0\n}",
+        QCOMPARE(tables(doc.textDocument()->rootFrame()).size(), 1);
+        QCOMPARE(blockOf(doc, "middle").alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+        QCOMPARE(blockOf(doc, "right").alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+        QCOMPARE(pixelsToTwips(blockOf(doc, "right").leftMargin()), 720);
+        QVERIFY(!block(doc, "right").next().next().isValid()); // one paragraph after the table
+        QCOMPARE(block(doc, "right").next().blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft););
+    ROW("last paragraph without par: a header", "{\\rtf1\\ansi{\\header \\pard\\qr\\li360 head}{\\footer \\pard\\qc foot\\par}body\\par}",
+        QTextDocument *h = doc.headerFooter(WPHeaderFooter::Header, WPHeaderFooter::All, 0, false);
+        QTextDocument *f = doc.headerFooter(WPHeaderFooter::Footer, WPHeaderFooter::All, 0, false);
+        QVERIFY(h && f);
+        QCOMPARE(h->toPlainText(), QStringLiteral("head"));
+        QCOMPARE(h->begin().blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+        QCOMPARE(pixelsToTwips(h->begin().blockFormat().leftMargin()), 360);
+        QCOMPARE(f->toPlainText(), QStringLiteral("foot"));
+        QCOMPARE(f->begin().blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+        QCOMPARE(text(doc), QStringLiteral("body")););
+    ROW("empty last paragraphs", "{\\rtf1\\ansi a\\par\\pard\\qc\\par}",
+        QCOMPARE(text(doc), QStringLiteral("a\n"));
+        QCOMPARE(doc.textDocument()->lastBlock().blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter););
     ROW("HTML wrapped in RTF", "{\\rtf1\\ansi\\ansicpg1252\\fromhtml1 \\deff0{\\fonttbl{\\f0 Arial;}}{\\*\\htmltag19 <html>}"
         "{\\*\\htmltag64 <p>}\\htmlrtf {\\htmlrtf0 Hello {\\*\\htmltag84 <b>}\\htmlrtf {\\b \\htmlrtf0 bold\\htmlrtf }\\htmlrtf0 "
         "{\\*\\htmltag92 </b>} world\\htmlrtf\\par}\\htmlrtf0 {\\*\\htmltag72 </p>}}",

@@ -4,7 +4,11 @@
 #include "WPSpellInterface.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextList>
@@ -130,6 +134,7 @@ private slots:
     void actionsActOnTheEditor_data();
     void actionsActOnTheEditor();
     void withoutAnEditorTheActionsAreDisabled();
+    void bulletListAtTheEndSurvivesSaving();
     void spellingGoesToTheInstalledChecker();
     void editControlsShowAndApply_data();
     void editControlsShowAndApply();
@@ -272,6 +277,66 @@ void tst_WPStdActions::withoutAnEditorTheActionsAreDisabled()
     f.select(0, 5);
     bold->trigger();
     QCOMPARE(f.fact(QStringLiteral("bold")), QStringLiteral("0"));
+}
+
+// A bullet list typed at the end of the text: its last item is the document's last
+// paragraph. Saved, opened and saved again, every item keeps its bullet and indent, and
+// another word processor reads all of them as list items.
+void tst_WPStdActions::bulletListAtTheEndSurvivesSaving()
+{
+    Fixture f;
+    QVERIFY(f.show());
+    f.select(0, f.editor->document()->characterCount() - 1);
+    QTest::keyClicks(f.editor, QStringLiteral("Einleitung"));
+    QTest::keyClick(f.editor, Qt::Key_Return);
+    QTest::keyClicks(f.editor, QStringLiteral("Erster Punkt"));
+    f.action(QStringLiteral("WPABullets1"))->trigger();
+    QTest::keyClick(f.editor, Qt::Key_Return);
+    QTest::keyClicks(f.editor, QStringLiteral("Zweiter Punkt"));
+    QTest::keyClick(f.editor, Qt::Key_Return);
+    QTest::keyClicks(f.editor, QStringLiteral("Dritter Punkt"));
+    QCOMPARE(f.editor->document()->blockCount(), 4);
+    QCOMPARE(f.editor->document()->lastBlock().textList()->count(), 3);
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("liste.rtf"));
+    QByteArray saved;
+    for (int round = 0; round < 2; ++round) {
+        QVERIFY(f.editor->SaveToFile(file, false, QStringLiteral("RTF")));
+        QFile written(file);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        if (round == 1)
+            QCOMPARE(written.readAll(), saved); // the second save writes what the first did
+        else
+            saved = written.readAll();
+        QVERIFY(f.editor->LoadFromFile(file, true, QStringLiteral("RTF")));
+        QTextDocument *doc = f.editor->document();
+        QCOMPARE(doc->toPlainText(), QStringLiteral("Einleitung\nErster Punkt\nZweiter Punkt\nDritter Punkt"));
+        QVERIFY(!doc->firstBlock().textList());
+        QTextList *list = doc->lastBlock().textList();
+        QVERIFY2(list, saved.constData());
+        QCOMPARE(list->format().style(), QTextListFormat::ListDisc);
+        QCOMPARE(list->count(), 3);
+        for (QTextBlock b = doc->firstBlock().next(); b.isValid(); b = b.next())
+            QCOMPARE(b.blockFormat().leftMargin(), doc->firstBlock().next().blockFormat().leftMargin());
+    }
+
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (soffice.isEmpty())
+        return;
+    QProcess convert;
+    convert.setWorkingDirectory(dir.path());
+    convert.start(soffice, {QStringLiteral("-env:UserInstallation=file://") + dir.filePath(QStringLiteral("profile")),
+                            QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--convert-to"),
+                            QStringLiteral("html"), QStringLiteral("--outdir"), dir.path(), file});
+    QVERIFY(convert.waitForFinished(300000));
+    QFile html(dir.filePath(QStringLiteral("liste.html")));
+    QVERIFY2(html.open(QIODevice::ReadOnly), convert.readAllStandardError().constData());
+    const QString page = QString::fromUtf8(html.readAll());
+    QCOMPARE(page.count(QStringLiteral("<li")), 3);
+    QVERIFY(page.indexOf(QStringLiteral("<li")) > page.indexOf(QStringLiteral("Einleitung")));
+    QVERIFY(page.lastIndexOf(QStringLiteral("<li")) < page.indexOf(QStringLiteral("Dritter")));
 }
 
 void tst_WPStdActions::spellingGoesToTheInstalledChecker()
