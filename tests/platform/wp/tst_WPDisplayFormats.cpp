@@ -331,19 +331,19 @@ void tst_WPDisplayFormats::caretStepsOverHiddenText_data()
     QTest::addColumn<QString>("text");
     // a0 b1 H2 I3 D4 c5 d6, a paragraph end at 7
     const QByteArray run = rtfOf("\\pard ab{\\v HID}cd\\par");
-    QTest::newRow("right onto hidden text") << run << 2 << int(Qt::Key_Right) << "" << 6 << "abHIDcd\n";
-    QTest::newRow("right up to hidden text") << run << 1 << int(Qt::Key_Right) << "" << 2 << "abHIDcd\n";
-    QTest::newRow("left onto hidden text") << run << 5 << int(Qt::Key_Left) << "" << 1 << "abHIDcd\n";
-    QTest::newRow("left up to hidden text") << run << 6 << int(Qt::Key_Left) << "" << 5 << "abHIDcd\n";
-    QTest::newRow("typed after hidden text is shown") << run << 6 << int(Qt::Key_Left) << "X" << 6 << "abHIDXcd\n";
-    QTest::newRow("backspace takes the shown letter") << run << 5 << int(Qt::Key_Backspace) << "" << 1 << "aHIDcd\n";
-    QTest::newRow("delete takes the shown letter") << run << 2 << int(Qt::Key_Delete) << "" << 5 << "abHIDd\n";
+    QTest::newRow("right onto hidden text") << run << 2 << int(Qt::Key_Right) << "" << 6 << "abHIDcd";
+    QTest::newRow("right up to hidden text") << run << 1 << int(Qt::Key_Right) << "" << 2 << "abHIDcd";
+    QTest::newRow("left onto hidden text") << run << 5 << int(Qt::Key_Left) << "" << 1 << "abHIDcd";
+    QTest::newRow("left up to hidden text") << run << 6 << int(Qt::Key_Left) << "" << 5 << "abHIDcd";
+    QTest::newRow("typed after hidden text is shown") << run << 6 << int(Qt::Key_Left) << "X" << 6 << "abHIDXcd";
+    QTest::newRow("backspace takes the shown letter") << run << 5 << int(Qt::Key_Backspace) << "" << 1 << "aHIDcd";
+    QTest::newRow("delete takes the shown letter") << run << 2 << int(Qt::Key_Delete) << "" << 5 << "abHIDd";
     // First0..5 | HIDDEN 6..12 (left out) | Third 13..18
     const QByteArray para = rtfOf("\\pard First\\par{\\v HIDDEN\\par}\\pard Third\\par");
-    QTest::newRow("right over a hidden paragraph") << para << 5 << int(Qt::Key_Right) << "" << 13 << "First\nHIDDEN\nThird\n";
-    QTest::newRow("left over a hidden paragraph") << para << 13 << int(Qt::Key_Left) << "" << 5 << "First\nHIDDEN\nThird\n";
-    QTest::newRow("down over a hidden paragraph") << para << 0 << int(Qt::Key_Down) << "" << 13 << "First\nHIDDEN\nThird\n";
-    QTest::newRow("up over a hidden paragraph") << para << 14 << int(Qt::Key_Up) << "" << 1 << "First\nHIDDEN\nThird\n";
+    QTest::newRow("right over a hidden paragraph") << para << 5 << int(Qt::Key_Right) << "" << 13 << "First\nHIDDEN\nThird";
+    QTest::newRow("left over a hidden paragraph") << para << 13 << int(Qt::Key_Left) << "" << 5 << "First\nHIDDEN\nThird";
+    QTest::newRow("down over a hidden paragraph") << para << 0 << int(Qt::Key_Down) << "" << 13 << "First\nHIDDEN\nThird";
+    QTest::newRow("up over a hidden paragraph") << para << 14 << int(Qt::Key_Up) << "" << 1 << "First\nHIDDEN\nThird";
 }
 
 // The caret never stops among hidden characters: a key that would step over hidden text only
