@@ -23,6 +23,7 @@ test_packages=(
     libreoffice-writer-nogui
     poppler-utils
     unrtf
+    xvfb dbus-daemon dbus-bin at-spi2-core
 )
 
 install_missing() {

@@ -6,6 +6,7 @@
 #include "WPDocumentIO.h"
 #include "WPFormats.h"
 #include "WPPageItem.h"
+#include "WPRichTextAccessible.h"
 #include "WPTableGridlines.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -142,6 +143,7 @@ TWPCustomRtfEdit::TWPCustomRtfEdit(QWidget *parent)
     // The text rests (a null page size) until the page model gives it its margins and size.
     m_data->textDocument()->setPageSize(QSizeF(0, 0));
     attachDocument(m_data->textDocument());
+    m_accessibleNotifier = new TWPAccessibleNotifier(this, m_body);
     liveEditors().append(this);
     m_sceneRectHandedOver = true;
 }
@@ -149,6 +151,8 @@ TWPCustomRtfEdit::TWPCustomRtfEdit(QWidget *parent)
 TWPCustomRtfEdit::~TWPCustomRtfEdit()
 {
     liveEditors().removeAll(this);
+    delete m_accessibleNotifier;
+    m_accessibleNotifier = nullptr;
     // The items refer to this control; they go before it.
     disconnect(m_model, nullptr, this, nullptr);
     m_scene->clear();
@@ -215,6 +219,7 @@ static int lastLaidOutBlock(QTextDocument *doc);
 
 void TWPCustomRtfEdit::suspendLayout()
 {
+    m_accessibleNotifier->beginReset();
     m_loading = true;
     m_lazyLayout = false;
     m_lazyLayoutTimer.stop();
@@ -241,6 +246,7 @@ void TWPCustomRtfEdit::resumeLayout()
     checkLazyLayout();
     if (m_lazyLayout)
         m_lazyLayoutTimer.start(0, this);
+    m_accessibleNotifier->endReset();
 }
 
 void TWPCustomRtfEdit::restartLazyLayout()
@@ -363,6 +369,29 @@ int TWPCustomRtfEdit::CPPosition() const
 QRect TWPCustomRtfEdit::cursorRect() const
 {
     return mapFromScene(documentToScene(cursorRectInDocument())).boundingRect();
+}
+
+QRect TWPCustomRtfEdit::documentRectToViewport(const QRectF &rect) const
+{
+    const QRectF scene = documentToScene(rect);
+    return scene.isNull() ? QRect() : mapFromScene(scene).boundingRect();
+}
+
+int TWPCustomRtfEdit::positionAtViewportPoint(const QPoint &point) const
+{
+    if (!m_doc)
+        return -1;
+    const QPointF scenePos = mapToScene(point);
+    if (m_multi && sheetNear(scenePos) < 0)
+        return -1;
+    return m_doc->documentLayout()->hitTest(sceneToDocument(scenePos), Qt::ExactHit);
+}
+
+void TWPCustomRtfEdit::SetLastFileName(const QString &name)
+{
+    m_lastFileName = name;
+    // The control's accessible name follows the file's.
+    m_accessibleNotifier->fileNameChanged();
 }
 
 void TWPCustomRtfEdit::SetCPPosition(int position)

@@ -20,6 +20,7 @@ class QIODevice;
 #include <QMenu>
 class QTextCursor;
 #include <QTextDocument>
+class TWPAccessibleNotifier;
 class TWPBodyItem;
 class TWPPageItem;
 
@@ -137,7 +138,7 @@ public:
     // Asks for a file name and format with the formats of the registry, then saves.
     bool SaveAs(const QString &Filter = QString(), const QString &DefaultExt = QString());
     QString LastFileName() const { return m_lastFileName; }
-    void SetLastFileName(const QString &name) { m_lastFileName = name; }
+    void SetLastFileName(const QString &name);
     QString LastFormatName() const { return m_lastFormatName; }
 
     // --- Loading, saving and layout state ---
@@ -164,6 +165,11 @@ public:
     void SetCPPosition(int position);
     // The caret's rectangle in viewport coordinates, in every view.
     QRect cursorRect() const;
+    // Where the text is shown, in every view, for assistive technology: a rectangle of the
+    // text (document coordinates) in viewport coordinates, and the document position at a
+    // viewport point (-1 where there is no text).
+    QRect documentRectToViewport(const QRectF &rect) const;
+    int positionAtViewportPoint(const QPoint &point) const;
     QSize sizeHint() const override;
 
     // Page size and margins in twips, read from and written to the document's page setup
@@ -352,6 +358,9 @@ private:
     QString m_lastFormatName;
     QPointer<qn::PopupMenu> m_popupMenu;
     QPointer<qn::PopupMenu> m_graphicPopupMenu;
+    // Tells assistive technology of changes to the text, the caret and the selection
+    // (WPRichTextAccessible.cpp).
+    TWPAccessibleNotifier *m_accessibleNotifier = nullptr;
 
     // Standard actions and edit-box links (WPEditBoxLink.cpp).
 public:

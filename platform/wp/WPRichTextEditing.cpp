@@ -431,7 +431,7 @@ void TWPCustomRtfEdit::Clear()
 {
     NotifyEditBoxLinks(wpBeforeClear);
     m_data->clear();
-    m_lastFileName.clear();
+    SetLastFileName(QString());
     m_lastFormatName.clear();
     setTextCursor(QTextCursor(m_doc));
     m_doc->clearUndoRedoStacks();
@@ -472,7 +472,7 @@ bool TWPCustomRtfEdit::Load(const QString &Filter, const QString &DefaultExt)
     const QString format = WPDocumentIO::formatForFileName(name);
     if (!LoadFromFile(name, true, format))
         throw EFOpenError(name, m_lastLoadError);
-    m_lastFileName = name;
+    SetLastFileName(name);
     m_lastFormatName = format;
     return true;
 }

@@ -60,7 +60,7 @@ bool TWPCustomRtfEdit::LoadFromFile(const QString &FileName, bool WithClear, con
         ok = TWPCustomRtfEdit::LoadFromStream(&file, format, WithClear);
     }
     if (ok && WithClear) {
-        m_lastFileName = FileName;
+        SetLastFileName(FileName);
         m_lastFormatName = format;
     }
     return ok;
@@ -137,7 +137,7 @@ bool TWPCustomRtfEdit::SaveToFile(const QString &FileName, bool SelectionOnly, c
         throw EWriteError();
     }
     if (!SelectionOnly) {
-        m_lastFileName = FileName;
+        SetLastFileName(FileName);
         m_lastFormatName = format;
         SetModified(false);
     }
@@ -308,7 +308,7 @@ bool TWPCustomRtfEdit::SaveAs(const QString &Filter, const QString &DefaultExt)
     const QString boundFormat = m_lastFormatName;
     const bool modified = Modified();
     SaveToFile(name, false, format);
-    m_lastFileName = boundName;
+    SetLastFileName(boundName);
     m_lastFormatName = boundFormat;
     SetModified(modified);
     return true;

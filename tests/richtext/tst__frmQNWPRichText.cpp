@@ -10,6 +10,7 @@
 #include "_dWPRichText.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QMenu>
@@ -61,6 +62,7 @@ private slots:
     void cleanup();
     void statesAfterConstruction();
     void loadedAndShownIsUnchanged();
+    void textIsNamedByItsFile();
     void closeQuestion_data();
     void closeQuestion();
     void fontSizeButtons_data();
@@ -163,6 +165,20 @@ void tst__frmQNWPRichText::loadedAndShownIsUnchanged()
     QVERIFY(!m_form->WPRichText1->Modified());
     QTest::qWait(50);
     QVERIFY(!m_form->WPRichText1->Modified());
+}
+
+void tst__frmQNWPRichText::textIsNamedByItsFile()
+{
+    // Assistive technology finds the text as an editable text named by the document's file.
+    const QString file = m_dir->filePath("Willkommen.rtf");
+    m_form->SetPageLayoutMode(true);
+    m_form->SetFileMode(true);
+    QVERIFY(m_form->SaveToFile(file));
+    QVERIFY(m_form->LoadFromFile(file));
+    QAccessibleInterface *text = QAccessible::queryAccessibleInterface(m_form->WPRichText1);
+    QVERIFY(text && text->textInterface() && text->editableTextInterface());
+    QCOMPARE(text->role(), QAccessible::EditableText);
+    QCOMPARE(text->text(QAccessible::Name), QStringLiteral("Willkommen.rtf"));
 }
 
 void tst__frmQNWPRichText::closeQuestion_data()
