@@ -54,8 +54,7 @@ void TWPCustomRtfEdit::updateHotLink(const QPoint &viewportPos, bool inside)
     int start = -1, end = -1;
     // Not while a load's layout runs on: a paragraph laid out anew would start it over.
     if (inside && m_doc && m_hyperlinkTextAttr.HotStyleIsActive && LayoutComplete()) {
-        const QPointF docPos = sceneToDocument(mapToScene(viewportPos));
-        const int pos = m_doc->documentLayout()->hitTest(docPos, Qt::ExactHit);
+        const int pos = positionAtViewportPoint(viewportPos);
         if (pos < 0 || display->isHiddenAt(pos) || !display->linkRangeAt(pos, &start, &end))
             start = end = -1;
     }
