@@ -1,10 +1,12 @@
 #include "WPBodyItem.h"
 
+#include "WPMouseEditing.h"
 #include "WPRichText.h"
 #include "WPTableGridlines.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QGraphicsSceneContextMenuEvent>
+#include <QGraphicsSceneHoverEvent>
 #include <QGraphicsSceneMouseEvent>
 #include <QMenu>
 #include <QPainter>
@@ -19,6 +21,8 @@ TWPBodyItem::TWPBodyItem(TWPCustomRtfEdit *edit)
     setFlag(ItemUsesExtendedStyleOption);
     setTextInteractionFlags(Qt::TextEditorInteraction);
     setCursor(Qt::IBeamCursor);
+    // The pointer changes over table borders and pictures.
+    setAcceptHoverEvents(true);
 }
 
 void TWPBodyItem::setGhost(bool on)
@@ -49,7 +53,9 @@ bool TWPBodyItem::deliver(QEvent *event)
 void TWPBodyItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget)
 {
     // The page model draws the lines with page fields itself, with their selection and caret.
-    const bool plain = (m_edit->ViewOptions() & wpHideSelection) && !m_edit->hasFocus();
+    // A selected picture shows its frame instead of the selection's colour.
+    const bool objectSelected = (m_edit->EditOptions() & wpObjectSelecting) && m_edit->SelectedObjectPosition() >= 0;
+    const bool plain = ((m_edit->ViewOptions() & wpHideSelection) && !m_edit->hasFocus()) || objectSelected;
     TWPBodyDecorations decorations;
     decorations.Text = defaultTextColor();
     if (!plain) {
@@ -64,7 +70,8 @@ void TWPBodyItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *optio
     }
     m_edit->pageModel()->drawBody(painter, option->exposedRect, [&](const QRectF &band) {
         if (plain) {
-            // Without the focus the text shows without selection and caret.
+            // Without the focus (or with a picture selected) the text shows without selection
+            // and caret.
             QAbstractTextDocumentLayout::PaintContext ctx;
             ctx.clip = band;
             ctx.palette.setColor(QPalette::Text, Qt::black);
@@ -84,6 +91,7 @@ void TWPBodyItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *optio
         drawGridlines(painter, document(), option->exposedRect);
     m_edit->paintMisspellMarks(painter, option->exposedRect);
     m_edit->paintFieldMarkers(painter, option->exposedRect);
+    m_edit->MouseEditing()->paint(painter, option->exposedRect);
 }
 
 bool TWPBodyItem::sceneEvent(QEvent *event)
@@ -113,6 +121,11 @@ bool TWPBodyItem::sceneEvent(QEvent *event)
 
 void TWPBodyItem::mousePressEvent(QGraphicsSceneMouseEvent *event)
 {
+    // Table borders and pictures first.
+    if (m_edit->MouseEditing()->press(event)) {
+        m_edit->setPointerShape(m_edit->MouseEditing()->shapeAt(event->pos()));
+        return;
+    }
     if (event->button() == Qt::LeftButton
         && (m_edit->OneClickHyperlink() || (event->modifiers() & Qt::ControlModifier))) {
         QString text;
@@ -126,11 +139,30 @@ void TWPBodyItem::mousePressEvent(QGraphicsSceneMouseEvent *event)
     QGraphicsTextItem::mousePressEvent(event);
 }
 
+void TWPBodyItem::mouseMoveEvent(QGraphicsSceneMouseEvent *event)
+{
+    if (m_edit->MouseEditing()->move(event)) {
+        m_edit->setPointerShape(m_edit->MouseEditing()->shapeAt(event->pos()));
+        return;
+    }
+    QGraphicsTextItem::mouseMoveEvent(event);
+}
+
 void TWPBodyItem::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
 {
+    if (m_edit->MouseEditing()->release(event)) {
+        m_edit->setPointerShape(m_edit->MouseEditing()->shapeAt(event->pos()));
+        return;
+    }
     // A click among hidden characters puts the caret at their end.
     QGraphicsTextItem::mouseReleaseEvent(event);
     m_edit->stepOverHidden(-1, true);
+}
+
+void TWPBodyItem::hoverMoveEvent(QGraphicsSceneHoverEvent *event)
+{
+    QGraphicsTextItem::hoverMoveEvent(event);
+    m_edit->setPointerShape(m_edit->MouseEditing()->shapeAt(event->pos()));
 }
 
 void TWPBodyItem::mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event)
@@ -153,9 +185,13 @@ void TWPBodyItem::mouseDoubleClickEvent(QGraphicsSceneMouseEvent *event)
 
 void TWPBodyItem::contextMenuEvent(QGraphicsSceneContextMenuEvent *event)
 {
-    // A picture under the pointer gets the graphic menu, other places the text menu;
-    // without the menu in question the standard editing menu shows.
-    qn::PopupMenu *menu = m_edit->pictureAt(event->pos()) ? m_edit->GraphicPopupMenu() : m_edit->PopupMenu();
+    // A picture under the pointer gets the graphic menu (selected first, so that the menu's
+    // commands act on it), other places the text menu; without the menu in question the
+    // standard editing menu shows.
+    const int object = objectAt(document(), event->pos());
+    if (object >= 0 && (m_edit->EditOptions() & wpObjectSelecting) && m_edit->SelectedObjectPosition() != object)
+        m_edit->SelectObject(object);
+    qn::PopupMenu *menu = object >= 0 ? m_edit->GraphicPopupMenu() : m_edit->PopupMenu();
     if (menu) {
         event->accept();
         menu->Popup(event->screenPos().x(), event->screenPos().y());

@@ -1,5 +1,6 @@
 #include "WPPageItem.h"
 
+#include "WPMouseEditing.h"
 #include "WPRichText.h"
 #include "WPTableGridlines.h"
 
@@ -91,6 +92,7 @@ void TWPPageItem::paintBodyMarks(QPainter *painter, const QRectF &exposed)
         drawGridlines(painter, m_edit->document(), area.translated(origin));
     m_edit->paintMisspellMarks(painter, area.translated(origin));
     m_edit->paintFieldMarkers(painter, area.translated(origin));
+    m_edit->MouseEditing()->paint(painter, area.translated(origin));
     if (m_edit->caretShown()) {
         const QRectF caret = m_edit->cursorRectInDocument();
         if (!caret.isNull() && m_edit->shownPageAt(caret.center().y()) == m_page) {

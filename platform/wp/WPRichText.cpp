@@ -5,6 +5,7 @@
 #include "FileErrors.h"
 #include "WPDocumentIO.h"
 #include "WPFormats.h"
+#include "WPMouseEditing.h"
 #include "WPPageItem.h"
 #include "WPRichTextAccessible.h"
 #include "WPTableGridlines.h"
@@ -81,6 +82,7 @@ TWPCustomRtfEdit::TWPCustomRtfEdit(QWidget *parent)
     m_scene->setSceneRect(QRectF(0, 0, 1, 1));
     setScene(m_scene);
     m_model = new TWPPageModel(this);
+    m_mouseEditing = new TWPMouseEditing(this);
     m_body = new TWPBodyItem(this);
     m_scene->addItem(m_body);
     m_scene->setFocusItem(m_body);
@@ -158,6 +160,7 @@ TWPCustomRtfEdit::~TWPCustomRtfEdit()
     m_scene->clear();
     m_pages.clear();
     m_body = nullptr;
+    delete m_mouseEditing;
 }
 
 TWPCustomRtfEdit *TWPCustomRtfEdit::GlobalCurrentEditor()
@@ -187,6 +190,13 @@ void TWPCustomRtfEdit::attachDocument(QTextDocument *doc)
     connect(doc, &QTextDocument::contentsChanged, this, qn::guarded(this, &TWPCustomRtfEdit::restartLazyLayout));
     connect(doc, &QTextDocument::contentsChanged, this, qn::guarded(this, &TWPCustomRtfEdit::Change));
     connect(doc, &QTextDocument::modificationChanged, this, qn::guarded(this, &TWPCustomRtfEdit::ModificationChanged));
+    // Rows keep their minimum heights on screen as their cells change: with undo, in the step
+    // of the change (an undo brings the padding back with the text); without, at once.
+    connect(doc, &QTextDocument::undoCommandAdded, this, qn::guarded(this, &TWPCustomRtfEdit::keepRowHeights));
+    connect(doc, &QTextDocument::contentsChanged, this, qn::guarded([this] {
+        if (m_doc && !m_doc->isUndoRedoEnabled())
+            keepRowHeights();
+    }));
     // The body item repaints what changes in its own coordinates; the sheets follow here.
     connect(doc->documentLayout(), &QAbstractTextDocumentLayout::update, this, qn::guarded([this](const QRectF &r) {
         if (!m_multi || m_pages.isEmpty())
@@ -294,6 +304,7 @@ void TWPCustomRtfEdit::checkLazyLayout()
     if (complete) {
         m_lazyLayout = false;
         m_lazyLayoutTimer.stop();
+        showLoadedRowHeights();
     }
     relayoutScene();
     if (complete)
@@ -863,7 +874,9 @@ QAbstractTextDocumentLayout::PaintContext TWPCustomRtfEdit::sheetPaintContext() 
     QAbstractTextDocumentLayout::PaintContext ctx;
     ctx.palette.setColor(QPalette::Text, Qt::black);
     const QTextCursor c = textCursor();
-    if (c.hasSelection() && (hasFocus() || !(m_viewOptions & wpHideSelection))) {
+    // A selected picture shows its frame instead of the selection's colour.
+    const bool objectSelected = (m_editOptions & wpObjectSelecting) && SelectedObjectPosition() >= 0;
+    if (c.hasSelection() && !objectSelected && (hasFocus() || !(m_viewOptions & wpHideSelection))) {
         const QPalette::ColorGroup group = hasFocus() ? QPalette::Active : QPalette::Inactive;
         QAbstractTextDocumentLayout::Selection selection;
         selection.cursor = c;
@@ -1104,16 +1117,4 @@ bool TWPCustomRtfEdit::hyperlinkAt(const QPointF &docPos, QString *text, QString
         }
     }
     return false;
-}
-
-bool TWPCustomRtfEdit::pictureAt(const QPointF &docPos) const
-{
-    if (!m_doc)
-        return false;
-    const int pos = m_doc->documentLayout()->hitTest(docPos, Qt::ExactHit);
-    if (pos < 0)
-        return false;
-    QTextCursor c(m_doc);
-    c.setPosition(pos + 1 < m_doc->characterCount() ? pos + 1 : pos);
-    return c.charFormat().isImageFormat();
 }

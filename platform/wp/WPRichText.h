@@ -22,6 +22,7 @@ class QTextCursor;
 #include <QTextDocument>
 class TWPAccessibleNotifier;
 class TWPBodyItem;
+class TWPMouseEditing;
 class TWPPageItem;
 
 // What the view shows besides the text.
@@ -223,6 +224,24 @@ public:
     QRectF RulerPaperRect() const;
     qreal PixelsPerTwip() const;
 
+    // --- Pictures and tables edited with the mouse (WPMouseEditing.cpp) ---
+    // The object character of the picture the selection holds alone, -1 without one. Such a
+    // picture shows its frame with handles (with wpObjectSelecting in the EditOptions).
+    int SelectedObjectPosition() const;
+    // The selected picture's rectangle in document coordinates (layout pixels, pages one
+    // below the other as the page model places them); null without one.
+    QRectF SelectedObjectRect() const;
+    // Selects the picture whose object character is at position.
+    void SelectObject(int position);
+    // Where a point of the document shows in the viewport.
+    QPoint DocumentToViewport(const QPointF &docPos) const;
+    TWPMouseEditing *MouseEditing() const { return m_mouseEditing; }
+    // For the ruler: the edges of the table columns around the caret in viewport x (the
+    // dragged edge where it would go), and the text area of the caret's cell; False outside
+    // a table.
+    bool RulerTableColumns(QList<qreal> *edges, qreal *cellLeft, qreal *cellRight) const;
+    // --- end of pictures and tables
+
     // Spelling: the dialogs and spell-as-you-go go through the installed spell interface.
     // The misspelt words are marked while the body text is painted, never in the document.
     void StartSpellCheck(TWPStartSpellCheckMode mode);
@@ -286,6 +305,15 @@ protected:
 private:
     friend class TWPBodyItem;
     friend class TWPPageItem;
+    TWPMouseEditing *m_mouseEditing = nullptr;
+    // Shows the pointer shape over the text (the body, or the sheets side by side).
+    void setPointerShape(Qt::CursorShape shape);
+    // Keeps the rows' minimum heights shown after an edit in a table.
+    void keepRowHeights();
+    // Shows the rows' minimum heights of a text just loaded, once it is laid out.
+    void showLoadedRowHeights();
+    bool m_keepingRowHeights = false;
+    bool m_rowHeightsPending = false;
     void attachDocument(QTextDocument *doc);
     // Loading, saving and layout state.
     void takeRecordsFromDocument();
@@ -324,7 +352,6 @@ private:
     void blinkCaret();
     void afterSheetInput();
     int effectiveColumns() const;
-    bool pictureAt(const QPointF &docPos) const;
     bool hyperlinkAt(const QPointF &docPos, QString *text, QString *url) const;
 
     QGraphicsScene *m_scene = nullptr;

@@ -5,6 +5,7 @@
 #include "WPCustomAttrDlg.h"
 #include "WPDocumentIO.h"
 #include "WPEditHyperlink.h"
+#include "WPMouseEditing.h"
 #include "WPSearchReplaceDlg.h"
 
 #include <QBuffer>
@@ -343,6 +344,24 @@ bool TWPCustomRtfEdit::editingKey(QKeyEvent *event)
     }
     if (!press)
         return false;
+    // Escape ends a drag of the mouse, else leaves a selected picture (the caret goes after it).
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        if (m_mouseEditing->isDragging()) {
+            m_mouseEditing->cancel();
+            return true;
+        }
+        if (const int object = SelectedObjectPosition(); object >= 0) {
+            QTextCursor c = textCursor();
+            c.setPosition(object + 1);
+            setTextCursor(c);
+            viewport()->update();
+            return true;
+        }
+    }
+    // A selected picture is deleted only where the options allow it.
+    if ((event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace) && SelectedObjectPosition() >= 0
+        && !m_editOptions.testFlag(wpObjectDeletion))
+        return true;
     const bool pageKey = event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown;
     if (pageKey && !m_editOptions.testFlag(wpMoveCPOnPageUpDown)) {
         verticalScrollBar()->triggerAction(event->key() == Qt::Key_PageDown ? QAbstractSlider::SliderPageStepAdd

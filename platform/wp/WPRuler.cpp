@@ -56,6 +56,11 @@ void TWPCustomRuler::SetRtfEdit(TWPCustomRtfEdit *edit)
 bool TWPCustomRuler::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
+    case QEvent::MouseMove:
+        // A table border dragged in the text moves its mark here too.
+        if (!static_cast<QMouseEvent *>(event)->buttons())
+            break;
+        [[fallthrough]];
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonPress:
     case QEvent::KeyRelease:
@@ -134,6 +139,16 @@ int TWPRuler::TextLeftX() const
 {
     if (!FEdit)
         return 0;
+    qreal left = 0, right = 0;
+    if (FEdit->RulerTableColumns(nullptr, &left, &right))
+        return qRound(ViewportOffset(true) + left);
+    return PageTextLeftX();
+}
+
+int TWPRuler::PageTextLeftX() const
+{
+    if (!FEdit)
+        return 0;
     const QRectF paper = FEdit->RulerPaperRect();
     return qRound(ViewportOffset(true) + paper.left() + FEdit->Header().LeftMargin * FEdit->PixelsPerTwip());
 }
@@ -142,6 +157,9 @@ int TWPRuler::TextRightX() const
 {
     if (!FEdit)
         return width();
+    qreal left = 0, right = 0;
+    if (FEdit->RulerTableColumns(nullptr, &left, &right))
+        return qRound(ViewportOffset(true) + right);
     const QRectF paper = FEdit->RulerPaperRect();
     return qRound(ViewportOffset(true) + paper.right() - FEdit->Header().RightMargin * FEdit->PixelsPerTwip());
 }
@@ -195,10 +213,11 @@ void TWPRuler::paintEvent(QPaintEvent *)
                 font.setPixelSize(9);
                 p.setFont(font);
                 p.setPen(palette().color(QPalette::WindowText));
-                const int first = int(std::floor((paperLeft - textLeft) / cm * 4));
-                const int last = int(std::ceil((paperRight - textLeft) / cm * 4));
+                const int pageLeft = PageTextLeftX();
+                const int first = int(std::floor((paperLeft - pageLeft) / cm * 4));
+                const int last = int(std::ceil((paperRight - pageLeft) / cm * 4));
                 for (int i = first; i <= last; ++i) {
-                    const int x = qRound(textLeft + i * cm / 4);
+                    const int x = qRound(pageLeft + i * cm / 4);
                     if (x < paperLeft || x > paperRight || i == 0)
                         continue;
                     if (i % 4 == 0) {
@@ -210,6 +229,18 @@ void TWPRuler::paintEvent(QPaintEvent *)
                         p.drawLine(x, h / 2 - len / 2, x, h / 2 + len / 2);
                     }
                 }
+            }
+        }
+
+        // The column borders of the table around the caret (a dragged one where it would go).
+        QList<qreal> edges;
+        if (FEdit->RulerTableColumns(&edges, nullptr, nullptr)) {
+            for (qreal e : std::as_const(edges)) {
+                const int x = qRound(off + e);
+                p.fillRect(QRect(x - 3, band.top(), 7, band.height()), FColorMargin);
+                p.setPen(QColor(90, 90, 90));
+                p.drawLine(x - 1, band.top() + 3, x - 1, band.bottom() - 3);
+                p.drawLine(x + 1, band.top() + 3, x + 1, band.bottom() - 3);
             }
         }
 

@@ -69,9 +69,12 @@ public:
     // Positions in ruler pixels (for painting, hit tests and tests).
     QRect TabSelectorRect() const;
     int MarkerX(TMarker marker, int tabIndex = 0) const;
-    // Where the text area of the caret paragraph begins and ends, in ruler pixels.
+    // Where the text area of the caret paragraph begins and ends, in ruler pixels: the page's
+    // text, or in a table the caret's cell.
     int TextLeftX() const;
     int TextRightX() const;
+    // Where the page's text begins, in ruler pixels.
+    int PageTextLeftX() const;
 
     QSize sizeHint() const override;
 

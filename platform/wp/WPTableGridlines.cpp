@@ -12,7 +12,6 @@
 
 namespace {
 
-enum CellSide { SideTop, SideLeft, SideBottom, SideRight };
 constexpr int CellBorderWidth[] = {QTextFormat::TableCellTopBorder, QTextFormat::TableCellLeftBorder,
                                    QTextFormat::TableCellBottomBorder, QTextFormat::TableCellRightBorder};
 constexpr int CellBorderStyle[] = {QTextFormat::TableCellTopBorderStyle, QTextFormat::TableCellLeftBorderStyle,
@@ -20,9 +19,9 @@ constexpr int CellBorderStyle[] = {QTextFormat::TableCellTopBorderStyle, QTextFo
 constexpr int CellPadding[] = {QTextFormat::TableCellTopPadding, QTextFormat::TableCellLeftPadding,
                                QTextFormat::TableCellBottomPadding, QTextFormat::TableCellRightPadding};
 
-// The width of the border a cell draws on one side: its own border where it has one, else the
-// table's; 0 without a visible border.
-qreal cellBorderWidth(const QTextTableCellFormat &cell, const QTextTableFormat &table, CellSide side)
+} // namespace
+
+qreal cellBorderWidth(const QTextTableCellFormat &cell, const QTextTableFormat &table, TWPCellSide side)
 {
     const qreal w = cell.hasProperty(CellBorderWidth[side]) ? cell.doubleProperty(CellBorderWidth[side]) : table.border();
     const int style = cell.hasProperty(CellBorderStyle[side]) ? cell.intProperty(CellBorderStyle[side])
@@ -30,14 +29,16 @@ qreal cellBorderWidth(const QTextTableCellFormat &cell, const QTextTableFormat &
     return style != QTextFrameFormat::BorderStyle_None ? std::max<qreal>(w, 0) : 0.0;
 }
 
-bool cellHasBorder(const QTextTableCellFormat &cell, const QTextTableFormat &table, CellSide side)
-{
-    return cellBorderWidth(cell, table, side) > 0;
-}
-
-qreal cellPadding(const QTextTableCellFormat &cell, const QTextTableFormat &table, CellSide side)
+qreal cellPadding(const QTextTableCellFormat &cell, const QTextTableFormat &table, TWPCellSide side)
 {
     return cell.hasProperty(CellPadding[side]) ? cell.doubleProperty(CellPadding[side]) : table.cellPadding();
+}
+
+namespace {
+
+bool cellHasBorder(const QTextTableCellFormat &cell, const QTextTableFormat &table, TWPCellSide side)
+{
+    return cellBorderWidth(cell, table, side) > 0;
 }
 
 // Light dotted lines along the cell edges of a table where no border is drawn, so that the
@@ -64,16 +65,16 @@ void drawTableGridlines(QPainter *painter, const QTextDocument *doc, QTextTable 
             const QTextTableCellFormat cf = cell.format().toTableCellFormat();
             const QRectF first = layout->blockBoundingRect(cell.firstCursorPosition().block());
             const QRectF last = layout->blockBoundingRect(cell.lastCursorPosition().block());
-            top[r] = std::min(top[r], first.top() - cellPadding(cf, tf, SideTop) - cellBorderWidth(cf, tf, SideTop));
+            top[r] = std::min(top[r], first.top() - cellPadding(cf, tf, wpCellTop) - cellBorderWidth(cf, tf, wpCellTop));
             qreal &b = bottom[r + cell.rowSpan() - 1];
-            b = std::max(b, last.bottom() + cellPadding(cf, tf, SideBottom) + cellBorderWidth(cf, tf, SideBottom));
+            b = std::max(b, last.bottom() + cellPadding(cf, tf, wpCellBottom) + cellBorderWidth(cf, tf, wpCellBottom));
         }
     // A row ends where the next one starts, unless a page break lies between them.
     for (int r = 0; r + 1 < rows; ++r)
         if (top[r + 1] < Unset && bottom[r] > -Unset && pageOf(top[r + 1]) == pageOf(bottom[r]))
             bottom[r] = std::max(bottom[r], top[r + 1] - spacing);
 
-    auto border = [&](int r, int c, CellSide side) {
+    auto border = [&](int r, int c, TWPCellSide side) {
         if (r < 0 || c < 0 || r >= rows || c >= cols)
             return false;
         return cellHasBorder(table->cellAt(r, c).format().toTableCellFormat(), tf, side);
@@ -93,9 +94,9 @@ void drawTableGridlines(QPainter *painter, const QTextDocument *doc, QTextTable 
                 continue;
             const QRectF first = layout->blockBoundingRect(block);
             const QTextLine line = tl->lineAt(0);
-            const qreal left = first.left() - cellPadding(cf, tf, SideLeft) - cellBorderWidth(cf, tf, SideLeft);
+            const qreal left = first.left() - cellPadding(cf, tf, wpCellLeft) - cellBorderWidth(cf, tf, wpCellLeft);
             const qreal right = first.left() + line.x() + line.width() + block.blockFormat().rightMargin()
-                                + cellPadding(cf, tf, SideRight) + cellBorderWidth(cf, tf, SideRight);
+                                + cellPadding(cf, tf, wpCellRight) + cellBorderWidth(cf, tf, wpCellRight);
             const QRectF rect(QPointF(left, top[r]), QPointF(right, bottom[lastRow]));
             if (!rect.adjusted(-1, -1, 1, 1).intersects(clip))
                 continue;
@@ -103,13 +104,13 @@ void drawTableGridlines(QPainter *painter, const QTextDocument *doc, QTextTable 
             // either neighbour draws a border.
             const bool separate = spacing > 0;
             const bool pageEnd = lastRow + 1 >= rows || pageOf(top[lastRow + 1]) != pageOf(bottom[lastRow]);
-            if (!cellHasBorder(cf, tf, SideTop) && (separate || !border(r - 1, c, SideBottom)))
+            if (!cellHasBorder(cf, tf, wpCellTop) && (separate || !border(r - 1, c, wpCellBottom)))
                 painter->drawLine(rect.topLeft(), rect.topRight());
-            if (!cellHasBorder(cf, tf, SideLeft) && (separate || !border(r, c - 1, SideRight)))
+            if (!cellHasBorder(cf, tf, wpCellLeft) && (separate || !border(r, c - 1, wpCellRight)))
                 painter->drawLine(rect.topLeft(), rect.bottomLeft());
-            if (!cellHasBorder(cf, tf, SideBottom) && (separate || pageEnd))
+            if (!cellHasBorder(cf, tf, wpCellBottom) && (separate || pageEnd))
                 painter->drawLine(rect.bottomLeft(), rect.bottomRight());
-            if (!cellHasBorder(cf, tf, SideRight) && (separate || c + cell.columnSpan() >= cols))
+            if (!cellHasBorder(cf, tf, wpCellRight) && (separate || c + cell.columnSpan() >= cols))
                 painter->drawLine(rect.topRight(), rect.bottomRight());
         }
     }

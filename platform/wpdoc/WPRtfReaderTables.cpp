@@ -62,6 +62,10 @@ void applyTableFormat(const TableLevel &level)
         tf.setColumnWidthConstraints(widths);
     }
     tf.setProperty(TableLeftTwips, level.tableLeft);
+    // A row that starts right of the text's edge indents the table; one that hangs into the
+    // margin shows at the edge.
+    if (level.tableLeft > 0)
+        tf.setLeftMargin(twipsToPixels(qMin(level.tableLeft, 169920)));
     if (level.tableGap >= 0)
         tf.setProperty(TableGapTwips, level.tableGap);
     tf.setProperty(TableRowHeightsTwips, level.heights);

@@ -78,6 +78,8 @@ enum Property : int {
     CellShadingPercent,   // int, hundredths of a percent
     CellPaddingTwips,     // int, four in a row by BorderSide: the cell's own padding
     CellFiller = CellPaddingTwips + 4, // bool: fills a row shorter than the table, not a cell of it
+    CellRowFillPixels,    // double: bottom padding added on screen so that the cell reaches its
+                          // row's height; never written to a file
 };
 
 // Row flags of TableRowFlags.

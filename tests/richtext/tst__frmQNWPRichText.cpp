@@ -1,9 +1,11 @@
 #include "_frmQNWPRichText.h"
 
+#include "PngData.h"
 #include "StatusBar.h"
 #include "UrlCatcher.h"
 #include "WPColorComboBox.h"
 #include "WPDocument.h"
+#include "WPMouseEditing.h"
 #include "WPRuler.h"
 #include "_DXPopUpToPopUpMenu.h"
 #include "_QNWPHTMLPageSetupDlg.h"
@@ -12,6 +14,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QApplication>
+#include <QBuffer>
 #include <QDesktopServices>
 #include <QMenu>
 #include <QMessageBox>
@@ -81,6 +84,7 @@ private slots:
     void styleRequestsOpenTheStyleDialog_data();
     void styleRequestsOpenTheStyleDialog();
     void screenshots();
+    void mouseOnTablesAndPictures();
 
 private:
     bool shown(const QString &command) const
@@ -684,6 +688,75 @@ void tst__frmQNWPRichText::screenshots()
     QTest::qWait(100);
     m_form->grab().save(dir + QStringLiteral("/editor-fields.png"));
     m_form->WPRichText1->SetModified(false);
+}
+
+// The window's options let the mouse resize tables and select, move and resize pictures.
+// With QN_SCREENSHOT_DIR set, a selected picture and a column border being dragged are saved
+// as pictures there.
+void tst__frmQNWPRichText::mouseOnTablesAndPictures()
+{
+    m_form->SetPageLayoutMode(true);
+    m_form->SetFileMode(true);
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form));
+    TdWPRichText *edit = m_form->WPRichText1;
+    QByteArray rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs22\n"
+                     "\\pard\\b\\fs28 Willkommen bei Quorra\\b0\\fs22\\par\n"
+                     "\\pard Ein Bild im Text {\\pict\\pngblip\\picw120\\pich80\\picwgoal1800\\pichgoal1200\n";
+    rtf += pngData(seededImage(120, 80, 3)).toHex();
+    rtf += "} mitten in der Zeile.\\par\n";
+    const QByteArray row = "\\trowd\\trgaph108\\trleft-108"
+                           "\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10\\clbrdrr\\brdrs\\brdrw10\\cellx2800"
+                           "\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10\\clbrdrr\\brdrs\\brdrw10\\cellx5600"
+                           "\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10\\clbrdrr\\brdrs\\brdrw10\\cellx8400\n";
+    rtf += row + "\\pard\\intbl Name\\cell Adresse\\cell Ort\\cell\\row\n";
+    rtf += row + "\\pard\\intbl Quorra\\cell Hauptstra\\'dfe 1\\cell Berlin\\cell\\row\n";
+    rtf += "\\pard Danach.\\par}";
+    QBuffer in(&rtf);
+    in.open(QIODevice::ReadOnly);
+    QVERIFY(edit->LoadFromStream(&in, QStringLiteral("RTF")));
+    QTest::qWait(50);
+    const QString dir = qEnvironmentVariable("QN_SCREENSHOT_DIR");
+
+    // A click on the picture selects it: the frame with its handles shows.
+    const int picture = int(edit->document()->toPlainText().indexOf(QChar::ObjectReplacementCharacter));
+    const QRectF pictureRect = objectRectAt(edit->document(), picture);
+    QCOMPARE(pictureRect.size(), QSizeF(120, 80));
+    QTest::mouseClick(edit->viewport(), Qt::LeftButton, {}, edit->DocumentToViewport(pictureRect.center()));
+    QCOMPARE(edit->SelectedObjectPosition(), picture);
+    QCOMPARE(edit->SelectedObjectRect(), pictureRect);
+    if (!dir.isEmpty())
+        m_form->grab().save(dir + QStringLiteral("/picture-selected.png"));
+    // Its corner makes it larger, keeping its ratio.
+    const QPoint corner = edit->DocumentToViewport(pictureRect.bottomRight());
+    QTest::mousePress(edit->viewport(), Qt::LeftButton, {}, corner);
+    QTest::mouseMove(edit->viewport(), corner + QPoint(60, 0));
+    QTest::mouseRelease(edit->viewport(), Qt::LeftButton, {}, corner + QPoint(60, 0));
+    QCOMPARE(objectRectAt(edit->document(), picture).size(), QSizeF(180, 120));
+
+    // A column border dragged: a guide line while dragging, the columns change on release.
+    QTextTable *table = nullptr;
+    for (QTextFrame *f : edit->document()->rootFrame()->childFrames())
+        table = table ? table : qobject_cast<QTextTable *>(f);
+    QVERIFY(table);
+    edit->setTextCursor(table->cellAt(1, 1).firstCursorPosition());
+    const TWPTableGeometry g = tableGeometry(edit->document(), table);
+    const QPoint border = edit->DocumentToViewport(QPointF(g.ColumnEdge[1], (g.RowTop[1] + g.RowBottom[1]) / 2));
+    QTest::mouseMove(edit->viewport(), border);
+    QCOMPARE(edit->viewport()->cursor().shape(), Qt::SplitHCursor);
+    QTest::mousePress(edit->viewport(), Qt::LeftButton, {}, border);
+    QTest::mouseMove(edit->viewport(), border + QPoint(30, 0));
+    QTest::mouseMove(edit->viewport(), border + QPoint(60, 0));
+    QCOMPARE(edit->MouseEditing()->drag(), TWPMouseEditing::TDrag::Column);
+    if (!dir.isEmpty())
+        m_form->grab().save(dir + QStringLiteral("/table-column-drag.png"));
+    QTest::mouseRelease(edit->viewport(), Qt::LeftButton, {}, border + QPoint(60, 0));
+    const TWPTableGeometry after = tableGeometry(edit->document(), table);
+    QVERIFY(std::abs(after.ColumnEdge[1] - g.ColumnEdge[1] - 60 / edit->transform().m11()) < 2);
+    QCOMPARE(after.ColumnEdge[2], g.ColumnEdge[2]);
+    if (!dir.isEmpty())
+        m_form->grab().save(dir + QStringLiteral("/table-after-drag.png"));
+    edit->SetModified(false);
 }
 
 QTEST_MAIN(tst__frmQNWPRichText)
