@@ -321,6 +321,10 @@ void TdmQNWPActions::bindHandlers(TAction *action, Handler execute, Handler upda
 {
     if (execute != &TdmQNWPActions::NoHandler)
         action->OnExecute = [this, execute](QObject *Sender) { (this->*execute)(Sender); };
+    else
+        // A command without a handler would do nothing: it shows so, once and for good (no
+        // update handler enables it again).
+        action->SetEnabled(false);
     if (update != &TdmQNWPActions::NoHandler)
         action->OnUpdate = [this, update](QObject *Sender) { (this->*update)(Sender); };
 }

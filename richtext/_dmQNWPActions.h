@@ -105,6 +105,9 @@ public:
     // The report object of the current editor's owner, none when there is no editor or its
     // owner offers none.
     TWPSuperMerge *GetSuperMerge();
+    // Takes the module's tool windows (the header and footer manager) back from `window`,
+    // which they stand on as its tool windows, before that window goes.
+    void HandBackToolWindows(QWidget *window);
     // An update handler for the action list: disables the actions (but XA_Load and XA_New)
     // while there is no current editor.
     void MDIActionsUpdate(QObject *Sender, bool &Handled);

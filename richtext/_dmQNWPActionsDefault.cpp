@@ -120,7 +120,11 @@ void RegisterWPRichText(TWPCustomRichText *AEditor)
 
 void UnregisterWPRichText(TWPCustomRichText *AEditor)
 {
-    WPDefaultActions()->ControlledMemos()->RemoveEditBox(AEditor);
+    TWPDefaultActions *defaults = WPDefaultActions();
+    defaults->ControlledMemos()->RemoveEditBox(AEditor);
+    // The editor's window is about to go: the module's tool windows on it come back first.
+    if (AEditor)
+        defaults->FActions->HandBackToolWindows(AEditor->window());
 }
 
 TWPToolsEnviromentDialogEventWrapper::TWPToolsEnviromentDialogEventWrapper(QObject *AEnviroment)

@@ -60,14 +60,12 @@ private:
     bool m_kept;
 };
 
-// A print that failed (the printer or its output file could not be opened, a page could
-// not be started) goes to the application's error handler.
-[[noreturn]] void raisePrintError()
+// A print that could not be done (no printer, the printer or its output file refused it)
+// goes to the application's error handler with its reason.
+void raisePrintError(const QString &error)
 {
-    const QPrinter *printer = WPPrint::SharedPrinter();
-    const QString target = printer->outputFormat() == QPrinter::PdfFormat ? printer->outputFileName()
-                                                                           : printer->printerName();
-    throw QnException(QStringLiteral("Printing on \"%1\" failed").arg(target));
+    if (!error.isEmpty())
+        throw QnException(error);
 }
 
 // Runs one of the word processor's dialogs on the editor (none for the dialogs that open
@@ -162,8 +160,9 @@ void TdmQNWPActions::XA_PrintExecute(QObject *)
     if (!E)
         return;
     HiddenFieldMarkers markers(E);
-    if (!WPPrint::Print(E, QLatin1String(WPPrint::DefaultPrinterName)))
-        raisePrintError();
+    QString error;
+    if (!WPPrint::Print(E, QLatin1String(WPPrint::DefaultPrinterName), &error))
+        raisePrintError(error);
 }
 
 void TdmQNWPActions::XA_PrintDialogExecute(QObject *)
@@ -173,15 +172,16 @@ void TdmQNWPActions::XA_PrintDialogExecute(QObject *)
         return;
     HiddenFieldMarkers markers(E);
     QPrinter *printer = WPPrint::SharedPrinter();
-    printer->setDocName(E->LastFileName());
+    WPPrint::PrepareToPrint(printer, E);
     QPrintDialog dialog(printer, E->window());
     dialog.setMinMax(1, std::max(1, E->PageCount()));
     // Cancelling prints nothing.
     if (dialog.exec() != QDialog::Accepted)
         return;
     const bool range = printer->printRange() == QPrinter::PageRange;
-    if (!E->pageModel()->print(printer, range ? printer->fromPage() : 0, range ? printer->toPage() : 0))
-        raisePrintError();
+    QString error;
+    if (!WPPrint::PrintPages(E, printer, range ? printer->fromPage() : 0, range ? printer->toPage() : 0, &error))
+        raisePrintError(error);
 }
 
 void TdmQNWPActions::XA_DiaPreviewExecute(QObject *)
@@ -246,14 +246,29 @@ void TdmQNWPActions::XA_ManageHeaderFooterExecute(QObject *)
     TWPCustomRichText *E = GetWPRichText();
     auto *form = qobject_cast<TWPManageHeaderFooter *>(FHeaderFooterForm.data());
     if (!form) {
-        // A window of its own, freed with the module.
+        // Freed with the module, whatever window it stands on.
         form = new TWPManageHeaderFooter;
         form->setObjectName(QStringLiteral("HeaderFooterForm"));
         FHeaderFooterForm = form;
     }
     form->SetEditor(E);
+    // A tool window of the editor's window: it stays above that window and takes input while
+    // that window is modal. The window hands it back before it goes (HandBackToolWindows).
+    QWidget *window = E ? E->window() : nullptr;
+    if (form->parentWidget() != window)
+        form->setParent(window, Qt::Tool);
     form->show();
     form->raise();
+    form->activateWindow();
+}
+
+void TdmQNWPActions::HandBackToolWindows(QWidget *window)
+{
+    QWidget *form = FHeaderFooterForm.data();
+    if (!form || !window || form->parentWidget() != window)
+        return;
+    form->hide();
+    form->setParent(nullptr, Qt::Tool);
 }
 
 void TdmQNWPActions::XY_ShowSpecialCharsExecute(QObject *)

@@ -226,6 +226,9 @@ void TfrmQNWPRichText::CreateBars()
     ShowGutter1->SetVisible(ivNever);
     btnFonSizeUp = dxBarManager->AddButton(QStringLiteral("btnFonSizeUp"), QString(), 94);
     btnFontSizeDown = dxBarManager->AddButton(QStringLiteral("btnFontSizeDown"), QString(), 93);
+    // The buttons show images only; their hints name them (tool tip, screen readers).
+    btnFonSizeUp->SetHint(QStringLiteral("Increase Font Size"));
+    btnFontSizeDown->SetHint(QStringLiteral("Decrease Font Size"));
     SpellAsYouGo1 = Command(QStringLiteral("XA_SpellAsYouGo"), true);
     SpellAsYouGo1->setObjectName(QStringLiteral("SpellAsYouGo1"));
 

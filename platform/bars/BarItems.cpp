@@ -3,6 +3,7 @@
 #include "BarEditorAction.h"
 #include "SlotGuard.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
@@ -178,14 +179,46 @@ QWidget *TBarColorCombo::CreateEditor(QWidget *parent)
     for (const QColor &color : colors)
         box->addItem(ColorSwatch(color), color.isValid() ? color.name() : QString(), color);
     box->setFixedWidth(56);
+    // A choice by mouse or from the open list ends in the text again, with the menus that hold
+    // the combo closed; a step by arrow key or wheel only applies the colour.
     connect(box, &QComboBox::activated, this, qn::guarded([this, box](int index) {
-        if (!FSyncing)
-            UserSelect(box->itemData(index).value<QColor>());
+        if (FSyncing)
+            return;
+        const bool stepping = FStepping;
+        UserSelect(box->itemData(index).value<QColor>());
+        if (!stepping && BarManager())
+            BarManager()->ReturnFocus(box);
     }));
+    box->installEventFilter(this);
+    if (BarManager())
+        BarManager()->RegisterEditor(box);
     FSyncing = true;
     box->setCurrentIndex(qMax(0, colors.indexOf(FColor)));
     FSyncing = false;
     return box;
+}
+
+bool TBarColorCombo::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::Wheel)
+        return TBarItem::eventFilter(watched, event);
+    auto *box = qobject_cast<QComboBox *>(watched);
+    if (box && Editors().contains(box)) {
+        QPointer<QComboBox> guard(box);
+        auto done = [this, guard] {
+            if (BarManager())
+                BarManager()->ReturnFocus(guard);
+        };
+        // Return keeps the colour shown (a step applied it already); Escape shows the item's
+        // colour again.
+        const auto escape = qn::guarded([this, done] {
+            SyncEditors();
+            done();
+        });
+        if (BarComboKey(box, event, FStepping, qn::guarded(done), escape))
+            return true;
+    }
+    return TBarItem::eventFilter(watched, event);
 }
 
 QList<QComboBox *> TBarColorCombo::Editors() const
@@ -228,6 +261,16 @@ void TBarColorCombo::SetColor(const QColor &value)
     SyncEditors();
 }
 
+QString TBarColorCombo::Text() const
+{
+    return FColor.isValid() ? FColor.name() : QStringLiteral("Auto");
+}
+
+void TBarColorCombo::SetText(const QString &value)
+{
+    SetColor(QColor::fromString(value.trimmed()));
+}
+
 void TBarColorCombo::UserSelect(const QColor &color)
 {
     SetColor(color);
@@ -264,14 +307,22 @@ TBarPopupMenu::TBarPopupMenu(TBarManager *manager, const QString &name)
 
 TBarPopupMenu::~TBarPopupMenu()
 {
-    delete FMenu;
+    delete FMenu.data();
 }
 
 void TBarPopupMenu::Popup(int X, int Y)
 {
     FPopupPoint = QPoint(X, Y);
     emit OnPopup(this);
+    if (!FMenu)
+        return;
     RenderInto(FMenu);
-    if (!FMenu->isEmpty())
-        FMenu->popup(FPopupPoint);
+    if (FMenu->isEmpty())
+        return;
+    FMenu->popup(FPopupPoint);
+    // The menu is one of the application's children on the accessibility bus while it shows.
+    if (QAccessible::isActive() && FMenu->isVisible()) {
+        QAccessibleEvent shown(FMenu.data(), QAccessible::ObjectCreated);
+        QAccessible::updateAccessibility(&shown);
+    }
 }

@@ -69,6 +69,7 @@ class TBarColorCombo : public TBarItem
 {
     Q_OBJECT
     Q_PROPERTY(QColor Color READ Color WRITE SetColor)
+    Q_PROPERTY(QString Text READ Text WRITE SetText)
 
 public:
     explicit TBarColorCombo(TBarManager *manager, const QString &name = QString());
@@ -76,6 +77,11 @@ public:
     QColor Color() const { return FColor; }
     // Shows a colour; raises no OnChange.
     void SetColor(const QColor &value);
+    // The colour as text, for the commands that drive the combo by text: "#rrggbb", "Auto" for
+    // automatic. SetText takes any colour name ("red", "#ff0000"); "Auto", an empty text or
+    // one that names no colour show automatic. Raises no OnChange.
+    QString Text() const;
+    void SetText(const QString &value);
     // The colours offered, in order (the first, invalid, is "automatic").
     static QList<QColor> StandardColors();
     // What the user does: picks a colour. Updates the model and raises OnChange once.
@@ -87,6 +93,7 @@ signals:
 
 protected:
     void UpdateAction() override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     QWidget *CreateEditor(QWidget *parent);
@@ -94,6 +101,7 @@ private:
 
     QColor FColor;
     bool FSyncing = false;
+    bool FStepping = false;
 };
 
 // An item that shows a control of the form on a bar. The control can stand in one place only.
@@ -132,6 +140,6 @@ signals:
 
 private:
     QPointer<TBarManager> FManager;
-    QMenu *FMenu = nullptr;
+    QPointer<QMenu> FMenu;
     QPoint FPopupPoint;
 };

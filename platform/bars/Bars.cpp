@@ -1,19 +1,71 @@
 #include "Bars.h"
 
+#include "BarAccessible.h"
 #include "BarEditorAction.h"
 #include "ImageList.h"
 #include "SlotGuard.h"
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
-#include <QKeyEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <QWidgetAction>
+
+namespace {
+
+// The property that marks a combo as an editor of a manager's bars (the manager as value).
+constexpr char BarEditorProperty[] = "qnBarManager";
+
+} // namespace
+
+bool BarComboKey(QComboBox *box, QEvent *event, bool &stepping, const std::function<void()> &enter,
+                 const std::function<void()> &escape)
+{
+    if (!box || (event->type() != QEvent::KeyPress && event->type() != QEvent::Wheel))
+        return false;
+    // While the list is open, its own keys choose (and Escape closes it).
+    if (box->view() && box->view()->isVisible())
+        return false;
+    // A step runs as the combo's own key or wheel handling, marked as a step.
+    auto step = [&] {
+        stepping = true;
+        static_cast<QObject *>(box)->event(event);
+        stepping = false;
+        return true;
+    };
+    if (event->type() == QEvent::Wheel)
+        return step();
+    const auto *key = static_cast<QKeyEvent *>(event);
+    switch (key->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (enter)
+            enter();
+        return true;
+    case Qt::Key_Escape:
+        if (escape)
+            escape();
+        return true;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        // Alt+Down opens the list.
+        if (key->modifiers() & Qt::AltModifier)
+            return false;
+        return step();
+    default:
+        return false;
+    }
+}
 
 // ---------------------------------------------------------------------------
 // TBarItem
@@ -219,26 +271,52 @@ QWidget *TBarCombo::CreateEditor(QWidget *parent)
     box->addItems(FItems);
     box->setCurrentIndex(FItemIndex);
     box->setEditText(FText);
+    box->setAccessibleName(Hint().isEmpty() ? Caption() : Hint());
     // A choice from the list arrives as activated; Return in the edit is taken
-    // by the filter below, so that a typed text is reported exactly once.
-    connect(box, &QComboBox::activated, this, qn::guarded([this](int index) {
-        if (!FSyncing)
-            UserSelect(index);
+    // by the filter below, so that a typed text is reported exactly once. After a
+    // choice the focus goes back where it came from; a step by arrow key or wheel
+    // leaves it in the combo.
+    connect(box, &QComboBox::activated, this, qn::guarded([this, box](int index) {
+        if (FSyncing)
+            return;
+        const bool stepping = FStepping;
+        UserSelect(index);
+        if (!stepping && BarManager())
+            BarManager()->ReturnFocus(box);
     }));
+    box->installEventFilter(this);
     box->lineEdit()->installEventFilter(this);
+    if (BarManager())
+        BarManager()->RegisterEditor(box);
     return box;
 }
 
 bool TBarCombo::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent *>(event)->key();
-        auto *edit = qobject_cast<QLineEdit *>(watched);
-        if (edit && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
-            if (!FSyncing)
-                UserEnter(edit->text());
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::Wheel)
+        return TBarItem::eventFilter(watched, event);
+    auto *box = qobject_cast<QComboBox *>(watched);
+    if (!box)
+        if (auto *edit = qobject_cast<QLineEdit *>(watched))
+            box = qobject_cast<QComboBox *>(edit->parentWidget());
+    if (box && Editors().contains(box)) {
+        QPointer<QComboBox> guard(box);
+        auto done = [this, guard] {
+            if (BarManager())
+                BarManager()->ReturnFocus(guard);
+        };
+        const auto enter = qn::guarded([this, guard, done] {
+            if (guard && !FSyncing)
+                UserEnter(guard->lineEdit() ? guard->lineEdit()->text() : guard->currentText());
+            done();
+        });
+        const auto escape = qn::guarded([this, done] {
+            // The item's value shows again; nothing is applied.
+            SyncEditors();
+            done();
+        });
+        if (BarComboKey(box, event, FStepping, enter, escape))
             return true;
-        }
     }
     return TBarItem::eventFilter(watched, event);
 }
@@ -267,6 +345,7 @@ void TBarCombo::SyncEditors()
         box->setFixedWidth(FWidth);
         box->setEnabled(Enabled());
         box->setToolTip(Hint().isEmpty() ? Caption() : Hint());
+        box->setAccessibleName(Hint().isEmpty() ? Caption() : Hint());
     }
     FSyncing = false;
 }
@@ -518,6 +597,53 @@ void TBar::Rebuild()
 TBarManager::TBarManager(QWidget *form, const QString &name) : QObject(form), FForm(form)
 {
     setObjectName(name);
+    InstallBarAccessibility();
+    if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance()))
+        connect(app, &QApplication::focusChanged, this, qn::guarded(this, &TBarManager::FocusChanged));
+}
+
+void TBarManager::RegisterEditor(QWidget *editor)
+{
+    if (editor)
+        editor->setProperty(BarEditorProperty, QVariant::fromValue<QObject *>(this));
+}
+
+bool TBarManager::IsBarEditor(const QWidget *widget) const
+{
+    // The combo's edit and its list lie within it, the list in a window of its own.
+    for (const QWidget *w = widget; w; w = w->parentWidget())
+        if (w->property(BarEditorProperty).value<QObject *>() == this)
+            return true;
+    return false;
+}
+
+void TBarManager::FocusChanged(QWidget *old, QWidget *now)
+{
+    if (!now || !IsBarEditor(now) || !old || IsBarEditor(old))
+        return;
+    // Only a control of the form's own window takes the focus back, not a menu.
+    if (!FForm || old->window() != FForm->window())
+        return;
+    FReturnFocus = old;
+}
+
+void TBarManager::ReturnFocus(QWidget *editor)
+{
+    QPointer<QWidget> from(editor);
+    qn::invokeGuarded(this, [this, from] {
+        // A combo in a menu (the colour combos): the menus close with the choice.
+        if (from && qobject_cast<QMenu *>(from->window()))
+            for (int i = 0; i < 8 && QApplication::activePopupWidget(); ++i)
+                QApplication::activePopupWidget()->close();
+        QWidget *target = FReturnFocus;
+        if (!target || !target->isVisible() || !target->isEnabled())
+            return;
+        // The user may have moved on meanwhile: only a focus still in the bars goes back.
+        const QWidget *now = QApplication::focusWidget();
+        if (now && now != target && !IsBarEditor(now))
+            return;
+        target->setFocus(Qt::OtherFocusReason);
+    });
 }
 
 TBarManager::~TBarManager()

@@ -214,7 +214,15 @@ private:
     QString FText;
     int FWidth = 100;
     bool FSyncing = false;
+    // An arrow key or the wheel is changing the value: the focus stays in the combo.
+    bool FStepping = false;
 };
+
+// The keys of a bar combo, shared by the text and the colour combos: Return and Escape end the
+// choice (Escape shows the item's value again), arrow keys and the wheel step through the list.
+// Returns whether the event was taken; `stepping` is set while a step runs.
+bool BarComboKey(QComboBox *box, QEvent *event, bool &stepping, const std::function<void()> &enter,
+                 const std::function<void()> &escape);
 
 // A named set of items whose visibility and enabled state are switched together.
 class TBarItemGroup : public QObject
@@ -363,6 +371,17 @@ public:
 
     // Called by items, bars and groups when their shown state changed.
     void Changed();
+
+    // The focus after a choice in one of the bars' combos: it goes back to the control that
+    // had it before the combo took it (the text of an editor window), from the event loop,
+    // and the menus the combo stood in close. The combos call it after a choice by mouse or
+    // Return and after Escape; arrow keys and the wheel only change the value.
+    void ReturnFocus(QWidget *editor = nullptr);
+    QWidget *ReturnFocusControl() const { return FReturnFocus; }
+    // Whether `widget` is one of the bars' combos or part of one (its edit, its list).
+    bool IsBarEditor(const QWidget *widget) const;
+    // Marks a combo made for one of the items as one of the bars' editors.
+    void RegisterEditor(QWidget *editor);
     // Items enter themselves when they are made.
     void RegisterItem(TBarItem *item);
     // Places the bars into their rows again (after a row changed).
@@ -374,8 +393,10 @@ signals:
 
 private:
     void Rebuild();
+    void FocusChanged(QWidget *old, QWidget *now);
 
     QPointer<QWidget> FForm;
+    QPointer<QWidget> FReturnFocus;
     QPointer<QWidget> FDockControl;
     QVBoxLayout *FDockLayout = nullptr;
     QList<QPointer<TBar>> FBars;

@@ -2,6 +2,7 @@
 #include "SlotGuard.h"
 #include "ui_WPSpellCheckDlg.h"
 
+#include "WPLanguageControl.h"
 #include "WPRichText.h"
 #include "WPSpellAsYouGo.h"
 #include "WPSpellController.h"
@@ -10,7 +11,7 @@
 #include <QTextDocument>
 
 TWPSpellCheckDlg::TWPSpellCheckDlg(TWPSpellController *controller, TWPCustomRtfEdit *edit, QWidget *parent)
-    : QDialog(parent)
+    : TWPShadedForm(parent)
     , ui(new Ui::TWPSpellCheckDlg)
     , m_controller(controller)
     , m_edit(edit)
@@ -27,6 +28,7 @@ TWPSpellCheckDlg::TWPSpellCheckDlg(TWPSpellController *controller, TWPCustomRtfE
         if (ui->btnChange->isEnabled())
             Change();
     }));
+    Localize();
 
     QTextDocument *doc = edit ? edit->document() : nullptr;
     if (!doc || !controller) {
@@ -137,7 +139,19 @@ void TWPSpellCheckDlg::showWord(const QString &paragraph, int start, int length)
     ui->edChangeTo->setText(suggestions.isEmpty() ? word : suggestions.first());
     if (!suggestions.isEmpty())
         ui->lbSuggestions->setCurrentRow(0);
-    ui->labStatus->setText(tr("Not in the dictionary:"));
+    showStatus();
+}
+
+void TWPSpellCheckDlg::retranslate()
+{
+    showStatus();
+}
+
+void TWPSpellCheckDlg::showStatus()
+{
+    ui->labStatus->setText(
+        m_finished ? WPLoadStr(QStringLiteral("wpSpellCheckDone"), QStringLiteral("The spelling check is complete."))
+                   : FormText(QStringLiteral("NotInDictionary"), QStringLiteral("Not in the dictionary:")));
 }
 
 void TWPSpellCheckDlg::finish()
@@ -146,7 +160,7 @@ void TWPSpellCheckDlg::finish()
     ui->edContext->clear();
     ui->lbSuggestions->clear();
     ui->edChangeTo->clear();
-    ui->labStatus->setText(tr("The spelling check is complete."));
+    showStatus();
     for (QWidget *w : {static_cast<QWidget *>(ui->btnIgnore), static_cast<QWidget *>(ui->btnIgnoreAll),
                        static_cast<QWidget *>(ui->btnChange), static_cast<QWidget *>(ui->btnChangeAll),
                        static_cast<QWidget *>(ui->btnAdd), static_cast<QWidget *>(ui->edChangeTo),

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "WPCustomAttrDlg.h"
+
 #include <QHash>
 #include <QPointer>
 #include <QTextCursor>
@@ -15,7 +16,7 @@ class TWPSpellController;
 // back to the cursor, and stops at each word the controller does not know. It shows the word in
 // its paragraph with suggestions; the user changes it (here or everywhere), ignores it (here or
 // everywhere) or adds it to the user dictionary.
-class TWPSpellCheckDlg : public QDialog
+class TWPSpellCheckDlg : public TWPShadedForm
 {
     Q_OBJECT
 public:
@@ -33,7 +34,12 @@ public:
     void ChangeAll();
     void AddToDictionary();
 
+protected:
+    void retranslate() override;
+
 private:
+    // The status line: a word not in the dictionary, or the end of the check.
+    void showStatus();
     // Moves on to the next misspelt word from m_next; False at the end.
     bool findNext();
     void showWord(const QString &paragraph, int start, int length);

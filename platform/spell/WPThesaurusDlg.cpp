@@ -5,7 +5,7 @@
 #include "WPRichText.h"
 
 TWPThesaurusDlg::TWPThesaurusDlg(std::unique_ptr<TWPThesaurus> thesaurus, TWPCustomRtfEdit *edit, QWidget *parent)
-    : QDialog(parent)
+    : TWPShadedForm(parent)
     , ui(new Ui::TWPThesaurusDlg)
     , m_thesaurus(std::move(thesaurus))
     , m_edit(edit)
@@ -17,6 +17,7 @@ TWPThesaurusDlg::TWPThesaurusDlg(std::unique_ptr<TWPThesaurus> thesaurus, TWPCus
     connect(ui->lbSynonyms, &QListWidget::itemDoubleClicked, this, qn::guarded(this, &TWPThesaurusDlg::Replace));
     connect(ui->btnReplace, &QPushButton::clicked, this, qn::guarded(this, &TWPThesaurusDlg::Replace));
     connect(ui->btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    Localize();
     if (edit) {
         m_word = edit->textCursor();
         if (!m_word.hasSelection())

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "WPCustomAttrDlg.h"
 #include "WPThesaurus.h"
 
-#include <QDialog>
 #include <QPointer>
 #include <QTextCursor>
 
@@ -15,7 +15,7 @@ class TWPCustomRtfEdit;
 
 // The thesaurus dialog: the meanings of the word at the editor's cursor with their synonyms;
 // Replace puts the chosen word in its place.
-class TWPThesaurusDlg : public QDialog
+class TWPThesaurusDlg : public TWPShadedForm
 {
     Q_OBJECT
 public:

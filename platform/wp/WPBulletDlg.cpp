@@ -15,6 +15,7 @@ TWPBulletForm::TWPBulletForm(QWidget *parent)
     ui->setupUi(this);
     connect(ui->ButtonBox, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(ui->ButtonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    Localize();
 }
 
 TWPBulletForm::~TWPBulletForm()

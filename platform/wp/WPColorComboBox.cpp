@@ -61,12 +61,14 @@ void TcxColorComboBox::rebuild()
     addItem(swatch(m_defaultColor), m_defaultDescription);
     setItemData(0, DefaultItem, KindRole);
     setItemData(0, m_defaultColor, ColorRole);
-    for (const auto &[name, color] : HtmlColors()) {
-        addItem(swatch(color), name);
+    const QList<QPair<QString, QColor>> colors = HtmlColors();
+    for (int i = 0; i < colors.size(); ++i) {
+        const QColor &color = colors[i].second;
+        addItem(swatch(color), m_colorNames.value(i, colors[i].first));
         setItemData(count() - 1, NamedItem, KindRole);
         setItemData(count() - 1, color, ColorRole);
     }
-    addItem(tr("Custom..."));
+    addItem(m_customText);
     setItemData(count() - 1, CustomItem, KindRole);
     m_rebuilding = false;
     SetColorValue(m_color);
@@ -105,6 +107,22 @@ void TcxColorComboBox::SetDefaultColor(const QColor &color)
 void TcxColorComboBox::SetDefaultDescription(const QString &text)
 {
     m_defaultDescription = text;
+    rebuild();
+}
+
+void TcxColorComboBox::SetColorNames(const QStringList &names)
+{
+    if (names == m_colorNames)
+        return;
+    m_colorNames = names;
+    rebuild();
+}
+
+void TcxColorComboBox::SetCustomText(const QString &text)
+{
+    if (text == m_customText)
+        return;
+    m_customText = text;
     rebuild();
 }
 

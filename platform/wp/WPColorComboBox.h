@@ -30,6 +30,11 @@ public:
     void SetDefaultColor(const QColor &color);
     QString DefaultDescription() const { return m_defaultDescription; }
     void SetDefaultDescription(const QString &text);
+    // The names the named colours show under, in the order of HtmlColors(); missing ones
+    // show their HTML names.
+    void SetColorNames(const QStringList &names);
+    // The text of the entry that lets the user pick any colour ("Custom...").
+    void SetCustomText(const QString &text);
 
 signals:
     void ColorChanged(const QColor &color);
@@ -42,5 +47,7 @@ private:
     QColor m_color = Qt::white;
     QColor m_defaultColor = Qt::white;
     QString m_defaultDescription = QStringLiteral("Default");
+    QStringList m_colorNames;
+    QString m_customText = QStringLiteral("Custom...");
     bool m_rebuilding = false;
 };

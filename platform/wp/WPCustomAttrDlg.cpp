@@ -1,5 +1,6 @@
 #include "WPCustomAttrDlg.h"
 
+#include "SlotGuard.h"
 #include "WPLanguageControl.h"
 
 namespace {
@@ -72,15 +73,32 @@ bool TWPCustomAttrDlg::MayOpenDialog(QWidget *form)
     return TWPToolsEnviroment::MayOpenDialog(m_editBox, this, form);
 }
 
-TWPShadedForm::TWPShadedForm(QWidget *parent)
-    : QDialog(parent)
+TWPShadedForm::TWPShadedForm(QWidget *parent, Qt::WindowFlags flags)
+    : QDialog(parent, flags)
 {
+    connect(TWPLanguageNotifier::Instance(), &TWPLanguageNotifier::Reloaded, this,
+            qn::guarded(this, &TWPShadedForm::Localize));
+}
+
+QString TWPShadedForm::LocalizationName() const
+{
+    const QString name = objectName();
+    return name.startsWith(u'T') ? name.mid(1) : name;
+}
+
+void TWPShadedForm::Localize()
+{
+    WPLocalizeForm(this, LocalizationName());
+    retranslate();
+}
+
+QString TWPShadedForm::FormText(const QString &key, const QString &english) const
+{
+    return WPFormText(LocalizationName(), key, english);
 }
 
 void TWPShadedForm::showEvent(QShowEvent *event)
 {
-    // The word processor's language: "WPTDlg/<form name without the T>/...".
-    WPLocalizeForm(this, objectName().startsWith(u'T') ? objectName().mid(1) : objectName());
     QDialog::showEvent(event);
     if (m_dialog && m_dialog->OnShowDialog)
         m_dialog->OnShowDialog(m_dialog);

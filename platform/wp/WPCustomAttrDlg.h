@@ -75,18 +75,31 @@ private:
     bool m_rememberedModified = true;
 };
 
-// The base of the word processor's dialog forms.
+// The base of the word processor's dialog forms. A form speaks the language of the layer's
+// tables: it localises itself once it is built (its constructor calls Localize) and again
+// whenever the language's texts are reloaded.
 class TWPShadedForm : public QDialog
 {
     Q_OBJECT
 public:
-    explicit TWPShadedForm(QWidget *parent = nullptr);
+    explicit TWPShadedForm(QWidget *parent = nullptr, Qt::WindowFlags flags = {});
 
     // The dialog component that shows the form, if any.
     TWPCustomAttrDlg *Dialog() const { return m_dialog; }
     void SetDialog(TWPCustomAttrDlg *dialog) { m_dialog = dialog; }
 
+    // The form's section of the language tables, "WPTDlg/<name>/": its object name without
+    // the leading "T".
+    QString LocalizationName() const;
+    // Gives the form the texts of the language in force: those of its controls by their
+    // names, then those it sets in code (retranslate).
+    void Localize();
+    // The form's text of `key` in the language in force, else `english`.
+    QString FormText(const QString &key, const QString &english) const;
+
 protected:
+    // The texts the form sets in code, set again from FormText and the layer's messages.
+    virtual void retranslate() { }
     void showEvent(QShowEvent *event) override;
 
 private:

@@ -15,12 +15,12 @@ using InfoUndo = WPDialog::DocumentPartUndo<wp::WPDocumentInfo, &wp::WPDocument:
 } // namespace
 
 TWPDocProperties::TWPDocProperties(QWidget *owner)
-    : QDialog(owner), ui(new Ui::TWPDocProperties)
+    : TWPShadedForm(owner), ui(new Ui::TWPDocProperties)
 {
     ui->setupUi(this);
-    retranslate();
     connect(ui->ButtonBox, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(ui->ButtonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    Localize();
     SetEditor(qobject_cast<TWPCustomRtfEdit *>(owner));
 }
 
@@ -59,7 +59,8 @@ QString TWPDocProperties::statisticsText() const
     for (QChar c : text)
         if (c != QChar::ParagraphSeparator && c != QLatin1Char('\n') && c != QChar::ObjectReplacementCharacter)
             ++characters;
-    return StatisticsFormat.arg(std::max(1, m_editor->PageCount()))
+    return QString(StatisticsFormat)
+        .arg(std::max(1, m_editor->PageCount()))
         .arg(m_editor->document()->blockCount())
         .arg(words)
         .arg(characters);
@@ -67,7 +68,9 @@ QString TWPDocProperties::statisticsText() const
 
 void TWPDocProperties::retranslate()
 {
-    StatisticsFormat = tr("Pages: %1\nParagraphs: %2\nWords: %3\nCharacters: %4");
+    StatisticsFormat = FormText(QStringLiteral("StatisticsText"),
+                                QStringLiteral("Pages: %1\nParagraphs: %2\nWords: %3\nCharacters: %4"));
+    ui->Statistics->setText(statisticsText());
 }
 
 void TWPDocProperties::accept()

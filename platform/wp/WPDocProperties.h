@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "WPCustomAttrDlg.h"
+
 #include <QPointer>
 
 class TWPCustomRtfEdit;
@@ -11,7 +12,7 @@ class TWPDocProperties;
 
 // The document-properties form: title, subject, author, keywords and comments of the
 // editor's document, and its statistics. OK stores the information in the document.
-class TWPDocProperties : public QDialog
+class TWPDocProperties : public TWPShadedForm
 {
     Q_OBJECT
 public:
@@ -30,7 +31,7 @@ public:
     Ui::TWPDocProperties *ui;
 
     // The texts the form shows besides those of its .ui, set in one place.
-    void retranslate();
+    void retranslate() override;
     QString StatisticsFormat;
 
 private:

@@ -3,12 +3,13 @@
 #include "ui_WPEditHyperlink.h"
 
 TWPHyperlinkForm::TWPHyperlinkForm(QWidget *parent)
-    : QDialog(parent), ui(new Ui::TWPHyperlinkForm)
+    : TWPShadedForm(parent), ui(new Ui::TWPHyperlinkForm)
 {
     ui->setupUi(this);
     ui->LinkAddress->setMinimumWidth(fontMetrics().averageCharWidth() * 48);
     connect(ui->ButtonBox, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(ui->ButtonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    Localize();
 }
 
 TWPHyperlinkForm::~TWPHyperlinkForm()

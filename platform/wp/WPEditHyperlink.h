@@ -1,13 +1,13 @@
 #pragma once
 
-#include <QDialog>
+#include "WPCustomAttrDlg.h"
 
 namespace Ui {
 class TWPHyperlinkForm;
 }
 
 // The hyperlink editor: the text shown and the address it leads to.
-class TWPHyperlinkForm : public QDialog
+class TWPHyperlinkForm : public TWPShadedForm
 {
     Q_OBJECT
 public:

@@ -1,16 +1,27 @@
 #include "WPLanguageControl.h"
 
+#include "WPColorComboBox.h"
 #include "WPStdActions.h"
 
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QIODevice>
 #include <QLabel>
 #include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTreeWidget>
 #include <QWidget>
 #include <QXmlStreamReader>
+
+#include <optional>
 
 namespace {
 
@@ -205,14 +216,20 @@ void WPReloadGlobalStrings()
 {
     QHash<QString, QString> &strings = globalStrings();
     strings.clear();
-    IWPLocalizationInterface *localization = WPGlobalLocalization();
-    if (!localization)
-        return;
-    for (const QString &key : localization->Keys(kStringPrefix)) {
-        QString text;
-        if (localization->GetString(key, text))
-            strings.insert(key.mid(kStringPrefix.size()), text);
+    if (IWPLocalizationInterface *localization = WPGlobalLocalization()) {
+        for (const QString &key : localization->Keys(kStringPrefix)) {
+            QString text;
+            if (localization->GetString(key, text))
+                strings.insert(key.mid(kStringPrefix.size()), text);
+        }
     }
+    emit TWPLanguageNotifier::Instance()->Reloaded();
+}
+
+TWPLanguageNotifier *TWPLanguageNotifier::Instance()
+{
+    static TWPLanguageNotifier notifier;
+    return &notifier;
 }
 
 void WPReloadActionStrings()
@@ -251,15 +268,152 @@ WPActionTextsFound WPActionTexts(const IWPLocalizationInterface &localization,
     return found;
 }
 
-void WPLocalizeForm(QWidget *form, const QString &formName)
+namespace {
+
+const QString kFormPrefix = QStringLiteral("WPTDlg/");
+const QString kCommonPrefix = QStringLiteral("WPTDlg/Common/");
+const QChar kListSeparator = u'|';
+
+// The text of `key` while dialog forms localise themselves; none otherwise or when the table
+// has none.
+std::optional<QString> formString(const QString &key)
 {
     IWPLocalizationInterface *localization = WPGlobalLocalization();
-    if (!form || !localization || !WPLocalizeDialogForms())
-        return;
-    const QString prefix = QStringLiteral("WPTDlg/") + formName + u'/';
     QString text;
-    if (localization->GetString(prefix + QStringLiteral("Caption"), text))
-        form->setWindowTitle(text);
+    if (!localization || !WPLocalizeDialogForms() || !localization->GetString(key, text))
+        return std::nullopt;
+    return text;
+}
+
+// Gives a control's text (read by `get`, written by `set`) the table's `text`; without one it
+// goes back to the text the control had when it was first localised. That first text is kept
+// in the control's dynamic property `memory`.
+template<class Value, class Get, class Set>
+void localize(QObject *object, const char *memory, const std::optional<Value> &text, Get get, Set set)
+{
+    const QVariant kept = object->property(memory);
+    if (text) {
+        if (!kept.isValid())
+            object->setProperty(memory, QVariant::fromValue(get()));
+        set(*text);
+    } else if (kept.isValid()) {
+        set(kept.value<Value>());
+    }
+}
+
+std::optional<QStringList> formList(const QString &key)
+{
+    const std::optional<QString> text = formString(key);
+    return text ? std::optional<QStringList>(text->split(kListSeparator)) : std::nullopt;
+}
+
+void localizeItems(QComboBox *combo, const QString &key)
+{
+    localize<QStringList>(
+        combo, "wpEnglishItems", formList(key),
+        [combo] {
+            QStringList items;
+            for (int i = 0; i < combo->count(); ++i)
+                items << combo->itemText(i);
+            return items;
+        },
+        [combo](const QStringList &items) {
+            for (int i = 0; i < std::min(int(items.size()), combo->count()); ++i)
+                combo->setItemText(i, items[i]);
+        });
+}
+
+void localizeColumns(QWidget *view, const QString &key)
+{
+    QAbstractItemModel *model = nullptr;
+    if (auto *tree = qobject_cast<QTreeWidget *>(view))
+        model = tree->model();
+    else if (auto *table = qobject_cast<QTableWidget *>(view))
+        model = table->model();
+    if (!model)
+        return;
+    localize<QStringList>(
+        view, "wpEnglishColumns", formList(key),
+        [model] {
+            QStringList columns;
+            for (int i = 0; i < model->columnCount(); ++i)
+                columns << model->headerData(i, Qt::Horizontal).toString();
+            return columns;
+        },
+        [model](const QStringList &columns) {
+            for (int i = 0; i < std::min(int(columns.size()), model->columnCount()); ++i)
+                model->setHeaderData(i, Qt::Horizontal, columns[i]);
+        });
+}
+
+// The colour combos show the colour names of the language.
+void localizeColors(TcxColorComboBox *combo)
+{
+    const QString prefix = kCommonPrefix + QStringLiteral("Colors/");
+    QStringList names;
+    for (const auto &[name, color] : TcxColorComboBox::HtmlColors())
+        names << formString(prefix + name).value_or(name);
+    combo->SetColorNames(names);
+    combo->SetCustomText(formString(prefix + QStringLiteral("Custom")).value_or(QStringLiteral("Custom...")));
+    localize<QString>(
+        combo, "wpEnglishDefault", formString(prefix + QStringLiteral("Default")),
+        [combo] { return combo->DefaultDescription(); },
+        [combo](const QString &text) { combo->SetDefaultDescription(text); });
+}
+
+// A spin box that shows a length in a unit of the layer ("cm", "inch") names the unit as the
+// layer's messages do ("WPString/CM", "WPString/INCH").
+template<class SpinBox>
+void localizeUnit(SpinBox *spin)
+{
+    const QVariant kept = spin->property("wpEnglishSuffix");
+    const QString english = kept.isValid() ? kept.toString() : spin->suffix();
+    const QString unit = english.trimmed();
+    const QString key = unit == QLatin1String("cm") ? QStringLiteral("CM")
+                        : unit == QLatin1String("inch") ? QStringLiteral("INCH")
+                                                        : QString();
+    if (key.isEmpty())
+        return;
+    spin->setProperty("wpEnglishSuffix", english);
+    spin->setSuffix(english.left(english.indexOf(unit)) + WPLoadStr(key, unit));
+}
+
+} // namespace
+
+QString WPFormText(const QString &formName, const QString &key, const QString &english)
+{
+    return formString(kFormPrefix + formName + u'/' + key).value_or(english);
+}
+
+QMessageBox::StandardButton WPMessageBox(QWidget *parent, QMessageBox::Icon icon, const QString &caption,
+                                         const QString &text, QMessageBox::StandardButtons buttons,
+                                         QMessageBox::StandardButton defaultButton)
+{
+    QMessageBox box(icon, formString(kCommonPrefix + caption).value_or(caption), text, buttons, parent);
+    box.setObjectName(QStringLiteral("WPMessageBox"));
+    box.setTextFormat(Qt::PlainText);
+    if (defaultButton != QMessageBox::NoButton)
+        box.setDefaultButton(defaultButton);
+    static const std::pair<QMessageBox::StandardButton, const char *> common[] = {
+        {QMessageBox::Ok, "OK"}, {QMessageBox::Cancel, "Cancel"}, {QMessageBox::Close, "Close"},
+        {QMessageBox::Yes, "Yes"}, {QMessageBox::No, "No"},
+    };
+    for (const auto &[which, key] : common)
+        if (QAbstractButton *button = box.button(which))
+            if (const std::optional<QString> label = formString(kCommonPrefix + QLatin1String(key)))
+                button->setText(*label);
+    const int result = box.exec();
+    return result == -1 ? QMessageBox::Cancel : QMessageBox::StandardButton(result);
+}
+
+void WPLocalizeForm(QWidget *form, const QString &formName)
+{
+    if (!form || !WPGlobalLocalization() || !WPLocalizeDialogForms())
+        return;
+    const QString prefix = kFormPrefix + formName + u'/';
+    localize<QString>(
+        form, "wpEnglishText", formString(prefix + QStringLiteral("Caption")),
+        [form] { return form->windowTitle(); }, [form](const QString &text) { form->setWindowTitle(text); });
     // The standard buttons of the button boxes take the texts all dialogs share.
     static const std::pair<QDialogButtonBox::StandardButton, const char *> common[] = {
         {QDialogButtonBox::Ok, "OK"},       {QDialogButtonBox::Cancel, "Cancel"}, {QDialogButtonBox::Close, "Close"},
@@ -267,17 +421,54 @@ void WPLocalizeForm(QWidget *form, const QString &formName)
     };
     for (QDialogButtonBox *box : form->findChildren<QDialogButtonBox *>())
         for (const auto &[which, key] : common)
-            if (QPushButton *button = box->button(which);
-                button && localization->GetString(QStringLiteral("WPTDlg/Common/") + QLatin1String(key), text))
-                button->setText(text);
+            if (QPushButton *button = box->button(which))
+                localize<QString>(
+                    button, "wpEnglishText", formString(kCommonPrefix + QLatin1String(key)),
+                    [button] { return button->text(); }, [button](const QString &text) { button->setText(text); });
     for (QWidget *child : form->findChildren<QWidget *>()) {
-        if (child->objectName().isEmpty() || !localization->GetString(prefix + child->objectName(), text))
+        if (auto *colors = qobject_cast<TcxColorComboBox *>(child))
+            localizeColors(colors);
+        const QString name = child->objectName();
+        if (name.isEmpty() || name.startsWith(QLatin1String("qt_")))
             continue;
-        if (auto *button = qobject_cast<QAbstractButton *>(child))
-            button->setText(text);
-        else if (auto *label = qobject_cast<QLabel *>(child))
-            label->setText(text);
-        else if (auto *group = qobject_cast<QGroupBox *>(child))
-            group->setTitle(text);
+        const QString key = prefix + name;
+        localize<QString>(
+            child, "wpEnglishHint", formString(key + QStringLiteral("/Hint")), [child] { return child->toolTip(); },
+            [child](const QString &text) { child->setToolTip(text); });
+        const std::optional<QString> text = formString(key);
+        if (auto *button = qobject_cast<QAbstractButton *>(child)) {
+            localize<QString>(
+                child, "wpEnglishText", text, [button] { return button->text(); },
+                [button](const QString &t) { button->setText(t); });
+        } else if (auto *label = qobject_cast<QLabel *>(child)) {
+            localize<QString>(
+                child, "wpEnglishText", text, [label] { return label->text(); },
+                [label](const QString &t) { label->setText(t); });
+        } else if (auto *group = qobject_cast<QGroupBox *>(child)) {
+            localize<QString>(
+                child, "wpEnglishText", text, [group] { return group->title(); },
+                [group](const QString &t) { group->setTitle(t); });
+        } else if (auto *spin = qobject_cast<QAbstractSpinBox *>(child)) {
+            localize<QString>(
+                child, "wpEnglishText", text, [spin] { return spin->specialValueText(); },
+                [spin](const QString &t) { spin->setSpecialValueText(t); });
+            if (auto *real = qobject_cast<QDoubleSpinBox *>(spin))
+                localizeUnit(real);
+            else if (auto *whole = qobject_cast<QSpinBox *>(spin))
+                localizeUnit(whole);
+        } else if (auto *combo = qobject_cast<QComboBox *>(child)) {
+            localizeItems(combo, key + QStringLiteral("/Items"));
+        } else if (qobject_cast<QTreeWidget *>(child) || qobject_cast<QTableWidget *>(child)) {
+            localizeColumns(child, key + QStringLiteral("/Columns"));
+        }
+        // A tab page gives its tab the text of its name.
+        if (auto *tabs = qobject_cast<QTabWidget *>(child->parentWidget() ? child->parentWidget()->parentWidget()
+                                                                        : nullptr);
+            tabs && tabs->indexOf(child) >= 0) {
+            const int index = tabs->indexOf(child);
+            localize<QString>(
+                child, "wpEnglishTab", text, [tabs, index] { return tabs->tabText(index); },
+                [tabs, index](const QString &t) { tabs->setTabText(index, t); });
+        }
     }
 }

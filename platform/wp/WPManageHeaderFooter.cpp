@@ -5,10 +5,10 @@
 #include "ui_WPManageHeaderFooter.h"
 
 TWPManageHeaderFooter::TWPManageHeaderFooter(QWidget *parent)
-    : QDialog(parent, Qt::Tool), ui(new Ui::TWPManageHeaderFooter)
+    : TWPShadedForm(parent, Qt::Tool), ui(new Ui::TWPManageHeaderFooter)
 {
     ui->setupUi(this);
-    retranslate();
+    Localize();
     ui->HFText->setEnabled(false);
     connect(ui->ButtonBox, &QDialogButtonBox::rejected, this, &QDialog::close);
     connect(ui->AddHF, &QPushButton::clicked, this, qn::guarded(this, &TWPManageHeaderFooter::addHeaderFooter));
@@ -36,7 +36,16 @@ void TWPManageHeaderFooter::SetEditor(TWPCustomRtfEdit *editor)
 
 void TWPManageHeaderFooter::retranslate()
 {
-    EntryFormat = tr("Section %1: %2, %3");
+    EntryFormat = FormText(QStringLiteral("EntryText"), QStringLiteral("Section %1: %2, %3"));
+    for (int i = 0; i < std::min(int(m_entries.size()), ui->HFList->count()); ++i)
+        ui->HFList->item(i)->setText(entryText(m_entries[i]));
+}
+
+QString TWPManageHeaderFooter::entryText(const wp::WPHeaderFooter &entry) const
+{
+    return QString(EntryFormat)
+        .arg(entry.sectionId)
+        .arg(ui->HFKind->itemText(entry.kind), ui->HFRange->itemText(entry.range));
 }
 
 QList<wp::WPHeaderFooter> TWPManageHeaderFooter::entries() const
@@ -54,9 +63,7 @@ void TWPManageHeaderFooter::fill()
     const QSignalBlocker block(ui->HFList);
     ui->HFList->clear();
     for (const wp::WPHeaderFooter &hf : std::as_const(m_entries))
-        ui->HFList->addItem(QString(EntryFormat)
-                                .arg(hf.sectionId)
-                                .arg(ui->HFKind->itemText(hf.kind), ui->HFRange->itemText(hf.range)));
+        ui->HFList->addItem(entryText(hf));
     const bool editable = m_editor && !m_editor->ReadOnly();
     ui->AddHF->setEnabled(editable);
     ui->DeleteHF->setEnabled(editable && !m_entries.isEmpty());

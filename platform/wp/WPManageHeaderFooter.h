@@ -1,8 +1,8 @@
 #pragma once
 
+#include "WPCustomAttrDlg.h"
 #include "WPDocument.h"
 
-#include <QDialog>
 #include <QPointer>
 
 class TWPCustomRtfEdit;
@@ -13,7 +13,7 @@ class TWPManageHeaderFooter;
 
 // The header and footer manager (modeless): lists the headers and footers of the editor's
 // document by section and kind; they are added, deleted and edited here.
-class TWPManageHeaderFooter : public QDialog
+class TWPManageHeaderFooter : public TWPShadedForm
 {
     Q_OBJECT
 public:
@@ -35,10 +35,11 @@ public:
     Ui::TWPManageHeaderFooter *ui;
 
     // The texts the form shows besides those of its .ui, set in one place.
-    void retranslate();
+    void retranslate() override;
     QString EntryFormat;
 
 private:
+    QString entryText(const wp::WPHeaderFooter &entry) const;
     void fill();
     void showSelected();
     void textEdited();

@@ -2,10 +2,10 @@
 
 #include "SlotGuard.h"
 #include "WPDialogSupport.h"
+#include "WPLanguageControl.h"
 #include "WPRichText.h"
 #include "ui_WPOneStyleDlg.h"
 
-#include <QMessageBox>
 #include <QTextBlock>
 
 using namespace WPDialog;
@@ -51,7 +51,7 @@ TWPOneStyleForm::TWPOneStyleForm(QWidget *parent)
     : TWPShadedForm(parent), ui(new Ui::TWPOneStyleForm)
 {
     ui->setupUi(this);
-    retranslate();
+    Localize();
     connect(ui->ButtonBox, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(ui->ButtonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(ui->IsOutline, &QCheckBox::toggled, ui->NumLevel, &QWidget::setEnabled);
@@ -61,9 +61,22 @@ TWPOneStyleForm::TWPOneStyleForm(QWidget *parent)
 
 void TWPOneStyleForm::retranslate()
 {
-    Texts.SameStyle = tr("(same style)");
-    Texts.NameMissing = tr("Please enter a name for the style.");
-    Texts.NewStyleTitle = tr("New Style");
+    Texts.SameStyle = FormText(QStringLiteral("SameStyle"), QStringLiteral("(same style)"));
+    Texts.NameMissing =
+        FormText(QStringLiteral("NameMissing"), QStringLiteral("Please enter a name for the style."));
+    Texts.NewStyleTitle = FormText(QStringLiteral("NewStyleCaption"), QStringLiteral("New Style"));
+    // The entry without a style name is the form's own; the others are the document's styles.
+    const int same = ui->NextStyle->findData(QString());
+    if (same >= 0)
+        ui->NextStyle->setItemText(same, Texts.SameStyle);
+    if (m_newStyle)
+        setWindowTitle(Texts.NewStyleTitle);
+}
+
+void TWPOneStyleForm::setNewStyle(bool newStyle)
+{
+    m_newStyle = newStyle;
+    Localize();
 }
 
 TWPOneStyleForm::~TWPOneStyleForm()
@@ -135,7 +148,8 @@ TWPStyleItem TWPOneStyleForm::style() const
 void TWPOneStyleForm::accept()
 {
     if (ui->StyleName->text().trimmed().isEmpty()) {
-        QMessageBox::warning(this, windowTitle(), Texts.NameMissing);
+        WPMessageBox(this, QMessageBox::Warning, QStringLiteral("Warning"), Texts.NameMissing,
+                     QMessageBox::Ok);
         ui->StyleName->setFocus();
         return;
     }
@@ -200,7 +214,7 @@ bool TWPOneStyleDlg::Execute()
     if (edited) {
         form.setStyle(*edited);
     } else {
-        form.setWindowTitle(form.Texts.NewStyleTitle);
+        form.setNewStyle(true);
         TWPStyleItem fresh;
         fresh.Name = StyleName;
         form.setStyle(fresh);

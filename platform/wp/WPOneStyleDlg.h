@@ -21,18 +21,22 @@ public:
     // The style as the form gives it; values the form does not show stay as they were.
     TWPStyleItem style() const;
 
+    // A form for a new style is titled so.
+    void setNewStyle(bool newStyle);
+
     void accept() override;
 
     Ui::TWPOneStyleForm *ui;
 
     // The texts the form shows besides those of its .ui, set in one place.
-    void retranslate();
+    void retranslate() override;
     struct {
         QString SameStyle, NameMissing, NewStyleTitle;
     } Texts;
 
 private:
     TWPStyleItem m_style;
+    bool m_newStyle = false;
     bool m_fontEdited = false;
 };
 

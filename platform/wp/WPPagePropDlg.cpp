@@ -46,7 +46,7 @@ TWPPagePropForm::TWPPagePropForm(const QList<QPageSize> &papers, bool headerFoot
     for (int i = 0; i < papers.size(); ++i)
         ui->PaperName->addItem(papers[i].name(), i);
     ui->PaperName->addItem(QString(), CustomPaper);
-    retranslate();
+    Localize();
     ui->LabelMarginHeader->setVisible(headerFooter);
     ui->MarginHeader->setVisible(headerFooter);
     ui->LabelMarginFooter->setVisible(headerFooter);
@@ -61,7 +61,8 @@ TWPPagePropForm::TWPPagePropForm(const QList<QPageSize> &papers, bool headerFoot
 
 void TWPPagePropForm::retranslate()
 {
-    ui->PaperName->setItemText(ui->PaperName->findData(CustomPaper), tr("Custom"));
+    ui->PaperName->setItemText(ui->PaperName->findData(CustomPaper),
+                               FormText(QStringLiteral("CustomPaper"), QStringLiteral("Custom")));
 }
 
 TWPPagePropForm::~TWPPagePropForm()

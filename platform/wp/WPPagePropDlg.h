@@ -32,7 +32,7 @@ public:
     Ui::TWPPagePropForm *ui;
 
     // The texts the form shows besides those of its .ui, set in one place.
-    void retranslate();
+    void retranslate() override;
 
 private:
     void paperChosen();

@@ -36,20 +36,26 @@ int typeOfKind(wp::BorderStyle kind)
     }
 }
 
-// The name a border type shows under.
-QString shownName(const QString &name)
+// The English name a border type shows under; the language tables hold the others under
+// "BorderType/<name>".
+QString englishName(const QString &name)
 {
     static const QHash<QString, QString> names = {
-        {QStringLiteral("NONE"), QT_TRANSLATE_NOOP("TWPParagraphBord2", "None")},
-        {QStringLiteral("SINGLE"), QT_TRANSLATE_NOOP("TWPParagraphBord2", "Single")},
-        {QStringLiteral("DOUBLEW"), QT_TRANSLATE_NOOP("TWPParagraphBord2", "Double width")},
-        {QStringLiteral("SHADOW"), QT_TRANSLATE_NOOP("TWPParagraphBord2", "Shadow")},
-        {QStringLiteral("DOUBLE"), QT_TRANSLATE_NOOP("TWPParagraphBord2", "Double")},
-        {QStringLiteral("DOTTED"), QT_TRANSLATE_NOOP("TWPParagraphBord2", "Dotted")},
-        {QStringLiteral("DASHED"), QT_TRANSLATE_NOOP("TWPParagraphBord2", "Dashed")},
+        {QStringLiteral("NONE"), QStringLiteral("None")},
+        {QStringLiteral("SINGLE"), QStringLiteral("Single")},
+        {QStringLiteral("DOUBLEW"), QStringLiteral("Double width")},
+        {QStringLiteral("SHADOW"), QStringLiteral("Shadow")},
+        {QStringLiteral("DOUBLE"), QStringLiteral("Double")},
+        {QStringLiteral("DOTTED"), QStringLiteral("Dotted")},
+        {QStringLiteral("DASHED"), QStringLiteral("Dashed")},
     };
-    const auto it = names.find(name);
-    return it == names.end() ? name : TWPParagraphBord2::tr(it->toUtf8().constData());
+    return names.value(name, name);
+}
+
+// The name of a border type's entry "number=NAME".
+QString itemName(const QString &item)
+{
+    return item.mid(item.indexOf(QLatin1Char('=')) + 1).trimmed();
 }
 
 constexpr int ItemRole = Qt::UserRole + 1;
@@ -77,6 +83,18 @@ TWPParagraphBord2::TWPParagraphBord2(QWidget *parent)
     connect(ui->Shading, &QSpinBox::valueChanged, this, qn::guarded(this, &TWPParagraphBord2::changed));
     connect(ui->BorderColor, &TcxColorComboBox::ColorChanged, this, qn::guarded(this, &TWPParagraphBord2::changed));
     connect(ui->ShadingColor, &TcxColorComboBox::ColorChanged, this, qn::guarded(this, &TWPParagraphBord2::changed));
+    Localize();
+}
+
+QString TWPParagraphBord2::shownName(const QString &name) const
+{
+    return FormText(QStringLiteral("BorderType/") + name, englishName(name));
+}
+
+void TWPParagraphBord2::retranslate()
+{
+    for (int i = 0; i < ui->BorderType->count(); ++i)
+        ui->BorderType->setItemText(i, shownName(itemName(ui->BorderType->itemData(i, ItemRole).toString())));
 }
 
 TWPParagraphBord2::~TWPParagraphBord2()
@@ -102,7 +120,7 @@ void TWPParagraphBord2::SetBorderTypeItems(const QStringList &items)
         const int value = item.left(eq).trimmed().toInt(&ok);
         if (eq < 0 || !ok)
             continue;
-        ui->BorderType->addItem(shownName(item.mid(eq + 1).trimmed()), value);
+        ui->BorderType->addItem(shownName(itemName(item)), value);
         ui->BorderType->setItemData(ui->BorderType->count() - 1, item, ItemRole);
     }
 }

@@ -33,6 +33,13 @@ public:
 
 signals:
     void changed();
+
+protected:
+    void retranslate() override;
+
+private:
+    // The name a border type ("SINGLE") shows under in the language in force.
+    QString shownName(const QString &name) const;
 };
 
 // Sets the borders and the shading of the paragraphs of the EditBox's selection.

@@ -24,6 +24,7 @@ TWPParagraphPropForm::TWPParagraphPropForm(QWidget *parent)
         connect(combo, &QComboBox::currentIndexChanged, this, qn::guarded(this, &TWPParagraphPropForm::changed));
     for (QCheckBox *check : findChildren<QCheckBox *>())
         connect(check, &QCheckBox::toggled, this, qn::guarded(this, &TWPParagraphPropForm::changed));
+    Localize();
 }
 
 TWPParagraphPropForm::~TWPParagraphPropForm()

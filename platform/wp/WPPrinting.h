@@ -7,6 +7,10 @@
 
 #include "WPRichText.h"
 
+#include <QStringList>
+
+#include <functional>
+
 class QPrinter;
 class QWidget;
 
@@ -19,12 +23,32 @@ inline constexpr char DefaultPrinterName[] = "@@DEFAULT@@";
 // The process's printer, made on first use.
 QPrinter *SharedPrinter();
 
-// Prints every page of the editor's document on the named printer (the shared
-// one for DefaultPrinterName or an empty name). False when printing failed.
-bool Print(const TWPCustomRtfEdit *editor, const QString &printerName = QString());
+// The names of the printers the system offers (by default the system's list). Tests put
+// their own list in place; an empty function restores the system's.
+using PrinterNames = std::function<QStringList()>;
+void SetPrinterNames(const PrinterNames &names);
+QStringList AvailablePrinterNames();
 
-// Asks for printer, page range and copies, then prints. False when cancelled or failed.
-bool PrintDialog(const TWPCustomRtfEdit *editor, const QString &printerName = QString());
+// Makes `printer` ready for the editor's document: the job is named by the document's bare
+// file name, so that a print to a file is proposed as "<name>.pdf". Returns why it cannot
+// print (no printer installed, the chosen one gone, an output file that cannot be written),
+// or an empty text when it can.
+QString PrepareToPrint(QPrinter *printer, const TWPCustomRtfEdit *editor);
+
+// Prints the pages (all, or fromPage to toPage counted from 1) on a prepared printer;
+// False with the reason in `errorString` when the printer is not there or fails.
+bool PrintPages(const TWPCustomRtfEdit *editor, QPrinter *printer, int fromPage = 0, int toPage = 0,
+                QString *errorString = nullptr);
+
+// Prints every page of the editor's document on the named printer (the shared
+// one for DefaultPrinterName or an empty name). False when printing failed, with the
+// reason in `errorString`.
+bool Print(const TWPCustomRtfEdit *editor, const QString &printerName = QString(), QString *errorString = nullptr);
+
+// Asks for printer, page range and copies, then prints. False when cancelled or failed
+// (`errorString` empty when cancelled).
+bool PrintDialog(const TWPCustomRtfEdit *editor, const QString &printerName = QString(),
+                 QString *errorString = nullptr);
 
 // Lets the user choose paper and printer settings of the shared printer.
 bool PrinterSetup(QWidget *parent = nullptr);

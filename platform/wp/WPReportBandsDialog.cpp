@@ -9,6 +9,11 @@
 
 using namespace WPDialog;
 
+namespace {
+// The kind of a band in the band list's items.
+constexpr int KindRole = Qt::UserRole + 1;
+} // namespace
+
 namespace WPReport {
 
 bool isBandStart(const QTextBlock &block)
@@ -138,6 +143,16 @@ TWPReportBandsForm::TWPReportBandsForm(QWidget *parent)
             return;
         editor()->SetCPPosition(item->data(0, Qt::UserRole).toInt());
     }));
+    Localize();
+}
+
+void TWPReportBandsForm::retranslate()
+{
+    // The bands' kinds as the kind combo names them.
+    for (int i = 0; i < ui->BandList->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *item = ui->BandList->topLevelItem(i);
+        item->setText(0, ui->BandKind->itemText(item->data(0, KindRole).toInt()));
+    }
 }
 
 TWPReportBandsForm::~TWPReportBandsForm()
@@ -158,6 +173,7 @@ void TWPReportBandsForm::fill()
         for (const WPReport::Band &band : WPReport::bands(e->document())) {
             auto *item = new QTreeWidgetItem(ui->BandList, {ui->BandKind->itemText(int(band.Kind)), band.Name});
             item->setData(0, Qt::UserRole, band.Position);
+            item->setData(0, KindRole, int(band.Kind));
         }
     }
     const bool editable = canChange(editor());

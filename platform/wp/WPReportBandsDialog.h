@@ -69,6 +69,9 @@ public:
     void insertFormula();
 
     Ui::TWPReportBandsForm *ui;
+
+protected:
+    void retranslate() override;
 };
 
 // Lists the report bands of the EditBox's document; bands are added and deleted and merge

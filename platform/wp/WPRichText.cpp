@@ -30,6 +30,7 @@
 #include <QScrollBar>
 #include <QStyleOptionGraphicsItem>
 #include <QTextBlock>
+#include <QTextBoundaryFinder>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextDocumentFragment>
@@ -189,6 +190,7 @@ void TWPCustomRtfEdit::attachDocument(QTextDocument *doc)
     // passes over the paragraphs still waiting without laying them out. The run starts again.
     connect(doc, &QTextDocument::contentsChanged, this, qn::guarded(this, &TWPCustomRtfEdit::restartLazyLayout));
     connect(doc, &QTextDocument::contentsChanged, this, qn::guarded(this, &TWPCustomRtfEdit::Change));
+    connect(doc, &QTextDocument::contentsChange, this, qn::guarded(this, &TWPCustomRtfEdit::checkUnbreakableWords));
     connect(doc, &QTextDocument::modificationChanged, this, qn::guarded(this, &TWPCustomRtfEdit::ModificationChanged));
     // Rows keep their minimum heights on screen as their cells change: with undo, in the step
     // of the change (an undo brings the padding back with the text); without, at once.
@@ -206,6 +208,8 @@ void TWPCustomRtfEdit::attachDocument(QTextDocument *doc)
         for (int p = first; p <= last; ++p)
             m_pages[p]->update();
     }));
+    m_breakAnywhere = false;
+    checkUnbreakableWords(-1, 0, 0);
     applyTextOptions();
     relayoutScene();
 }
@@ -243,6 +247,8 @@ void TWPCustomRtfEdit::resumeLayout()
 {
     // The page model sets margins and page size: the text is laid out once, the first part
     // at once and the rest from the event loop (or as soon as anything asks for the pages).
+    // How lines break is settled before, while the layout still rests.
+    checkUnbreakableWords(-1, 0, 0);
     applyDisplaySettings();
     m_model->setDocument(m_doc);
     m_model->setHeader(Header());
@@ -428,10 +434,66 @@ void TWPCustomRtfEdit::applyTextOptions()
     QTextOption::Flags flags = opt.flags();
     flags.setFlag(QTextOption::ShowTabsAndSpaces, m_viewOptions & (wpShowSPC | wpShowTAB | wpShowHardSPC));
     flags.setFlag(QTextOption::ShowLineAndParagraphSeparators, m_viewOptions & (wpShowCR | wpShowNL));
-    if (flags != opt.flags()) {
+    const QTextOption::WrapMode wrap =
+        m_breakAnywhere ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere;
+    if (flags != opt.flags() || wrap != opt.wrapMode()) {
         opt.setFlags(flags);
+        opt.setWrapMode(wrap);
         m_doc->setDefaultTextOption(opt);
     }
+}
+
+namespace {
+
+// More characters than any line holds, without a place to break between them. Lines break at
+// word boundaries, and a word wider than the line where it must; the text layout finds that
+// out anew for every line of such a word by measuring the rest of the word, so that a word of
+// n characters costs n squared (300,000 characters: about ten seconds). A text with a word this
+// long breaks its lines anywhere instead, which costs n (and looks the same for that word).
+constexpr int UnbreakableWordLength = 10000;
+
+bool hasUnbreakableWord(const QTextBlock &first, const QTextBlock &last)
+{
+    for (QTextBlock block = first; block.isValid(); block = block.next()) {
+        const QString text = block.text();
+        if (text.size() > UnbreakableWordLength) {
+            QTextBoundaryFinder lines(QTextBoundaryFinder::Line, text);
+            int previous = 0;
+            for (int at = lines.toNextBoundary(); at >= 0; at = lines.toNextBoundary()) {
+                if (at - previous > UnbreakableWordLength)
+                    return true;
+                previous = at;
+            }
+        }
+        if (block == last)
+            break;
+    }
+    return false;
+}
+
+} // namespace
+
+void TWPCustomRtfEdit::checkUnbreakableWords(int position, int removed, int added)
+{
+    // A load is checked as a whole when it is complete (position -1).
+    if (!m_doc || (m_loading && position >= 0))
+        return;
+    bool breakAnywhere = m_breakAnywhere;
+    if (position < 0 || (m_breakAnywhere && removed > 0)) {
+        // The whole text: after a load, or when such a word may have gone.
+        breakAnywhere = hasUnbreakableWord(m_doc->begin(), m_doc->lastBlock());
+    } else if (!m_breakAnywhere && added > UnbreakableWordLength / 2) {
+        // Only a long insertion can make such a word (a short one joins a long word at most by
+        // as much as it adds, checked once the word has grown past a long insertion's size).
+        breakAnywhere = hasUnbreakableWord(m_doc->findBlock(position), m_doc->findBlock(position + added));
+    } else if (!m_breakAnywhere && added > 0) {
+        const QTextBlock block = m_doc->findBlock(position);
+        breakAnywhere = block.length() > UnbreakableWordLength && hasUnbreakableWord(block, block);
+    }
+    if (breakAnywhere == m_breakAnywhere)
+        return;
+    m_breakAnywhere = breakAnywhere;
+    applyTextOptions();
 }
 
 void TWPCustomRtfEdit::SetLayoutMode(TWPLayoutMode mode)

@@ -331,6 +331,9 @@ private:
     void relayoutScene();
     void updateWrapWidth();
     void applyTextOptions();
+    // Words no line can hold: while the text has one, lines break anywhere (see the .cpp).
+    void checkUnbreakableWords(int position, int removed, int added);
+    bool m_breakAnywhere = false;
     void ensureCursorVisible();
     // PageUp and PageDown: the caret moves a window's height, the view scrolls along.
     void moveByScreen(bool down, bool select);

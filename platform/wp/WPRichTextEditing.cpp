@@ -5,6 +5,7 @@
 #include "WPCustomAttrDlg.h"
 #include "WPDocumentIO.h"
 #include "WPEditHyperlink.h"
+#include "WPLanguageControl.h"
 #include "WPMouseEditing.h"
 #include "WPSearchReplaceDlg.h"
 
@@ -175,10 +176,10 @@ bool TWPCurrAttribute::HasStyle(TOneWrtStyle style) const
     if (!m_editor)
         return false;
     QTextCursor c = m_editor->textCursor();
-    // The attribute of a selection is that of its first character.
-    if (c.hasSelection() && c.position() > c.anchor()) {
+    // The attribute of a selection is that of its first character, whichever way the
+    // selection was made.
+    if (c.hasSelection())
         c.setPosition(c.selectionStart() + 1);
-    }
     const QTextCharFormat f = c.charFormat();
     switch (style) {
     case afsBold: return f.fontWeight() >= QFont::Bold;
@@ -342,6 +343,28 @@ bool TWPCustomRtfEdit::editingKey(QKeyEvent *event)
         event->ignore();
         return press;
     }
+    // The character hot keys: Ctrl+B, Ctrl+I and Ctrl+U switch bold, italic and underline of
+    // the selection, or of the text typed next, as one undo step. No window shortcut takes
+    // them, and the keys' own line editing (Ctrl+U deletes the line) does not run here.
+    if ((event->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier
+        && (event->key() == Qt::Key_B || event->key() == Qt::Key_I || event->key() == Qt::Key_U)) {
+        event->accept();
+        if (press && !m_readOnly) {
+            const TOneWrtStyle style = event->key() == Qt::Key_B   ? afsBold
+                                       : event->key() == Qt::Key_I ? afsItalic
+                                                                   : afsUnderline;
+            TWPCurrAttribute &attribute = m_textCursor.CurrAttribute();
+            const bool on = !attribute.HasStyle(style);
+            attribute.BeginUpdate();
+            if (on)
+                attribute.IncludeStyle(style);
+            else
+                attribute.ExcludeStyle(style);
+            attribute.EndUpdate();
+            ensureCursorVisible();
+        }
+        return true;
+    }
     if (!press)
         return false;
     // Escape ends a drag of the mouse, else leaves a selected picture (the caret goes after it).
@@ -432,9 +455,9 @@ bool TWPCustomRtfEdit::CanClose()
 {
     if (!Modified())
         return true;
-    const auto answer = QMessageBox::question(this, tr("Confirm"), tr("Save changes?"),
-                                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
-                                              QMessageBox::Yes);
+    const auto answer = WPMessageBox(this, QMessageBox::Question, QStringLiteral("Confirm"),
+                                     WPLoadStr(QStringLiteral("wpSaveChanges"), QStringLiteral("Save changes?")),
+                                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
     if (answer == QMessageBox::Yes) {
         // A save the user calls off keeps the text; a save that fails raises its error.
         try {

@@ -1,6 +1,7 @@
 #include "WPSearchReplaceDlg.h"
 
 #include "SlotGuard.h"
+#include "WPLanguageControl.h"
 #include "WPRichText.h"
 #include "ui_WPSearchReplaceDlg.h"
 
@@ -8,11 +9,11 @@
 #include <QTextDocument>
 
 TWPSearchReplaceForm::TWPSearchReplaceForm(TWPCustomRtfEdit *editor, bool replace, QWidget *parent)
-    : QDialog(parent, Qt::Tool), ui(new Ui::TWPSearchReplaceForm), m_editor(editor)
+    : TWPShadedForm(parent, Qt::Tool), ui(new Ui::TWPSearchReplaceForm), m_editor(editor)
 {
     ui->setupUi(this);
     m_replace = replace;
-    retranslate();
+    Localize();
     if (!replace) {
         ui->LabelReplaceText->hide();
         ui->ReplaceText->hide();
@@ -44,11 +45,28 @@ void TWPSearchReplaceForm::setReplaceText(const QString &text)
 
 void TWPSearchReplaceForm::retranslate()
 {
-    m_texts.ReplaceTitle = tr("Replace");
-    m_texts.NotFound = tr("The text was not found.");
-    m_texts.Replaced = tr("Replacements made: %1");
     if (m_replace)
-        setWindowTitle(m_texts.ReplaceTitle);
+        setWindowTitle(FormText(QStringLiteral("ReplaceCaption"), QStringLiteral("Replace")));
+    showStatus(m_status, m_replaced);
+}
+
+void TWPSearchReplaceForm::showStatus(Status status, int count)
+{
+    m_status = status;
+    m_replaced = count;
+    switch (status) {
+    case Status::None:
+        ui->SearchStatus->clear();
+        break;
+    case Status::NotFound:
+        ui->SearchStatus->setText(
+            WPLoadStr(QStringLiteral("wpTextNotFound"), QStringLiteral("The text was not found.")));
+        break;
+    case Status::Replaced:
+        ui->SearchStatus->setText(WPLoadStr(QStringLiteral("wpReplaceCount"), QStringLiteral("%d replacements made."))
+                                      .replace(QLatin1String("%d"), QString::number(count)));
+        break;
+    }
 }
 
 int TWPSearchReplaceForm::findFlags() const
@@ -78,10 +96,10 @@ bool TWPSearchReplaceForm::findNext()
     if (found.isNull())
         found = doc->find(ui->FindText->text(), QTextCursor(doc), flags);
     if (found.isNull()) {
-        ui->SearchStatus->setText(m_texts.NotFound);
+        showStatus(Status::NotFound);
         return false;
     }
-    ui->SearchStatus->clear();
+    showStatus(Status::None);
     m_editor->setTextCursor(found);
     return true;
 }
@@ -114,6 +132,6 @@ int TWPSearchReplaceForm::replaceAll()
         found = doc->find(ui->FindText->text(), found, flags);
     }
     edit.endEditBlock();
-    ui->SearchStatus->setText(m_texts.Replaced.arg(count));
+    showStatus(Status::Replaced, count);
     return count;
 }

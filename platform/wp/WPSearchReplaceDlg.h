@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "WPCustomAttrDlg.h"
+
 #include <QPointer>
 
 class TWPCustomRtfEdit;
@@ -11,7 +12,7 @@ class TWPSearchReplaceForm;
 
 // The search and replace window of an editor (modeless). Searching starts at the caret and
 // wraps around the end of the text once.
-class TWPSearchReplaceForm : public QDialog
+class TWPSearchReplaceForm : public TWPShadedForm
 {
     Q_OBJECT
 public:
@@ -31,10 +32,13 @@ private:
     int findFlags() const;
     bool selectionMatches() const;
     // The texts the form shows besides those of its .ui, set in one place.
-    void retranslate();
-    struct {
-        QString ReplaceTitle, NotFound, Replaced;
-    } m_texts;
+    void retranslate() override;
+    // What the status line says: nothing, that the text was not found, or how many
+    // replacements the last "Replace all" made.
+    enum class Status { None, NotFound, Replaced };
+    void showStatus(Status status, int count = 0);
+    Status m_status = Status::None;
+    int m_replaced = 0;
     bool m_replace = false;
     Ui::TWPSearchReplaceForm *ui;
     QPointer<TWPCustomRtfEdit> m_editor;

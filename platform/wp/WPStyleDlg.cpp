@@ -2,12 +2,12 @@
 
 #include "SlotGuard.h"
 #include "WPDialogSupport.h"
+#include "WPLanguageControl.h"
 #include "WPOneStyleDlg.h"
 #include "WPRichText.h"
 #include "ui_WPStyleDlg.h"
 
 #include <QFileDialog>
-#include <QMessageBox>
 #include <QTextBlock>
 
 using namespace WPDialog;
@@ -16,7 +16,7 @@ TWPStyleForm::TWPStyleForm(TWPStyleDlg *dialog, QWidget *parent)
     : TWPShadedForm(parent), ui(new Ui::TWPStyleForm), m_dlg(dialog)
 {
     ui->setupUi(this);
-    retranslate();
+    Localize();
     ui->ValueList->setVisible(dialog->ShowValueList);
     connect(ui->ButtonBox, &QDialogButtonBox::rejected, this, &QDialog::accept);
     connect(ui->NewStyle, &QPushButton::clicked, this, qn::guarded(this, &TWPStyleForm::newStyle));
@@ -31,10 +31,11 @@ TWPStyleForm::TWPStyleForm(TWPStyleDlg *dialog, QWidget *parent)
 
 void TWPStyleForm::retranslate()
 {
-    Texts.LoadTitle = tr("Load Styles");
-    Texts.SaveTitle = tr("Save Styles");
-    Texts.LoadFailed = tr("The file %1 holds no styles that can be read.");
-    Texts.SaveFailed = tr("The styles could not be written to %1.");
+    Texts.LoadTitle = FormText(QStringLiteral("LoadCaption"), QStringLiteral("Load Styles"));
+    Texts.SaveTitle = FormText(QStringLiteral("SaveCaption"), QStringLiteral("Save Styles"));
+    Texts.LoadFailed =
+        FormText(QStringLiteral("LoadFailed"), QStringLiteral("The file %1 holds no styles that can be read."));
+    Texts.SaveFailed = FormText(QStringLiteral("SaveFailed"), QStringLiteral("The styles could not be written to %1."));
 }
 
 TWPStyleForm::~TWPStyleForm()
@@ -157,7 +158,8 @@ bool TWPStyleForm::loadStyles(const QString &fileName)
         return false;
     TWPStyleCollection loaded;
     if (!loaded.LoadFromFile(name)) {
-        QMessageBox::warning(this, windowTitle(), Texts.LoadFailed.arg(name));
+        WPMessageBox(this, QMessageBox::Warning, QStringLiteral("Warning"),
+                     QString(Texts.LoadFailed).arg(name), QMessageBox::Ok);
         return false;
     }
     const QList<wp::WPStyle> before = editor->RTFData()->styles();
@@ -181,7 +183,8 @@ bool TWPStyleForm::saveStyles(const QString &fileName)
     styles.AssignFromDocument(editor->RTFData());
     styles.SaveToStreamFormat = m_dlg->SaveCSSAsWPCSS ? wpSaveWPCSSFormat : wpSaveCSSFormat;
     if (!styles.SaveToFile(name)) {
-        QMessageBox::warning(this, windowTitle(), Texts.SaveFailed.arg(name));
+        WPMessageBox(this, QMessageBox::Warning, QStringLiteral("Warning"),
+                     QString(Texts.SaveFailed).arg(name), QMessageBox::Ok);
         return false;
     }
     return true;

@@ -32,7 +32,7 @@ public:
     Ui::TWPStyleForm *ui;
 
     // The texts the form shows besides those of its .ui, set in one place.
-    void retranslate();
+    void retranslate() override;
     struct {
         QString LoadTitle, SaveTitle, LoadFailed, SaveFailed;
     } Texts;

@@ -188,9 +188,9 @@ TWPSymbolForm::TWPSymbolForm(QWidget *parent)
     : TWPShadedForm(parent), ui(new Ui::TWPSymbolForm), m_model(new TWPSymbolModel(this))
 {
     ui->setupUi(this);
-    m_insert = ui->ButtonBox->addButton(QString(), QDialogButtonBox::ActionRole);
+    // Named like the form's own controls, so that the language tables reach it.
+    m_insert = ui->ButtonBox->addButton(QStringLiteral("&Insert"), QDialogButtonBox::ActionRole);
     m_insert->setObjectName(QStringLiteral("InsertButton"));
-    retranslate();
     QTableView *table = ui->SymbolTable;
     table->setModel(m_model);
     table->horizontalHeader()->hide();
@@ -233,11 +233,7 @@ TWPSymbolForm::TWPSymbolForm(QWidget *parent)
     connect(table, &QAbstractItemView::doubleClicked, this, qn::guarded(insert));
     connect(m_insert, &QPushButton::clicked, this, qn::guarded(insert));
     connect(ui->ButtonBox, &QDialogButtonBox::rejected, this, &QDialog::accept);
-}
-
-void TWPSymbolForm::retranslate()
-{
-    m_insert->setText(tr("&Insert"));
+    Localize();
 }
 
 TWPSymbolForm::~TWPSymbolForm()

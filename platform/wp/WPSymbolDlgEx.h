@@ -82,9 +82,6 @@ public:
 
     Ui::TWPSymbolForm *ui;
 
-    // The texts the form shows besides those of its .ui, set in one place.
-    void retranslate();
-
 signals:
     void insertSymbol(char32_t code, const QString &family);
 

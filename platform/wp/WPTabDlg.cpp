@@ -2,6 +2,7 @@
 
 #include "SlotGuard.h"
 #include "WPDialogSupport.h"
+#include "WPLanguageControl.h"
 #include "WPRichText.h"
 #include "ui_WPTabDlg.h"
 
@@ -21,6 +22,16 @@ TWPTabForm::TWPTabForm(QWidget *parent)
     connect(ui->ClearTab, &QPushButton::clicked, this, qn::guarded(this, &TWPTabForm::clearTab));
     connect(ui->ClearAll, &QPushButton::clicked, this, qn::guarded(this, &TWPTabForm::clearAll));
     connect(ui->TabList, &QListWidget::currentRowChanged, this, qn::guarded(this, &TWPTabForm::showSelected));
+    Localize();
+}
+
+void TWPTabForm::retranslate()
+{
+    // The list names the kinds and the unit as the form does.
+    const int row = ui->TabList->currentRow();
+    const QSignalBlocker block(ui->TabList);
+    showTabs();
+    ui->TabList->setCurrentRow(row);
 }
 
 TWPTabForm::~TWPTabForm()
@@ -39,8 +50,10 @@ void TWPTabForm::showTabs()
 {
     ui->TabList->clear();
     for (const TWPTabStop &t : std::as_const(m_tabs))
-        ui->TabList->addItem(QStringLiteral("%1  %2").arg(QLocale().toString(pxToCm(t.PositionPx), 'f', 2) + QStringLiteral(" cm"),
-                                                        ui->TabKind->itemText(int(t.Kind))));
+        ui->TabList->addItem(QStringLiteral("%1 %2  %3")
+                                 .arg(QLocale().toString(pxToCm(t.PositionPx), 'f', 2),
+                                      WPLoadStr(QStringLiteral("CM"), QStringLiteral("cm")),
+                                      ui->TabKind->itemText(int(t.Kind))));
 }
 
 void TWPTabForm::showSelected()

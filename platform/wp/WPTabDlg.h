@@ -37,6 +37,9 @@ public:
 
     Ui::TWPTabForm *ui;
 
+protected:
+    void retranslate() override;
+
 private:
     void showTabs();
     void showSelected();

@@ -12,6 +12,7 @@ TWPTableForm::TWPTableForm(QWidget *parent)
     ui->setupUi(this);
     connect(ui->ButtonBox, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(ui->ButtonBox, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    Localize();
 }
 
 TWPTableForm::~TWPTableForm()

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPrinter>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -268,11 +269,13 @@ void tst__dmQNWPActionsHandlers::print_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("markersHidden");
     QTest::addColumn<bool>("fails");
-    QTest::newRow("print, markers shown") << "XA_Print" << false << false;
-    QTest::newRow("print, markers hidden") << "XA_Print" << true << false;
-    QTest::newRow("print fails, markers shown") << "XA_Print" << false << true;
-    QTest::newRow("print dialog, markers shown") << "XA_PrintDialog" << false << false;
-    QTest::newRow("print dialog fails, markers shown") << "XA_PrintDialog" << false << true;
+    QTest::addColumn<bool>("noPrinter");
+    QTest::newRow("print, markers shown") << "XA_Print" << false << false << false;
+    QTest::newRow("print, markers hidden") << "XA_Print" << true << false << false;
+    QTest::newRow("print fails, markers shown") << "XA_Print" << false << true << false;
+    QTest::newRow("print without a printer") << "XA_Print" << true << true << true;
+    QTest::newRow("print dialog, markers shown") << "XA_PrintDialog" << false << false << false;
+    QTest::newRow("print dialog fails, markers shown") << "XA_PrintDialog" << false << true << false;
 }
 
 void tst__dmQNWPActionsHandlers::print()
@@ -280,14 +283,22 @@ void tst__dmQNWPActionsHandlers::print()
     QFETCH(QString, name);
     QFETCH(bool, markersHidden);
     QFETCH(bool, fails);
+    QFETCH(bool, noPrinter);
     E->document()->setPlainText(QStringLiteral("Printed text"));
+    E->SetLastFileName(m_temp.filePath(QStringLiteral("Willkommen.rtf")));
     E->InsertPointAttr().Hidden = markersHidden;
     // A file in a folder that does not exist cannot be written: the print fails.
     const QString pdf = m_temp.filePath(fails ? QStringLiteral("missing/out.pdf") : name + QStringLiteral(".pdf"));
     QFile::remove(pdf);
     QPrinter *printer = WPPrint::SharedPrinter();
-    printer->setOutputFormat(QPrinter::PdfFormat);
-    printer->setOutputFileName(pdf);
+    // Without a printer, whatever the machine has: the system's printer as the one to use.
+    WPPrint::SetPrinterNames(noPrinter ? WPPrint::PrinterNames([] { return QStringList(); })
+                                       : WPPrint::PrinterNames());
+    const auto restore = qScopeGuard([] { WPPrint::SetPrinterNames({}); });
+    printer->setOutputFormat(noPrinter ? QPrinter::NativeFormat : QPrinter::PdfFormat);
+    printer->setOutputFileName(noPrinter ? QString() : pdf);
+    if (noPrinter)
+        printer->setPrinterName(QString());
     TAction *action = command(name);
     m_window->button->setDefaultAction(action);
     m_window->show();
@@ -311,10 +322,14 @@ void tst__dmQNWPActionsHandlers::print()
         QTest::mouseClick(m_window->button, Qt::LeftButton);
         QTRY_COMPARE(answers.count(), int(steps.size()));
     }
-    // The field markers are as they were.
+    // The field markers are as they were; the job is named by the file's bare name.
     QCOMPARE(E->InsertPointAttr().Hidden, markersHidden);
-    if (fails) {
-        QVERIFY2(error.startsWith(QLatin1String("Printing on")), qPrintable(error));
+    QCOMPARE(printer->docName(), QStringLiteral("Willkommen.rtf"));
+    if (noPrinter) {
+        QCOMPARE(error, QStringLiteral("Printing failed: no printer is installed."));
+    } else if (fails) {
+        // The reason is named: the folder of the output file is missing.
+        QCOMPARE(error, QStringLiteral("Printing on \"%1\" failed: No such file or directory.").arg(pdf));
         QVERIFY(!QFile::exists(pdf));
     } else {
         QVERIFY(error.isEmpty());

@@ -1,11 +1,23 @@
 #include "WPLanguageControl.h"
+
+#include "MessageBoxAnswer.h"
+#include "WPColorComboBox.h"
+#include "WPCustomAttrDlg.h"
 #include "WPStdActions.h"
 
 #include <QBuffer>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTest>
+#include <QTreeWidget>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -25,6 +37,96 @@ const QByteArray kTable = R"(<?xml version="1.0" encoding="UTF-8"?>
 </WPTools>)";
 
 const QByteArray kAddition = R"(<WPTools><WPString><INCH>Zoll (Zusatz)</INCH><wpInsertBookmark>Lesezeichen einfügen</wpInsertBookmark></WPString></WPTools>)";
+
+// A dialog form with one control of each kind the tables reach, and a text of its own.
+class TTestForm : public TWPShadedForm
+{
+public:
+    TTestForm()
+    {
+        setObjectName(QStringLiteral("TTestForm"));
+        setWindowTitle(QStringLiteral("Test form"));
+        auto *layout = new QVBoxLayout(this);
+        auto add = [&](auto *widget, const char *name) {
+            widget->setObjectName(QLatin1String(name));
+            layout->addWidget(widget);
+            return widget;
+        };
+        label = add(new QLabel(QStringLiteral("&Name:")), "LabelName");
+        check = add(new QCheckBox(QStringLiteral("&Bold")), "Bold");
+        group = add(new QGroupBox(QStringLiteral("Options")), "OptionsGroup");
+        combo = add(new QComboBox, "Kind");
+        combo->addItems({QStringLiteral("Left"), QStringLiteral("Right"), QStringLiteral("Centered")});
+        tree = add(new QTreeWidget, "List");
+        tree->setHeaderLabels({QStringLiteral("Kind"), QStringLiteral("Name")});
+        width = add(new QDoubleSpinBox, "Width");
+        width->setSuffix(QStringLiteral(" cm"));
+        width->setSpecialValueText(QStringLiteral("Auto"));
+        tabs = add(new QTabWidget, "Tabs");
+        page = new QWidget;
+        page->setObjectName(QStringLiteral("PageFont"));
+        tabs->addTab(page, QStringLiteral("Font"));
+        colors = add(new TcxColorComboBox, "Colour");
+        buttons = add(new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel), "ButtonBox");
+        Localize();
+    }
+    QString note;
+    QLabel *label;
+    QCheckBox *check;
+    QGroupBox *group;
+    QComboBox *combo;
+    QTreeWidget *tree;
+    QDoubleSpinBox *width;
+    QTabWidget *tabs;
+    QWidget *page;
+    TcxColorComboBox *colors;
+    QDialogButtonBox *buttons;
+
+protected:
+    void retranslate() override { note = FormText(QStringLiteral("Note"), QStringLiteral("A note")); }
+};
+
+// What the test form shows.
+QStringList shown(const TTestForm &f)
+{
+    return {f.windowTitle(),
+            f.label->text(),
+            f.check->text(),
+            f.check->toolTip(),
+            f.group->title(),
+            f.combo->itemText(0) + u'|' + f.combo->itemText(1) + u'|' + f.combo->itemText(2),
+            f.tree->headerItem()->text(0) + u'|' + f.tree->headerItem()->text(1),
+            f.width->specialValueText() + u'|' + f.width->suffix(),
+            f.tabs->tabText(0),
+            f.colors->itemText(0) + u'|' + f.colors->itemText(1) + u'|' + f.colors->itemText(f.colors->count() - 1),
+            f.buttons->button(QDialogButtonBox::Ok)->text() + u'|' + f.buttons->button(QDialogButtonBox::Cancel)->text(),
+            f.note};
+}
+
+const QByteArray kFormTable = R"(<?xml version="1.0" encoding="UTF-8"?>
+<WPTools language="DE">
+  <WPString><CM>Zentimeter</CM><wpSaveChanges>Änderungen speichern?</wpSaveChanges></WPString>
+  <WPTDlg>
+    <TestForm>
+      <Caption>Testformular</Caption>
+      <LabelName>&amp;Name:</LabelName>
+      <Bold Hint="Fette Schrift">&amp;Fett</Bold>
+      <OptionsGroup>Optionen</OptionsGroup>
+      <Kind Items="Links|Rechts|Zentriert"/>
+      <List Columns="Art|Name"/>
+      <Width>Automatisch</Width>
+      <PageFont>Schrift</PageFont>
+      <Note>Eine Notiz</Note>
+    </TestForm>
+    <Common>
+      <OK>OK</OK><Cancel>Abbrechen</Cancel><Yes>&amp;Ja</Yes><No>&amp;Nein</No><Confirm>Bestätigen</Confirm>
+      <Colors Default="Standard" Black="Schwarz" Custom="Benutzerdefiniert..."/>
+    </Common>
+  </WPTDlg>
+</WPTools>)";
+
+// The same form in a language whose table lacks most of its texts.
+const QByteArray kPartialTable = R"(<WPTools><WPTDlg><TestForm><Caption>Modulo di prova</Caption></TestForm></WPTDlg></WPTools>)";
 
 // Installs a language control as the global localisation for one test.
 struct GlobalLanguage
@@ -52,6 +154,8 @@ private slots:
     void brokenTablesChangeNothing();
     void actionsAndStringsReload();
     void formsLocaliseThemselvesWhenSwitchedOn();
+    void openFormsFollowTheLanguage();
+    void messageBoxesSpeakTheLanguage();
 };
 
 void tst_WPLanguageControl::loadReplacesAndMergeAdds()
@@ -140,6 +244,59 @@ void tst_WPLanguageControl::formsLocaliseThemselvesWhenSwitchedOn()
     QCOMPARE(form.windowTitle(), QStringLiteral("Testformular"));
     QCOMPARE(ok->text(), QStringLiteral("Übernehmen"));
     QCOMPARE(note->text(), QStringLiteral("Hinweis"));
+}
+
+// A form made in one language takes the next when the texts are reloaded; a text the table
+// lacks goes back to the form's English, not to the language before.
+void tst_WPLanguageControl::openFormsFollowTheLanguage()
+{
+    GlobalLanguage language;
+    WPSetLocalizeDialogForms(true);
+    TTestForm form;
+    const QStringList english = shown(form);
+    QCOMPARE(english, (QStringList{"Test form", "&Name:", "&Bold", "", "Options", "Left|Right|Centered", "Kind|Name",
+                                   "Auto| cm", "Font", "Default|Black|Custom...", "OK|Cancel", "A note"}));
+
+    QVERIFY(language.control.LoadFromStream(stream(kFormTable, &language.control)));
+    WPReloadGlobalStrings();
+    const QStringList german{"Testformular", "&Name:", "&Fett", "Fette Schrift", "Optionen", "Links|Rechts|Zentriert",
+                             "Art|Name", "Automatisch| Zentimeter", "Schrift", "Standard|Schwarz|Benutzerdefiniert...",
+                             "OK|Abbrechen", "Eine Notiz"};
+    QCOMPARE(shown(form), german);
+    // A form made in the language speaks it at once.
+    TTestForm later;
+    QCOMPARE(shown(later), german);
+
+    QVERIFY(language.control.LoadFromStream(stream(kPartialTable, &language.control)));
+    WPReloadGlobalStrings();
+    QStringList partial = english;
+    partial[0] = QStringLiteral("Modulo di prova");
+    QCOMPARE(shown(form), partial);
+    QCOMPARE(shown(later), partial);
+
+    // Switched off, forms keep what they show and new ones stay English.
+    QVERIFY(language.control.LoadFromStream(stream(kFormTable, &language.control)));
+    WPSetLocalizeDialogForms(false);
+    WPReloadGlobalStrings();
+    QCOMPARE(shown(form), partial);
+    TTestForm off;
+    QCOMPARE(shown(off), english);
+}
+
+void tst_WPLanguageControl::messageBoxesSpeakTheLanguage()
+{
+    GlobalLanguage language;
+    WPSetLocalizeDialogForms(true);
+    QVERIFY(language.control.LoadFromStream(stream(kFormTable, &language.control)));
+    WPReloadGlobalStrings();
+    QMessageBox::StandardButton answer = QMessageBox::NoButton;
+    const QStringList box = answerMessageBox([&] {
+        answer = WPMessageBox(nullptr, QMessageBox::Question, QStringLiteral("Confirm"),
+                              WPLoadStr(QStringLiteral("wpSaveChanges"), QStringLiteral("Save changes?")),
+                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+    });
+    QCOMPARE(box, (QStringList{"Bestätigen", "&Ja", "&Nein", "Abbrechen"}));
+    QVERIFY(answer == QMessageBox::Yes || answer == QMessageBox::No || answer == QMessageBox::Cancel);
 }
 
 QTEST_MAIN(tst_WPLanguageControl)

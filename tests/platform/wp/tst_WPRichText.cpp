@@ -44,6 +44,8 @@ private slots:
     void zoomModes_data();
     void zoomModes();
     void wordWrapFollowsTheView();
+    void longWordBreaksAtTheWidth_data();
+    void longWordBreaksAtTheWidth();
     void shownWithoutScrollBarFlash_data();
     void shownWithoutScrollBarFlash();
     void caretStaysInView();
@@ -183,6 +185,46 @@ void tst_WPRichText::wordWrapFollowsTheView()
     const qreal textWidth = edit.pageModel()->bodyRect(0).width();
     for (int i = 0; i < lines(); ++i)
         QVERIFY(edit.document()->begin().layout()->lineAt(i).naturalTextWidth() <= textWidth + 0.5);
+}
+
+void tst_WPRichText::longWordBreaksAtTheWidth_data()
+{
+    QTest::addColumn<int>("zoomMode");
+    QTest::addColumn<int>("length");
+    QTest::newRow("normal view") << WPZoom::Normal << 3000;
+    QTest::newRow("page layout") << WPZoom::PageLayout << 3000;
+    // Past the length where every line of the text breaks anywhere (a word of that length
+    // would take seconds to break at word boundaries).
+    QTest::newRow("page layout, word of 30,000") << WPZoom::PageLayout << 30000;
+}
+
+void tst_WPRichText::longWordBreaksAtTheWidth()
+{
+    // A word wider than the text breaks at the width on screen; the text keeps it whole.
+    QFETCH(int, zoomMode);
+    QFETCH(int, length);
+    TWPRichText edit;
+    edit.resize(500, 400);
+    edit.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&edit));
+    edit.SetZoomMode(zoomMode);
+    const QString word = QString(length, u'w');
+    QTextCursor(edit.document()).insertText(QStringLiteral("Vor ") + word + QStringLiteral(" nach"));
+    const QTextLayout *layout = edit.document()->begin().layout();
+    const qreal width = zoomMode == WPZoom::PageLayout ? edit.pageModel()->bodyRect(0).width()
+                                                       : edit.document()->textWidth();
+    QVERIFY(layout->lineCount() > 3);
+    for (int i = 0; i < layout->lineCount(); ++i)
+        QVERIFY2(layout->lineAt(i).naturalTextWidth() <= width + 0.5, qPrintable(QString::number(i)));
+    // Below that length the word starts on a line of its own and the words around it stay
+    // whole.
+    if (length < 10000)
+        QCOMPARE(layout->lineAt(0).textLength(), 4);
+    QCOMPARE(edit.document()->toPlainText(), QStringLiteral("Vor ") + word + QStringLiteral(" nach"));
+    QBuffer rtf;
+    QVERIFY(rtf.open(QIODevice::ReadWrite));
+    QVERIFY(edit.SaveToStream(&rtf, QStringLiteral("RTF")));
+    QVERIFY(rtf.data().contains(word.toLatin1()));
 }
 
 void tst_WPRichText::shownWithoutScrollBarFlash_data()
