@@ -11,7 +11,7 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 build_dir="${QN_BUILD_DIR:-$here/build}"
 
 packages=(
-    build-essential cmake ninja-build pkg-config
+    build-essential cmake ninja-build pkg-config ccache
     qt6-base-dev qt6-base-dev-tools libgl-dev
     libicu-dev
     libhunspell-dev hunspell-de-de hunspell-de-at hunspell-de-ch hunspell-en-us

@@ -29,8 +29,12 @@ void TWPManageHeaderFooter::SetEditor(TWPCustomRtfEdit *editor)
     if (m_editor)
         disconnect(m_editor, nullptr, this, nullptr);
     m_editor = editor;
+    // The editor is only a QWidget any more while it tells of its end: let go of it untyped.
     if (editor)
-        connect(editor, &QObject::destroyed, this, qn::guarded([this] { SetEditor(nullptr); }));
+        connect(editor, &QObject::destroyed, this, qn::guarded([this] {
+                    m_editor.clear();
+                    fill();
+                }));
     fill();
 }
 

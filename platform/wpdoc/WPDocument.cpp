@@ -202,6 +202,7 @@ void WPDocument::clear()
     m_sections = {WPSection()};
     m_lastSectionId = 0;
     m_info = WPDocumentInfo();
+    m_keptRtfWords.clear();
     m_ansiCodePage = defaultAnsiCodePage();
     m_extraData.erase(std::remove_if(m_extraData.begin(), m_extraData.end(),
                                      [](const WPExtraDataItem &i) {

@@ -294,6 +294,11 @@ public:
     WPDocumentInfo &info() { return m_info; }
     const WPDocumentInfo &info() const { return m_info; }
 
+    // Document-wide RTF words the document does not model (footnote and endnote
+    // numbering), as the file gave them ("\\ftnstart5\\ftnnar"); written back.
+    QByteArray &keptRtfWords() { return m_keptRtfWords; }
+    const QByteArray &keptRtfWords() const { return m_keptRtfWords; }
+
     // RTF variables.
     QList<WPExtraDataItem> &extraData() { return m_extraData; }
     const QList<WPExtraDataItem> &extraData() const { return m_extraData; }
@@ -338,6 +343,7 @@ private:
     // Renames the picture characters of text by oldId -> newId.
     static void renamePictures(QTextDocument *text, const QHash<int, int> &newIds);
     WPDocumentInfo m_info;
+    QByteArray m_keptRtfWords;
 };
 
 // Named integer values among the RTF variables: the first wpxData item of that name

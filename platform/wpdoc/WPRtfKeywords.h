@@ -35,6 +35,8 @@ enum class WPRtfTopic : quint8 {
     Shape,     // shapes
     Extra,     // the document's variables
     Kept,      // groups kept as they came: footnotes, comments
+    KeptWord,  // document words kept as they came: footnote and endnote numbering
+    Frame,     // words of a positioned frame, kept with the paragraph as they came
 };
 
 // X(word, kind, topic, character); the character is that of a symbol, else 0.
@@ -43,6 +45,8 @@ enum class WPRtfTopic : quint8 {
     X(rtf, Value, Document, 0) X(ansicpg, Value, Document, 0) X(deff, Value, Document, 0)        \
     X(deflang, Value, Document, 0) X(uc, Value, Document, 0) X(u, Value, Document, 0)            \
     X(mac, Flag, Document, 0) X(pc, Flag, Document, 0) X(pca, Flag, Document, 0)                  \
+    /* text with a Unicode alternative: both parts are text, as other readers show them */       \
+    X(upr, Flag, None, 0) X(ud, Flag, None, 0)                                                    \
     /* font, colour and style tables */                                                           \
     X(fonttbl, Destination, Header, 0) X(f, Value, Header, 0) X(fcharset, Value, Header, 0)      \
     X(fnil, Flag, Header, 0) X(froman, Flag, Header, 0) X(fswiss, Flag, Header, 0)               \
@@ -83,6 +87,9 @@ enum class WPRtfTopic : quint8 {
     X(uldashdd, Toggle, Character, 0) X(uldb, Toggle, Character, 0) X(ulw, Toggle, Character, 0) \
     X(ulwave, Toggle, Character, 0) X(ulth, Toggle, Character, 0)                                 \
     X(ululdbwave, Toggle, Character, 0) X(strike, Toggle, Character, 0)                           \
+    X(ulhwave, Toggle, Character, 0) X(ulldash, Toggle, Character, 0) X(ulthd, Toggle, Character, 0) \
+    X(ulthdash, Toggle, Character, 0) X(ulthdashd, Toggle, Character, 0)                          \
+    X(ulthdashdd, Toggle, Character, 0) X(ulthldash, Toggle, Character, 0)                        \
     X(striked, Toggle, Character, 0) X(sub, Flag, Character, 0) X(super, Flag, Character, 0)     \
     X(nosupersub, Flag, Character, 0) X(up, Value, Character, 0) X(dn, Value, Character, 0)      \
     X(fs, Value, Character, 0) X(cf, Value, Character, 0) X(highlight, Value, Character, 0)      \
@@ -121,7 +128,7 @@ enum class WPRtfTopic : quint8 {
     X(footer, Destination, Section, 0) X(footerl, Destination, Section, 0)                        \
     X(footerr, Destination, Section, 0) X(footerf, Destination, Section, 0)                       \
     /* fields and bookmarks */                                                                    \
-    X(field, Destination, Field, 0) X(fldinst, Destination, Field, 0)                             \
+    X(field, Destination, Field, 0) X(chpgn, Flag, Field, 0) X(fldinst, Destination, Field, 0)                             \
     X(fldrslt, Destination, Field, 0) X(bkmkstart, Destination, Field, 0)                         \
     X(bkmkend, Destination, Field, 0) X(formfield, Destination, Field, 0)                         \
     X(ffname, Destination, Field, 0) X(fldlock, Toggle, Field, 0) X(flddirty, Toggle, Field, 0)   \
@@ -184,6 +191,27 @@ enum class WPRtfTopic : quint8 {
     X(atnid, Destination, Kept, 0) X(atnauthor, Destination, Kept, 0)                             \
     X(atndate, Destination, Kept, 0) X(atnref, Destination, Kept, 0)                              \
     X(chftn, Flag, Kept, 0) X(chatn, Flag, Kept, 0)                                               \
+    X(ftnstart, Value, KeptWord, 0) X(aftnstart, Value, KeptWord, 0) X(ftnnar, Flag, KeptWord, 0) \
+    X(ftnnalc, Flag, KeptWord, 0) X(ftnnauc, Flag, KeptWord, 0) X(ftnnrlc, Flag, KeptWord, 0)     \
+    X(ftnnruc, Flag, KeptWord, 0) X(ftnnchi, Flag, KeptWord, 0) X(aftnnar, Flag, KeptWord, 0)     \
+    X(aftnnalc, Flag, KeptWord, 0) X(aftnnauc, Flag, KeptWord, 0) X(aftnnrlc, Flag, KeptWord, 0)  \
+    X(aftnnruc, Flag, KeptWord, 0) X(aftnnchi, Flag, KeptWord, 0) X(ftnrstpg, Flag, KeptWord, 0)  \
+    X(ftnrestart, Flag, KeptWord, 0) X(ftnrstcont, Flag, KeptWord, 0)                             \
+    X(aftnrestart, Flag, KeptWord, 0) X(aftnrstcont, Flag, KeptWord, 0) X(ftnbj, Flag, KeptWord, 0) \
+    X(ftntj, Flag, KeptWord, 0) X(aftnbj, Flag, KeptWord, 0) X(aftntj, Flag, KeptWord, 0)         \
+    X(endnotes, Flag, KeptWord, 0) X(enddoc, Flag, KeptWord, 0) X(fet, Value, KeptWord, 0)        \
+    /* positioned frames */                                                                       \
+    X(pvpara, Flag, Frame, 0) X(pvmrg, Flag, Frame, 0) X(pvpg, Flag, Frame, 0)                    \
+    X(phmrg, Flag, Frame, 0) X(phpg, Flag, Frame, 0) X(phcol, Flag, Frame, 0)                     \
+    X(posx, Value, Frame, 0) X(posy, Value, Frame, 0) X(posnegx, Value, Frame, 0)                 \
+    X(posnegy, Value, Frame, 0) X(posxc, Flag, Frame, 0) X(posxi, Flag, Frame, 0)                 \
+    X(posxo, Flag, Frame, 0) X(posxl, Flag, Frame, 0) X(posxr, Flag, Frame, 0)                    \
+    X(posyc, Flag, Frame, 0) X(posyt, Flag, Frame, 0) X(posyb, Flag, Frame, 0)                    \
+    X(posyil, Flag, Frame, 0) X(posyin, Flag, Frame, 0) X(posyout, Flag, Frame, 0)                \
+    X(absw, Value, Frame, 0) X(absh, Value, Frame, 0) X(dxfrtext, Value, Frame, 0)                \
+    X(dfrmtxtx, Value, Frame, 0) X(dfrmtxty, Value, Frame, 0) X(nowrap, Flag, Frame, 0)           \
+    X(overlay, Flag, Frame, 0) X(abslock, Toggle, Frame, 0) X(wraparound, Flag, Frame, 0)         \
+    X(wraptight, Flag, Frame, 0) X(wrapthrough, Flag, Frame, 0) X(absnoovrlp, Toggle, Frame, 0)   \
     /* the document's variables */                                                                \
     X(qnxdata, Destination, Extra, 0) X(qnxname, Destination, Extra, 0)                           \
     X(qnxtext, Destination, Extra, 0) X(qnxbytes, Destination, Extra, 0)                          \
@@ -194,7 +222,7 @@ enum class WPRtfTopic : quint8 {
     X(objdata, Skip, None, 0) X(objclass, Skip, None, 0)                \
     X(shptxt, Skip, None, 0) X(do, Skip, None, 0) X(comment, Skip, None, 0)                      \
     X(template, Skip, None, 0) X(levelnumbers, Skip, None, 0) X(listname, Skip, None, 0)         \
-    X(pnseclvl, Skip, None, 0) X(revtbl, Skip, None, 0)                                          \
+    X(pnseclvl, Skip, None, 0) X(revtbl, Skip, None, 0) X(panose, Skip, None, 0)                 \
     X(fldtype, Skip, None, 0) X(datafield, Skip, None, 0)            \
     X(ffdeftext, Skip, None, 0) X(ffformat, Skip, None, 0) X(ffhelptext, Skip, None, 0)          \
     X(ffstattext, Skip, None, 0) X(ffentrymcr, Skip, None, 0) X(ffexitmcr, Skip, None, 0)        \

@@ -153,6 +153,7 @@ struct State {
     bool shapeOwner = false;   // this group holds a shape
     bool nestProps = false;    // row words define a nested row
     const char *groupStart = nullptr; // the brace that opened this group
+    QByteArray frameWords;     // the paragraph's positioned frame, as the file gave it
 };
 
 struct TableLevel {
@@ -191,6 +192,7 @@ struct Sink {
     bool parHasContent = false;
     bool parMoved = false;   // the paragraph's text was moved into a table once
     QTextBlock parOpened;    // the paragraph the last \par began
+    QTextBlock afterTable;   // the paragraph after the last table closed
     bool pendingPageBreak = false;
     bool pendingColumnBreak = false;
     bool pendingNewSection = false;
@@ -202,6 +204,9 @@ struct Sink {
 };
 
 inline int clampTwips(int v) { return qBound(-169920, v, 169920); }
+
+// The list number \ls0 stands for where the override table has an entry 0 (0 is "no list").
+constexpr int ListNumberZero = 0x40000000;
 
 class Parser {
 public:
@@ -223,7 +228,9 @@ private:
 
     // tokens and dispatch (WPRtfReader.cpp)
     void handleWord(std::string_view word, bool hasParam, int param);
+    static void appendWord(QByteArray &out, std::string_view word, bool hasParam, int param);
     void handleByte(unsigned char b);
+    bool rawTrailByte(unsigned char lead);
     void addChar(char16_t c);
     void addSpecial(char16_t c);
     void addAscii(const char *p, qsizetype n);
@@ -307,6 +314,7 @@ private:
     // groups kept as they came
     const char *groupEnd(const char *start, int *missing, bool *textBox);
     void keepGroup(bool leadIn);
+    bool startsItsGroup(const char *start) const;
 
     // group ends by topic
     void endHeaderDestination(const State &closing);
@@ -317,6 +325,7 @@ private:
     WPRtfReader::Limits m_limits;
     QList<State> m_states;
     int m_overflowDepth = 0;
+    int m_overflowSkip = 0;  // overflow depth of a skipped destination beyond the limit
     QList<Sink> m_sinks;
     quint32 m_cfGen = 1;
     int m_skip = 0;          // characters still to skip after \u
@@ -351,7 +360,7 @@ private:
     ListLevelDef m_level;
     QHash<int, OverrideDef> m_overrides; // by list number (\ls)
     OverrideDef m_override;
-    int m_overrideId = 0, m_overrideLs = 0;
+    int m_overrideId = 0, m_overrideLs = -1; // -1: the entry gave no \ls
     int m_lfoCount = 0;        // level overrides read in the current entry
     bool m_levelInLfo = false; // the level read replaces one of an override
     int m_listsMade = 0;
@@ -378,6 +387,8 @@ private:
     int m_textDepth = -1;
     std::optional<State> m_tailState;
     QList<OpenField> m_fields;
+    struct EmptyField { int index; int position; };
+    QList<EmptyField> m_emptyFields; // fields without a result, placed at the end
     QHash<QString, QPair<int, int>> m_bookmarkStarts; // name -> sink, position
     QString m_name;
     PendingPicture m_pict;

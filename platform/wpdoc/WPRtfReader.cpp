@@ -38,6 +38,10 @@ bool Parser::run()
     m_doc->sections().clear();
     QTextDocument *text = m_doc->textDocument();
     text->setUndoRedoEnabled(false);
+    // Text without a size of its own is 12 pt in RTF, whatever the program's font is.
+    QFont base = text->defaultFont();
+    base.setPointSizeF(12);
+    text->setDefaultFont(base);
     Sink main;
     main.doc = text;
     main.cur = QTextCursor(text);
@@ -103,6 +107,8 @@ bool Parser::run()
             addAscii(t.data, t.size);
             continue;
         case WPRtfToken::Byte:
+            if (t.byte >= 0x80 && m_skip == 0 && m_lead < 0 && rawTrailByte(t.byte))
+                continue;
             if (t.byte == '\t')
                 handleWord("tab", false, 0);
             else if (t.byte >= 0x20 || t.byte == 0)
@@ -134,6 +140,14 @@ bool Parser::run()
     // Fields still open end where the text ends.
     while (!m_fields.isEmpty())
         closeField();
+    for (const EmptyField &empty : std::as_const(m_emptyFields)) {
+        if (empty.index >= m_doc->fields().size())
+            continue;
+        QTextCursor &result = m_doc->fields()[empty.index].result;
+        if (!result.document())
+            continue;
+        result.setPosition(qBound(0, empty.position, result.document()->characterCount() - 1));
+    }
     commitSection();
     m_sinks[0].cur.endEditBlock();
     text->setUndoRedoEnabled(true);
@@ -181,6 +195,8 @@ void Parser::popGroup()
     m_lead = -1;
     m_star = false;
     if (m_overflowDepth > 0) {
+        if (m_overflowSkip == m_overflowDepth)
+            m_overflowSkip = 0;
         --m_overflowDepth;
         return;
     }
@@ -287,6 +303,27 @@ void Parser::handleByte(unsigned char b)
     addChar(b < 0x80 ? char16_t(b) : cp->toUnicode(b));
 }
 
+// A lead byte of a double-byte code page written as it stands takes the next byte as its
+// trail byte, also where that is "\\", "{" or "}" (as in Shift-JIS): it is no RTF syntax there.
+// A trail byte written as \'hh is read as such.
+bool Parser::rawTrailByte(unsigned char lead)
+{
+    if (st().dest != Dest::Normal || m_overflowDepth > 0 || !m_tokens)
+        return false;
+    const WPCodePage *cp = st().cp ? st().cp : m_ansi;
+    if (!cp->isLeadByte(lead))
+        return false;
+    const char *p = m_tokens->position();
+    if (p >= m_tokens->end())
+        return false;
+    const unsigned char trail = (unsigned char)*p;
+    if (trail < 0x40 || (trail == '\\' && p + 1 < m_tokens->end() && p[1] == '\''))
+        return false;
+    m_tokens->setPosition(p + 1);
+    addChar(cp->toUnicode(lead, trail));
+    return true;
+}
+
 void Parser::addSpecial(char16_t c)
 {
     if (m_skip > 0) {
@@ -318,10 +355,10 @@ void Parser::addChar(char16_t c)
     State &state = st();
     switch (state.dest) {
     case Dest::Normal: {
-        if (m_overflowDepth > 0 && c == 0)
+        if (m_overflowDepth > 0 && m_overflowSkip > 0)
             return;
-        if (c == 0)
-            return;
+        if (c < 0x20 && c != u'\t')
+            return; // control characters are no text (a tab comes as its word)
         prepareContent();
         Sink &s = sink();
         if (s.bufGen != state.cfGen) {
@@ -420,7 +457,10 @@ void Parser::handleWord(std::string_view word, bool hasParam, int param)
     const bool star = m_star;
     m_star = false;
     if (m_overflowDepth > 0) {
-        // Groups beyond the depth limit change nothing but their text.
+        // Groups beyond the depth limit change nothing but their text; a destination
+        // marked as skippable (\*) there is skipped with its groups.
+        if (star && m_overflowSkip == 0)
+            m_overflowSkip = m_overflowDepth;
         return;
     }
     const WPRtfKeyword *entry = rtfKeyword(word);
@@ -470,7 +510,23 @@ void Parser::handleWord(std::string_view word, bool hasParam, int param)
     case WPRtfTopic::Shape: shapeWord(kw, a); break;
     case WPRtfTopic::Extra: extraWord(kw, a); break;
     case WPRtfTopic::Kept: keptWord(kw, a); break;
+    case WPRtfTopic::KeptWord:
+        // Footnote and endnote numbering of the document, written back as it came.
+        if (s.dest == Dest::Normal && s.sink == 0 && m_doc->keptRtfWords().size() < 1024)
+            appendWord(m_doc->keptRtfWords(), word, hasParam, param);
+        break;
+    case WPRtfTopic::Frame:
+        if (s.dest == Dest::Normal && s.frameWords.size() < 512)
+            appendWord(s.frameWords, word, hasParam, param);
+        break;
     }
+}
+
+void Parser::appendWord(QByteArray &out, std::string_view word, bool hasParam, int param)
+{
+    out.append('\\').append(word.data(), qsizetype(word.size()));
+    if (hasParam)
+        out.append(QByteArray::number(param));
 }
 
 void Parser::documentWord(Kw kw, const Arg &a)

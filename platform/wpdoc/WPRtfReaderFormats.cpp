@@ -14,6 +14,8 @@ void Parser::applyBlockFormat(Sink &s)
     }
     if (state.style >= 0)
         bf.setProperty(ParaStyle, state.style);
+    if (!state.frameWords.isEmpty())
+        bf.setProperty(ParaFrameRtf, state.frameWords);
     if (s.pendingPageBreak) {
         bf.setProperty(ParaPageBreak, true);
         bf.setPageBreakPolicy(bf.pageBreakPolicy() | QTextFormat::PageBreak_AlwaysBefore);
@@ -26,6 +28,11 @@ void Parser::applyBlockFormat(Sink &s)
     }
     s.pendingPageBreak = s.pendingColumnBreak = s.pendingNewSection = false;
     s.cur.setBlockFormat(bf);
+    // The paragraph mark's character format: the size of an empty paragraph, and the
+    // format other readers give the mark. Qt keeps a cell's or a frame's own format where
+    // a paragraph starts a cell or follows a table: that one stays.
+    if (state.dest == Dest::Normal && isMarkFormat(s.cur.blockCharFormat()))
+        s.cur.setBlockCharFormat(state.cf);
     int ls = state.ls, ilvl = state.ilvl;
     if (ls <= 0 && m_pnActive) {
         // A list definition of its own for each kind of older numbering, with the text
@@ -47,11 +54,11 @@ void Parser::applyBlockFormat(Sink &s)
                 lv.fi = -360;
                 if (m_pnNfc == int(NumberFormat::Bullet)) {
                     lv.text = m_pnBefore.isEmpty() ? QString(QChar(0x2022)) : m_pnBefore.left(1);
-                    lv.hasText = true;
-                } else if (!m_pnBefore.isEmpty() || !m_pnAfter.isEmpty()) {
+                } else {
+                    // The number stands alone unless text before or after it is given.
                     lv.text = m_pnBefore + QChar(char16_t(level)) + m_pnAfter;
-                    lv.hasText = true;
                 }
+                lv.hasText = true;
                 def.levels.append(lv);
             }
             m_listDefs.insert(ls, def);
@@ -67,8 +74,11 @@ void Parser::applyBlockFormat(Sink &s)
                     s.lists.erase(run);
             }
         }
-        if (QTextList *list = listFor(s, ls, ilvl); list && s.cur.block().textList() != list)
+        QTextList *list = listFor(s, ls, ilvl);
+        if (list && s.cur.block().textList() != list)
             list->add(s.cur.block());
+        else if (QTextList *old = list ? nullptr : s.cur.block().textList())
+            old->remove(s.cur.block()); // a list number that names no list: no list
     } else if (QTextList *old = s.cur.block().textList()) {
         old->remove(s.cur.block());
     }
@@ -203,6 +213,7 @@ void Parser::paragraphWord(Kw kw, const Arg &a)
         s.style = -1;
         s.ls = s.ilvl = s.itap = 0;
         s.borderTarget = BorderTarget::None;
+        s.frameWords.clear();
         m_pnActive = false;
         break;
     case Kw::k_ql: s.pf.setAlignment(Qt::AlignLeft); break;
@@ -270,7 +281,7 @@ void Parser::paragraphWord(Kw kw, const Arg &a)
     case Kw::k_intbl: if (s.itap < 1) s.itap = 1; break;
     case Kw::k_itap: s.itap = qBound(0, v, 1 << 16); break;
     case Kw::k_ls:
-        s.ls = qMax(0, v);
+        s.ls = v > 0 ? v : v == 0 && m_overrides.contains(ListNumberZero) ? ListNumberZero : 0;
         if (s.dest == Dest::ListOverride) // the list number an override entry gives
             m_overrideLs = v;
         break;
@@ -330,7 +341,9 @@ void Parser::characterWord(Kw kw, const Arg &a)
         if (on) s.cf.setFontItalic(true); else s.cf.clearProperty(QTextFormat::FontItalic);
         cfChanged();
         break;
-    case Kw::k_ul: case Kw::k_uld: case Kw::k_uldash: case Kw::k_uldashd: case Kw::k_uldashdd: case Kw::k_uldb: case Kw::k_ulw: case Kw::k_ulwave: case Kw::k_ulth: case Kw::k_ululdbwave: {
+    case Kw::k_ul: case Kw::k_uld: case Kw::k_uldash: case Kw::k_uldashd: case Kw::k_uldashdd: case Kw::k_uldb: case Kw::k_ulw: case Kw::k_ulwave: case Kw::k_ulth: case Kw::k_ululdbwave:
+    case Kw::k_ulhwave: case Kw::k_ulldash: case Kw::k_ulthd: case Kw::k_ulthdash: case Kw::k_ulthdashd:
+    case Kw::k_ulthdashdd: case Kw::k_ulthldash: {
         if (!on) {
             s.cf.clearProperty(QTextFormat::TextUnderlineStyle);
             s.cf.clearProperty(QTextFormat::FontUnderline);
@@ -350,6 +363,13 @@ void Parser::characterWord(Kw kw, const Arg &a)
         case Kw::k_ulwave: k = UnderlineKind::Wave; qs = QTextCharFormat::WaveUnderline; break;
         case Kw::k_ulth: k = UnderlineKind::Thick; break;
         case Kw::k_ululdbwave: k = UnderlineKind::DoubleWave; qs = QTextCharFormat::WaveUnderline; break;
+        case Kw::k_ulhwave: k = UnderlineKind::HeavyWave; qs = QTextCharFormat::WaveUnderline; break;
+        case Kw::k_ulldash: k = UnderlineKind::LongDash; qs = QTextCharFormat::DashUnderline; break;
+        case Kw::k_ulthd: k = UnderlineKind::ThickDotted; qs = QTextCharFormat::DotLine; break;
+        case Kw::k_ulthdash: k = UnderlineKind::ThickDash; qs = QTextCharFormat::DashUnderline; break;
+        case Kw::k_ulthdashd: k = UnderlineKind::ThickDashDot; qs = QTextCharFormat::DashDotLine; break;
+        case Kw::k_ulthdashdd: k = UnderlineKind::ThickDashDotDot; qs = QTextCharFormat::DashDotDotLine; break;
+        case Kw::k_ulthldash: k = UnderlineKind::ThickLongDash; qs = QTextCharFormat::DashUnderline; break;
         default: break;
         }
         s.cf.setUnderlineStyle(qs);

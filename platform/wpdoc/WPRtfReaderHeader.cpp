@@ -100,8 +100,14 @@ void Parser::endHeaderDestination(const State &closing)
         if (m_levelInLfo) {
             m_levelInLfo = false;
             if (m_lfoCount > 0 && m_lfoCount <= 9) {
-                m_override.levels[m_lfoCount - 1].format = true;
-                m_override.levels[m_lfoCount - 1].level = m_level;
+                LevelOverride &lo = m_override.levels[m_lfoCount - 1];
+                if (m_level.hasText) {
+                    lo.format = true;
+                    lo.level = m_level;
+                } else if (lo.start && lo.startAt == INT_MIN) {
+                    // A level without a text of its own only gives the start number.
+                    lo.startAt = m_level.start;
+                }
             }
         } else if (m_list.levels.size() < 9) {
             m_list.levels.append(m_level);
@@ -122,7 +128,8 @@ void Parser::endHeaderDestination(const State &closing)
     case Dest::ListOverride:
         m_override.listId = m_overrideId;
         if (m_overrides.size() < 4096)
-            m_overrides.insert(m_overrideLs, m_override);
+            if (m_overrideLs >= 0)
+                m_overrides.insert(m_overrideLs > 0 ? m_overrideLs : ListNumberZero, m_override);
         break;
     default:
         break;
@@ -261,6 +268,8 @@ QTextList *Parser::listFor(Sink &s, int ls, int ilvl)
         return nullptr;
     const auto ov = m_overrides.constFind(ls);
     const int listId = ov != m_overrides.constEnd() ? ov->listId : ls;
+    if (ov == m_overrides.constEnd() && !m_listDefs.contains(listId))
+        return nullptr; // a list number without a list: the paragraph keeps its indents only
     const ListDef def = m_listDefs.value(listId);
     ListLevelDef lv = ilvl < def.levels.size() ? def.levels[ilvl] : ListLevelDef();
     QTextListFormat lf;
@@ -331,6 +340,8 @@ void Parser::listWord(Kw kw, const Arg &a)
         if (s.dest == Dest::ListTable) {
             m_list = ListDef();
             setDest(Dest::List);
+        } else {
+            setDest(Dest::Skip); // a list outside the list table defines nothing
         }
         break;
     case Kw::k_listid:
@@ -364,7 +375,7 @@ void Parser::listWord(Kw kw, const Arg &a)
     case Kw::k_listoverride:
         if (s.dest == Dest::ListOverrideTable) {
             m_overrideId = 0;
-            m_overrideLs = 0;
+            m_overrideLs = -1;
             m_override = OverrideDef();
             m_lfoCount = 0;
             setDest(Dest::ListOverride);
@@ -383,7 +394,8 @@ void Parser::listWord(Kw kw, const Arg &a)
     case Kw::k_pntxtb: m_pnBefore.clear(); setDest(Dest::PnTextBefore); break;
     case Kw::k_pntxta: m_pnAfter.clear(); setDest(Dest::PnTextAfter); break;
     case Kw::k_pnlvlblt: m_pnNfc = int(NumberFormat::Bullet); break;
-    case Kw::k_pnlvlbody: case Kw::k_pnlvlcont: break;
+    case Kw::k_pnlvlbody: break;
+    case Kw::k_pnlvlcont: m_pnActive = false; break; // a paragraph that continues an item: no number
     case Kw::k_pnlvl: m_pnLevel = qBound(0, v - 1, 8); break;
     case Kw::k_pndec: m_pnNfc = 0; break;
     case Kw::k_pnucltr: m_pnNfc = int(NumberFormat::UpperLetter); break;

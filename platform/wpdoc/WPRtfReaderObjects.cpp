@@ -27,6 +27,10 @@ void Parser::closeField()
     field.result.setPosition(qBound(0, f.resultStart < 0 ? endPos : f.resultStart, endPos));
     field.result.setPosition(endPos, QTextCursor::KeepAnchor);
     m_doc->fields().append(field);
+    // An empty result would take in the text that follows it (Qt moves a selection's
+    // anchor with text inserted there): it is placed once the text is complete.
+    if (!field.result.hasSelection())
+        m_emptyFields.append({int(m_doc->fields().size()) - 1, endPos});
 }
 
 void Parser::finishPicture()
@@ -138,6 +142,20 @@ void Parser::fieldWord(Kw kw, const Arg &a)
         m_fields.append(f);
         break;
     }
+    case Kw::k_chpgn:
+        // The page number: a page field, whose result the pages work out.
+        if (s.dest == Dest::Normal && s.inFieldResult) {
+            addChar(u'1'); // inside a field's result: the number as text
+        } else if (s.dest == Dest::Normal && m_overflowDepth == 0) {
+            prepareContent();
+            Sink &sk = sink();
+            flush(sk);
+            m_doc->insertField(sk.cur, QStringLiteral("PAGE"), QStringLiteral("1"), s.cf);
+            sk.parHasContent = true;
+            if (s.sink == 0)
+                noteBodyText();
+        }
+        break;
     case Kw::k_fldinst: if (!m_fields.isEmpty()) setDest(Dest::FieldInst); else setDest(Dest::Skip); break;
     case Kw::k_fldrslt:
         if (!m_fields.isEmpty() && s.dest == Dest::FieldInst && !m_fields.last().nested.isEmpty()
@@ -324,11 +342,25 @@ const char *Parser::groupEnd(const char *start, int *missing, bool *textBox)
 // The group being read goes into the text whole, as an object character that holds its
 // RTF, and reading goes on at its closing brace. A group that only leads in the next one
 // (a comment's author before the comment) is kept with that one.
+// Whether the word being read opens its group ("{\\footnote", "{\\*\\atnid"): a group is
+// kept whole only then, so that no text read before the word is kept twice.
+bool Parser::startsItsGroup(const char *start) const
+{
+    const char *p = start + 1;
+    while (p < m_at && (*p == ' ' || *p == '\r' || *p == '\n'))
+        ++p;
+    if (m_at - p >= 2 && p[0] == '\\' && p[1] == '*')
+        p += 2;
+    while (p < m_at && (*p == ' ' || *p == '\r' || *p == '\n'))
+        ++p;
+    return p == m_at;
+}
+
 void Parser::keepGroup(bool leadIn)
 {
     const char *start = st().groupStart;
     const Dest outer = m_states.size() > 1 ? m_states[m_states.size() - 2].dest : Dest::Normal;
-    if (!start || !m_tokens || outer != Dest::Normal) {
+    if (!start || !m_tokens || outer != Dest::Normal || !startsItsGroup(start)) {
         setDest(Dest::Skip);
         return;
     }

@@ -35,6 +35,9 @@ void Parser::sectionWord(Kw kw, const Arg &a)
 {
     [[maybe_unused]] State &s = st();
     [[maybe_unused]] const auto [hasParam, param, v, on] = a;
+    // Inside a header or footer a section's words change nothing of the document's sections.
+    if (s.sink != 0 && kw != Kw::k_sect)
+        return;
     switch (kw) {
     case Kw::k_facingp: m_doc->setFacingPages(true); break;
     case Kw::k_sect: if (s.dest == Dest::Normal) sectionBreak(); break;
@@ -114,6 +117,7 @@ void Parser::sectionWord(Kw kw, const Arg &a)
         // A second header of the same kind replaces the first, with its fields and marks.
         text->clear();
         m_doc->fields().removeIf([text](const WPField &f) { return f.result.document() == text; });
+        m_emptyFields.clear(); // their numbers changed: they keep what they hold
         m_doc->bookmarks().removeIf([text](const WPBookmark &b) { return b.range.document() == text; });
         for (auto it = m_bookmarkStarts.begin(); it != m_bookmarkStarts.end();)
             it = m_sinks.value(it->first).doc == text ? m_bookmarkStarts.erase(it) : std::next(it);

@@ -184,9 +184,13 @@ void Parser::ensureDepth(int want)
 void Parser::openTable(Sink &s)
 {
     flush(s);
-    // An empty paragraph that only holds the cursor is not kept before the table.
+    // An empty paragraph that only holds the cursor is not kept before the table: the
+    // paragraph before it holds the table's start. An empty one would not be shown then,
+    // so the cursor's paragraph stays in its place, unless that one follows a table (it
+    // holds the start of this one, as between two tables).
     QTextBlock block = s.cur.block();
-    if (block.length() == 1 && s.cur.atBlockStart() && block.previous().isValid()) {
+    if (block.length() == 1 && s.cur.atBlockStart() && block.previous().isValid()
+        && (block.previous().length() > 1 || block.previous() == s.afterTable)) {
         QTextCursor prev(block.previous());
         QTextTable *here = s.cur.currentTable();
         if (prev.currentFrame() == s.cur.currentFrame()
@@ -259,6 +263,7 @@ void Parser::closeTable(Sink &s)
     s.cur = level.table->lastCursorPosition();
     s.cur.movePosition(QTextCursor::NextBlock);
     s.parOpened = QTextBlock();
+    s.afterTable = s.cur.block();
 }
 
 int Parser::insertGridEdge(TableLevel &level, int edge)

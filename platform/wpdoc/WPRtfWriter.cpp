@@ -293,27 +293,41 @@ void Writer::block(QByteArray &out, const QTextBlock &b, int depth, const char *
         }
     }
     events(out, b.position() + b.length() - 1, true);
-    if (endWord)
+    if (endWord) {
+        // The paragraph mark in its own format; \pard\plain ends it for the next paragraph.
+        const WPCodePage *cp = m_plain;
+        if (isMarkFormat(b.charFormat()))
+            charFormat(out, b.charFormat(), &cp);
         out.append(endWord);
+    }
     out.append('\n');
 }
 
 void Writer::frame(QByteArray &out, QTextFrame::iterator it, QTextFrame::iterator end, int depth,
                    const char *lastEnd)
 {
-    bool first = true;
+    bool afterTable = false;
     while (it != end && !it.atEnd()) {
         QTextFrame::iterator next = it;
         ++next;
         const bool isLast = next == end || next.atEnd();
+        const bool previousTable = afterTable;
+        afterTable = false;
         if (QTextFrame *child = it.currentFrame()) {
-            if (auto *t = qobject_cast<QTextTable *>(child))
+            if (auto *t = qobject_cast<QTextTable *>(child)) {
                 table(out, t, depth + 1);
+                afterTable = true;
+            }
         } else {
             const QTextBlock b = it.currentBlock();
             const bool tableNext = !isLast && qobject_cast<QTextTable *>(next.currentFrame());
-            if (first && tableNext && b.length() == 1 && b.textList() == nullptr) {
-                // the empty paragraph Qt keeps before a table at the start of a frame
+            const QTextBlockFormat bf = b.blockFormat();
+            if (tableNext && !previousTable && b.length() == 1 && b.textList() == nullptr
+                && !bf.boolProperty(ParaPageBreak) && !bf.boolProperty(ParaColumnBreak)
+                && !bf.boolProperty(ParaNewSection)) {
+                // The empty paragraph that holds the start of a table: the editor shows the
+                // table in its place, and so must other readers. (Between two tables it is
+                // written: without it they would be read as one.)
             } else if (isLast) {
                 block(out, b, depth, lastEnd);
             } else {
@@ -340,7 +354,6 @@ void Writer::frame(QByteArray &out, QTextFrame::iterator it, QTextFrame::iterato
                     out.append(sect);
             }
         }
-        first = false;
         it = next;
     }
 }
@@ -457,6 +470,7 @@ QByteArray Writer::run()
     if (p.gutterAtTop) word(out, "gutterprl");
     if (p.landscape) word(out, "landscape");
     if (m_doc->facingPages()) word(out, "facingp");
+    out.append(m_doc->keptRtfWords());
     out.append('\n');
     out.append(body);
     out.append("}\n");

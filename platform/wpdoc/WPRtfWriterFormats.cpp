@@ -15,6 +15,8 @@ void Writer::charFormat(QByteArray &out, const QTextCharFormat &cf, const WPCode
     }
     if (cf.hasProperty(QTextFormat::FontPointSize))
         word(out, "fs", qRound(cf.fontPointSize() * 2));
+    else if (m_defaultHalfPoints)
+        word(out, "fs", m_defaultHalfPoints);
     if (cf.hasProperty(QTextFormat::FontWeight) && cf.fontWeight() >= QFont::DemiBold)
         word(out, "b");
     if (cf.fontItalic())
@@ -33,7 +35,9 @@ void Writer::charFormat(QByteArray &out, const QTextCharFormat &cf, const WPCode
             }
         }
         static const char *const words[] = {"ulnone", "ul", "ulw", "uldb", "uld", "uldash",
-                                             "uldashd", "uldashdd", "ulwave", "ulth", "ululdbwave"};
+                                             "uldashd", "uldashdd", "ulwave", "ulth", "ululdbwave",
+                                             "ulhwave", "ulldash", "ulthd", "ulthdash", "ulthdashd",
+                                             "ulthdashdd", "ulthldash"};
         const int k = int(kind);
         if (k > 0 && k < int(std::size(words)))
             word(out, words[k]);
@@ -166,6 +170,8 @@ void Writer::blockFormat(QByteArray &out, const QTextBlockFormat &bf)
         }
         word(out, "tx", pixelsToTwips(tabs[i].position));
     }
+    if (bf.hasProperty(ParaFrameRtf))
+        out.append(bf.property(ParaFrameRtf).toByteArray());
     borders(out, bf, false);
     if (bf.hasProperty(QTextFormat::BackgroundBrush) && bf.background().style() != Qt::NoBrush)
         word(out, "cbpat", colorIndex(bf.background().color()));

@@ -53,6 +53,12 @@ public:
         // Text after \plain is read in the default font's code page.
         m_deff = doc->defaultFont() >= 0 && doc->defaultFont() < m_fonts.size() ? doc->defaultFont() : 0;
         m_plain = m_deff < m_fonts.size() ? pageOf(m_fonts[m_deff]) : m_ansi;
+        // Text without a size of its own shows in the text's default size; other readers
+        // take 12 pt for it.
+        const QFont font = doc->textDocument()->defaultFont();
+        const qreal size = font.pointSizeF() > 0 ? font.pointSizeF() : font.pixelSize() * 72.0 / 96.0;
+        if (size > 0 && qRound(size * 2) != 24)
+            m_defaultHalfPoints = qRound(size * 2);
     }
 
     QByteArray run();
@@ -153,6 +159,7 @@ private:
     const WPCodePage *m_ansi;
     const WPCodePage *m_plain; // code page in force after \pard\plain
     int m_deff = 0;
+    int m_defaultHalfPoints = 0; // size of text without one of its own; 0: 12 pt
     QList<WPFontInfo> m_fonts;
     using FontKey = std::pair<QString, int>; // name, character set
     QHash<FontKey, int> m_fontKeys;

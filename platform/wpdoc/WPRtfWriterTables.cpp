@@ -40,6 +40,34 @@ QList<int> gridEdges(QTextTable *t, int textWidth)
     return edges;
 }
 
+// A cell's borders as the editor shows them: its own, else the table's on that side (the
+// outer ones at the table's edge, the inner ones between cells), else the frame Qt draws
+// around every cell of a table with a border. Other readers show cell borders only.
+QTextFormat shownBorders(QTextTable *t, const QTextTableCell &cell, const QTextTableCellFormat &fmt)
+{
+    const QTextTableFormat tf = t->format();
+    const bool qtFrame = tf.border() > 0 && tf.borderStyle() != QTextFrameFormat::BorderStyle_None;
+    QTextFormat out = fmt;
+    const int sides[4][2] = {
+        {BorderTop, cell.row() == 0 ? BorderTop : BorderInsideH},
+        {BorderLeft, cell.column() == 0 ? BorderLeft : BorderInsideV},
+        {BorderBottom, cell.row() + cell.rowSpan() >= t->rows() ? BorderBottom : BorderInsideH},
+        {BorderRight, cell.column() + cell.columnSpan() >= t->columns() ? BorderRight : BorderInsideV}};
+    for (const auto &[side, tableSide] : sides) {
+        if (fmt.hasProperty(borderProperty(side, BorderKind)))
+            continue;
+        if (tf.hasProperty(borderProperty(tableSide, BorderKind))) {
+            for (int field : {BorderKind, BorderWidthTwips, BorderColor, BorderSpaceTwips})
+                if (tf.hasProperty(borderProperty(tableSide, field)))
+                    out.setProperty(borderProperty(side, field), tf.property(borderProperty(tableSide, field)));
+        } else if (qtFrame) {
+            out.setProperty(borderProperty(side, BorderKind), int(BorderStyle::Single));
+            out.setProperty(borderProperty(side, BorderWidthTwips), qMax(1, pixelsToTwips(tf.border())));
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 void Writer::rowDefinition(QByteArray &out, QTextTable *t, int r, const QList<int> &edges, const RowValues &rows)
@@ -75,7 +103,7 @@ void Writer::rowDefinition(QByteArray &out, QTextTable *t, int r, const QList<in
             word(out, "clvmgf");
         if (fmt.verticalAlignment() == QTextCharFormat::AlignMiddle) word(out, "clvertalc");
         else if (fmt.verticalAlignment() == QTextCharFormat::AlignBottom) word(out, "clvertalb");
-        borders(out, fmt, true);
+        borders(out, shownBorders(t, cell, fmt), true);
         if (fmt.hasProperty(QTextFormat::BackgroundBrush) && fmt.background().style() != Qt::NoBrush)
             word(out, "clcbpat", colorIndex(fmt.background().color()));
         if (fmt.hasProperty(CellShadingPercent))

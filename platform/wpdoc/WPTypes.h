@@ -42,6 +42,8 @@ enum Property : int {
     ParaSectionId,        // int: the section number given with ParaNewSection
     ParaListId,           // int: list (numbering definition) this paragraph belongs to
     ParaListLevel,        // int: level 0..8 within that list
+    ParaFrameRtf,         // QByteArray: the RTF words that place the paragraph in a
+                          // positioned frame, as the file gave them; written back
 
     // Borders: a block of four values per side, used by paragraph and cell formats.
     // Property = BorderBase + side * 4 + BorderField.
@@ -82,6 +84,14 @@ enum Property : int {
                           // row's height; never written to a file
 };
 
+// Whether the character format Qt keeps for a paragraph is its paragraph mark's: the
+// first paragraph of a table cell and the one after a table keep the cell's or the
+// table's format there instead.
+inline bool isMarkFormat(const QTextFormat &format)
+{
+    return !format.isTableCellFormat() && format.objectIndex() < 0 && !format.isFrameFormat();
+}
+
 // Row flags of TableRowFlags.
 enum RowFlag { RowKeepTogether = 1, RowKeepWithNext = 2 };
 
@@ -101,7 +111,8 @@ enum class BorderStyle {
 
 enum class UnderlineKind {
     None = 0, Single, Words, Double, Dotted, Dash, DashDot, DashDotDot, Wave, Thick,
-    DoubleWave
+    DoubleWave, HeavyWave, LongDash, ThickDotted, ThickDash, ThickDashDot, ThickDashDotDot,
+    ThickLongDash
 };
 
 enum class TabLeader { None = 0, Dots, Hyphens, Underline, ThickLine, Equals };

@@ -1,3 +1,4 @@
+#include "Screenshot.h"
 #include "WPRichText.h"
 #include "WPSpellAsYouGo.h"
 #include "WPSpellController.h"
@@ -157,9 +158,9 @@ void tst_WPSpellAsYouGo::marksTheMisspeltWord()
              (QList<TWPMisspelling>{{4, 5}}));
     if (zoomMode == WPZoom::Normal) {
         const QImage shot = edit.viewport()->grab().toImage();
-        QVERIFY(shot.save(QDir::tempPath() + QStringLiteral("/wp-spell-as-you-go.png")));
+        screenshot(shot, QStringLiteral("wp-spell-as-you-go"));
         const QImage word = shot.copy(hauss.adjusted(-40, -10, 120, 10));
-        QVERIFY(word.scaled(word.size() * 4).save(QDir::tempPath() + QStringLiteral("/wp-spell-as-you-go-zoomed.png")));
+        screenshot(word.scaled(word.size() * 4), QStringLiteral("wp-spell-as-you-go-zoomed"));
     }
 }
 

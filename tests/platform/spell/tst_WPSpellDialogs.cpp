@@ -1,3 +1,4 @@
+#include "Screenshot.h"
 #include "WPRichText.h"
 #include "WPSpellCheckDlg.h"
 #include "WPSpellController.h"
@@ -111,7 +112,7 @@ void tst_WPSpellDialogs::spellCheckChangeAndIgnore()
         QVERIFY(suggestions->count() > 0);
         QCOMPARE(suggestions->item(0)->text(), QStringLiteral("Haus"));
         QCOMPARE(m_edit->textCursor().selectedText(), QStringLiteral("Hauss"));
-        QVERIFY(dlg->grab().save(QDir::tempPath() + QStringLiteral("/wp-spell-dialog.png")));
+        screenshot(dlg, QStringLiteral("wp-spell-dialog"));
         dlg->Ignore();
         seen << dlg->CurrentWord();
         dlg->findChild<QLineEdit *>(QStringLiteral("edChangeTo"))->setText(QStringLiteral("Haus"));
@@ -244,7 +245,7 @@ void tst_WPSpellDialogs::thesaurusReplaces()
         QVERIFY(dlg->Synonyms().contains(QStringLiteral("rasch")));
         dlg->SelectSynonym(int(dlg->Synonyms().indexOf(QStringLiteral("rasch"))));
         QCOMPARE(dlg->ReplaceWith(), QStringLiteral("rasch"));
-        QVERIFY(dlg->grab().save(QDir::tempPath() + QStringLiteral("/wp-thesaurus.png")));
+        screenshot(dlg, QStringLiteral("wp-thesaurus"));
         QCOMPARE(dlg->Meanings().first(), QStringLiteral("schnell (Hauptform)"));
         dlg->SelectSynonym(int(dlg->Synonyms().indexOf(QStringLiteral("geschwind (veraltend)"))));
         QCOMPARE(dlg->ReplaceWith(), QStringLiteral("geschwind"));
@@ -267,7 +268,7 @@ void tst_WPSpellDialogs::setupShowsAndKeeps()
         QCOMPARE(language->currentText(), QStringLiteral("German"));
         language->setCurrentIndex(language->findData(1033));
         dlg->findChild<QCheckBox *>(QStringLiteral("chkIgnoreWithDigits"))->setChecked(true);
-        QVERIFY(dlg->grab().save(QDir::tempPath() + QStringLiteral("/wp-spell-setup.png")));
+        screenshot(dlg, QStringLiteral("wp-spell-setup"));
         dlg->accept();
     });
     m_edit->StartSpellCheck(wpShowSpellCheckSetup);

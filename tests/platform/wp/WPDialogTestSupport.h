@@ -2,6 +2,8 @@
 // modal form a dialog shows, and screenshots on request.
 #pragma once
 
+#include "Screenshot.h"
+
 #include "WPCustomAttrDlg.h"
 #include "WPRichText.h"
 
@@ -28,16 +30,6 @@ inline void fillSmall(TWPRichText &edit)
     edit.setTextCursor(c);
     edit.document()->clearUndoRedoStacks();
     edit.SetModified(false);
-}
-
-// With QN_SCREENSHOT_DIR set, saves the widget there as <name>.png.
-inline void screenshot(QWidget *w, const QString &name)
-{
-    const QString dir = qEnvironmentVariable("QN_SCREENSHOT_DIR");
-    if (dir.isEmpty())
-        return;
-    QDir().mkpath(dir);
-    w->grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
 }
 
 // Answers the next modal form (of class Form) with the function; the form is shown first.

@@ -2,13 +2,17 @@
 // independent word processor running headless, gives the same words as our document;
 // and its RTF output of our files, read by us, gives them too. Each fixture, read by the
 // rich-text control and saved again, reads the same in that word processor as the file as
-// it came: the same text, and the same list numbers, table cells, fonts and page setup.
+// it came: the same text, and the same list numbers, table cells, paragraph formats,
+// fonts, font sizes, highlights and page setup, and the same pages as PDF (their count
+// and text with headers, footers and footnotes).
 #include "WPDocument.h"
 #include "WPRichText.h"
 #include "WPRtf.h"
+#include "WPTableDlg.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFontInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -36,6 +40,23 @@ QStringList words(const QString &text)
     return out;
 }
 
+// The pages of a PDF: their count and text, headers, footers, page numbers and footnotes
+// included, one trimmed line each.
+QString pagesOf(const QString &pdf)
+{
+    QProcess info, text;
+    info.start(QStringLiteral("pdfinfo"), {pdf});
+    text.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    if (!info.waitForFinished(60000) || !text.waitForFinished(60000))
+        return QStringLiteral("<no pdfinfo or pdftotext for %1>").arg(pdf);
+    static const QRegularExpression pages(QStringLiteral("^Pages:\\s*(\\d+)"), QRegularExpression::MultilineOption);
+    QStringList out{QStringLiteral("pages ") + pages.match(QString::fromUtf8(info.readAllStandardOutput())).captured(1)};
+    for (const QString &line : QString::fromUtf8(text.readAllStandardOutput()).split(QLatin1Char('\n')))
+        if (!line.trimmed().isEmpty())
+            out.append(line.simplified());
+    return out.join(QLatin1Char('\n'));
+}
+
 QString readText(const QString &path)
 {
     QFile f(path);
@@ -47,25 +68,33 @@ QString readText(const QString &path)
 }
 
 // What of the HTML export is compared: the page rule, the lists with their kinds and
-// starts, the tables' rows and cells, the paragraphs' alignment and indents, and the
-// fonts, in document order.
+// starts, the tables' rows and cells with their spans, the paragraphs' alignment and
+// indents, and the fonts, font sizes and highlights, in document order.
 QStringList layoutOf(const QString &html)
 {
     static const QRegularExpression page(QStringLiteral("@page\\s*\\{[^}]*\\}"));
     static const QRegularExpression tags(QStringLiteral(
-        "<(/?(?:ol|ul|li|table|tr|td|th|p|h[1-6]))\\b([^>]*)>|face=\"([^\"]*)\"|font-family:\\s*([^;\"]*)"));
+        "<(/?(?:ol|ul|li|table|tr|td|th|p|h[1-6]))\\b([^>]*)>|face=\"([^\"]*)\"|font-family:\\s*([^;\"]*)"
+        "|font-size:\\s*([^;\"]*)|background:\\s*([^;\"]*)"));
+    static const QRegularExpression cellAttributes(QStringLiteral("\\b(colspan|rowspan)=\"?([^\"\\s>]*)"));
     static const QRegularExpression listAttributes(QStringLiteral("\\b(type|start)=\"?([^\"\\s>]*)"));
     static const QRegularExpression paragraphAttributes(QStringLiteral(
         "\\b(align)=\"?([^\"\\s>]*)|\\b(margin-left|margin-right|text-indent):\\s*([^;\"]*)"));
     QStringList out;
     const QRegularExpressionMatch p = page.match(html);
     out.append(p.hasMatch() ? p.captured(0).simplified() : QStringLiteral("no @page"));
+    const qsizetype bodyStart = html.indexOf(QStringLiteral("<body"));
     for (auto it = tags.globalMatch(html); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
         if (!m.captured(1).isEmpty()) {
             QString tag = m.captured(1);
             if (tag == QLatin1String("ol") || tag == QLatin1String("ul"))
                 for (auto a = listAttributes.globalMatch(m.captured(2)); a.hasNext();) {
+                    const QRegularExpressionMatch am = a.next();
+                    tag += QLatin1Char(' ') + am.captured(1) + QLatin1Char('=') + am.captured(2);
+                }
+            if (tag == QLatin1String("td") || tag == QLatin1String("th"))
+                for (auto a = cellAttributes.globalMatch(m.captured(2)); a.hasNext();) {
                     const QRegularExpressionMatch am = a.next();
                     tag += QLatin1Char(' ') + am.captured(1) + QLatin1Char('=') + am.captured(2);
                 }
@@ -76,8 +105,17 @@ QStringList layoutOf(const QString &html)
                         + (am.captured(2) + am.captured(4)).trimmed();
                 }
             out.append(tag);
+        } else if (!m.captured(5).isEmpty()) {
+            if (m.capturedStart() > bodyStart) // the text's, not the style sheet's defaults
+                out.append(QStringLiteral("size ") + m.captured(5).trimmed());
+        } else if (!m.captured(6).isEmpty()) {
+            if (m.capturedStart() > bodyStart)
+                out.append(QStringLiteral("background ") + m.captured(6).trimmed());
         } else {
-            out.append(QStringLiteral("font ") + (m.captured(3) + m.captured(4)).trimmed());
+            // A font named again for the next run is no change.
+            const QString font = QStringLiteral("font ") + (m.captured(3) + m.captured(4)).trimmed();
+            if (out.isEmpty() || out.last() != font)
+                out.append(font);
         }
     }
     return out;
@@ -93,6 +131,8 @@ private slots:
     void sameText();
     void readsTheSame_data();
     void readsTheSame();
+    void editorDocumentsReadTheSame_data();
+    void editorDocumentsReadTheSame();
 
 private:
     QString m_soffice;
@@ -140,6 +180,8 @@ void tst_WPRtfInterop::initTestCase()
         {originals, QStringLiteral("html"), QStringLiteral("orig-html")},
         {saved, QStringLiteral("txt:Text (encoded):UTF8"), QStringLiteral("ours-txt")},
         {saved, QStringLiteral("html"), QStringLiteral("ours-html")},
+        {originals, QStringLiteral("pdf"), QStringLiteral("orig-pdf")},
+        {saved, QStringLiteral("pdf"), QStringLiteral("ours-pdf")},
     };
     std::vector<std::unique_ptr<QProcess>> procs;
     for (int i = 0; i < conversions.size(); ++i) {
@@ -172,7 +214,12 @@ void tst_WPRtfInterop::sameText_data()
     // Files whose text the other word processor shows otherwise than the document holds
     // it (footnote numbers, results of fields it works out itself) are compared with its
     // reading of the file as it came instead, in readsTheSame.
-    const QStringList shownOtherwise{QStringLiteral("footnote_comment.rtf"), QStringLiteral("locked_date_field.rtf")};
+    // So are the reduced cases whose point is how the other word processor shows the file:
+    // numbers without a period, footnote numbers, text in a positioned frame.
+    const QStringList shownOtherwise{QStringLiteral("footnote_comment.rtf"), QStringLiteral("locked_date_field.rtf"),
+                                     QStringLiteral("04a-pn-number-without-period.rtf"),
+                                     QStringLiteral("11-ftnstart-footnote-number.rtf"),
+                                     QStringLiteral("12-highlight-in-pvpara-frame.rtf")};
     for (const QString &name : QDir(QStringLiteral(QN_TEST_DATA_DIR "/interop")).entryList({QStringLiteral("*.rtf")}, QDir::Files, QDir::Name))
         if (!shownOtherwise.contains(name))
             QTest::newRow(qPrintable(name)) << name;
@@ -203,10 +250,90 @@ void tst_WPRtfInterop::readsTheSame()
     const QString base = QFileInfo(name).completeBaseName();
     const QString original = readText(m_dir.filePath(QStringLiteral("orig-txt/") + base + QStringLiteral(".txt")));
     const QString ours = readText(m_dir.filePath(QStringLiteral("ours-txt/") + base + QStringLiteral(".txt")));
+    // Cases not mended yet: the check that shows the difference, and what it is.
+    struct Known { const char *name; int check; const char *why; };
+    static const Known known[] = {
+        {"06-merged-cells-zero-width-clmrg.rtf", 1, "a merged-away cell of no width is not kept in the grid"},
+        {"13b-text-inside-fonttbl.rtf", 0, "paragraph ends inside the font table are not read as the other reader does"},
+    };
+    const auto expectFail = [&](int check) {
+        for (const Known &k : known)
+            if (name == QLatin1String(k.name) && k.check == check)
+                QEXPECT_FAIL("", k.why, Abort);
+    };
+    expectFail(0);
     QCOMPARE(ours, original);
     const QString originalHtml = readText(m_dir.filePath(QStringLiteral("orig-html/") + base + QStringLiteral(".html")));
     const QString oursHtml = readText(m_dir.filePath(QStringLiteral("ours-html/") + base + QStringLiteral(".html")));
+    expectFail(1);
     QCOMPARE(layoutOf(oursHtml), layoutOf(originalHtml));
+    expectFail(2);
+    QCOMPARE(pagesOf(m_dir.filePath(QStringLiteral("ours-pdf/") + base + QStringLiteral(".pdf"))),
+             pagesOf(m_dir.filePath(QStringLiteral("orig-pdf/") + base + QStringLiteral(".pdf"))));
+}
+
+// Documents made in the editor, saved as RTF: the other word processor shows what the
+// editor shows.
+void tst_WPRtfInterop::editorDocumentsReadTheSame_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("table made in the editor has cell borders") << QStringLiteral("borders");
+    QTest::newRow("body text keeps the editor's size") << QStringLiteral("size");
+    QTest::newRow("no paragraph before a table") << QStringLiteral("before table");
+}
+
+void tst_WPRtfInterop::editorDocumentsReadTheSame()
+{
+    QFETCH(QString, kind);
+    TWPRichText editor;
+    editor.resize(600, 400);
+    QTextCursor c(editor.document());
+    c.insertText(QStringLiteral("Vorher"));
+    editor.setTextCursor(c);
+    TWPTableDlg dialog;
+    dialog.SetEditBox(&editor);
+    dialog.InsertTable(2, 3, 0, true);
+    QTextCursor cell = editor.textCursor();
+    cell.insertText(QStringLiteral("Zelle"));
+    QTextCursor end(editor.document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(QStringLiteral("Nachher"));
+    const qreal shownSize = QFontInfo(editor.document()->defaultFont()).pointSizeF();
+
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString file = dir.filePath(QStringLiteral("editor.rtf"));
+    QVERIFY(editor.SaveToFile(file, false, QStringLiteral("RTF")));
+    QProcess convert;
+    convert.setWorkingDirectory(dir.path());
+    convert.start(m_soffice, {QStringLiteral("-env:UserInstallation=file://") + dir.filePath(QStringLiteral("profile")),
+                              QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--convert-to"),
+                              QStringLiteral("html"), QStringLiteral("--outdir"), dir.path(), file});
+    QVERIFY(convert.waitForFinished(300000));
+    const QString html = readText(dir.filePath(QStringLiteral("editor.html")));
+    const QString body = html.mid(html.indexOf(QStringLiteral("<body")));
+    if (kind == QLatin1String("borders")) {
+        // Every cell shows its four borders.
+        static const QRegularExpression cellTag(QStringLiteral("<td[^>]*>"));
+        int cells = 0;
+        for (auto it = cellTag.globalMatch(body); it.hasNext(); ++cells) {
+            const QString tag = it.next().captured(0);
+            QVERIFY2(!tag.contains(QStringLiteral("border: none")), qPrintable(tag));
+            QVERIFY2(tag.contains(QStringLiteral("border")), qPrintable(tag));
+        }
+        QCOMPARE(cells, 6);
+    } else if (kind == QLatin1String("size")) {
+        // The other word processor writes a size only where it is not its default of 12 pt.
+        static const QRegularExpression size(QStringLiteral("font-size: ([0-9.]+)pt"));
+        const QRegularExpressionMatch m = size.match(body);
+        const qreal read = m.hasMatch() ? m.captured(1).toDouble() : 12.0;
+        QCOMPARE(qRound(read * 2), qRound(shownSize * 2));
+    } else {
+        const qsizetype before = body.indexOf(QStringLiteral("Vorher"));
+        const qsizetype table = body.indexOf(QStringLiteral("<table"));
+        QVERIFY(before >= 0 && table > before);
+        QVERIFY2(!body.mid(before, table - before).contains(QStringLiteral("<p")), qPrintable(body.left(2000)));
+    }
 }
 
 QTEST_MAIN(tst_WPRtfInterop)

@@ -1,4 +1,5 @@
 #include "WPRichText.h"
+#include "Screenshot.h"
 #include "WPTestDocuments.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -658,7 +659,7 @@ void tst_WPRichText::editingOnSheets()
                 if (img.pixelColor(x, y) == highlight)
                     ++(x < img.width() / 2 ? left : right);
         QVERIFY2(left > 100 && right > 10, qPrintable(QStringLiteral("%1 %2").arg(left).arg(right)));
-        QVERIFY(edit.grab().toImage().save(QDir::tempPath() + QStringLiteral("/wp-double-page-editing.png")));
+        screenshot(&edit, QStringLiteral("wp-double-page-editing"));
 
         QTest::mouseClick(edit.viewport(), Qt::LeftButton, Qt::NoModifier, at1);
         const QRect caret = edit.cursorRect().adjusted(-1, 0, 1, 0);
@@ -784,7 +785,7 @@ void tst_WPRichText::gridlines()
     // Three lines across the table's 360 pixels, a dot every third pixel, some lost when small.
     const qreal zoom = edit.CurrentZooming();
     if (mode == WPZoom::PageLayout && !bordered)
-        QVERIFY(edit.grab().toImage().save(QDir::tempPath() + QStringLiteral("/wp-gridlines.png")));
+        screenshot(&edit, QStringLiteral("wp-gridlines"));
     if (bordered)
         QCOMPARE(gridPixels(shown), 0);
     else
@@ -965,11 +966,10 @@ void tst_WPRichText::screenshots()
     QCOMPARE(edit.PageCount(), 2);
     edit.show();
     QVERIFY(QTest::qWaitForWindowExposed(&edit));
-    const QString dir = QDir::tempPath();
     struct Shot { int mode; const char *name; };
-    for (const Shot &s : {Shot{WPZoom::PageLayout, "wp-page-layout-100.png"}, Shot{WPZoom::FullPage, "wp-full-page.png"},
-                          Shot{WPZoom::Normal, "wp-normal.png"}, Shot{WPZoom::DoublePage, "wp-double-page.png"},
-                          Shot{WPZoom::Thumbnails, "wp-thumbnails.png"}}) {
+    for (const Shot &s : {Shot{WPZoom::PageLayout, "wp-page-layout-100"}, Shot{WPZoom::FullPage, "wp-full-page"},
+                          Shot{WPZoom::Normal, "wp-normal"}, Shot{WPZoom::DoublePage, "wp-double-page"},
+                          Shot{WPZoom::Thumbnails, "wp-thumbnails"}}) {
         // The normal view as the editor window shows it: no page margins.
         TWPPageHeader h = edit.Header();
         const bool normal = s.mode == WPZoom::Normal;
@@ -981,7 +981,7 @@ void tst_WPRichText::screenshots()
         edit.SetZoomMode(s.mode);
         QCoreApplication::processEvents();
         const QImage img = edit.grab().toImage();
-        QVERIFY(img.save(dir + QLatin1Char('/') + QLatin1String(s.name)));
+        screenshot(img, QLatin1String(s.name));
         const QColor corner = img.pixelColor(edit.viewport()->geometry().topLeft() + QPoint(2, 2));
         if (s.mode == WPZoom::Normal)
             QCOMPARE(corner, QColor(Qt::white));

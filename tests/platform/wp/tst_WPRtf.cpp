@@ -595,7 +595,16 @@ void tst_WPRtf::roundTrip_data()
         QCOMPARE(f.intProperty(borderProperty(BorderInsideV, BorderKind)), int(BorderStyle::Single));
         QCOMPARE(f.intProperty(borderProperty(BorderInsideV, BorderColor)), 0x0000FF);
         QVERIFY(f.border() > 0);
-        QVERIFY(!t->cellAt(0, 0).format().hasProperty(borderProperty(BorderTop, BorderKind))););
+        // Cells are written with the borders the table gives them, as other readers show
+        // cell borders only: the outer ones at the edges, the inner ones between cells.
+        const QTextFormat left = t->cellAt(0, 0).format();
+        const QTextFormat right = t->cellAt(0, 1).format();
+        if (left.hasProperty(borderProperty(BorderLeft, BorderKind)))
+            QCOMPARE(left.intProperty(borderProperty(BorderLeft, BorderKind)), int(BorderStyle::Double));
+        if (right.hasProperty(borderProperty(BorderBottom, BorderKind)))
+            QCOMPARE(right.intProperty(borderProperty(BorderBottom, BorderKind)), int(BorderStyle::Dotted));
+        QVERIFY(save(doc).contains("\\clbrdrl\\brdrdb\\brdrw30"));
+        QVERIFY(save(doc).contains("\\clbrdrb\\brdrdot")););
     ROW("header rows and rows kept together", "{\\rtf1\\ansi"
         "\\trowd\\trhdr\\trkeep\\cellx1000\\pard\\intbl h1\\cell\\row"
         "\\trowd\\trhdr\\trkeepfollow\\cellx1000\\pard\\intbl h2\\cell\\row"
@@ -1145,6 +1154,27 @@ void tst_WPRtf::roundTrip_data()
     ROW("empty last paragraphs", "{\\rtf1\\ansi a\\par\\pard\\qc\\par}",
         QCOMPARE(text(doc), QStringLiteral("a\n"));
         QCOMPARE(doc.textDocument()->lastBlock().blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter););
+    // Reduced from real files.
+    ROW("Shift-JIS trail bytes that are RTF syntax", "{\\rtf1\\ansi\\ansicpg932{\\fonttbl{\\f0\\fcharset128 MS Gothic;}}\\f0 "
+        "\x83\x5c\x95\x7b\x8b\x7d x}",
+        QCOMPARE(text(doc), QString::fromUtf8("ソ府急 x"));
+        QVERIFY(save(doc).contains("\\'83\\'5c\\'95\\'7b\\'8b\\'7d x")););
+    ROW("Turkish dotless i in its own code page", "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset162 Arial Tur;}}"
+        "\\f0 a{\\f1 \\'fd\\'fe}{\\ansicpg1254 b}\\u305?}",
+        QCOMPARE(text(doc), QString::fromUtf8("aışbı")););
+    ROW("underline kinds in mixed runs", "{\\rtf1\\ansi a{\\ulhwave b}{\\ulldash c}{\\ulthd d}{\\ulthdash e}{\\ulthdashd f}"
+        "{\\ulthdashdd g}{\\ulthldash h}{\\b\\ulth i\\ul0 j}}",
+        QCOMPARE(formatOf(doc, "b").intProperty(CharUnderlineKind), int(UnderlineKind::HeavyWave));
+        QCOMPARE(formatOf(doc, "c").intProperty(CharUnderlineKind), int(UnderlineKind::LongDash));
+        QCOMPARE(formatOf(doc, "d").intProperty(CharUnderlineKind), int(UnderlineKind::ThickDotted));
+        QCOMPARE(formatOf(doc, "e").intProperty(CharUnderlineKind), int(UnderlineKind::ThickDash));
+        QCOMPARE(formatOf(doc, "f").intProperty(CharUnderlineKind), int(UnderlineKind::ThickDashDot));
+        QCOMPARE(formatOf(doc, "g").intProperty(CharUnderlineKind), int(UnderlineKind::ThickDashDotDot));
+        QCOMPARE(formatOf(doc, "h").intProperty(CharUnderlineKind), int(UnderlineKind::ThickLongDash));
+        QCOMPARE(formatOf(doc, "i").intProperty(CharUnderlineKind), int(UnderlineKind::Thick));
+        QVERIFY(!formatOf(doc, "j").hasProperty(CharUnderlineKind));
+        QCOMPARE(formatOf(doc, "j").fontWeight(), int(QFont::Bold));
+        QVERIFY(!formatOf(doc, "a").fontUnderline()););
     ROW("HTML wrapped in RTF", "{\\rtf1\\ansi\\ansicpg1252\\fromhtml1 \\deff0{\\fonttbl{\\f0 Arial;}}{\\*\\htmltag19 <html>}"
         "{\\*\\htmltag64 <p>}\\htmlrtf {\\htmlrtf0 Hello {\\*\\htmltag84 <b>}\\htmlrtf {\\b \\htmlrtf0 bold\\htmlrtf }\\htmlrtf0 "
         "{\\*\\htmltag92 </b>} world\\htmlrtf\\par}\\htmlrtf0 {\\*\\htmltag72 </p>}}",

@@ -1,12 +1,14 @@
 // Hostile input: every file of data/hostile loads without crashing or hanging, keeps
 // memory within a small multiple of its size, and what it gives can be written and
-// read again. Files the fuzzer found are kept in the same folder.
+// read again. Files the fuzzer found are kept in the same folder; those the round-trip
+// fuzzer found ("roundtrip-") keep their text through our own output.
 #include "WPDocument.h"
 #include "WPRtf.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QTest>
 #include <QTextFrame>
@@ -85,6 +87,11 @@ void tst_WPRtfHostile::doesNotCrash()
         QVERIFY(written.startsWith("{\\rtf1"));
         WPDocument again;
         QVERIFY(reader.read(written, &again));
+        // Files the round-trip fuzzer found keep their text through our own output.
+        if (QFileInfo(path).fileName().startsWith(QLatin1String("roundtrip-"))) {
+            QCOMPARE(again.textDocument()->toPlainText(), doc.textDocument()->toPlainText());
+            QCOMPARE(WPRtfWriter(&again).toRtf(), written);
+        }
         // Pictures are shown cropped; absurd crops neither fail nor blow up the image.
         for (const WPPicture &pic : doc.pictures()) {
             const QImage whole = QImage::fromData(pic.data);
