@@ -83,6 +83,7 @@ private slots:
     void htmlExportWritesPictures();
     void styleRequestsOpenTheStyleDialog_data();
     void styleRequestsOpenTheStyleDialog();
+    void commandReferencesAreKnown();
     void screenshots();
     void mouseOnTablesAndPictures();
 
@@ -608,6 +609,29 @@ void tst__frmQNWPRichText::styleRequestsOpenTheStyleDialog()
     m_form->WPRichText1->OnOpenDialog(m_form->WPRichText1, TWPCustomRtfEditDialog(request), result);
     QCOMPARE(result, taken);
     QCOMPARE(!shownForm.isEmpty(), taken);
+}
+
+// Commands are joined to menus, bars, groups and pictures by name: a misspelt name would leave a
+// dead item or a disabled command without a word.
+void tst__frmQNWPRichText::commandReferencesAreKnown()
+{
+    TdmQNWPActions *module = WPDefaultActions()->FActions;
+    QVERIFY(module);
+    QStringList unknown;
+    for (const QString &name : m_form->CommandNames())
+        if (!m_form->ItemForCommand(name)->BoundAction())
+            unknown << QStringLiteral("item: ") + name;
+    for (auto i = StandardActionImages().cbegin(); i != StandardActionImages().cend(); ++i)
+        if (!module->findChild<QAction *>(i.key()))
+            unknown << QStringLiteral("picture: ") + i.key();
+    for (TAction *action : module->StdActions->actions())
+        if (auto *standard = qobject_cast<TWPToolsAction *>(action);
+            standard && !qobject_cast<TWPToolsCustomEditContolAction *>(action) && !standard->HasBehaviour())
+            unknown << QStringLiteral("class: ") + standard->ClassName();
+    if (!unknown.isEmpty())
+        qWarning() << unknown;
+    QCOMPARE(unknown, QStringList());
+    QVERIFY(m_form->CommandNames().size() > 100);
 }
 
 void tst__frmQNWPRichText::screenshots()
