@@ -32,6 +32,7 @@ void tst_WPSymbolDlgEx::execute_data()
     QTest::newRow("two symbols") << true << false << 2;
     QTest::newRow("closed without one") << true << false << 0;
     QTest::newRow("no editor") << false << false << 2;
+    QTest::newRow("read-only editor: no form") << true << true << 2;
 }
 
 void tst_WPSymbolDlgEx::execute()
@@ -45,6 +46,7 @@ void tst_WPSymbolDlgEx::execute()
     TWPSymbolDlgEx dlg;
     if (withEditor)
         dlg.SetEditBox(&edit);
+    bool shown = false;
     onForm<TWPSymbolForm>([&](TWPSymbolForm *f) {
         QVERIFY(child<QTableView>(f, "SymbolTable")->model()->rowCount() > 10);
         QVERIFY(f->setCurrentSymbol(0x20AC));
@@ -52,9 +54,11 @@ void tst_WPSymbolDlgEx::execute()
         for (int i = 0; i < inserts; ++i)
             child<QPushButton>(f, "InsertButton")->click();
         f->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Close)->click();
-    });
-    const bool changed = withEditor && inserts > 0;
+    }, &shown);
+    const bool changed = withEditor && !readOnly && inserts > 0;
     QCOMPARE(dlg.Execute(), changed);
+    QTest::qWait(1); // the answer has run: on the form, or finding none
+    QCOMPARE(shown, !readOnly);
     QCOMPARE(edit.Modified(), changed);
     QCOMPARE(edit.document()->toPlainText(),
              changed ? QStringLiteral("He\u20AC\u20ACllo world\nSecond line") : QStringLiteral("Hello world\nSecond line"));
