@@ -21,12 +21,11 @@ public:
     QChar currentSymbol() const;
     void setCurrentSymbol(QChar c);
 
-    Ui::TWPSymbolForm *ui;
-
 signals:
     void insertSymbol(QChar c, const QString &family);
 
 private:
+    Ui::TWPSymbolForm *ui;
     void fillTable();
     void showCurrent();
     QPushButton *m_insert = nullptr;
