@@ -25,6 +25,8 @@ test_packages=(
     poppler-utils
     unrtf
     xvfb dbus-daemon dbus-bin at-spi2-core
+    # The format check of .ci/run, and the fuzz targets (HACKING.md).
+    clang-format-14 clang-14 libclang-rt-14-dev
 )
 
 install_missing() {

@@ -80,12 +80,11 @@ public:
     bool setCurrentSymbol(char32_t code);
     TWPSymbolModel *symbolModel() const { return m_model; }
 
-    Ui::TWPSymbolForm *ui;
-
 signals:
     void insertSymbol(char32_t code, const QString &family);
 
 private:
+    Ui::TWPSymbolForm *ui;
     void fillFonts(const QString &current);
     void showCurrent();
     QPushButton *m_insert = nullptr;
