@@ -21,6 +21,7 @@ packages=(
 )
 test_packages=(
     libreoffice-writer-nogui
+    fonts-dejavu-core fonts-opensymbol
     poppler-utils
     unrtf
     xvfb dbus-daemon dbus-bin at-spi2-core

@@ -683,6 +683,34 @@ void tst__frmQNWPRichText::screenshots()
     QTest::qWait(100);
     m_form->dxBarPopupMenuObjects->Menu()->grab().save(dir + QStringLiteral("/popup.png"));
     m_form->dxBarPopupMenuObjects->Menu()->hide();
+    // Fields with their markers, hidden text between two words, and a hyperlink under the
+    // pointer in its hot style.
+    TWPCustomRichText *edit = m_form->WPRichText1;
+    c.movePosition(QTextCursor::End);
+    c.insertBlock();
+    c.insertText(QStringLiteral("Sehr geehrte(r) "), QTextCharFormat());
+    edit->setTextCursor(c);
+    edit->InputMergeField(QStringLiteral("Name"), QStringLiteral("Name"));
+    c = edit->textCursor();
+    c.insertText(QStringLiteral(", Ihre Nummer: "), QTextCharFormat());
+    edit->setTextCursor(c);
+    edit->InputEditField(QStringLiteral("Nummer"), QStringLiteral("12345"));
+    c = edit->textCursor();
+    QTextCharFormat hidden;
+    hidden.setProperty(wp::CharHidden, true);
+    c.insertText(QStringLiteral(". Sichtbar"), QTextCharFormat());
+    c.insertText(QStringLiteral(" VERSTECKT"), hidden);
+    c.insertText(QStringLiteral(" und "), QTextCharFormat());
+    const int linkStart = c.position();
+    edit->RTFData()->insertField(c, QStringLiteral("HYPERLINK \"https://www.example.com/\""),
+                                 QStringLiteral("www.example.com"), QTextCharFormat());
+    c.insertText(QStringLiteral("."), QTextCharFormat());
+    edit->SetCPPosition(linkStart + 4);
+    const QPoint link = edit->cursorRect().center();
+    edit->SetCPPosition(linkStart - 6);
+    QTest::mouseMove(edit->viewport(), link);
+    QTest::qWait(100);
+    m_form->grab().save(dir + QStringLiteral("/editor-fields.png"));
     m_form->WPRichText1->SetModified(false);
 }
 
