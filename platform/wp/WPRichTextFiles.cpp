@@ -24,7 +24,7 @@ bool TWPCustomRtfEdit::LoadFromFile(const QString &FileName, bool WithClear, con
         return false;
     }
     const QString format = FormatName.isEmpty() ? WPDocumentIO::formatForFileName(FileName) : FormatName;
-    bool ok;
+    bool ok = false;
     if (format.compare(QLatin1String("RTF"), Qt::CaseInsensitive) == 0) {
         // A file asked for as RTF may hold plain text, or nothing yet: it opens as that text,
         // bound to the file, so that saving writes it back as RTF. Anything else is refused

@@ -89,6 +89,7 @@ private slots:
     void htmlExportKeepsTheText();
     void styleRequestsOpenTheStyleDialog_data();
     void styleRequestsOpenTheStyleDialog();
+    void commandReferencesAreKnown();
     void screenshots();
     void mouseOnTablesAndPictures();
 
@@ -689,6 +690,29 @@ void tst__frmQNWPRichText::styleRequestsOpenTheStyleDialog()
     QCOMPARE(!shownForm.isEmpty(), taken);
 }
 
+// Commands are joined to menus, bars, groups and pictures by name: a misspelt name would leave a
+// dead item or a disabled command without a word.
+void tst__frmQNWPRichText::commandReferencesAreKnown()
+{
+    TdmQNWPActions *module = WPDefaultActions()->FActions;
+    QVERIFY(module);
+    QStringList unknown;
+    for (const QString &name : m_form->CommandNames())
+        if (!m_form->ItemForCommand(name)->BoundAction())
+            unknown << QStringLiteral("item: ") + name;
+    for (auto i = StandardActionImages().cbegin(); i != StandardActionImages().cend(); ++i)
+        if (!module->findChild<QAction *>(i.key()))
+            unknown << QStringLiteral("picture: ") + i.key();
+    for (TAction *action : module->StdActions->actions())
+        if (auto *standard = qobject_cast<TWPToolsAction *>(action);
+            standard && !qobject_cast<TWPToolsCustomEditContolAction *>(action) && !standard->HasBehaviour())
+            unknown << QStringLiteral("class: ") + standard->ClassName();
+    if (!unknown.isEmpty())
+        qWarning() << unknown;
+    QCOMPARE(unknown, QStringList());
+    QVERIFY(m_form->CommandNames().size() > 100);
+}
+
 void tst__frmQNWPRichText::screenshots()
 {
     const QString dir = qEnvironmentVariable("QN_SCREENSHOT_DIR");
@@ -738,6 +762,34 @@ void tst__frmQNWPRichText::screenshots()
     QTest::qWait(100);
     m_form->dxBarPopupMenuObjects->Menu()->grab().save(dir + QStringLiteral("/popup.png"));
     m_form->dxBarPopupMenuObjects->Menu()->hide();
+    // Fields with their markers, hidden text between two words, and a hyperlink under the
+    // pointer in its hot style.
+    TWPCustomRichText *edit = m_form->WPRichText1;
+    c.movePosition(QTextCursor::End);
+    c.insertBlock();
+    c.insertText(QStringLiteral("Sehr geehrte(r) "), QTextCharFormat());
+    edit->setTextCursor(c);
+    edit->InputMergeField(QStringLiteral("Name"), QStringLiteral("Name"));
+    c = edit->textCursor();
+    c.insertText(QStringLiteral(", Ihre Nummer: "), QTextCharFormat());
+    edit->setTextCursor(c);
+    edit->InputEditField(QStringLiteral("Nummer"), QStringLiteral("12345"));
+    c = edit->textCursor();
+    QTextCharFormat hidden;
+    hidden.setProperty(wp::CharHidden, true);
+    c.insertText(QStringLiteral(". Sichtbar"), QTextCharFormat());
+    c.insertText(QStringLiteral(" VERSTECKT"), hidden);
+    c.insertText(QStringLiteral(" und "), QTextCharFormat());
+    const int linkStart = c.position();
+    edit->RTFData()->insertField(c, QStringLiteral("HYPERLINK \"https://www.example.com/\""),
+                                 QStringLiteral("www.example.com"), QTextCharFormat());
+    c.insertText(QStringLiteral("."), QTextCharFormat());
+    edit->SetCPPosition(linkStart + 4);
+    const QPoint link = edit->cursorRect().center();
+    edit->SetCPPosition(linkStart - 6);
+    QTest::mouseMove(edit->viewport(), link);
+    QTest::qWait(100);
+    m_form->grab().save(dir + QStringLiteral("/editor-fields.png"));
     m_form->WPRichText1->SetModified(false);
 }
 
