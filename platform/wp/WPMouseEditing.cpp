@@ -3,6 +3,7 @@
 #include "SlotGuard.h"
 #include "WPBodyItem.h"
 #include "WPPageItem.h"
+#include "WPPlacedPictures.h"
 #include "WPRichText.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -148,7 +149,12 @@ bool TWPMouseEditing::move(QGraphicsSceneMouseEvent *event)
         m_drag = TDrag::Move;
         [[fallthrough]];
     case TDrag::Move:
-        m_dropPosition = m_edit->document()->documentLayout()->hitTest(pos, Qt::FuzzyHit);
+        // A placed picture goes to another place on its page, one in its line to another
+        // place in the text.
+        if (m_edit->placedPictures()->isPlaced(m_object))
+            m_newRect = m_objectRect.translated(pos - m_pressPos);
+        else
+            m_dropPosition = m_edit->document()->documentLayout()->hitTest(pos, Qt::FuzzyHit);
         break;
     case TDrag::Resize:
         m_newRect = resizedObjectRect(m_objectRect, m_handle, pos - m_pressPos, m_edit->EditOptions());
@@ -184,7 +190,12 @@ bool TWPMouseEditing::release(QGraphicsSceneMouseEvent *event)
         }
         break;
     case TDrag::Move:
-        if (m_dropPosition >= 0) {
+        if (m_edit->placedPictures()->isPlaced(m_object)) {
+            // The picture's anchor may move along into the line beside its new top.
+            int anchor = m_object;
+            m_edit->placedPictures()->moveTo(m_object, m_newRect.topLeft(), &anchor);
+            m_edit->SelectObject(anchor);
+        } else if (m_dropPosition >= 0) {
             const int moved = moveObjectCharacter(m_edit, m_object, m_dropPosition);
             m_edit->SelectObject(moved);
         }
@@ -272,7 +283,9 @@ void TWPMouseEditing::paint(QPainter *painter, const QRectF &exposed) const
         painter->drawRect(m_newRect);
         break;
     case TDrag::Move:
-        if (m_dropPosition >= 0) {
+        if (m_edit->placedPictures()->isPlaced(m_object)) {
+            painter->drawRect(m_newRect);
+        } else if (m_dropPosition >= 0) {
             // Where the picture would go, as a caret.
             const QTextBlock block = doc->findBlock(m_dropPosition);
             const QTextLayout *layout = block.layout();

@@ -1,5 +1,6 @@
 #include "WPObjectFrame.h"
 
+#include "WPPlacedPictures.h"
 #include "WPRichText.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -86,6 +87,9 @@ QRectF objectRectAt(const QTextDocument *doc, int position)
 {
     if (!doc || !isObjectCharacter(doc, position))
         return QRectF();
+    // A picture placed at its paragraph or on the page stands where the placed pictures have it.
+    if (const TWPPlacedPictures *placed = TWPPlacedPictures::of(doc); placed && placed->isPlaced(position))
+        return placed->rectOf(position);
     const QTextBlock block = doc->findBlock(position);
     const QTextLayout *layout = block.layout();
     if (!layout)
@@ -114,14 +118,20 @@ int objectAt(const QTextDocument *doc, const QPointF &pos)
 {
     if (!doc)
         return -1;
+    // Placed pictures over the text first, then pictures in their lines; a picture under the
+    // text where no text is over it.
+    TWPPlacedPictures *placed = TWPPlacedPictures::of(doc);
+    if (const int anchor = placed ? placed->anchorAt(pos, false) : -1; anchor >= 0)
+        return anchor;
     const int hit = doc->documentLayout()->hitTest(pos, Qt::FuzzyHit);
-    if (hit < 0)
-        return -1;
-    for (int candidate : {hit - 1, hit}) {
-        const QRectF r = objectRectAt(doc, candidate);
-        if (!r.isNull() && r.contains(pos))
-            return candidate;
-    }
+    if (hit >= 0)
+        for (int candidate : {hit - 1, hit}) {
+            const QRectF r = objectRectAt(doc, candidate);
+            if (!r.isNull() && r.contains(pos))
+                return candidate;
+        }
+    if (placed && doc->documentLayout()->hitTest(pos, Qt::ExactHit) < 0)
+        return placed->anchorAt(pos);
     return -1;
 }
 

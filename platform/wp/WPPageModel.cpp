@@ -744,6 +744,18 @@ void TWPPageModel::drawBody(QPainter *painter, const QRectF &area, const BandPai
 {
     if (!m_doc)
         return;
+    if (m_objects) {
+        m_objects->prepare(area);
+        m_objects->draw(painter, area, true, decorations);
+    }
+    drawBodyText(painter, area, drawBand, decorations);
+    if (m_objects)
+        m_objects->draw(painter, area, false, decorations);
+}
+
+void TWPPageModel::drawBodyText(QPainter *painter, const QRectF &area, const BandPainter &drawBand,
+                                const TWPBodyDecorations &decorations) const
+{
     // The paragraphs holding page fields are drawn here, whole, and so are the paragraphs of a
     // table that stand beside them; the layout draws the bands between them. A band that ends
     // or begins at a paragraph's edge keeps the layout from drawing any of its lines.
@@ -979,25 +991,39 @@ void TWPPageModel::drawPage(QPainter *painter, int page, DrawFlags flags, const 
     }
     const QRectF bodyClip(paper.left(), bodyLocal.top(), paper.width(), bodyLocal.height());
     const QRectF bodyArea = clip.isNull() ? bodyClip : bodyClip & clip;
+    // An editor's selection shows on the lines the model draws itself too.
+    TWPBodyDecorations decorations;
+    if (bodyContext) {
+        decorations.Text = bodyContext->palette.color(QPalette::Text);
+        if (!bodyContext->selections.isEmpty()) {
+            const QAbstractTextDocumentLayout::Selection &selection = bodyContext->selections.first();
+            decorations.SelectionStart = selection.cursor.selectionStart();
+            decorations.SelectionEnd = selection.cursor.selectionEnd();
+            decorations.Highlight = selection.format.background().color();
+            decorations.HighlightedText = selection.format.foreground().color();
+        }
+    }
+    // The page objects may stand anywhere on the sheet, in the margins too.
+    const QRectF sheetArea = clip.isNull() ? paper : paper & clip;
+    const bool objects = m_objects && (flags & DrawBody) && !sheetArea.isEmpty();
+    auto drawObjects = [&](bool behind) {
+        painter->save();
+        painter->setClipRect(sheetArea, Qt::IntersectClip);
+        painter->translate(-sheet.topLeft());
+        m_objects->draw(painter, sheetArea.translated(sheet.topLeft()), behind, decorations);
+        painter->restore();
+    };
+    if (objects) {
+        m_objects->prepare(sheetArea.translated(sheet.topLeft()));
+        drawObjects(true);
+    }
     // An empty paint context clip means "everything" to the document layout, so a clip that
     // misses the body must skip it rather than draw the whole document.
     if ((flags & DrawBody) && !bodyArea.isEmpty()) {
         painter->save();
         painter->setClipRect(bodyArea, Qt::IntersectClip);
         painter->translate(-sheet.topLeft());
-        // An editor's selection shows on the lines the model draws itself too.
-        TWPBodyDecorations decorations;
-        if (bodyContext) {
-            decorations.Text = bodyContext->palette.color(QPalette::Text);
-            if (!bodyContext->selections.isEmpty()) {
-                const QAbstractTextDocumentLayout::Selection &selection = bodyContext->selections.first();
-                decorations.SelectionStart = selection.cursor.selectionStart();
-                decorations.SelectionEnd = selection.cursor.selectionEnd();
-                decorations.Highlight = selection.format.background().color();
-                decorations.HighlightedText = selection.format.foreground().color();
-            }
-        }
-        drawBody(painter, bodyArea.translated(sheet.topLeft()), [&](const QRectF &band) {
+        drawBodyText(painter, bodyArea.translated(sheet.topLeft()), [&](const QRectF &band) {
             QAbstractTextDocumentLayout::PaintContext ctx;
             if (bodyContext)
                 ctx = *bodyContext;
@@ -1028,6 +1054,8 @@ void TWPPageModel::drawPage(QPainter *painter, int page, DrawFlags flags, const 
             painter->restore();
         }
     }
+    if (objects)
+        drawObjects(false);
 }
 
 bool TWPPageModel::print(QPrinter *printer, int fromPage, int toPage) const

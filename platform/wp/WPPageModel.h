@@ -103,6 +103,18 @@ struct TWPBodyDecorations
     QColor HighlightedText;
 };
 
+// Objects drawn on the pages beside the body text, under it or over it (pictures placed on
+// the page). The page model draws them with the body, in document coordinates.
+class TWPPageObjects
+{
+public:
+    virtual ~TWPPageObjects() = default;
+    // Brings the objects within area up to date with the layout before they are drawn.
+    virtual void prepare(const QRectF &area) = 0;
+    // Draws the objects within area that stand under the text (behind) or over it.
+    virtual void draw(QPainter *painter, const QRectF &area, bool behind, const TWPBodyDecorations &decorations) = 0;
+};
+
 // The page model: it lays a QTextDocument out in pages of the page header's size and
 // margins and draws those pages with their headers and footers. The page view, the print
 // preview, the printer and PDF output all draw through it, so that the page breaks are the
@@ -198,7 +210,12 @@ public:
     // The number a page (0-based) shows, counted through its sections' numbering.
     int pageNumber(int page) const;
 
-    // Draws the body within area (document coordinates). The lines that hold page fields are
+    // The objects drawn with the body; none by default. The model does not own them.
+    TWPPageObjects *pageObjects() const { return m_objects; }
+    void setPageObjects(TWPPageObjects *objects) { m_objects = objects; }
+
+    // Draws the body within area (document coordinates), with the page objects under and over
+    // it. The lines that hold page fields are
     // drawn by the model, each field showing its value on the page its line stands on; the
     // rest is left to drawBand, one band at a time, which must leave the lines outside the band
     // undrawn (as the document layout does when the band is its paint context's clip).
@@ -240,8 +257,12 @@ private:
     const QList<TWPPageFieldRange> &bodyFields() const;
     void drawFieldLine(QPainter *painter, const QTextBlock &block, const QTextLine &line,
                        const TWPBodyDecorations &decorations) const;
+    // The body text alone, as drawBody draws it.
+    void drawBodyText(QPainter *painter, const QRectF &area, const BandPainter &drawBand,
+                      const TWPBodyDecorations &decorations) const;
 
     QPointer<QTextDocument> m_doc;
+    TWPPageObjects *m_objects = nullptr;
     TWPDisplayFormats *m_display;
     TWPPageHeader m_header;
     bool m_paged = true;

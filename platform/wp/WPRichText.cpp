@@ -7,6 +7,7 @@
 #include "WPFormats.h"
 #include "WPMouseEditing.h"
 #include "WPPageItem.h"
+#include "WPPlacedPictures.h"
 #include "WPRichTextAccessible.h"
 #include "WPTableGridlines.h"
 
@@ -98,6 +99,11 @@ TWPCustomRtfEdit::TWPCustomRtfEdit(QWidget *parent)
         ps.marginBottom = h.BottomMargin;
     }));
     m_data = new wp::WPDocument(this);
+    // Placed pictures are drawn with the body; their room is asked for only once the layout
+    // of a load is through.
+    m_placed = new TWPPlacedPictures(m_data, m_model, this);
+    m_placed->setReady([this] { return !m_loading && LayoutComplete(); });
+    m_model->setPageObjects(m_placed);
     m_model->setFieldSource([this](const QTextDocument *text) {
         QList<TWPPageFieldRange> list;
         for (const wp::WPField &f : m_data->fields()) {
@@ -158,6 +164,7 @@ TWPCustomRtfEdit::~TWPCustomRtfEdit()
     m_accessibleNotifier = nullptr;
     // The items refer to this control; they go before it.
     disconnect(m_model, nullptr, this, nullptr);
+    m_model->setPageObjects(nullptr);
     m_scene->clear();
     m_pages.clear();
     m_body = nullptr;
@@ -311,6 +318,8 @@ void TWPCustomRtfEdit::checkLazyLayout()
         m_lazyLayout = false;
         m_lazyLayoutTimer.stop();
         showLoadedRowHeights();
+        // The placed pictures' room can be worked out now that the whole text is laid out.
+        m_placed->realign();
     }
     relayoutScene();
     if (complete)

@@ -24,6 +24,7 @@ class TWPAccessibleNotifier;
 class TWPBodyItem;
 class TWPMouseEditing;
 class TWPPageItem;
+class TWPPlacedPictures;
 
 // What the view shows besides the text.
 enum TWPViewOption : unsigned {
@@ -120,6 +121,9 @@ public:
     wp::WPDocument *RTFData() const { return m_data; }
     QTextDocument *document() const;
     TWPPageModel *pageModel() const { return m_model; }
+    // The pictures placed at their paragraph or on the page: where they stand, and the changes
+    // of their placement.
+    TWPPlacedPictures *placedPictures() const { return m_placed; }
     QTextCursor textCursor() const;
     void setTextCursor(const QTextCursor &cursor);
 
@@ -362,6 +366,7 @@ private:
     QList<TWPPageItem *> m_pages;
     TWPPageModel *m_model = nullptr;
     wp::WPDocument *m_data = nullptr;
+    TWPPlacedPictures *m_placed = nullptr;
     QPointer<QTextDocument> m_doc;
     QString m_savePath;
     TWPViewOptions m_viewOptions;

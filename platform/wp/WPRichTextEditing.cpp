@@ -7,6 +7,7 @@
 #include "WPEditHyperlink.h"
 #include "WPLanguageControl.h"
 #include "WPMouseEditing.h"
+#include "WPPlacedPictures.h"
 #include "WPSearchReplaceDlg.h"
 
 #include <QBuffer>
@@ -209,12 +210,41 @@ wp::TTextObjType TWPTextObj::PositionMode() const
     return p ? p->position : wp::wpotChar;
 }
 
+// A placement change goes through the control's placed pictures, as one undo step; the
+// picture stays selected when it was.
+void TWPTextObj::place(wp::TTextObjType position, wp::TTextObjWrap wrap, bool underText)
+{
+    wp::WPPicture *p = picture();
+    if (!p)
+        return;
+    const QTextCursor c = m_editor->textCursor();
+    const int anchor = m_editor->placedPictures()->anchorOf(m_id, c.selectionEnd() - 1);
+    if (anchor < 0) {
+        // Not in the body text: the record alone.
+        if (p->position == position && p->wrap == wrap && p->underText == underText)
+            return;
+        p->position = position;
+        p->wrap = wrap;
+        p->underText = underText;
+        m_editor->SetModified(true);
+        return;
+    }
+    const bool selected = c.selectionStart() == anchor && c.selectionEnd() == anchor + 1;
+    if (!m_editor->placedPictures()->setPlacement(anchor, position, wrap, underText))
+        return;
+    m_editor->SetModified(true);
+    if (selected) {
+        QTextCursor s(m_editor->document());
+        s.setPosition(anchor);
+        s.setPosition(anchor + 1, QTextCursor::KeepAnchor);
+        m_editor->setTextCursor(s);
+    }
+}
+
 void TWPTextObj::SetPositionMode(wp::TTextObjType mode)
 {
-    if (wp::WPPicture *p = picture(); p && p->position != mode) {
-        p->position = mode;
-        m_editor->SetModified(true);
-    }
+    if (const wp::WPPicture *p = picture())
+        place(mode, p->wrap, p->underText);
 }
 
 wp::TTextObjWrap TWPTextObj::Wrap() const
@@ -225,10 +255,8 @@ wp::TTextObjWrap TWPTextObj::Wrap() const
 
 void TWPTextObj::SetWrap(wp::TTextObjWrap wrap)
 {
-    if (wp::WPPicture *p = picture(); p && p->wrap != wrap) {
-        p->wrap = wrap;
-        m_editor->SetModified(true);
-    }
+    if (const wp::WPPicture *p = picture())
+        place(p->position, wrap, p->underText);
 }
 
 TWPTextObjModes TWPTextObj::Mode() const
@@ -247,17 +275,14 @@ TWPTextObjModes TWPTextObj::Mode() const
 
 void TWPTextObj::SetMode(TWPTextObjModes mode)
 {
-    wp::WPPicture *p = picture();
+    const wp::WPPicture *p = picture();
     if (!p)
         return;
     // Both relations at once are no position; the paragraph wins.
-    SetPositionMode(mode.testFlag(wpobjRelativeToParagraph) ? wp::wpotPar
-                    : mode.testFlag(wpobjRelativeToPage)    ? wp::wpotPage
-                                                            : wp::wpotChar);
-    if (p->underText != mode.testFlag(wpobjObjectUnderText)) {
-        p->underText = mode.testFlag(wpobjObjectUnderText);
-        m_editor->SetModified(true);
-    }
+    place(mode.testFlag(wpobjRelativeToParagraph) ? wp::wpotPar
+          : mode.testFlag(wpobjRelativeToPage)    ? wp::wpotPage
+                                                  : wp::wpotChar,
+          p->wrap, mode.testFlag(wpobjObjectUnderText));
 }
 
 // --- the active paragraph ---------------------------------------------------------------

@@ -123,8 +123,9 @@ Q_DECLARE_FLAGS(TWPTextObjModes, TWPTextObjMode)
 Q_DECLARE_OPERATORS_FOR_FLAGS(TWPTextObjModes)
 
 // The selected text object (a picture): a handle on its record in the document. Position,
-// wrap and modes are kept in the record and saved with the document; the view shows every
-// picture in its line.
+// wrap and modes are kept in the record and saved with the document; a picture placed at its
+// paragraph or on the page is shown there (WPPlacedPictures.h), and each change of its
+// placement is a step of the text's undo history.
 class TWPTextObj
 {
 public:
@@ -140,6 +141,7 @@ public:
 
 private:
     wp::WPPicture *picture() const;
+    void place(wp::TTextObjType position, wp::TTextObjWrap wrap, bool underText);
     QPointer<TWPCustomRtfEdit> m_editor;
     int m_id = 0;
 };

@@ -4,6 +4,7 @@
 #include "WPBodyItem.h"
 #include "WPDocumentIO.h"
 #include "WPFormats.h"
+#include "WPPlacedPictures.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -105,8 +106,11 @@ bool TWPCustomRtfEdit::LoadFromStream(QIODevice *Stream, const QString &FormatNa
             m_lastLoadError = loaded.errorString();
         }
     }
-    if (ok)
+    if (ok) {
         m_body->setTextCursor(QTextCursor(m_doc));
+        // Placed pictures float beside the text from the first layout on.
+        m_placed->syncAll();
+    }
     resumeLayout();
     if (ok)
         DoAfterLoadTextBase();

@@ -98,6 +98,75 @@ TTextObjWrap WPShapeInfo::wrapOf(int kind, int side)
     return side == 1 ? wpwrLeft : side == 2 ? wpwrRight : side == 3 ? wpwrAutomatic : wpwrBoth;
 }
 
+QString WPShapeInfo::property(QLatin1String name, const QString &def) const
+{
+    for (const auto &p : properties)
+        if (p.first == name)
+            return p.second;
+    return def;
+}
+
+namespace {
+
+// The relation a "posrelh" or "posrelv" property names: margin, page, column or paragraph;
+// a character or line counts as its column or paragraph.
+WPShapeInfo::Relation namedRelation(const QString &value, WPShapeInfo::Relation def)
+{
+    bool ok = false;
+    const int v = value.toInt(&ok);
+    if (!ok)
+        return def;
+    switch (v) {
+    case 0: return WPShapeInfo::Margin;
+    case 1: return WPShapeInfo::Page;
+    case 2: case 3: return WPShapeInfo::ColumnOrParagraph;
+    default: return def;
+    }
+}
+
+} // namespace
+
+WPShapeInfo::Relation WPPicture::horizontalRelation() const
+{
+    WPShapeInfo::Relation r = shape.horizontal;
+    if (shape.ignoreHorizontal)
+        r = namedRelation(shape.property(QLatin1String("posrelh")), r);
+    if (r != WPShapeInfo::NotGiven)
+        return r;
+    return position == wpotPage ? WPShapeInfo::Page : WPShapeInfo::ColumnOrParagraph;
+}
+
+WPShapeInfo::Relation WPPicture::verticalRelation() const
+{
+    WPShapeInfo::Relation r = shape.vertical;
+    if (shape.ignoreVertical)
+        r = namedRelation(shape.property(QLatin1String("posrelv")), r);
+    // A relation that does not fit the position mode (the paragraph for a picture placed
+    // on the page, page or margin for one placed at its paragraph) is not used.
+    if (r != WPShapeInfo::NotGiven && (r == WPShapeInfo::ColumnOrParagraph) == (position != wpotPage))
+        return r;
+    return position == wpotPage ? WPShapeInfo::Page : WPShapeInfo::ColumnOrParagraph;
+}
+
+bool WPPicture::makesRoom() const
+{
+    return position != wpotChar && !underText && !(shape.wrapKind == 3 && wrap == wpwrNone);
+}
+
+QMargins WPPicture::wrapDistanceTwips() const
+{
+    // Files give the distances in EMU (914400 an inch); where a file gives none, an eighth of
+    // an inch beside the picture and nothing above and below it, as other word processors
+    // keep them too.
+    auto twips = [this](const char *name, int def) {
+        bool ok = false;
+        const qint64 emu = shape.property(QLatin1String(name)).toLongLong(&ok);
+        return ok ? int(qBound<qint64>(0, emu, 914400LL * 22) / 635) : def;
+    };
+    return QMargins(twips("dxWrapDistLeft", 180), twips("dyWrapDistTop", 0), twips("dxWrapDistRight", 180),
+                    twips("dyWrapDistBottom", 0));
+}
+
 QRect WPPicture::cropRect(const QSize &imageSize) const
 {
     const QRect whole(QPoint(0, 0), imageSize);

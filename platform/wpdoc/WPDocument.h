@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QMargins>
 #include <QList>
 #include <QObject>
 #include <QPair>
@@ -143,6 +144,8 @@ struct WPShapeInfo {
 
     // The wrap mode a wrap kind and side stand for.
     static TTextObjWrap wrapOf(int kind, int side);
+    // A property the file gave ("dxWrapDistLeft" ...), else def.
+    QString property(QLatin1String name, const QString &def = QString()) const;
 };
 
 struct WPPicture {
@@ -172,6 +175,17 @@ struct WPPicture {
 
     int widthTwips() const;   // shown size, cropped and scaled
     int heightTwips() const;
+    // Placed pictures: what the offsets count from, the relations the file gave where they
+    // fit the position mode, else the page for a picture placed on the page and the column
+    // and paragraph for one placed at its paragraph.
+    WPShapeInfo::Relation horizontalRelation() const;
+    WPShapeInfo::Relation verticalRelation() const;
+    // Whether the text makes room for the picture: a placed picture that is neither under the
+    // text nor one the file let the text run through (no wrapping, in front of it).
+    bool makesRoom() const;
+    // The free space kept between the picture and the text beside it, above and below it,
+    // in twips (left, top, right, bottom).
+    QMargins wrapDistanceTwips() const;
     QImage decode() const;    // the shown part: cropped
     // The part of the decoded image that is shown, in its pixels (may reach beyond it
     // where a crop is negative); the whole image when the crop leaves nothing.

@@ -54,7 +54,10 @@ void Parser::finishPicture()
                 pic.scaleX = pic.scaleY = 100;
             }
         }
-        pic.wrap = WPShapeInfo::wrapOf(m_shape.wr, m_shape.wrk);
+        // Under the text a file knows no wrapping; a side it names there is the text's once
+        // the picture is in front of it again.
+        const bool sideUnderText = m_shape.below && m_shape.wr == 3 && m_shape.info.wrapSide >= 0;
+        pic.wrap = WPShapeInfo::wrapOf(sideUnderText ? 2 : m_shape.wr, m_shape.wrk);
         pic.underText = m_shape.below;
     }
     prepareContent();

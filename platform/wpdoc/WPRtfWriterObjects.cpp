@@ -76,15 +76,19 @@ void Writer::shapeWords(QByteArray &out, const WPPicture &pic, const WPCodePage 
 {
     const WPShapeInfo &shape = pic.shape;
     const int w = pic.widthTwips(), h = pic.heightTwips();
+    ++m_shapes;
     word(out, "shpleft", pic.offsetXTwips);
     word(out, "shptop", pic.offsetYTwips);
     word(out, "shpright", pic.offsetXTwips + w);
     word(out, "shpbottom", pic.offsetYTwips + h);
-    if (shape.z >= 0) word(out, "shpz", shape.z);
+    // The stacking order: as the file gave it, else the order the shapes come in.
+    word(out, "shpz", shape.z >= 0 ? shape.z : m_shapes);
     if (shape.id >= 0) word(out, "shplid", shape.id);
     if (shape.inHeader >= 0) word(out, "shpfhdr", shape.inHeader);
     static const char *const horizontal[] = {"shpbxpage", "shpbxmargin", "shpbxcolumn"};
     static const char *const vertical[] = {"shpbypage", "shpbymargin", "shpbypara"};
+    // The relation words as the file gave them (where the file lets a property name the
+    // relation, it stands beside them as it came), else those the position mode gives.
     const bool onPage = pic.position == wpotPage;
     const WPShapeInfo::Relation bx = shape.horizontal != WPShapeInfo::NotGiven ? shape.horizontal
         : onPage ? WPShapeInfo::Page : WPShapeInfo::ColumnOrParagraph;
@@ -96,17 +100,20 @@ void Writer::shapeWords(QByteArray &out, const WPPicture &pic, const WPCodePage 
     if (shape.ignoreHorizontal) word(out, "shpbxignore");
     word(out, vertical[qBound(0, int(by), 2)]);
     if (shape.ignoreVertical) word(out, "shpbyignore");
-    if (shape.wrapKind > 0 && WPShapeInfo::wrapOf(shape.wrapKind, qMax(0, shape.wrapSide)) == pic.wrap) {
+    static const int sides[] = {3, 1, 2, -1, 0}; // wpwrAutomatic .. wpwrBoth: the side the text flows on
+    if (pic.underText) {
+        // Under the text: no wrapping, as other readers know it; the side the text takes
+        // once the picture is in front again is kept beside it.
+        word(out, "shpwr", 3);
+        if (sides[pic.wrap] >= 0) word(out, "shpwrk", sides[pic.wrap]);
+    } else if (shape.wrapKind > 0 && WPShapeInfo::wrapOf(shape.wrapKind, qMax(0, shape.wrapSide)) == pic.wrap) {
         word(out, "shpwr", shape.wrapKind);
         if (shape.wrapSide >= 0) word(out, "shpwrk", shape.wrapSide);
+    } else if (pic.wrap == wpwrNone) {
+        word(out, "shpwr", 1);
     } else {
-        switch (pic.wrap) {
-        case wpwrNone: word(out, "shpwr", 1); break;
-        case wpwrBoth: word(out, "shpwr", 2); word(out, "shpwrk", 0); break;
-        case wpwrLeft: word(out, "shpwr", 2); word(out, "shpwrk", 1); break;
-        case wpwrRight: word(out, "shpwr", 2); word(out, "shpwrk", 2); break;
-        case wpwrAutomatic: word(out, "shpwr", 2); word(out, "shpwrk", 3); break;
-        }
+        word(out, "shpwr", 2);
+        word(out, "shpwrk", sides[pic.wrap]);
     }
     word(out, "shpfblwtxt", pic.underText ? 1 : 0);
     if (shape.lockAnchor) word(out, "shplockanchor");

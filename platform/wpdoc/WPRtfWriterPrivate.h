@@ -176,5 +176,6 @@ private:
     QList<OpenField> m_openFields;  // innermost last
     QTextBlock m_block;              // block being written
     int m_blockDepth = 0;
+    int m_shapes = 0;                // shapes written so far: the stacking order of those without one
 };
 } // namespace wp::rtfwriter

@@ -1,11 +1,13 @@
 #include "_frmQNWPRichText.h"
 
 #include "PngData.h"
+#include "Screenshot.h"
 #include "StatusBar.h"
 #include "UrlCatcher.h"
 #include "WPColorComboBox.h"
 #include "WPDocument.h"
 #include "WPMouseEditing.h"
+#include "WPPlacedPictures.h"
 #include "WPRuler.h"
 #include "_DXPopUpToPopUpMenu.h"
 #include "_QNWPHTMLPageSetupDlg.h"
@@ -92,6 +94,7 @@ private slots:
     void commandReferencesAreKnown();
     void screenshots();
     void mouseOnTablesAndPictures();
+    void placedPictureScreenshots();
 
 private:
     bool shown(const QString &command) const
@@ -860,6 +863,57 @@ void tst__frmQNWPRichText::mouseOnTablesAndPictures()
     if (!dir.isEmpty())
         m_form->grab().save(dir + QStringLiteral("/table-after-drag.png"));
     edit->SetModified(false);
+}
+
+void tst__frmQNWPRichText::placedPictureScreenshots()
+{
+    // Pictures placed in the welcome text: wrapped beside the text, under it and on the page
+    // in front of it; saved as pictures when QN_SCREENSHOT_DIR is set.
+    QImage image(160, 110, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, qRgb(40 + x / 2, 110 + y, 200 - x / 3));
+    const QByteArray picture = "{\\pict\\pngblip\\picw160\\pich110\\picwgoal2400\\pichgoal1650 " + pngData(image).toHex() + "}";
+    const QByteArray text = "Willkommen bei Quorra. Diese Startseite zeigt die Neuigkeiten der Produktfamilie, die Links, "
+                            "die der Partner ausgew\\'e4hlt hat, und eine kurze Einf\\'fchrung, die der Partner in "
+                            "dieser Datei pflegt. ";
+    struct Shot { const char *name; QByteArray shape; };
+    const Shot shots[] = {
+        {"placed_wrapped", "\\shpleft0\\shptop0\\shpright2400\\shpbottom1650\\shpbxcolumn\\shpbypara\\shpwr2\\shpwrk3\\shpfblwtxt0"},
+        {"placed_behind", "\\shpleft3200\\shptop2200\\shpright5600\\shpbottom3850\\shpbxpage\\shpbypage\\shpwr3\\shpfblwtxt1"},
+        {"placed_front", "\\shpleft3200\\shptop2200\\shpright5600\\shpbottom3850\\shpbxpage\\shpbypage\\shpwr3\\shpfblwtxt0"},
+        {"placed_page_wrapped", "\\shpleft5200\\shptop2200\\shpright7600\\shpbottom3850\\shpbxpage\\shpbypage\\shpwr2\\shpwrk0\\shpfblwtxt0"},
+    };
+    m_form->SetPageLayoutMode(true);
+    m_form->SetFileMode(true);
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form));
+    for (const Shot &shot : shots) {
+        QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1252{\\fonttbl{\\f0\\fswiss Arial;}}\\f0\\fs22 ";
+        rtf += text + text + "\\par ";
+        rtf += "{\\shp{\\*\\shpinst" + shot.shape + "{\\sp{\\sn pib}{\\sv " + picture + "}}}}";
+        for (int i = 0; i < 4; ++i)
+            rtf += text + text + text + "\\par ";
+        rtf += "}";
+        const QString file = m_dir->filePath(QString::fromLatin1(shot.name) + QStringLiteral(".rtf"));
+        QFile out(file);
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        out.write(rtf);
+        out.close();
+        QVERIFY(m_form->LoadFromFile(file));
+        m_form->WPRichText1->viewport()->update();
+        QTest::qWait(300);
+        QCOMPARE(m_form->WPRichText1->placedPictures()->pictures().size(), 1);
+        screenshot(m_form, QString::fromLatin1(shot.name));
+    }
+    // The last one selected: its frame with the handles where it is drawn.
+    const QList<TWPPlacedPicture> placed = m_form->WPRichText1->placedPictures()->pictures();
+    QCOMPARE(placed.size(), 1);
+    m_form->WPRichText1->SelectObject(placed.first().Anchor);
+    QTest::qWait(100);
+    QCOMPARE(m_form->WPRichText1->SelectedObjectRect(), placed.first().Rect);
+    screenshot(m_form, QStringLiteral("placed_selected"));
+    m_form->WPRichText1->SetModified(false);
 }
 
 QTEST_MAIN(tst__frmQNWPRichText)

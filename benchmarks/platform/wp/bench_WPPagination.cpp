@@ -1,6 +1,9 @@
 // Paginating a 700-page document, and the time from a key press to the repainted page at
-// page 350. Run with QT_QPA_PLATFORM=offscreen for a headless figure.
+// page 350, without placed pictures and with wrapped ones on every tenth page and on every
+// page. Run with QT_QPA_PLATFORM=offscreen for a headless figure.
 
+#include "PngData.h"
+#include "WPPlacedPictures.h"
 #include "WPRichText.h"
 #include "WPTestDocuments.h"
 
@@ -12,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -20,6 +24,14 @@ double median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// The processor time this thread has used.
+double threadMilliseconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
 }
 
 } // namespace
@@ -48,32 +60,78 @@ int main(int argc, char **argv)
     std::printf("pagination: %d pages, %d paragraphs: first %.1f ms, again %.1f ms (median of 3)\n", pages,
                 doc.blockCount(), first, median(again));
 
-    // Typing on page 350 of the same text in the page view.
-    TWPRichText edit;
-    edit.resize(1000, 800);
-    model.setDocument(nullptr);
-    WPTestDocuments::fill(edit.document(), TargetPages * 107 / 10, 0);
-    edit.SetZoomMode(WPZoom::PageLayout);
-    edit.show();
-    QCoreApplication::processEvents();
-    const int page = std::min(349, edit.PageCount() - 1);
-    edit.ShowPage(page);
-    QTextCursor c(edit.document());
-    c.setPosition(edit.pageModel()->firstPositionOfPage(page) + 40);
-    edit.setTextCursor(c);
-    edit.setFocus();
-    QCoreApplication::processEvents();
-    std::vector<double> keys;
-    for (int i = 0; i < 30; ++i) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
-        timer.restart();
-        QApplication::sendEvent(&edit, &press);
-        QApplication::sendEvent(&edit, &release);
-        edit.viewport()->repaint();
-        keys.push_back(timer.nsecsElapsed() / 1e6);
+    // Typing on page 350 of the same text in the page view: without placed pictures, with a
+    // picture that the text flows around (at its paragraph, text on the wider side) on every
+    // tenth page and on every page, and with one placed on the page (its top in the page's
+    // margin, text on both sides) on every tenth page; the typing beside the picture of page 350.
+    struct Run { int every; bool onPage; };
+    for (const Run run : {Run{0, false}, Run{10, false}, Run{1, false}, Run{10, true}}) {
+        const int every = run.every;
+        const bool pictures = every > 0;
+        TWPRichText edit;
+        edit.resize(1000, 800);
+        model.setDocument(nullptr);
+        WPTestDocuments::fill(edit.document(), TargetPages * 107 / 10, 0);
+        if (pictures) {
+            QImage image(160, 120, QImage::Format_RGB32);
+            image.fill(Qt::darkCyan);
+            wp::WPPicture pic;
+            pic.kind = wp::PictureKind::Png;
+            pic.data = pngData(image);
+            pic.goalWidthTwips = wp::pixelsToTwips(160);
+            pic.goalHeightTwips = wp::pixelsToTwips(120);
+            pic.position = run.onPage ? wp::wpotPage : wp::wpotPar;
+            pic.wrap = run.onPage ? wp::wpwrBoth : wp::wpwrAutomatic;
+            // About eleven paragraphs make a page.
+            for (int i = 1; i < edit.document()->blockCount(); i += 11) {
+                if ((i / 11) % every != 349 % every)
+                    continue;
+                QTextCursor at(edit.document()->findBlockByNumber(i));
+                edit.RTFData()->insertPicture(at, pic);
+            }
+            edit.placedPictures()->syncAll();
+        }
+        edit.SetZoomMode(WPZoom::PageLayout);
+        edit.show();
+        QCoreApplication::processEvents();
+        const int page = std::min(349, edit.PageCount() - 1);
+        edit.ShowPage(page);
+        QTextCursor c(edit.document());
+        const int first = edit.pageModel()->firstPositionOfPage(page);
+        // Beside the page's picture where there is one.
+        int at = first + 40;
+        for (const TWPPlacedPicture &p : edit.placedPictures()->pictures(edit.pageModel()->paperRect(page)))
+            if (p.Page == page) {
+                at = p.Anchor + 60;
+                break;
+            }
+        c.setPosition(at);
+        edit.setTextCursor(c);
+        edit.setFocus();
+        QCoreApplication::processEvents();
+        // Wall time, and the thread's processor time, which other programs on the machine
+        // change less; the work a press posts to the event loop is part of it.
+        std::vector<double> keys, cpu;
+        for (int i = 0; i < 30; ++i) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+            const double cpuBefore = threadMilliseconds();
+            timer.restart();
+            QApplication::sendEvent(&edit, &press);
+            QApplication::sendEvent(&edit, &release);
+            QCoreApplication::processEvents();
+            edit.viewport()->repaint();
+            keys.push_back(timer.nsecsElapsed() / 1e6);
+            cpu.push_back(threadMilliseconds() - cpuBefore);
+        }
+        std::printf("key press to repainted page %d of %d%s: median %.2f ms, worst %.2f ms, processor median %.2f ms "
+                    "(30 presses)\n",
+                    page + 1, edit.PageCount(),
+                    !pictures     ? ""
+                    : run.onPage  ? " with a picture placed on the page, wrapped, on every tenth page"
+                    : every == 1  ? " with a placed, wrapped picture on every page"
+                                  : " with a placed, wrapped picture on every tenth page",
+                    median(keys), *std::max_element(keys.begin(), keys.end()), median(cpu));
     }
-    std::printf("key press to repainted page %d of %d: median %.2f ms, worst %.2f ms (30 presses)\n", page + 1,
-                edit.PageCount(), median(keys), *std::max_element(keys.begin(), keys.end()));
     return 0;
 }

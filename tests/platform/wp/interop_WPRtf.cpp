@@ -4,8 +4,12 @@
 // rich-text control and saved again, reads the same in that word processor as the file as
 // it came: the same text, and the same list numbers, table cells, paragraph formats,
 // fonts, font sizes, highlights and page setup, and the same pages as PDF (their count
-// and text with headers, footers and footnotes).
+// and text with headers, footers and footnotes). Placed pictures stand where the file put
+// them in that word processor's reading of our copy, and pictures placed in the control
+// stand where the control draws them.
+#include "PngData.h"
 #include "WPDocument.h"
+#include "WPPlacedPictures.h"
 #include "WPRichText.h"
 #include "WPRtf.h"
 #include "WPTableDlg.h"
@@ -18,6 +22,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 
 #include <memory>
 
@@ -121,6 +126,116 @@ QStringList layoutOf(const QString &html)
     return out;
 }
 
+// The pictures of a PDF file: page (1-based) and box in points, as pdftohtml reads them.
+struct ImageBox
+{
+    int page = 0;
+    QRectF box;
+};
+
+QList<ImageBox> imageBoxes(const QString &pdf, QString *error)
+{
+    QList<ImageBox> boxes;
+    const QString pdftohtml = QStandardPaths::findExecutable(QStringLiteral("pdftohtml"));
+    if (pdftohtml.isEmpty()) {
+        *error = QStringLiteral("pdftohtml (poppler-utils) is needed");
+        return boxes;
+    }
+    QProcess proc;
+    proc.setWorkingDirectory(QFileInfo(pdf).absolutePath()); // it writes the pictures there
+    proc.start(pdftohtml, {QStringLiteral("-xml"), QStringLiteral("-stdout"), QStringLiteral("-q"),
+                           QStringLiteral("-zoom"), QStringLiteral("1"), pdf});
+    if (!proc.waitForFinished(60000) || proc.exitCode() != 0) {
+        *error = QStringLiteral("pdftohtml failed on ") + pdf;
+        return boxes;
+    }
+    static const QRegularExpression item(QStringLiteral(
+        "<page number=\"(\\d+)\"|<image top=\"(-?\\d+)\" left=\"(-?\\d+)\" width=\"(\\d+)\" height=\"(\\d+)\""));
+    int page = 0;
+    for (auto it = item.globalMatch(QString::fromUtf8(proc.readAllStandardOutput())); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (!m.captured(1).isEmpty())
+            page = m.captured(1).toInt();
+        else
+            boxes.append({page, QRectF(m.captured(3).toDouble(), m.captured(2).toDouble(), m.captured(4).toDouble(),
+                                       m.captured(5).toDouble())});
+    }
+    return boxes;
+}
+
+// A text of a few pages with two pictures placed in the control: one kept where it stood in
+// its line and then placed on the page, one moved to a place on the second page.
+void placeInControl(TWPRichText &edit, QList<ImageBox> *drawn)
+{
+    edit.resize(900, 1000);
+    edit.SetZoomMode(WPZoom::PageLayout);
+    QTextCursor c(edit.document());
+    for (int i = 0; i < 40; ++i) {
+        if (i)
+            c.insertBlock();
+        c.insertText(QStringLiteral("Paragraph %1 of the placed pictures, with enough words to run over a few lines "
+                                    "of the page so that the text flows around the pictures beside it.").arg(i + 1));
+    }
+    const QColor colours[] = {Qt::red, Qt::darkGreen};
+    for (int n = 0; n < 2; ++n) {
+        QImage image(16, 12, QImage::Format_RGB32);
+        image.fill(colours[n]);
+        wp::WPPicture pic;
+        pic.kind = wp::PictureKind::Png;
+        pic.data = pngData(image);
+        pic.sourceWidth = 16;
+        pic.sourceHeight = 12;
+        pic.goalWidthTwips = 2400;
+        pic.goalHeightTwips = 1800;
+        QTextCursor at(edit.document()->findBlockByNumber(n == 0 ? 3 : 30));
+        at.movePosition(QTextCursor::NextWord);
+        edit.RTFData()->insertPicture(at, pic);
+        const int anchor = at.position() - 1;
+        c.setPosition(anchor);
+        c.setPosition(anchor + 1, QTextCursor::KeepAnchor);
+        edit.setTextCursor(c);
+        const int id = edit.SelectedObject()->PictureId();
+        edit.SelectedObject()->SetWrap(wp::wpwrBoth);
+        edit.SelectedObject()->SetPositionMode(wp::wpotPage);
+        // The anchor may have moved to the line the picture begins beside.
+        auto placed = [&] {
+            for (const TWPPlacedPicture &p : edit.placedPictures()->pictures())
+                if (p.PictureId == id)
+                    return p;
+            return TWPPlacedPicture();
+        };
+        QVERIFY(placed().PictureId == id);
+        if (n == 1) {
+            const TWPPlacedPicture p = placed();
+            QVERIFY(p.Page > 0);
+            QVERIFY(edit.placedPictures()->moveTo(p.Anchor, edit.pageModel()->paperRect(p.Page).topLeft() + QPointF(300, 500)));
+        }
+        const TWPPlacedPicture p = placed();
+        // Layout pixels are 96 an inch, points 72.
+        const QRectF onPaper = p.Rect.translated(-edit.pageModel()->paperRect(p.Page).topLeft());
+        drawn->append({p.Page + 1, QRectF(onPaper.topLeft() * 0.75, onPaper.size() * 0.75)});
+    }
+}
+
+bool sameBoxes(const QList<ImageBox> &a, const QList<ImageBox> &b, QString *why)
+{
+    // Within a millimetre.
+    constexpr qreal Millimetre = 72 / 25.4;
+    if (a.size() != b.size()) {
+        *why = QStringLiteral("%1 pictures against %2").arg(a.size()).arg(b.size());
+        return false;
+    }
+    for (int i = 0; i < a.size(); ++i) {
+        const QRectF &x = a[i].box, &y = b[i].box;
+        if (a[i].page != b[i].page || std::abs(x.left() - y.left()) > Millimetre || std::abs(x.top() - y.top()) > Millimetre
+            || std::abs(x.width() - y.width()) > Millimetre || std::abs(x.height() - y.height()) > Millimetre) {
+            QDebug(why) << "picture" << i << "on page" << a[i].page << x << "against page" << b[i].page << y;
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 class tst_WPRtfInterop : public QObject {
@@ -133,6 +248,9 @@ private slots:
     void readsTheSame();
     void editorDocumentsReadTheSame_data();
     void editorDocumentsReadTheSame();
+    void placedPicturesStay_data();
+    void placedPicturesStay();
+    void placedInControl();
 
 private:
     QString m_soffice;
@@ -140,6 +258,8 @@ private:
     QHash<QString, QString> m_converted; // fixture -> converted text
     QHash<QString, QString> m_ours;
     QHash<QString, QString> m_readBack; // fixture -> our reading of the other side's RTF
+    QStringList m_placed;               // fixtures with placed pictures
+    QList<ImageBox> m_drawn;            // the pictures placed in the control, where it draws them
 };
 
 void tst_WPRtfInterop::initTestCase()
@@ -152,6 +272,7 @@ void tst_WPRtfInterop::initTestCase()
     QStringList written, originals, saved;
     QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("orig")));
     QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("ours")));
+    QVERIFY(QDir(m_dir.path()).mkpath(QStringLiteral("control")));
     for (const QString &name : fixtures.entryList({QStringLiteral("*.rtf")}, QDir::Files, QDir::Name)) {
         WPDocument doc;
         QVERIFY(doc.loadFromFile(fixtures.filePath(name), QStringLiteral("RTF")));
@@ -168,8 +289,16 @@ void tst_WPRtfInterop::initTestCase()
         const QString copy = m_dir.filePath(QStringLiteral("ours/") + name);
         QVERIFY(edit.SaveToFile(copy, false, QStringLiteral("RTF")));
         saved.append(copy);
+        const auto &pictures = edit.RTFData()->pictures();
+        if (std::any_of(pictures.cbegin(), pictures.cend(), [](const wp::WPPicture &p) { return p.position != wp::wpotChar; }))
+            m_placed.append(name);
     }
     QVERIFY(!written.isEmpty());
+    QVERIFY(!m_placed.isEmpty());
+    TWPRichText control;
+    placeInControl(control, &m_drawn);
+    const QString placedHere = m_dir.filePath(QStringLiteral("control/placed_in_control.rtf"));
+    QVERIFY(control.SaveToFile(placedHere, false, QStringLiteral("RTF")));
     // The conversions run side by side, each with a profile of its own so that nothing is
     // shared with a user's installation, another conversion or another test run.
     struct Conversion { QStringList files; QString filter; QString outDir; };
@@ -181,7 +310,7 @@ void tst_WPRtfInterop::initTestCase()
         {saved, QStringLiteral("txt:Text (encoded):UTF8"), QStringLiteral("ours-txt")},
         {saved, QStringLiteral("html"), QStringLiteral("ours-html")},
         {originals, QStringLiteral("pdf"), QStringLiteral("orig-pdf")},
-        {saved, QStringLiteral("pdf"), QStringLiteral("ours-pdf")},
+        {saved + QStringList{placedHere}, QStringLiteral("pdf"), QStringLiteral("ours-pdf")},
     };
     std::vector<std::unique_ptr<QProcess>> procs;
     for (int i = 0; i < conversions.size(); ++i) {
@@ -334,6 +463,38 @@ void tst_WPRtfInterop::editorDocumentsReadTheSame()
         QVERIFY(before >= 0 && table > before);
         QVERIFY2(!body.mid(before, table - before).contains(QStringLiteral("<p")), qPrintable(body.left(2000)));
     }
+}
+
+void tst_WPRtfInterop::placedPicturesStay_data()
+{
+    QTest::addColumn<QString>("name");
+    for (const QString &name : std::as_const(m_placed))
+        QTest::newRow(qPrintable(name)) << name;
+}
+
+void tst_WPRtfInterop::placedPicturesStay()
+{
+    // The other word processor puts the pictures of our copy where it puts those of the file.
+    QFETCH(QString, name);
+    const QString pdf = QFileInfo(name).completeBaseName() + QStringLiteral(".pdf");
+    QString error;
+    const QList<ImageBox> original = imageBoxes(m_dir.filePath(QStringLiteral("orig-pdf/") + pdf), &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    const QList<ImageBox> ours = imageBoxes(m_dir.filePath(QStringLiteral("ours-pdf/") + pdf), &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QVERIFY(!original.isEmpty());
+    QString why;
+    QVERIFY2(sameBoxes(ours, original, &why), qPrintable(why));
+}
+
+void tst_WPRtfInterop::placedInControl()
+{
+    // Pictures placed in the control stand in the other word processor where the control draws them.
+    QString error;
+    const QList<ImageBox> read = imageBoxes(m_dir.filePath(QStringLiteral("ours-pdf/placed_in_control.pdf")), &error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    QString why;
+    QVERIFY2(sameBoxes(read, m_drawn, &why), qPrintable(why));
 }
 
 QTEST_MAIN(tst_WPRtfInterop)
