@@ -40,6 +40,7 @@ enum class WPRtfTopic : quint8 {
 };
 
 // X(word, kind, topic, character); the character is that of a symbol, else 0.
+// clang-format off
 #define WP_RTF_KEYWORDS(X)                                                                        \
     /* document */                                                                                \
     X(rtf, Value, Document, 0) X(ansicpg, Value, Document, 0) X(deff, Value, Document, 0)        \
@@ -230,6 +231,7 @@ enum class WPRtfTopic : quint8 {
     X(xmlnstbl, Skip, None, 0) X(generator, Skip, None, 0) X(themedata, Skip, None, 0)           \
     X(colorschememapping, Skip, None, 0) X(latentstyles, Skip, None, 0)                           \
     X(datastore, Skip, None, 0) X(rsidtbl, Skip, None, 0) X(mmathPr, Skip, None, 0)
+// clang-format on
 
 // Other spellings of words above: A(word, word it stands for).
 #define WP_RTF_KEYWORD_ALIASES(A) A(lin, li) A(rin, ri) A(levelnfcn, levelnfc)
