@@ -75,6 +75,7 @@ struct ListLevelDef {
     bool hasText = false;
     int fi = 0, li = 0;
     QString font;
+    QString complexFont; // the number's font for complex-script text
     bool noRestart = false;
 };
 
@@ -146,6 +147,7 @@ struct State {
     bool slmult = false;
     int style = -1;
     int ls = 0, ilvl = 0, itap = 0;
+    int scriptFont = CharFontComplex; // the font \af sets: after \loch, \hich, \dbch theirs
     int borderSide = 0;
     BorderTarget borderTarget = BorderTarget::None;
     bool inFieldResult = false;
@@ -350,6 +352,7 @@ private:
         return page ? page : m_ansi;
     }
     int m_deff = 0;
+    int m_scriptFonts[WPDocument::ScriptFonts] = {-1, -1, -1, -1, -1}; // as the file numbers them
     WPFontInfo m_font;
     int m_fontNumber = -1;
     bool m_fontOpen = false;

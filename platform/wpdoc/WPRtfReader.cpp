@@ -148,6 +148,9 @@ bool Parser::run()
             continue;
         result.setPosition(qBound(0, empty.position, result.document()->characterCount() - 1));
     }
+    for (int kind = 0; kind < WPDocument::ScriptFonts; ++kind)
+        m_doc->setScriptFont(WPDocument::ScriptFont(kind),
+                             m_scriptFonts[kind] >= 0 ? m_fontIndex.value(m_scriptFonts[kind], -1) : -1);
     commitSection();
     m_sinks[0].cur.endEditBlock();
     text->setUndoRedoEnabled(true);
@@ -553,6 +556,11 @@ void Parser::documentWord(Kw kw, const Arg &a)
         break;
     }
     case Kw::k_deff: m_deff = v; break;
+    case Kw::k_adeff: m_scriptFonts[WPDocument::ComplexDefault] = v; break;
+    case Kw::k_stshfdbch: m_scriptFonts[WPDocument::StyleEastAsian] = v; break;
+    case Kw::k_stshfloch: m_scriptFonts[WPDocument::StyleLowAnsi] = v; break;
+    case Kw::k_stshfhich: m_scriptFonts[WPDocument::StyleHighAnsi] = v; break;
+    case Kw::k_stshfbi: m_scriptFonts[WPDocument::StyleComplex] = v; break;
     case Kw::k_deflang: m_doc->setDefaultLanguage(v); break;
     case Kw::k_uc: s.uc = qBound(0, v, 16); break;
     case Kw::k_u: {

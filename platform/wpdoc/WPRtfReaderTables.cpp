@@ -145,13 +145,24 @@ void mergeDownRuns(TableLevel &level, int endedBefore)
     }
 }
 
+// A cell merged into the one before it that has no width of its own takes no column.
+bool mergedAway(const RowDef &def, qsizetype i)
+{
+    if (i < 1 || i >= def.cells.size())
+        return false;
+    const CellDef &c = def.cells[i];
+    return c.hmerge && !c.hmergeFirst && clampTwips(c.right) <= clampTwips(def.cells[i - 1].right);
+}
+
 QList<int> edgesOf(const RowDef &def)
 {
     QList<int> edges;
     int last = def.left;
-    for (const CellDef &c : def.cells) {
-        int e = clampTwips(c.right);
-        if (e <= last)
+    for (qsizetype i = 0; i < def.cells.size(); ++i) {
+        int e = clampTwips(def.cells[i].right);
+        if (mergedAway(def, i))
+            e = last;
+        else if (e <= last)
             e = last + 1;
         edges.append(e);
         last = e;
@@ -370,6 +381,11 @@ void Parser::startRow(Sink &s, TableLevel &level, int depth)
     if (n && !level.grid.isEmpty()) {
         int from = 0;
         for (int i = 0; i < n; ++i) {
+            if (mergedAway(def, i)) {
+                level.cellCol.append(level.cellCol.last());
+                level.cellSpan.append(0);
+                continue;
+            }
             int to = int(level.grid.indexOf(edges[i]));
             if (to < 0)
                 to = qMin<int>(from, t->columns() - 1);
@@ -385,6 +401,10 @@ void Parser::startRow(Sink &s, TableLevel &level, int depth)
                 int first = i - 1;
                 while (first > 0 && def.cells[first].hmerge && !def.cells[first].hmergeFirst)
                     --first;
+                if (mergedAway(def, i)) {
+                    level.cellCol[i] = level.cellCol[first];
+                    continue;
+                }
                 const int endCol = level.cellCol[i] + level.cellSpan[i];
                 level.cellSpan[first] = endCol - level.cellCol[first];
                 level.cellCol[i] = level.cellCol[first];
@@ -526,9 +546,12 @@ void Parser::cellEnd(bool nested)
     if (s.tables.isEmpty())
         return;
     flush(s);
-    applyBlockFormat(s);
-    s.parHasContent = false;
     TableLevel &level = s.tables.last();
+    // The end of an empty cell merged into the one before leaves that cell's last
+    // paragraph as it is.
+    if (s.parHasContent || level.cell >= level.cellSpan.size() || level.cellSpan[level.cell] != 0)
+        applyBlockFormat(s);
+    s.parHasContent = false;
     ++level.cell;
     level.needMove = true;
 }
@@ -588,8 +611,14 @@ void Parser::finishRow(Sink &s, TableLevel &level, const RowDef &defIn)
         }
         QTextTableCellFormat fmt = cd.format;
         int endRight = right;
-        for (int j = i + 1; j < def.cells.size() && level.cellSpan.value(j, 1) == 0; ++j)
+        int away = 0;
+        for (int j = i + 1; j < def.cells.size() && level.cellSpan.value(j, 1) == 0; ++j) {
             endRight = j < edges.size() ? edges[j] : endRight;
+            if (mergedAway(def, j))
+                ++away;
+        }
+        if (away)
+            fmt.setProperty(CellMergedAway, away);
         fmt.setProperty(CellWidthTwips, endRight - prev);
         if (cd.widthUnit == 2)
             fmt.setProperty(CellWidthPercent, cd.width * 2);

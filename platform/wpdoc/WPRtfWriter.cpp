@@ -429,6 +429,11 @@ QByteArray Writer::run()
     word(out, "ansicpg", m_doc->ansiCodePage());
     word(out, "uc", 1);
     word(out, "deff", m_deff);
+    static const char *const scriptDefaults[WPDocument::ScriptFonts] = {"adeff", "stshfdbch", "stshfloch",
+                                                                        "stshfhich", "stshfbi"};
+    for (int kind = 0; kind < WPDocument::ScriptFonts; ++kind)
+        if (const int font = docFont(m_doc->scriptFont(WPDocument::ScriptFont(kind))); font >= 0)
+            word(out, scriptDefaults[kind], font);
     word(out, "deflang", m_doc->defaultLanguage());
     if (m_fonts.isEmpty())
         fontIndex(QStringLiteral("Arial"), -1);

@@ -97,6 +97,9 @@ void Writer::rowDefinition(QByteArray &out, QTextTable *t, int r, const QList<in
         const QTextTableCell cell = t->cellAt(r, c);
         const int span = qMax(1, cell.columnSpan());
         const QTextTableCellFormat fmt = cell.format().toTableCellFormat();
+        const int away = cell.row() == r ? qBound(0, fmt.intProperty(CellMergedAway), 63) : 0;
+        if (away)
+            word(out, "clmgf");
         if (cell.row() != r)
             word(out, "clvmrg");
         else if (cell.rowSpan() > 1)
@@ -118,6 +121,10 @@ void Writer::rowDefinition(QByteArray &out, QTextTable *t, int r, const QList<in
         }
         const int last = qMin(int(edges.size()) - 1, cell.column() + span - 1);
         word(out, "cellx", edges.value(qMax(0, last)));
+        for (int i = 0; i < away; ++i) { // cells of no width the file merged into this one
+            word(out, "clmrg");
+            word(out, "cellx", edges.value(qMax(0, last)));
+        }
         c = qMax(c + 1, cell.column() + span);
     }
 }
@@ -141,15 +148,20 @@ void Writer::table(QByteArray &out, QTextTable *t, int depth)
         for (int c = 0; c < cells;) {
             const QTextTableCell cell = t->cellAt(r, c);
             const int span = qMax(1, cell.columnSpan());
-            if (cell.row() != r) {
-                // continuation of a cell merged from above: an empty cell
+            const auto emptyCell = [&] {
                 out.append("\\pard\\plain");
                 word(out, "intbl");
                 if (depth > 1)
                     word(out, "itap", depth);
                 out.append(' ').append(cellEnd).append('\n');
+            };
+            if (cell.row() != r) {
+                emptyCell(); // continuation of a cell merged from above
             } else {
                 frame(out, cell.begin(), cell.end(), depth, cellEnd);
+                // Cells of no width the file merged into this one end empty.
+                for (int i = qBound(0, cell.format().intProperty(CellMergedAway), 63); i > 0; --i)
+                    emptyCell();
             }
             c = qMax(c + 1, cell.column() + span);
         }
