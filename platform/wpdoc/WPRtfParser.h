@@ -393,6 +393,7 @@ private:
     struct EmptyField { int index; int position; };
     QList<EmptyField> m_emptyFields; // fields without a result, placed at the end
     QHash<QString, QPair<int, int>> m_bookmarkStarts; // name -> sink, position
+    QList<int> m_pointBookmarks; // bookmarks without text, by index
     QString m_name;
     PendingPicture m_pict;
     ShapeDef m_shape;

@@ -148,6 +148,12 @@ bool Parser::run()
             continue;
         result.setPosition(qBound(0, empty.position, result.document()->characterCount() - 1));
     }
+    for (int index : std::as_const(m_pointBookmarks)) {
+        if (index < m_doc->bookmarks().size()) {
+            QTextCursor &range = m_doc->bookmarks()[index].range;
+            range.setPosition(range.position());
+        }
+    }
     for (int kind = 0; kind < WPDocument::ScriptFonts; ++kind)
         m_doc->setScriptFont(WPDocument::ScriptFont(kind),
                              m_scriptFonts[kind] >= 0 ? m_fontIndex.value(m_scriptFonts[kind], -1) : -1);

@@ -3,9 +3,9 @@
 // and its RTF output of our files, read by us, gives them too. Each fixture, read by the
 // rich-text control and saved again, reads the same in that word processor as the file as
 // it came: the same text, and the same list numbers, table cells, paragraph formats,
-// fonts, font sizes, highlights and page setup, the same Western, East Asian and
-// complex-script fonts, and the same pages as PDF (their count and text with headers,
-// footers and footnotes).
+// fonts, font sizes, highlights and page setup, the same bookmarks, the same Western,
+// East Asian and complex-script fonts, and the same pages as PDF (their count and text
+// with headers, footers and footnotes).
 #include "WPDocument.h"
 #include "WPRichText.h"
 #include "WPRtf.h"
@@ -137,6 +137,18 @@ QStringList fontsOf(const QString &fodt)
     }
     out.sort();
     out.removeDuplicates();
+    return out;
+}
+
+// The bookmarks of a flat OpenDocument file, in document order: points, starts and ends.
+QStringList bookmarksOf(const QString &fodt)
+{
+    static const QRegularExpression mark(QStringLiteral("<text:(bookmark(?:-start|-end)?)\\b[^>]*\\btext:name=\"([^\"]*)\""));
+    QStringList out;
+    for (auto it = mark.globalMatch(fodt); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out.append(m.captured(1) + QLatin1Char(' ') + m.captured(2));
+    }
     return out;
 }
 
@@ -275,13 +287,15 @@ void tst_WPRtfInterop::readsTheSame()
     const QString originalHtml = readText(m_dir.filePath(QStringLiteral("orig-html/") + base + QStringLiteral(".html")));
     const QString oursHtml = readText(m_dir.filePath(QStringLiteral("ours-html/") + base + QStringLiteral(".html")));
     QCOMPARE(layoutOf(oursHtml), layoutOf(originalHtml));
+    const QString originalFodt = readText(m_dir.filePath(QStringLiteral("orig-fodt/") + base + QStringLiteral(".fodt")));
+    const QString oursFodt = readText(m_dir.filePath(QStringLiteral("ours-fodt/") + base + QStringLiteral(".fodt")));
+    QCOMPARE(bookmarksOf(oursFodt), bookmarksOf(originalFodt));
     // The other reader gives text the default font (\\deff) only after \\plain; a file
     // without any \\plain shows in its own default font there, and our copy, which resets
     // every paragraph with \\plain, in the file's.
     if (name == QLatin1String("13b-text-inside-fonttbl.rtf"))
         QEXPECT_FAIL("", "the default font applies to text without \\plain in our copy", Abort);
-    QCOMPARE(fontsOf(readText(m_dir.filePath(QStringLiteral("ours-fodt/") + base + QStringLiteral(".fodt")))),
-             fontsOf(readText(m_dir.filePath(QStringLiteral("orig-fodt/") + base + QStringLiteral(".fodt")))));
+    QCOMPARE(fontsOf(oursFodt), fontsOf(originalFodt));
     QCOMPARE(pagesOf(m_dir.filePath(QStringLiteral("ours-pdf/") + base + QStringLiteral(".pdf"))),
              pagesOf(m_dir.filePath(QStringLiteral("orig-pdf/") + base + QStringLiteral(".pdf"))));
 }

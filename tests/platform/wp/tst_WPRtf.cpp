@@ -891,6 +891,15 @@ void tst_WPRtf::roundTrip_data()
         QCOMPARE(doc.bookmarks()[1].name, QStringLiteral("point"));
         QVERIFY(!doc.bookmarks()[1].range.hasSelection()););
 
+    // A point stays one when text follows it, also when a header given twice drops marks.
+    ROW("point bookmarks before text", "{\\rtf1\\ansi {\\header {\\*\\bkmkstart h}{\\*\\bkmkend h}H\\par}{\\*\\bkmkstart a}"
+        "{\\*\\bkmkend a}A {\\header {\\*\\bkmkstart h2}{\\*\\bkmkend h2}H2\\par}{\\*\\bkmkstart b}{\\*\\bkmkend b}B\\par more\\par}",
+        QCOMPARE(doc.bookmarks().size(), 3);
+        for (const WPBookmark &mark : doc.bookmarks())
+            QVERIFY2(!mark.range.hasSelection(), qPrintable(mark.name));
+        QCOMPARE(doc.bookmarks()[0].range.position(), 0);
+        QCOMPARE(doc.bookmarks()[2].range.position(), 2););
+
     // Breaks, page setup, sections, headers and footers.
     ROW("page break", "{\\rtf1\\ansi one\\page two\\par\\pard three\\column four}",
         QCOMPARE(text(doc), QStringLiteral("one\ntwo\nthree\nfour"));
