@@ -377,6 +377,7 @@ private:
     RowDef m_rowDef;
     RowDef m_nestDef;
     bool m_nestDefAhead = false;
+    QHash<int, RowDef> m_nestDefsByDepth; // nested rows' definitions given ahead with their depth
     const char *m_at = nullptr;  // where the token being handled starts
     qint64 m_lookBudget = 0;     // bytes the look-ahead for nested row definitions may read
     bool readNestDefAhead(int depth);

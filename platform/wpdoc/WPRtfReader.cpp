@@ -251,6 +251,13 @@ void Parser::endDestination(const State &closing)
     case Dest::List: case Dest::ListOverride:
         endHeaderDestination(closing);
         break;
+    case Dest::RowDef:
+        // A nested row's definition given ahead with its depth waits for a row of that depth.
+        if (closing.nestProps && m_nestDefAhead && closing.itap > 1 && closing.itap <= m_limits.maxTableDepth) {
+            m_nestDefsByDepth.insert(closing.itap, m_nestDef);
+            m_nestDefAhead = false;
+        }
+        break;
     case Dest::Picture: case Dest::BookmarkStart: case Dest::BookmarkEnd: case Dest::FormFieldName:
     case Dest::ShapeValue: case Dest::ExtraData:
         endObjectDestination(closing);

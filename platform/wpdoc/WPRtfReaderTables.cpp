@@ -327,9 +327,14 @@ int Parser::insertGridEdge(TableLevel &level, int edge)
 void Parser::startRow(Sink &s, TableLevel &level, int depth)
 {
     flush(s);
-    if (depth > 1 && !m_nestDefAhead)
-        m_nestDefAhead = readNestDefAhead(depth);
-    RowDef def = depth == 1 ? m_rowDef : m_nestDefAhead ? m_nestDef : level.lastDef;
+    RowDef def;
+    if (depth > 1 && m_nestDefsByDepth.contains(depth)) {
+        def = m_nestDefsByDepth.take(depth);
+    } else {
+        if (depth > 1 && !m_nestDefAhead)
+            m_nestDefAhead = readNestDefAhead(depth);
+        def = depth == 1 ? m_rowDef : m_nestDefAhead ? m_nestDef : level.lastDef;
+    }
     if (depth > 1)
         m_nestDefAhead = false;
     if (def.cells.size() > m_limits.maxColumns)

@@ -142,8 +142,11 @@ void Writer::table(QByteArray &out, QTextTable *t, int depth)
         rowDefinition(def, t, r, edges, rows);
         if (depth == 1)
             out.append(def).append('\n');
-        else // ahead of the cells too, for readers that build the row as it comes
-            out.append("{\\*\\qnnestrowd").append(def).append("}\n");
+        else { // ahead of the cells too, for readers that build the row as it comes
+            out.append("{\\*\\qnnestrowd");
+            word(out, "itap", depth); // rows of several depths may start before any text
+            out.append(def).append("}\n");
+        }
         const int cells = rowCellsEnd(t, r);
         for (int c = 0; c < cells;) {
             const QTextTableCell cell = t->cellAt(r, c);
