@@ -322,9 +322,10 @@ void Writer::frame(QByteArray &out, QTextFrame::iterator it, QTextFrame::iterato
             const QTextBlock b = it.currentBlock();
             const bool tableNext = !isLast && qobject_cast<QTextTable *>(next.currentFrame());
             const QTextBlockFormat bf = b.blockFormat();
+            // (In a cell, where breaks mean nothing, also one that has a break.)
             if (tableNext && !previousTable && b.length() == 1 && b.textList() == nullptr
-                && !bf.boolProperty(ParaPageBreak) && !bf.boolProperty(ParaColumnBreak)
-                && !bf.boolProperty(ParaNewSection)) {
+                && (depth > 0 || (!bf.boolProperty(ParaPageBreak) && !bf.boolProperty(ParaColumnBreak)
+                                  && !bf.boolProperty(ParaNewSection)))) {
                 // The empty paragraph that holds the start of a table: the editor shows the
                 // table in its place, and so must other readers. (Between two tables it is
                 // written: without it they would be read as one.)
