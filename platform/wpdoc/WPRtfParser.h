@@ -183,7 +183,11 @@ struct TableLevel {
     // again at every row would cost a pass over the whole run each time.
     struct DownRun { int topRow; int col; int span; int lastRow; };
     QList<DownRun> downRuns;
+    QList<QTextCursor> mergedCells; // the first place of each cell merged down
 };
+
+// Takes out the second of two empty paragraphs between tables in a cell merged down.
+void joinParagraphsBetweenTables(const QTextTableCell &cell);
 
 struct Sink {
     QTextDocument *doc = nullptr;
@@ -395,6 +399,7 @@ private:
     QList<EmptyField> m_emptyFields; // fields without a result, placed at the end
     QHash<QString, QPair<int, int>> m_bookmarkStarts; // name -> sink, position
     QList<int> m_pointBookmarks; // bookmarks without text, by index
+    QList<QTextCursor> m_mergedCells; // cells merged down, of tables complete
     QString m_name;
     PendingPicture m_pict;
     ShapeDef m_shape;

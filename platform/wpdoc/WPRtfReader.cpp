@@ -159,6 +159,9 @@ bool Parser::run()
                              m_scriptFonts[kind] >= 0 ? m_fontIndex.value(m_scriptFonts[kind], -1) : -1);
     commitSection();
     m_sinks[0].cur.endEditBlock();
+    for (const QTextCursor &at : std::as_const(m_mergedCells))
+        if (QTextTable *t = at.currentTable())
+            joinParagraphsBetweenTables(t->cellAt(at.position()));
     text->setUndoRedoEnabled(true);
     text->setModified(false);
     return true;

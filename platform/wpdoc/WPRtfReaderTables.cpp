@@ -127,6 +127,43 @@ bool canInsertColumn(const QTextTable *t, int pos)
     return true;
 }
 
+} // namespace
+
+// Qt joins the texts of merged cells: where one ended with a table and the next began
+// with one, two empty paragraphs stand between the tables, which no file gives (there one
+// paragraph follows the first table and holds the start of the next). One goes. Qt's
+// frames are known only outside the reader's edit block.
+void joinParagraphsBetweenTables(const QTextTableCell &cell)
+{
+    QList<int> extra; // positions of the second empty paragraph of such pairs
+    int state = 0;    // 0: nothing, 1: after a table, 2: and an empty paragraph, 3: and another
+    int at = -1;
+    for (QTextFrame::iterator it = cell.begin(); !it.atEnd(); ++it) {
+        if (qobject_cast<QTextTable *>(it.currentFrame())) {
+            if (state == 3)
+                extra.append(at);
+            state = 1;
+        } else if (it.currentFrame()) {
+            state = 0;
+        } else {
+            const QTextBlock b = it.currentBlock();
+            if (b.length() != 1 || b.textList() || (state != 1 && state != 2)) {
+                state = 0;
+            } else {
+                at = b.position();
+                ++state;
+            }
+        }
+    }
+    for (auto p = extra.crbegin(); p != extra.crend(); ++p) {
+        QTextCursor c(cell.firstCursorPosition());
+        c.setPosition(*p);
+        c.deletePreviousChar();
+    }
+}
+
+namespace {
+
 // Merges the runs of cells merged down that ended before the given row.
 void mergeDownRuns(TableLevel &level, int endedBefore)
 {
@@ -140,8 +177,11 @@ void mergeDownRuns(TableLevel &level, int endedBefore)
         level.downRuns.removeAt(i);
         if (!t)
             continue;
-        if (canMerge(t, run.topRow, run.col, run.lastRow - run.topRow + 1, run.span))
+        if (canMerge(t, run.topRow, run.col, run.lastRow - run.topRow + 1, run.span)) {
             t->mergeCells(run.topRow, run.col, run.lastRow - run.topRow + 1, run.span);
+            if (level.mergedCells.size() < 4096)
+                level.mergedCells.append(t->cellAt(run.topRow, run.col).firstCursorPosition());
+        }
     }
 }
 
@@ -258,6 +298,7 @@ void Parser::finishTables(Sink &s)
     for (TableLevel &level : s.tables) {
         mergeDownRuns(level, INT_MAX);
         applyTableFormat(level);
+        m_mergedCells += level.mergedCells;
     }
 }
 
@@ -271,6 +312,7 @@ void Parser::closeTable(Sink &s)
         finishRow(s, level, level.def);
     mergeDownRuns(level, INT_MAX);
     applyTableFormat(level);
+    m_mergedCells += level.mergedCells;
     s.cur = level.table->lastCursorPosition();
     s.cur.movePosition(QTextCursor::NextBlock);
     s.parOpened = QTextBlock();
