@@ -21,9 +21,12 @@ packages=(
 )
 test_packages=(
     libreoffice-writer-nogui
+    fonts-dejavu-core fonts-opensymbol
     poppler-utils
     unrtf
     xvfb dbus-daemon dbus-bin at-spi2-core
+    # The format check of .ci/run, and the fuzz targets (HACKING.md).
+    clang-format-14 clang-14 libclang-rt-14-dev
 )
 
 install_missing() {

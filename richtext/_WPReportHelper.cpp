@@ -1,5 +1,6 @@
 #include "_WPReportHelper.h"
 
+#include "FileErrors.h"
 #include "WPDocument.h"
 #include "WPFormats.h"
 #include "WPGraphicFormats.h"
@@ -8,6 +9,8 @@
 #include <FreeImage.h>
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 
 void THTMLImages::Clear()
@@ -23,6 +26,8 @@ QString THTMLImages::GetDestFolder(const QString &AWriterPath) const
 
 void HTMLImagesBeforeSaveToStream(std::unique_ptr<THTMLImages> &Images, wp::WPTextWriter *Writer)
 {
+    if (Images)
+        Images->m_createdFiles.clear(); // those of an earlier save stay
     if (!dynamic_cast<wp::WPHTMLWriter *>(Writer))
         return;
     if (!Images)
@@ -73,7 +78,7 @@ bool writeFile(const QString &path, const QByteArray &data, QString *error)
     QSaveFile file(path);
     if (file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit())
         return true;
-    *error = QStringLiteral("Cannot write the picture file \"%1\": %2").arg(QDir::toNativeSeparators(path), file.errorString());
+    *error = file.errorString();
     return false;
 }
 
@@ -93,10 +98,13 @@ void HTMLImagesPrepareImageForSaving(THTMLImages *Images, wp::WPTextWriter *Writ
         return;
     }
     const QString baseName = QStringLiteral("img%1%2").arg(Images->ImagePrefix).arg(Images->Count());
-    if (baseName.contains(QLatin1Char('/')) || baseName.contains(QLatin1Char('\\'))) {
-        Writer->setErrorString(QStringLiteral("The picture file name \"%1\" names another folder.").arg(baseName));
-        return;
-    }
+    // The save ends at the first picture that cannot be written; what it made new goes again.
+    auto fail = [Images](const QString &path, const QString &reason) {
+        for (const QString &made : std::as_const(Images->m_createdFiles))
+            QFile::remove(made);
+        Images->m_createdFiles.clear();
+        throw EFCreateError(path, reason);
+    };
 
     const wp::WPGraphicKind kind = wp::graphicKindOf(*Picture);
     if (kind == wp::WPGraphicKind::None)
@@ -113,10 +121,16 @@ void HTMLImagesPrepareImageForSaving(THTMLImages *Images, wp::WPTextWriter *Writ
             return; // nothing the picture could be written from
     }
     const QString fileName = baseName + QLatin1Char('.') + extension;
-    if (bytes.isEmpty() || !writeFile(QDir(folder).filePath(fileName), bytes, &error)) {
-        Writer->setErrorString(error);
-        return;
-    }
+    const QString path = QDir(folder).filePath(fileName);
+    if (baseName.contains(QLatin1Char('/')) || baseName.contains(QLatin1Char('\\')))
+        fail(path, QStringLiteral("The picture's name leads into another folder."));
+    if (bytes.isEmpty())
+        fail(path, error);
+    const bool existed = QFileInfo::exists(path) || QFileInfo(path).isSymLink();
+    if (!writeFile(path, bytes, &error))
+        fail(path, error);
+    if (!existed)
+        Images->m_createdFiles.append(path);
     Picture->FileName = fileName;
     Images->Add(Picture->FileName);
 }

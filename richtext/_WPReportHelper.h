@@ -37,12 +37,18 @@ public:
     bool SaveImages = true; // whether pictures are written to files at all
 
 private:
+    friend void HTMLImagesBeforeSaveToStream(std::unique_ptr<THTMLImages> &Images, wp::WPTextWriter *Writer);
+    friend void HTMLImagesPrepareImageForSaving(THTMLImages *Images, wp::WPTextWriter *Writer,
+                                                wp::WPPicture *Picture);
+
     QStringList m_strings;
+    QStringList m_createdFiles; // picture files the running save made new (full paths)
 };
 
 // Before a writer writes a document. For an HTML writer (any descendant) the list is made
 // on the first save and cleared on every later one while CanClear allows, so that each
-// HTML save numbers its pictures from 0; other writers leave it alone.
+// HTML save numbers its pictures from 0; other writers leave the list as it is. Every save
+// starts with no picture files made new.
 void HTMLImagesBeforeSaveToStream(std::unique_ptr<THTMLImages> &Images, wp::WPTextWriter *Writer);
 
 // For each picture a writer is about to write. The picture's stream name is cleared; then,
@@ -52,6 +58,8 @@ void HTMLImagesBeforeSaveToStream(std::unique_ptr<THTMLImages> &Images, wp::WPTe
 // list. A kind without a registered extension is converted to JPEG (".jpg"). A picture
 // without a graphic is skipped; so is every picture of a save without a folder (a stream),
 // which has nowhere to put files: its FileName is cleared, so that no file of an earlier
-// save is named. A file that cannot be written, or a prefix that would
-// put it into another folder, fails the writer's save.
+// save is named. A picture file that cannot be written (or converted, or whose prefix
+// would put it into another folder) raises EFCreateError with its path and the reason,
+// after the picture files this save made new are removed again; the caller hands the
+// error to the document (WPDocument::FailSave), which ends the save at once with it.
 void HTMLImagesPrepareImageForSaving(THTMLImages *Images, wp::WPTextWriter *Writer, wp::WPPicture *Picture);

@@ -81,31 +81,6 @@ constexpr DialogTextInfo kDialogTexts[] = {
     {"Help", "&Help", "&Hilfe"},
 };
 
-// The pictures of the standard actions in StdIcons.
-const QHash<QString, int> &standardActionImages()
-{
-    static const QHash<QString, int> images = {
-        {"WPABold1", 0},           {"WPAItalic1", 1},         {"WPAUnderline1", 2},      {"WPAStrikeout1", 3},
-        {"WPASubscript1", 4},      {"WPASuperscript1", 5},    {"WPANorm1", 6},           {"WPAProtected1", 7},
-        {"WPAHidden1", 8},         {"WPARTFCode1", 9},        {"WPALeft1", 10},          {"WPACenter1", 11},
-        {"WPARight1", 12},         {"WPAJustified1", 14},     {"WPABullets1", 15},       {"WPANumbers1", 16},
-        {"WPADecIndent1", 17},     {"WPAIncIndent1", 18},     {"WPAUndo1", 19},          {"WPARedo1", 20},
-        {"WPACut1", 21},           {"WPACopy1", 22},          {"WPAPaste1", 23},         {"WPASearch1", 24},
-        {"WPAReplace1", 25},       {"WPASellAll1", 26},       {"WPAHideSelection1", 27}, {"WPADeleteText1", 28},
-        {"WPASpellcheck1", 29},    {"WPAZoomIn1", 30},        {"WPAZoomOut1", 31},       {"WPAFitWidth1", 32},
-        {"WPAFitHeight1", 33},     {"WPAPriorPage1", 34},     {"WPANextPage1", 35},      {"WPAPrint1", 36},
-        {"WPAPrinterSetup1", 38},  {"WPAInsRow1", 39},        {"WPADelRow1", 40},        {"WPAInsCol1", 42},
-        {"WPADelCol1", 43},        {"WPACreateTable1", 44},   {"WPASelectRow1", 45},     {"WPASelectColumn1", 46},
-        {"WPACombineCell1", 47},   {"WPASplitCells1", 49},    {"WPAEditHyperlink1", 51}, {"WPAInsertField1", 52},
-        {"WPAInsertDate", 53},     {"WPAInOutlineUp1", 54},   {"WPAInOutlineDown1", 56}, {"WPAIsOutlineMode1", 57},
-        {"WPASave1", 58},          {"WPAOpen1", 59},          {"WPAExit1", 61},          {"WPAClose1", 62},
-        {"WPANew1", 63},           {"WPAToStart1", 64},       {"WPAToEnd1", 65},         {"WPABack1", 66},
-        {"WPANext1", 68},          {"WPAAdd1", 69},           {"WPADelete1", 70},        {"WPAEdit1", 71},
-        {"WPACancel1", 72},        {"WPAOK1", 73},            {"WPAStartThesaurus1", 74}, {"WPASpellAsYouGo1", 76},
-        {"WPAInsertNextPage", 84}, {"WPAInsertPageCount", 85}, {"WPAInsertPagNo", 86},   {"WPAInsertPriorPage", 87},
-    };
-    return images;
-}
 
 // The pictures of StdIcons as compiled in: :/icons/std/000.png on, numbered without gaps in
 // the order of the icon list the build reads. Looked up once per process.
@@ -231,6 +206,31 @@ const TranslationTables &translationTables()
 
 } // namespace
 
+const QHash<QString, int> &StandardActionImages()
+{
+    static const QHash<QString, int> images = {
+        {"WPABold1", 0},           {"WPAItalic1", 1},         {"WPAUnderline1", 2},      {"WPAStrikeout1", 3},
+        {"WPASubscript1", 4},      {"WPASuperscript1", 5},    {"WPANorm1", 6},           {"WPAProtected1", 7},
+        {"WPAHidden1", 8},         {"WPARTFCode1", 9},        {"WPALeft1", 10},          {"WPACenter1", 11},
+        {"WPARight1", 12},         {"WPAJustified1", 14},     {"WPABullets1", 15},       {"WPANumbers1", 16},
+        {"WPADecIndent1", 17},     {"WPAIncIndent1", 18},     {"WPAUndo1", 19},          {"WPARedo1", 20},
+        {"WPACut1", 21},           {"WPACopy1", 22},          {"WPAPaste1", 23},         {"WPASearch1", 24},
+        {"WPAReplace1", 25},       {"WPASellAll1", 26},       {"WPAHideSelection1", 27}, {"WPADeleteText1", 28},
+        {"WPASpellcheck1", 29},    {"WPAZoomIn1", 30},        {"WPAZoomOut1", 31},       {"WPAFitWidth1", 32},
+        {"WPAFitHeight1", 33},     {"WPAPriorPage1", 34},     {"WPANextPage1", 35},      {"WPAPrint1", 36},
+        {"WPAPrinterSetup1", 38},  {"WPAInsRow1", 39},        {"WPADelRow1", 40},        {"WPAInsCol1", 42},
+        {"WPADelCol1", 43},        {"WPACreateTable1", 44},   {"WPASelectRow1", 45},     {"WPASelectColumn1", 46},
+        {"WPACombineCell1", 47},   {"WPASplitCells1", 49},    {"WPAEditHyperlink1", 51}, {"WPAInsertField1", 52},
+        {"WPAInsertDate", 53},     {"WPAInOutlineUp1", 54},   {"WPAInOutlineDown1", 56}, {"WPAIsOutlineMode1", 57},
+        {"WPASave1", 58},          {"WPAOpen1", 59},          {"WPAExit1", 61},          {"WPAClose1", 62},
+        {"WPANew1", 63},           {"WPAToStart1", 64},       {"WPAToEnd1", 65},         {"WPABack1", 66},
+        {"WPANext1", 68},          {"WPAAdd1", 69},           {"WPADelete1", 70},        {"WPAEdit1", 71},
+        {"WPACancel1", 72},        {"WPAOK1", 73},            {"WPAStartThesaurus1", 74}, {"WPASpellAsYouGo1", 76},
+        {"WPAInsertNextPage", 84}, {"WPAInsertPageCount", 85}, {"WPAInsertPagNo", 86},   {"WPAInsertPriorPage", 87},
+    };
+    return images;
+}
+
 TdmQNWPActions::TdmQNWPActions(QObject *AOwner) : QObject(AOwner)
 {
     setObjectName(QStringLiteral("dmQNWPActions"));
@@ -288,7 +288,7 @@ void TdmQNWPActions::createActions()
     TWPLanguageControl startTexts;
     const IWPLocalizationInterface *texts =
         loadLanguageTables(startTexts, startLanguage()) ? &startTexts : nullptr;
-    const QHash<QString, int> &images = standardActionImages();
+    const QHash<QString, int> &images = StandardActionImages();
     auto standard = [&](const QString &name) {
         TWPToolsAction *action = TWPToolsAction::Create(name, StdActions, texts);
         if (const int image = images.value(name, -1); image >= 0)

@@ -233,6 +233,8 @@ private:
 TWPDefaultActions *WPDefaultActions();
 // Frees the default actions and their module (at program end; tests start afresh with it).
 void FreeWPDefaultActions();
+// The pictures of the standard actions in the module's StdIcons, by action name.
+const QHash<QString, int> &StandardActionImages();
 // Adds the editor to the registered editors and gives it the module's paragraph styles.
 void RegisterWPRichText(TWPCustomRichText *AEditor);
 // Removes every link of the editor.

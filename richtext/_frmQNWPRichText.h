@@ -128,6 +128,8 @@ public:
 
     // The item standing for a command, by the command's name; null when the form has none.
     TBarItem *ItemForCommand(const QString &command) const { return FCommandItems.value(command); }
+    // The names of the commands the menus, bars and groups refer to.
+    QStringList CommandNames() const { return FCommandItems.keys(); }
     // Binds every item to the command of its name found among `commands`' children.
     void BindCommands(QObject *commands);
 

@@ -31,7 +31,7 @@ TQNWPPreviewForm *OpenPreview(TWPPreviewDlg &dialog, TWPCustomRtfEdit &editor)
     if (!dialog.Execute())
         return nullptr;
     TQNWPPreviewForm *form = dialog.PreviewForm();
-    QTest::qWaitForWindowExposed(form);
+    (void)QTest::qWaitForWindowExposed(form);
     return form;
 }
 

@@ -41,7 +41,7 @@ void Paint(QWidget *window)
 {
     window->resize(900, 700);
     window->show();
-    QTest::qWaitForWindowExposed(window);
+    (void)QTest::qWaitForWindowExposed(window);
     window->repaint();
     QCoreApplication::processEvents();
 }

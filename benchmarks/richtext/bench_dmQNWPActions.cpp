@@ -80,7 +80,7 @@ int main(int argc, char **argv)
         QTextEdit edit;
         edit.resize(700, 500);
         edit.show();
-        QTest::qWaitForWindowExposed(&edit);
+        (void)QTest::qWaitForWindowExposed(&edit);
     });
     std::printf("%-46s %9.2f ms\n", "bare QTextEdit window (made and shown)", bare);
 
@@ -163,7 +163,7 @@ int main(int argc, char **argv)
               WPDefaultActions();
               RegisterWPRichText(editor);
               window.show();
-              QTest::qWaitForWindowExposed(&window);
+              (void)QTest::qWaitForWindowExposed(&window);
               editor->setFocus();
               UnregisterWPRichText(editor);
               FreeWPDefaultActions();
@@ -176,7 +176,7 @@ int main(int argc, char **argv)
               window.resize(700, 500);
               RegisterWPRichText(editor);
               window.show();
-              QTest::qWaitForWindowExposed(&window);
+              (void)QTest::qWaitForWindowExposed(&window);
               editor->setFocus();
               UnregisterWPRichText(editor);
           }),

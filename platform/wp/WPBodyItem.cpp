@@ -90,6 +90,7 @@ void TWPBodyItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *optio
     if (m_edit->ViewOptions() & wpShowGridlines)
         drawGridlines(painter, document(), option->exposedRect);
     m_edit->paintMisspellMarks(painter, option->exposedRect);
+    m_edit->paintFieldMarkers(painter, option->exposedRect);
     m_edit->MouseEditing()->paint(painter, option->exposedRect);
 }
 
@@ -153,7 +154,9 @@ void TWPBodyItem::mouseReleaseEvent(QGraphicsSceneMouseEvent *event)
         m_edit->setPointerShape(m_edit->MouseEditing()->shapeAt(event->pos()));
         return;
     }
+    // A click among hidden characters puts the caret at their end.
     QGraphicsTextItem::mouseReleaseEvent(event);
+    m_edit->stepOverHidden(-1, true);
 }
 
 void TWPBodyItem::hoverMoveEvent(QGraphicsSceneHoverEvent *event)

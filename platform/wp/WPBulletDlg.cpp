@@ -23,6 +23,18 @@ TWPBulletForm::~TWPBulletForm()
     delete ui;
 }
 
+TWPBulletForm::Choice TWPBulletForm::Value() const
+{
+    return {ui->NumberKind->currentIndex(), ui->StartAt->value(), ui->Level->value(), ui->Indent->value()};
+}
+
+void TWPBulletForm::SetValue(const Choice &choice)
+{
+    ui->NumberKind->setCurrentIndex(choice.kind);
+    ui->StartAt->setValue(choice.startAt);
+    ui->Level->setValue(choice.level);
+}
+
 bool TWPBulletDlg::Execute()
 {
     TWPCustomRtfEdit *editor = EditBox();
@@ -43,15 +55,13 @@ bool TWPBulletDlg::Execute()
             case QTextListFormat::ListUpperRoman: kind = UpperRoman; break;
             default: break;
             }
-            form.ui->NumberKind->setCurrentIndex(kind);
-            form.ui->StartAt->setValue(std::max(1, f.intProperty(wp::ListStartAt)));
-            form.ui->Level->setValue(std::clamp(f.indent(), 1, 9));
+            form.SetValue({kind, std::max(1, f.intProperty(wp::ListStartAt)), std::clamp(f.indent(), 1, 9)});
         }
     }
     if (!runForm(this, &form, MayOpenDialog(&form)))
         return false;
-    Apply(Kind(form.ui->NumberKind->currentIndex()), form.ui->StartAt->value(), form.ui->Level->value(),
-          form.ui->Indent->value());
+    const TWPBulletForm::Choice choice = form.Value();
+    Apply(Kind(choice.kind), choice.startAt, choice.level, choice.indentCm);
     return true;
 }
 

@@ -13,6 +13,21 @@ class TWPBulletForm : public TWPShadedForm
 public:
     explicit TWPBulletForm(QWidget *parent = nullptr);
     ~TWPBulletForm() override;
+
+    // The form's fields: the kind as the index of the form's list, the first number, the
+    // level (from 1) and the indent in centimetres.
+    struct Choice
+    {
+        int kind = 0;
+        int startAt = 1;
+        int level = 1;
+        double indentCm = 0.63;
+    };
+    Choice Value() const;
+    // Shows a list's kind, first number and level; the indent stays.
+    void SetValue(const Choice &choice);
+
+private:
     Ui::TWPBulletForm *ui;
 };
 

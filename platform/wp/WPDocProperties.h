@@ -28,12 +28,11 @@ public:
 
     void accept() override;
 
-    Ui::TWPDocProperties *ui;
-
     // The texts the form shows besides those of its .ui, set in one place.
     void retranslate() override;
     QString StatisticsFormat;
 
 private:
+    Ui::TWPDocProperties *ui;
     QPointer<TWPCustomRtfEdit> m_editor;
 };

@@ -32,13 +32,12 @@ public:
     QList<wp::WPHeaderFooter> entries() const;
     void selectEntry(int row);
 
-    Ui::TWPManageHeaderFooter *ui;
-
     // The texts the form shows besides those of its .ui, set in one place.
     void retranslate() override;
     QString EntryFormat;
 
 private:
+    Ui::TWPManageHeaderFooter *ui;
     QString entryText(const wp::WPHeaderFooter &entry) const;
     void fill();
     void showSelected();

@@ -26,8 +26,6 @@ public:
 
     void accept() override;
 
-    Ui::TWPOneStyleForm *ui;
-
     // The texts the form shows besides those of its .ui, set in one place.
     void retranslate() override;
     struct {
@@ -35,6 +33,7 @@ public:
     } Texts;
 
 private:
+    Ui::TWPOneStyleForm *ui;
     TWPStyleItem m_style;
     bool m_newStyle = false;
     bool m_fontEdited = false;

@@ -91,6 +91,7 @@ void TWPPageItem::paintBodyMarks(QPainter *painter, const QRectF &exposed)
     if (m_edit->ViewOptions() & wpShowGridlines)
         drawGridlines(painter, m_edit->document(), area.translated(origin));
     m_edit->paintMisspellMarks(painter, area.translated(origin));
+    m_edit->paintFieldMarkers(painter, area.translated(origin));
     m_edit->MouseEditing()->paint(painter, area.translated(origin));
     if (m_edit->caretShown()) {
         const QRectF caret = m_edit->cursorRectInDocument();

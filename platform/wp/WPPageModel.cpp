@@ -213,7 +213,18 @@ QString WPFormatPageNumber(int number, wp::NumberFormat format)
 
 TWPPageModel::TWPPageModel(QObject *parent)
     : QObject(parent)
+    , m_display(new TWPDisplayFormats(this))
 {
+}
+
+void TWPPageModel::setHideHiddenText(bool on)
+{
+    if (m_display->hidesHiddenText() == on)
+        return;
+    m_display->setHideHiddenText(on);
+    // The copies of the headers and footers are made again, with or without their hidden text.
+    invalidateResolved();
+    emit layoutChanged();
 }
 
 TWPPageModel::~TWPPageModel()
@@ -231,6 +242,8 @@ void TWPPageModel::setDocument(QTextDocument *doc)
     }
     m_doc = doc;
     invalidateResolved();
+    // The display formats are in place before the text is laid out.
+    m_display->setDocument(doc);
     if (m_doc) {
         m_doc->documentLayout()->setPaintDevice(layoutDevice());
         connect(m_doc, &QTextDocument::contentsChanged, this, qn::guarded([this] {
@@ -430,8 +443,16 @@ bool TWPPageModel::layoutFinished() const
     // The layout runs from the top; a text laid out anew has no lines in its last paragraph
     // until the layout gets there. (Lines left from an earlier layout make this true too early,
     // which costs time but gives no wrong answers.)
-    const QTextBlock last = m_doc->lastBlock();
-    return !last.isVisible() || (last.layout() && last.layout()->lineCount() > 0);
+    const QTextBlock last = lastShownBlock(m_doc);
+    return !last.isValid() || (last.layout() && last.layout()->lineCount() > 0);
+}
+
+QTextBlock TWPPageModel::lastShownBlock(const QTextDocument *doc)
+{
+    QTextBlock block = doc ? doc->lastBlock() : QTextBlock();
+    while (block.isValid() && !block.isVisible())
+        block = block.previous();
+    return block;
 }
 
 bool TWPPageModel::hasPage(int page) const
@@ -478,19 +499,28 @@ QString TWPPageModel::pageText(int page) const
             const QTextLine line = tl->lineAt(i);
             if (pageAt(br.top() + line.y() + line.height() / 2) != page)
                 continue;
-            // Page fields read as their value on this page.
+            // Page fields read as their value on this page; hidden text is left out.
             const int start = block.position() + line.textStart();
             const int end = start + line.textLength();
             QString shown;
+            auto shownText = [&](int from, int to) {
+                for (auto it = block.begin(); !it.atEnd(); ++it) {
+                    const QTextFragment f = it.fragment();
+                    const int a = std::max(from, f.position()), b = std::min(to, f.position() + f.length());
+                    if (a < b && !m_display->hides(f.charFormat()))
+                        shown += QStringView(text).mid(a - block.position(), b - a);
+                }
+            };
             int at = start;
             for (const TWPPageFieldRange &r : fieldsIn(bodyFields(), start, end)) {
                 if (r.Start < at)
                     continue;
-                shown += QStringView(text).mid(at - block.position(), r.Start - at);
-                shown += pageFieldValue(r.Code, page);
+                shownText(at, r.Start);
+                if (!m_display->isHiddenAt(r.Start))
+                    shown += pageFieldValue(r.Code, page);
                 at = std::min(r.End, end);
             }
-            shown += QStringView(text).mid(at - block.position(), end - at);
+            shownText(at, end);
             lines.append(shown);
         }
     }
@@ -703,6 +733,7 @@ QTextDocument *TWPPageModel::resolvedFor(QTextDocument *src, int page) const
         }
         c.insertText(values[i], fmt);
     }
+    m_display->applyHiddenTo(copy);
     copy->setTextWidth(bodyRect(page).width());
     m_resolved.insert(key, {copy, values});
     return copy;
@@ -825,7 +856,10 @@ void TWPPageModel::drawFieldLine(QPainter *painter, const QTextBlock &block, con
             continue;
         Field f{r, pageFieldValue(r.Code, page), 0, 0, formatAt(r.Start)};
         f.range.End = std::min(r.End, lineEnd);
-        f.width = FormattedPiece(f.value, f.fmt, fontOf(f.fmt)).width();
+        // A field in hidden text is hidden with it.
+        if (m_display->hides(f.fmt))
+            f.value.clear();
+        f.width = f.value.isEmpty() ? 0 : FormattedPiece(f.value, f.fmt, fontOf(f.fmt)).width();
         f.delta = f.width - (xOf(f.range.End) - xOf(f.range.Start));
         total += f.delta;
         fields.append(f);
@@ -892,7 +926,13 @@ void TWPPageModel::drawFieldLine(QPainter *painter, const QTextBlock &block, con
             FormattedPiece(field->value, field->fmt, fontOf(field->fmt), painter->pen().color()).draw(painter, QPointF(x0, baseline));
             continue;
         }
-        const QTextCharFormat fmt = formatAt(from);
+        QTextCharFormat fmt = formatAt(from);
+        if (m_display->hides(fmt))
+            continue;
+        // The looks the display formats give the piece (a hyperlink's colours).
+        for (const QTextLayout::FormatRange &r : block.layout()->formats())
+            if (from - blockPos >= r.start && from - blockPos < r.start + r.length)
+                fmt.merge(r.format);
         colours(fmt, from, to, mapX(from), mapX(to));
         if (fmt.objectType() == QTextFormat::NoObject) {
             QString piece = text.mid(from - blockPos, to - from);
@@ -994,6 +1034,14 @@ bool TWPPageModel::print(QPrinter *printer, int fromPage, int toPage) const
 {
     if (!m_doc || !printer)
         return false;
+    // The pointer is no part of the page: a hot hyperlink prints as the others do.
+    struct ColdLinks
+    {
+        TWPDisplayFormats *display;
+        QPair<int, int> hot;
+        ~ColdLinks() { display->setHotRange(hot.first, hot.second); }
+    } cold{m_display, m_display->hotRange()};
+    m_display->setHotRange(-1, -1);
     const int count = pageCount();
     const int first = fromPage > 0 ? std::min(fromPage, count) - 1 : 0;
     const int last = toPage > 0 ? std::min(toPage, count) - 1 : count - 1;

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QTextFormat>
 
+#include "WPDisplayFormats.h"
 #include "WPTypes.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -136,6 +137,14 @@ public:
     qreal pageGap() const { return m_gap; }
     void setPageGap(qreal gap);
 
+    // The display formats of the text (hidden text, the looks of hyperlinks), kept for the
+    // document the model lays out.
+    TWPDisplayFormats *displayFormats() const { return m_display; }
+    // Hidden text hidden: it takes no room and is neither drawn nor printed, nor does it count
+    // in the pages; in headers and footers too.
+    bool hidesHiddenText() const { return m_display->hidesHiddenText(); }
+    void setHideHiddenText(bool on);
+
     QColor paperColor() const { return m_paperColor; }
     void setPaperColor(const QColor &color) { m_paperColor = color; }
 
@@ -163,6 +172,8 @@ public:
     void apply();
 
     int pageCount() const;
+    // The last paragraph that the layout gives lines to (paragraphs of hidden text get none).
+    static QTextBlock lastShownBlock(const QTextDocument *doc);
     // The sheet of a page (0-based) and its body (the sheet less the margins), in document
     // coordinates.
     QRectF paperRect(int page) const;
@@ -172,7 +183,7 @@ public:
     int pageOfPosition(int position) const;
     // The first text position on a page, -1 beyond the end.
     int firstPositionOfPage(int page) const;
-    // The body text of a page, its lines joined with line breaks.
+    // The body text of a page as shown, its lines joined with line breaks.
     QString pageText(int page) const;
     // The section a page belongs to: the section start property of the last block starting
     // at or before the page's first line, 0 without one.
@@ -206,7 +217,8 @@ public:
                   const QAbstractTextDocumentLayout::PaintContext *bodyContext = nullptr) const;
 
     // Prints every page (or from..to, 1-based inclusive) to a printer or PDF writer whose
-    // page size the model sets from the page header. Returns False when painting fails.
+    // page size the model sets from the page header; a hyperlink under the pointer prints in
+    // its usual look. Returns False when painting fails.
     bool print(QPrinter *printer, int fromPage = 0, int toPage = 0) const;
 
 signals:
@@ -230,6 +242,7 @@ private:
                        const TWPBodyDecorations &decorations) const;
 
     QPointer<QTextDocument> m_doc;
+    TWPDisplayFormats *m_display;
     TWPPageHeader m_header;
     bool m_paged = true;
     bool m_applying = false;

@@ -29,12 +29,11 @@ public:
     // The header with the form's values (other fields as set).
     TWPPageHeader header() const;
 
-    Ui::TWPPagePropForm *ui;
-
     // The texts the form shows besides those of its .ui, set in one place.
     void retranslate() override;
 
 private:
+    Ui::TWPPagePropForm *ui;
     void paperChosen();
     void sizeEdited();
     void orientationChosen();

@@ -21,10 +21,11 @@ public:
     // The paragraph attributes as the form gives them.
     QTextBlockFormat format() const;
 
-    Ui::TWPParagraphPropForm *ui;
-
 signals:
     void changed();
+
+private:
+    Ui::TWPParagraphPropForm *ui;
 };
 
 // Sets the paragraph attributes of the paragraphs of the EditBox's selection.

@@ -249,6 +249,22 @@ void TWPReportBandsDialog::SetEditBox(TWPCustomRtfEdit *editor)
         m_form->fill();
 }
 
+void TWPReportBandsForm::showParts(const QStringList &dataBases, bool addDelete, bool insertField, bool formulas)
+{
+    ui->DataBase->clear();
+    ui->DataBase->addItems(dataBases);
+    ui->AddBand->setVisible(addDelete);
+    ui->DeleteBand->setVisible(addDelete);
+    ui->FieldGroup->setVisible(insertField || formulas);
+    for (QWidget *w : {static_cast<QWidget *>(ui->LabelDataBase), static_cast<QWidget *>(ui->DataBase),
+                       static_cast<QWidget *>(ui->LabelFieldName), static_cast<QWidget *>(ui->FieldName),
+                       static_cast<QWidget *>(ui->InsertField)})
+        w->setVisible(insertField);
+    for (QWidget *w : {static_cast<QWidget *>(ui->LabelFormula), static_cast<QWidget *>(ui->Formula),
+                       static_cast<QWidget *>(ui->InsertFormula)})
+        w->setVisible(formulas);
+}
+
 bool TWPReportBandsDialog::Execute()
 {
     if (!m_form) {
@@ -260,20 +276,8 @@ bool TWPReportBandsDialog::Execute()
         delete m_form;
         return false;
     }
-    Ui::TWPReportBandsForm *ui = m_form->ui;
     m_form->setWindowFlag(Qt::WindowStaysOnTopHint, StayOnTop);
-    ui->DataBase->clear();
-    ui->DataBase->addItems(DataBases);
-    ui->AddBand->setVisible(ShowAddDeleteButton);
-    ui->DeleteBand->setVisible(ShowAddDeleteButton);
-    ui->FieldGroup->setVisible(ShowInsertField || ShowFormulas);
-    for (QWidget *w : {static_cast<QWidget *>(ui->LabelDataBase), static_cast<QWidget *>(ui->DataBase),
-                       static_cast<QWidget *>(ui->LabelFieldName), static_cast<QWidget *>(ui->FieldName),
-                       static_cast<QWidget *>(ui->InsertField)})
-        w->setVisible(ShowInsertField);
-    for (QWidget *w : {static_cast<QWidget *>(ui->LabelFormula), static_cast<QWidget *>(ui->Formula),
-                       static_cast<QWidget *>(ui->InsertFormula)})
-        w->setVisible(ShowFormulas);
+    m_form->showParts(DataBases, ShowAddDeleteButton, ShowInsertField, ShowFormulas);
     m_form->fill();
     m_form->show();
     m_form->raise();

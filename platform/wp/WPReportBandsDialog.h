@@ -62,16 +62,19 @@ public:
 
     TWPCustomRtfEdit *editor() const;
     void fill();
+    // Offers the data bases and shows only the parts the dialog asks for.
+    void showParts(const QStringList &dataBases, bool addDelete, bool insertField, bool formulas);
     // The buttons' work on the dialog's editor.
     void addBand();
     void deleteBand();
     void insertField();
     void insertFormula();
 
-    Ui::TWPReportBandsForm *ui;
-
 protected:
     void retranslate() override;
+
+private:
+    Ui::TWPReportBandsForm *ui;
 };
 
 // Lists the report bands of the EditBox's document; bands are added and deleted and merge

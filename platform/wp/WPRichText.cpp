@@ -120,6 +120,16 @@ TWPCustomRtfEdit::TWPCustomRtfEdit(QWidget *parent)
         }
         return list;
     });
+    // Hyperlink fields show in the link style, as anchors do.
+    m_model->displayFormats()->setLinkSource([this](const QTextDocument *text) {
+        QList<QPair<int, int>> list;
+        for (const wp::WPField &f : m_data->fields())
+            if (f.type == wp::FieldType::Hyperlink && f.result.document() == text)
+                list.append({f.result.selectionStart(), f.result.selectionEnd()});
+        return list;
+    });
+    // New display formats lay paragraphs out anew, which a load's layout has to start over for.
+    connect(m_model->displayFormats(), &TWPDisplayFormats::changed, this, &TWPCustomRtfEdit::restartLazyLayout);
     m_model->setNumberingSource([this](int sectionId) {
         TWPPageNumbering numbering;
         if (const wp::WPSection *section = m_data->section(sectionId))
@@ -172,6 +182,7 @@ void TWPCustomRtfEdit::attachDocument(QTextDocument *doc)
     m_body->setDocument(doc);
     // The page model lays the text out and tells of it; the scene follows once, below.
     m_relayouting = true;
+    applyDisplaySettings();
     m_model->setDocument(doc);
     m_model->setHeader(Header());
     m_relayouting = false;
@@ -238,6 +249,7 @@ void TWPCustomRtfEdit::resumeLayout()
     // at once and the rest from the event loop (or as soon as anything asks for the pages).
     // How lines break is settled before, while the layout still rests.
     checkUnbreakableWords(-1, 0, 0);
+    applyDisplaySettings();
     m_model->setDocument(m_doc);
     m_model->setHeader(Header());
     m_loading = false;
@@ -273,8 +285,9 @@ bool TWPCustomRtfEdit::LayoutComplete() const
 {
     if (!m_lazyLayout)
         return true;
-    const QTextBlock last = m_doc->lastBlock();
-    return last.layout() && last.layout()->lineCount() > 0;
+    // Paragraphs of hidden text get no lines.
+    const QTextBlock last = TWPPageModel::lastShownBlock(m_doc);
+    return !last.isValid() || (last.layout() && last.layout()->lineCount() > 0);
 }
 
 void TWPCustomRtfEdit::checkLazyLayout()
@@ -408,6 +421,7 @@ void TWPCustomRtfEdit::SetCPPosition(int position)
 void TWPCustomRtfEdit::SetViewOptions(TWPViewOptions options)
 {
     m_viewOptions = options;
+    applyDisplaySettings();
     applyTextOptions();
     m_scene->update();
 }
@@ -562,6 +576,7 @@ void TWPCustomRtfEdit::ReformatAll(bool Initialize, bool Repaint)
 {
     if (!m_doc)
         return;
+    applyDisplaySettings();
     // Changes made to the document's page setup take effect here; Initialize also lays out
     // the headers and footers anew. Right after a load the text's one layout is under way
     // already: there is nothing to lay out a second time.
@@ -583,8 +598,10 @@ void TWPCustomRtfEdit::ReformatAll(bool Initialize, bool Repaint)
 
 void TWPCustomRtfEdit::Refresh(bool Full)
 {
-    if (Full)
+    if (Full) {
+        applyDisplaySettings();
         m_model->setHeader(Header());
+    }
     m_scene->update();
     viewport()->update();
 }
@@ -972,6 +989,9 @@ void TWPCustomRtfEdit::resizeEvent(QResizeEvent *event)
 
 void TWPCustomRtfEdit::keyPressEvent(QKeyEvent *event)
 {
+    const int from = textCursor().position();
+    const int revision = m_doc ? m_doc->revision() : 0;
+    stepToShownForDeletion(event);
     const bool next = event->matches(QKeySequence::MoveToNextPage) || event->matches(QKeySequence::SelectNextPage);
     const bool previous = event->matches(QKeySequence::MoveToPreviousPage)
                           || event->matches(QKeySequence::SelectPreviousPage);
@@ -983,6 +1003,10 @@ void TWPCustomRtfEdit::keyPressEvent(QKeyEvent *event)
     } else {
         QGraphicsView::keyPressEvent(event);
     }
+    // A key that moved the caret without changing the text.
+    const int to = textCursor().position();
+    if (m_doc && m_doc->revision() == revision && to != from)
+        stepOverHidden(from, to > from);
     ensureCursorVisible();
     if (m_multi)
         afterSheetInput();
@@ -1051,6 +1075,9 @@ bool TWPCustomRtfEdit::event(QEvent *event)
     // bars, which it does by the scroll ranges it has. Those are still the ranges of the size
     // before, so that otherwise the bars would be shown, the text laid out again for the
     // narrower viewport and the bars hidden again.
+    // Display settings made before the control is shown come into force as it is shown.
+    if (event->type() == QEvent::Show)
+        applyDisplaySettings();
     if (event->type() == QEvent::Resize && !isVisible()) {
         viewport()->setGeometry(contentsRect().marginsRemoved(viewportMargins()));
         resizeEvent(static_cast<QResizeEvent *>(event));

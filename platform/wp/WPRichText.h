@@ -252,6 +252,26 @@ private:
     bool m_spellAsYouGo = false;
 public:
 
+    // Display of hidden text, field markers and hyperlinks (bodies in WPRichTextDisplay.cpp).
+    // Draws the markers at the start and end of the text, merge and form fields within area
+    // (document coordinates) in the insertion point's colour, unless InsertPointAttr().Hidden.
+    // Screen only: the pages print without them.
+    void paintFieldMarkers(QPainter *painter, const QRectF &area);
+private:
+    // Hands HiddenTextAttr and HyperlinkTextAttr to the page model's display formats.
+    void applyDisplaySettings();
+    // The hyperlink under a point of the viewport shows in its hot style; none when outside.
+    void updateHotLink(const QPoint &viewportPos, bool inside);
+    // After the caret moved from `from` (-1: it was put somewhere, e.g. by a click): a step
+    // over hidden characters alone goes on over the next shown one, a caret among hidden
+    // characters or in a paragraph left out stands at their edge in the direction it moved,
+    // and text typed after hidden text is not hidden.
+    void stepOverHidden(int from, bool forward);
+    // Backspace and Delete take the shown character beside hidden text, not the hidden one.
+    void stepToShownForDeletion(QKeyEvent *event);
+    void fieldMarker(QPainter *painter, int position, bool opening, const QRectF &area) const;
+public:
+
     // The after-load event of the control, fired after every load with the control as Sender.
     std::function<void(QObject *Sender)> AfterLoadText;
 
@@ -266,6 +286,8 @@ signals:
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
     QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
@@ -436,6 +458,11 @@ public:
     void SetStoreOptions(TWPStoreOptions options) { m_storeOptions = options; }
     TWPAsWebpage AsWebpage() const { return m_asWebpage; }
     void SetAsWebpage(TWPAsWebpage value) { m_asWebpage = value; }
+    // How the insertion points (the field markers), hyperlinks and hidden text are shown.
+    // Field markers follow InsertPointAttr as they are painted; HyperlinkTextAttr and
+    // HiddenTextAttr (Hidden: hidden text takes no room and is neither shown nor printed) take
+    // effect when the control is shown and with the next load, ReformatAll, Refresh or
+    // SetViewOptions.
     TWPTextStyleAttr &InsertPointAttr() { return m_insertPointAttr; }
     TWPTextStyleAttr &HyperlinkTextAttr() { return m_hyperlinkTextAttr; }
     TWPTextStyleAttr &HiddenTextAttr() { return m_hiddenTextAttr; }

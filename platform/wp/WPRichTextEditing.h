@@ -2,6 +2,7 @@
 // point, the selected object and the active paragraph as the commands reach them.
 #pragma once
 
+#include "WPDisplayFormats.h"
 #include "WPDocument.h"
 
 #include <QColor>
@@ -64,19 +65,6 @@ enum TWPAsWebpageOption : unsigned {
 };
 Q_DECLARE_FLAGS(TWPAsWebpage, TWPAsWebpageOption)
 Q_DECLARE_OPERATORS_FOR_FLAGS(TWPAsWebpage)
-
-// How a kind of text is shown (the insertion point's text, hyperlinks).
-struct TWPTextStyleAttr
-{
-    bool Hidden = false;          // insertion points: the field markers are not shown
-    QColor TextColor;             // invalid: the text's own colour
-    bool Underline = false;
-    bool UseUnderlineColor = false;
-    QColor UnderlineColor;
-    bool HotStyleIsActive = false; // a hyperlink under the pointer shows the hot colours
-    QColor HotTextColor;
-    QColor HotUnderlineColor;
-};
 
 // Character styles of the current attribute.
 enum TOneWrtStyle {

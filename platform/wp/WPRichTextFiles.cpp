@@ -24,7 +24,7 @@ bool TWPCustomRtfEdit::LoadFromFile(const QString &FileName, bool WithClear, con
         return false;
     }
     const QString format = FormatName.isEmpty() ? WPDocumentIO::formatForFileName(FileName) : FormatName;
-    bool ok;
+    bool ok = false;
     if (format.compare(QLatin1String("RTF"), Qt::CaseInsensitive) == 0) {
         // A file asked for as RTF may hold plain text, or nothing yet: it opens as that text,
         // bound to the file, so that saving writes it back as RTF. Anything else is refused
@@ -123,9 +123,15 @@ bool TWPCustomRtfEdit::SaveToFile(const QString &FileName, bool SelectionOnly, c
     if (!wp::WPFormatRegistry::writerFor(format, m_data))
         return false;
     m_savePath = QFileInfo(FileName).absolutePath();
-    const WPDocumentIO::WriteResult result = WPDocumentIO::writeFile(FileName, [&](QIODevice *device) {
-        return SelectionOnly ? saveDocument(device, format, true) : SaveToStream(device, format);
-    });
+    WPDocumentIO::WriteResult result;
+    try {
+        result = WPDocumentIO::writeFile(FileName, [&](QIODevice *device) {
+            return SelectionOnly ? saveDocument(device, format, true) : SaveToStream(device, format);
+        });
+    } catch (...) {
+        m_savePath.clear(); // a save handler's error: no later save to a stream writes beside this file
+        throw;
+    }
     m_savePath.clear();
     switch (result.status) {
     case WPDocumentIO::WriteStatus::Written:
@@ -154,14 +160,19 @@ bool TWPCustomRtfEdit::saveDocument(QIODevice *device, const QString &format, bo
     NotifyEditBoxLinks(wpBeforeSave);
     const QTextCursor c = textCursor();
     bool ok;
-    if (!selectionOnly || !c.hasSelection()) {
-        ok = m_data->save(device, format, m_savePath);
-    } else {
-        wp::WPDocument part;
-        part.pageSetup() = m_data->pageSetup();
-        QTextCursor(part.textDocument()).insertFragment(c.selection());
-        part.adoptPictures(*m_data);
-        ok = part.save(device, format, m_savePath);
+    try {
+        if (!selectionOnly || !c.hasSelection()) {
+            ok = m_data->save(device, format, m_savePath);
+        } else {
+            wp::WPDocument part;
+            part.pageSetup() = m_data->pageSetup();
+            QTextCursor(part.textDocument()).insertFragment(c.selection());
+            part.adoptPictures(*m_data);
+            ok = part.save(device, format, m_savePath);
+        }
+    } catch (...) {
+        NotifyEditBoxLinks(wpAfterSave); // the linked controls learn that the save is over
+        throw;
     }
     NotifyEditBoxLinks(wpAfterSave);
     return ok;

@@ -119,6 +119,9 @@ void TWPCustomRtfEdit::paintMisspellMarks(QPainter *painter, const QRectF &area)
             continue;
         const QList<TWPMisspelling> marks = spell->Misspellings(this, block);
         for (const TWPMisspelling &m : marks) {
+            // A hidden word is not shown, nor is its mark.
+            if (m_model->displayFormats()->isHiddenAt(block.position() + m.Start))
+                continue;
             const int end = m.Start + m.Length;
             for (int i = 0; i < layout->lineCount(); ++i) {
                 const QTextLine line = layout->lineAt(i);

@@ -623,6 +623,9 @@ const QHash<QString, Behaviour> &behaviours()
                   [](TWPCustomRtfEdit *e, const TWPToolsAction *a) {
                       return editable(e, a) && e->textCursor().blockFormat().headingLevel() > 0;
                   }});
+        // The control neither shows text as RTF code nor has an outline view.
+        for (const char *name : {"TWPARTFCode", "TWPAIsOutlineMode"})
+            b.insert(QString::fromLatin1(name), {{}, {}, never});
         // Data navigation needs a linked data source, which no editor here has.
         for (const char *name : {"TWPACancel", "TWPADelete", "TWPAAdd", "TWPAEdit", "TWPANext", "TWPABack", "TWPAOK",
                                  "TWPAToEnd", "TWPAToStart"})

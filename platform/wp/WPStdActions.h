@@ -30,6 +30,8 @@ public:
 
     // The action's class name ("TWPABold").
     QString ClassName() const { return m_className; }
+    // False when the class name stands for nothing the action could do (it then stays disabled).
+    bool HasBehaviour() const { return m_behaviour != nullptr; }
     // The editor the action acts on: the focused editor whose ActionList is the action's list,
     // else the last focused one with that list; none when no editor has the list.
     TWPCustomRtfEdit *Target() const;

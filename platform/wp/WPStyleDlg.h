@@ -29,8 +29,6 @@ public:
     bool loadStyles(const QString &fileName = QString());
     bool saveStyles(const QString &fileName = QString());
 
-    Ui::TWPStyleForm *ui;
-
     // The texts the form shows besides those of its .ui, set in one place.
     void retranslate() override;
     struct {
@@ -38,6 +36,7 @@ public:
     } Texts;
 
 private:
+    Ui::TWPStyleForm *ui;
     void showValues();
     TWPStyleDlg *m_dlg;
 };

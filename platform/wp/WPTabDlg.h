@@ -35,12 +35,11 @@ public:
     void clearTab();
     void clearAll();
 
-    Ui::TWPTabForm *ui;
-
 protected:
     void retranslate() override;
 
 private:
+    Ui::TWPTabForm *ui;
     void showTabs();
     void showSelected();
     QList<TWPTabStop> m_tabs;

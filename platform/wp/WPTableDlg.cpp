@@ -20,6 +20,26 @@ TWPTableForm::~TWPTableForm()
     delete ui;
 }
 
+int TWPTableForm::RowCount() const
+{
+    return ui->RowCount->value();
+}
+
+int TWPTableForm::ColCount() const
+{
+    return ui->ColCount->value();
+}
+
+double TWPTableForm::ColWidth() const
+{
+    return ui->ColWidth->value();
+}
+
+bool TWPTableForm::Border() const
+{
+    return ui->Border->isChecked();
+}
+
 bool TWPTableDlg::Execute()
 {
     TWPCustomRtfEdit *editor = EditBox();
@@ -28,8 +48,7 @@ bool TWPTableDlg::Execute()
     TWPTableForm form(WPDialog::parentFor(editor));
     if (!WPDialog::runForm(this, &form, MayOpenDialog(&form)))
         return false;
-    InsertTable(form.ui->RowCount->value(), form.ui->ColCount->value(), form.ui->ColWidth->value(),
-                form.ui->Border->isChecked());
+    InsertTable(form.RowCount(), form.ColCount(), form.ColWidth(), form.Border());
     return true;
 }
 

@@ -21,6 +21,14 @@ class TWPTableForm : public TWPShadedForm
 public:
     explicit TWPTableForm(QWidget *parent = nullptr);
     ~TWPTableForm() override;
+
+    // What the user chose.
+    int RowCount() const;
+    int ColCount() const;
+    double ColWidth() const;
+    bool Border() const;
+
+private:
     Ui::TWPTableForm *ui;
 };
 

@@ -1,5 +1,7 @@
 #include "WPHtmlWriter.h"
 
+#include "WPListLabels.h"
+
 #include <QBuffer>
 #include <QIODevice>
 #include <QImage>
@@ -7,7 +9,41 @@
 #include <QTextList>
 #include <QTextTable>
 
+#include <algorithm>
+
 namespace wp {
+
+namespace {
+
+// A name from a file with what could end a CSS rule, a string or the style block taken out.
+QString cssSafe(const QString &text)
+{
+    QString safe;
+    for (const QChar ch : text)
+        if (ch.category() != QChar::Other_Control && !QStringLiteral("<>{};\"'\\").contains(ch))
+            safe += ch;
+    return safe;
+}
+
+// The label a browser shows for item n of an ordered list of that type.
+QString browserNumber(int n, const QString &type)
+{
+    if (type == QLatin1String("1"))
+        return QString::number(n);
+    if (n < 1)
+        return QString();
+    if (type == QLatin1String("a") || type == QLatin1String("A")) {
+        QString text; // a..z, aa, ab ...
+        for (int k = n; k > 0; k = (k - 1) / 26)
+            text.prepend(QChar(char16_t(u'a' + (k - 1) % 26)));
+        return type == QLatin1String("A") ? text.toUpper() : text;
+    }
+    if (n > 3999)
+        return QString();
+    return listNumberText(n, type == QLatin1String("I") ? NumberFormat::UpperRoman : NumberFormat::LowerRoman);
+}
+
+} // namespace
 
 WPHTMLWriter::WPHTMLWriter(WPDocument *document) : WPTextWriter(document) {}
 
@@ -32,8 +68,13 @@ void WPHTMLWriter::WriteString(const QString &text)
 
 QString WPHTMLWriter::defaultFontName() const
 {
-    const QString family = document()->textDocument()->defaultFont().family();
+    const QString family = cssSafe(document()->textDocument()->defaultFont().family());
     return family.isEmpty() ? QStringLiteral("Arial") : family;
+}
+
+QString WPHTMLWriter::cssFontFamily(const QString &name)
+{
+    return QLatin1Char('\'') + cssSafe(name) + QLatin1Char('\'');
 }
 
 double WPHTMLWriter::defaultFontSize() const
@@ -57,8 +98,11 @@ void WPHTMLWriter::WriteStyleSheet()
     for (const WPStyle &style : document()->styles()) {
         if (style.kind != WPStyle::Paragraph || style.name.isEmpty())
             continue;
+        // A class name of letters, digits, "_" and "-".
         QString name = style.name;
-        name.replace(QLatin1Char(' '), QLatin1Char('_'));
+        for (QChar &ch : name)
+            if (!ch.isLetterOrNumber() && ch != QLatin1Char('-'))
+                ch = QLatin1Char('_');
         WriteString(QStringLiteral("p.%1 { %2 }\r\n").arg(name, charStyle(style.charFormat)));
     }
 }
@@ -72,7 +116,10 @@ void WPHTMLWriter::WriteHeader()
         WriteStyleSheet();
         WriteString(QStringLiteral("\r\n--></style>"));
     }
-    WriteString(QStringLiteral("\r\n</head>\r\n<body>\r\n"));
+    // The text's own font and size where a paragraph gives none, not the browser's.
+    const QString bodyStyle = QStringLiteral("font-family:%1;font-size:%2pt")
+                                  .arg(cssFontFamily(defaultFontName()), QString::number(defaultFontSize()));
+    WriteString(QStringLiteral("\r\n</head>\r\n<body style=\"%1\">\r\n").arg(escape(bodyStyle)));
 }
 
 void WPHTMLWriter::CalcColSpan(const WPParNode &cell, int &colSpan)
@@ -93,7 +140,7 @@ QString WPHTMLWriter::charStyle(const QTextCharFormat &cf) const
     QStringList parts;
     const QStringList families = cf.fontFamilies().toStringList();
     if (!families.isEmpty())
-        parts << QStringLiteral("font-family:%1").arg(families.first());
+        parts << QStringLiteral("font-family:%1").arg(cssFontFamily(families.first()));
     if (cf.hasProperty(QTextFormat::FontPointSize))
         parts << QStringLiteral("font-size:%1pt").arg(cf.fontPointSize());
     if (cf.hasProperty(QTextFormat::FontWeight) && cf.fontWeight() >= QFont::DemiBold)
@@ -149,10 +196,21 @@ bool WPHTMLWriter::WriteParagraphStart(const WPParNode &par, TWPParagraphType ty
         if (a & Qt::AlignHCenter) css << QStringLiteral("text-align:center");
         else if (a & Qt::AlignRight) css << QStringLiteral("text-align:right");
         else if (a & Qt::AlignJustify) css << QStringLiteral("text-align:justify");
-        if (bf.leftMargin() != 0) css << QStringLiteral("margin-left:%1px").arg(bf.leftMargin());
-        if (bf.textIndent() != 0) css << QStringLiteral("text-indent:%1px").arg(bf.textIndent());
-        WriteString(css.isEmpty() ? QStringLiteral("<p>")
-                                  : QStringLiteral("<p style=\"%1\">").arg(css.join(QLatin1Char(';'))));
+        // A list item is indented by its list; a list paragraph written as a paragraph by the
+        // indents its list gives, where it has none of its own.
+        qreal left = bf.leftMargin(), first = bf.textIndent();
+        if (const QTextList *list = par.block.textList(); list && left == 0 && first == 0) {
+            left = twipsToPixels(list->format().intProperty(ListIndentTwips));
+            first = twipsToPixels(list->format().intProperty(ListFirstIndentTwips));
+        }
+        if (!m_listItem && left != 0) css << QStringLiteral("margin-left:%1px").arg(left);
+        if (!m_listItem && first != 0) css << QStringLiteral("text-indent:%1px").arg(first);
+        const QString tag = m_listItem ? QStringLiteral("li") : QStringLiteral("p");
+        WriteString(css.isEmpty() ? QStringLiteral("<%1>").arg(tag)
+                                  : QStringLiteral("<%1 style=\"%2\">").arg(tag, css.join(QLatin1Char(';'))));
+        // A list paragraph whose numbering an HTML list cannot show starts with its label.
+        if (!m_listItem)
+            listLabel(par.block);
     }
     return true;
 }
@@ -165,59 +223,178 @@ bool WPHTMLWriter::WriteParagraphEnd(const WPParNode &par, TWPParagraphType type
         WriteString(QStringLiteral("</tr>\r\n"));
     else if (par.isTableCell() && !par.paprColMerge && !par.paprRowMerge)
         WriteString(QStringLiteral("</td>"));
-    else if (!par.isTableCell())
-        WriteString(QStringLiteral("</p>\r\n"));
+    else if (!par.isTableCell() && !m_listItem)
+        WriteString(QStringLiteral("</p>\r\n")); // a list item ends with the next one or its list
+    return true;
+}
+
+void WPHTMLWriter::listLabel(const QTextBlock &block)
+{
+    const QString label = listItemLabel(block);
+    if (label.isEmpty())
+        return;
+    // In the format the paragraph's text starts with.
+    const QString style = charStyle(QTextCursor(block).charFormat());
+    const QString text = escape(label) + QLatin1Char(' ');
+    WriteString(style.isEmpty() ? text : QStringLiteral("<span style=\"%1\">%2</span>").arg(escape(style), text));
+}
+
+QString WPHTMLWriter::orderedListType(const QTextBlock &block)
+{
+    QString type;
+    switch (listNumberFormat(block.textList()->format())) {
+    case NumberFormat::Decimal: type = QStringLiteral("1"); break;
+    case NumberFormat::LowerLetter: type = QStringLiteral("a"); break;
+    case NumberFormat::UpperLetter: type = QStringLiteral("A"); break;
+    case NumberFormat::LowerRoman: type = QStringLiteral("i"); break;
+    case NumberFormat::UpperRoman: type = QStringLiteral("I"); break;
+    default: return QString();
+    }
+    // Only where a browser shows the label the document shows: the item's own number and
+    // a full stop ("1.2." or "(a)" need the text).
+    const QString shown = browserNumber(listItemNumber(block), type);
+    return !shown.isEmpty() && listItemLabel(block) == shown + QLatin1Char('.') ? type : QString();
+}
+
+void WPHTMLWriter::closeLists(int aboveLevel)
+{
+    while (!m_lists.isEmpty() && m_lists.last().level > aboveLevel) {
+        WriteString(m_lists.last().ordered ? QStringLiteral("</li>\r\n</ol>\r\n") : QStringLiteral("</li>\r\n</ul>\r\n"));
+        m_lists.removeLast();
+    }
+}
+
+bool WPHTMLWriter::listItemStart(const QTextBlock &block)
+{
+    const QTextList *list = block.textList();
+    if (!list) {
+        closeLists();
+        return false;
+    }
+    const QTextListFormat lf = list->format();
+    const bool bullet = isBulletList(lf);
+    const QString type = bullet ? QString() : orderedListType(block);
+    if (!bullet && type.isEmpty()) {
+        closeLists();
+        return false;
+    }
+    const int level = listLevel(lf);
+    const int number = listItemNumber(block);
+    closeLists(level);
+    // Another list on this level, or a number that does not follow on, starts a list anew.
+    if (!m_lists.isEmpty() && m_lists.last().level == level
+        && (m_lists.last().list != list || (!bullet && m_lists.last().nextNumber != number)))
+        closeLists(level - 1);
+    if (!m_lists.isEmpty() && m_lists.last().level == level) {
+        WriteString(QStringLiteral("</li>\r\n"));
+    } else {
+        // A deeper level opens its list inside the item before it.
+        if (!bullet)
+            WriteString(QStringLiteral("<ol type=\"%1\" start=\"%2\">\r\n").arg(type).arg(number));
+        else if (lf.style() == QTextListFormat::ListCircle)
+            WriteString(QStringLiteral("<ul style=\"list-style-type:circle\">\r\n"));
+        else if (lf.style() == QTextListFormat::ListSquare)
+            WriteString(QStringLiteral("<ul style=\"list-style-type:square\">\r\n"));
+        else
+            WriteString(QStringLiteral("<ul>\r\n"));
+        m_lists.append({list, level, !bullet, 0});
+    }
+    m_lists.last().nextNumber = number + 1;
     return true;
 }
 
 void WPHTMLWriter::paragraphText(const QTextBlock &block)
 {
+    // The links over this paragraph. Text runs are cut where a link starts or ends, so that
+    // each link gets one <a> around exactly its text, whatever the formats inside and around.
+    struct Link { int start; int end; QString href; };
+    QList<Link> links;
+    const int blockStart = block.position();
+    const int blockEnd = blockStart + block.length() - 1;
+    for (const auto &link : std::as_const(m_links)) {
+        const int start = link.first.selectionStart(), end = link.first.selectionEnd();
+        if (link.first.document() == block.document() && start < end && start < blockEnd && end > blockStart)
+            links.append({start, end, link.second});
+    }
+    auto linkAt = [&links](int pos) { // the innermost link there: the one that starts last
+        int found = -1;
+        for (int i = 0; i < links.size(); ++i)
+            if (links[i].start <= pos && pos < links[i].end && (found < 0 || links[i].start >= links[found].start))
+                found = i;
+        return found;
+    };
+    int open = -1;
+    auto switchLink = [&](int to) {
+        if (to == open)
+            return;
+        if (open >= 0)
+            WriteString(QStringLiteral("</a>"));
+        if (to >= 0)
+            WriteString(QStringLiteral("<a href=\"%1\">").arg(escape(links[to].href)));
+        open = to;
+    };
+
     for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment frag = it.fragment();
         const QTextCharFormat cf = frag.charFormat();
-        if (cf.isImageFormat()) {
-            WPPicture *pic = document()->picture(WPDocument::pictureIdAt(cf));
-            if (!pic || !preparePicture(pic))
-                continue;
-            QString src = pic->FileName;
-            if (src.isEmpty()) {
-                QByteArray png;
-                QBuffer buffer(&png);
-                buffer.open(QIODevice::WriteOnly);
-                pic->decode().save(&buffer, "PNG");
-                src = QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64());
-            }
-            WriteString(QStringLiteral("<img src=\"%1\" width=\"%2\" height=\"%3\">")
-                            .arg(escape(src)).arg(pic->widthTwips() / 15).arg(pic->heightTwips() / 15));
-            continue;
-        }
-        if (cf.boolProperty(CharHidden) || cf.hasProperty(CharKeptRtf))
+        const bool picture = cf.isImageFormat();
+        if (!picture && (cf.boolProperty(CharHidden) || cf.hasProperty(CharKeptRtf)))
             continue; // kept RTF groups have no HTML form
-        QString href;
-        for (const auto &link : std::as_const(m_links))
-            if (link.first.document() == block.document() && frag.position() >= link.first.selectionStart()
-                && frag.position() < link.first.selectionEnd())
-                href = link.second;
-        QString text = escape(frag.text());
-        text.replace(QChar::LineSeparator, QLatin1String("<br>"));
-        const QString style = charStyle(cf);
-        if (!style.isEmpty())
-            text = QStringLiteral("<span style=\"%1\">%2</span>").arg(style, text);
-        if (!href.isEmpty())
-            text = QStringLiteral("<a href=\"%1\">%2</a>").arg(escape(href), text);
-        WriteString(text);
+        const int fragStart = frag.position(), fragEnd = frag.position() + frag.length();
+        QList<int> cuts{fragStart, fragEnd};
+        for (const Link &link : std::as_const(links))
+            for (const int at : {link.start, link.end})
+                if (at > fragStart && at < fragEnd)
+                    cuts.append(at);
+        std::sort(cuts.begin(), cuts.end());
+        cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
+        const QString fragText = frag.text();
+        for (int i = 0; i + 1 < cuts.size(); ++i) {
+            const int from = cuts[i], to = cuts[i + 1];
+            if (picture) {
+                WPPicture *pic = document()->picture(WPDocument::pictureIdAt(cf));
+                // Each object character is a picture of its own.
+                for (int at = from; at < to; ++at) {
+                    if (!pic || !preparePicture(pic))
+                        continue;
+                    switchLink(linkAt(at));
+                    QString src = pic->FileName;
+                    if (src.isEmpty()) {
+                        QByteArray png;
+                        QBuffer buffer(&png);
+                        buffer.open(QIODevice::WriteOnly);
+                        pic->decode().save(&buffer, "PNG");
+                        src = QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64());
+                    }
+                    WriteString(QStringLiteral("<img src=\"%1\" width=\"%2\" height=\"%3\">")
+                                    .arg(escape(src)).arg(pic->widthTwips() / 15).arg(pic->heightTwips() / 15));
+                }
+                continue;
+            }
+            switchLink(linkAt(from));
+            QString text = escape(fragText.mid(from - fragStart, to - from));
+            text.replace(QChar::LineSeparator, QLatin1String("<br>"));
+            const QString style = charStyle(cf);
+            if (!style.isEmpty())
+                text = QStringLiteral("<span style=\"%1\">%2</span>").arg(escape(style), text);
+            WriteString(text);
+        }
     }
+    switchLink(-1);
 }
 
 void WPHTMLWriter::node(const WPParNode &n)
 {
     switch (n.type) {
-    case WPParNode::Paragraph:
+    case WPParNode::Paragraph: // a paragraph of the body; those of cells are written by their cell
+        m_listItem = listItemStart(n.block);
         WriteParagraphStart(n, wpIsSTDPar);
         paragraphText(n.block);
         WriteParagraphEnd(n, wpIsSTDPar);
+        m_listItem = false;
         break;
     case WPParNode::Table:
+        closeLists();
         WriteParagraphStart(n, wpIsTable);
         for (const auto &row : n.children)
             node(*row);
@@ -234,9 +411,10 @@ void WPHTMLWriter::node(const WPParNode &n)
         // row; they have no text and no tag of their own.
         WriteParagraphStart(n, wpIsSTDPar);
         for (const auto &child : n.children) {
-            if (child->type == WPParNode::Paragraph)
+            if (child->type == WPParNode::Paragraph) {
+                listLabel(child->block); // a cell's paragraphs are lines: a list item's label is text
                 paragraphText(child->block);
-            else
+            } else
                 node(*child);
             if (child != n.children.back() && child->type == WPParNode::Paragraph)
                 WriteString(QStringLiteral("<br>"));
@@ -252,15 +430,19 @@ bool WPHTMLWriter::write(QIODevice *device)
         return false;
     m_out.clear();
     m_links.clear();
+    m_lists.clear();
+    m_listItem = false;
     for (const WPField &f : document()->fields())
         if (f.type == FieldType::Hyperlink)
             m_links.append({f.result, f.name});
+    // Tables are measured on the page's text width; the text is not laid out, so that the
+    // document keeps its layout, its text width and its line breaks.
     const WPPageSetup &page = document()->pageSetup();
-    WPParagraphView view(document()->textDocument(),
-                         qMax(1440, page.pageWidth - page.marginLeft - page.marginRight));
+    WPParagraphView view(document()->textDocument(), page.pageWidth - page.marginLeft - page.marginRight);
     WriteHeader();
     for (const auto &child : view.root().children)
         node(*child);
+    closeLists();
     WriteString(QStringLiteral("</body>\r\n</html>\r\n"));
     if (!errorString().isEmpty())
         return false;

@@ -7,6 +7,8 @@
 #include <QTextLayout>
 #include <QTextTable>
 
+#include <climits>
+
 namespace wp {
 
 WPParNode *WPParNode::next() const
@@ -32,19 +34,57 @@ int rowCellsEnd(const QTextTable *table, int row)
     return end;
 }
 
-WPParagraphView::WPParagraphView(QTextDocument *document, int pageTextWidthTwips)
-    : m_document(document), m_layout(pageTextWidthTwips > 0)
+QList<int> tableGridEdges(const QTextTable *table, int textWidthTwips)
+{
+    const QTextTableFormat tf = table->format();
+    const int cols = table->columns();
+    QList<int> edges;
+    const QStringList stored = tf.stringProperty(TableGridTwips).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    if (stored.size() == cols) {
+        int last = INT_MIN;
+        bool ok = true;
+        for (const QString &s : stored) {
+            const int e = s.toInt();
+            if (e <= last) { ok = false; break; }
+            edges.append(e);
+            last = e;
+        }
+        if (ok)
+            return edges;
+        edges.clear();
+    }
+    const QList<QTextLength> widths = tf.columnWidthConstraints();
+    int pos = tf.intProperty(TableLeftTwips);
+    for (int c = 0; c < cols; ++c) {
+        int w = 0;
+        if (c < widths.size() && widths[c].type() == QTextLength::FixedLength)
+            w = pixelsToTwips(widths[c].rawValue());
+        else if (c < widths.size() && widths[c].type() == QTextLength::PercentageLength)
+            w = int(textWidthTwips * widths[c].rawValue() / 100);
+        if (w <= 0)
+            w = qMax(1, textWidthTwips / qMax(1, cols));
+        pos += w;
+        edges.append(pos);
+    }
+    return edges;
+}
+
+WPParagraphView::WPParagraphView(QTextDocument *document, int pageTextWidthTwips, bool layOutLines)
+    : m_document(document), m_textWidthTwips(qMax(1440, pageTextWidthTwips))
 {
     m_root.type = WPParNode::Paragraph;
-    if (m_layout) {
-        document->setTextWidth(twipsToPixels(pageTextWidthTwips));
-        document->documentLayout(); // lays out on demand below
+    if (layOutLines) {
+        // A copy takes the width, so that the document keeps its own layout.
+        m_laidOut.reset(document->clone());
+        m_laidOut->setTextWidth(twipsToPixels(m_textWidthTwips));
     }
     addFrame(m_root, document->rootFrame());
     int line = 0;
     for (auto &child : m_root.children)
         number(*child, line);
 }
+
+WPParagraphView::~WPParagraphView() = default;
 
 void WPParagraphView::addFrame(WPParNode &parent, QTextFrame *frame)
 {
@@ -64,6 +104,10 @@ void WPParagraphView::addFrame(WPParNode &parent, QTextFrame *frame)
 
 void WPParagraphView::addTable(WPParNode &parent, QTextTable *table)
 {
+    const QList<int> edges = tableGridEdges(table, m_textWidthTwips);
+    // The left edge of the first column; a table that starts right of its first edge
+    // still gives that column a width.
+    const int left = edges.isEmpty() ? 0 : qMin(table->format().intProperty(TableLeftTwips), edges.first() - 1);
     auto tableNode = std::make_unique<WPParNode>();
     tableNode->type = WPParNode::Table;
     tableNode->table = table;
@@ -93,10 +137,10 @@ void WPParagraphView::addTable(WPParNode &parent, QTextTable *table)
                     cellNode->cellWidthTwips = fmt.intProperty(CellWidthTwips);
                 if (fmt.hasProperty(CellWidthPercent))
                     cellNode->cellWidthPercent = fmt.intProperty(CellWidthPercent);
-                if (m_layout) {
-                    const QRectF r0 = m_document->documentLayout()->blockBoundingRect(
-                        cell.firstCursorPosition().block());
-                    cellNode->laidOutWidthTwips = pixelsToTwips(r0.width());
+                if (!edges.isEmpty()) {
+                    const int last = qBound(0, c + qMax(1, cell.columnSpan()) - 1, int(edges.size()) - 1);
+                    const int from = c == 0 ? left : edges.value(qMin(c, int(edges.size())) - 1);
+                    cellNode->laidOutWidthTwips = qMax(0, edges[last] - from);
                 }
             }
             if (cell.row() == r && cell.column() == c) {
@@ -126,12 +170,13 @@ void WPParagraphView::number(WPParNode &node, int &line)
     node.LineStartNr = line;
     if (node.type == WPParNode::Paragraph) {
         int lines = 1;
-        if (m_layout && node.block.isValid()) {
-            m_document->documentLayout()->blockBoundingRect(node.block); // ensures layout
-            if (QTextLayout *layout = node.block.layout())
+        const QTextBlock copy = m_laidOut && node.block.isValid() ? m_laidOut->findBlockByNumber(node.block.blockNumber())
+                                                                 : QTextBlock();
+        if (copy.isValid()) {
+            const QRectF rect = m_laidOut->documentLayout()->blockBoundingRect(copy); // lays it out
+            if (QTextLayout *layout = copy.layout())
                 lines = qMax(1, layout->lineCount());
-            node.laidOutWidthTwips =
-                pixelsToTwips(m_document->documentLayout()->blockBoundingRect(node.block).width());
+            node.laidOutWidthTwips = pixelsToTwips(rect.width());
         }
         node.lineCount = lines;
         line += lines;

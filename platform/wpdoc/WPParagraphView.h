@@ -29,7 +29,9 @@ struct WPParNode {
     bool paprRowMerge = false;   // cell merged into the cell above
     int cellWidthTwips = -1;     // width attribute in twips, -1 when absent
     int cellWidthPercent = -1;   // width attribute in hundredths of a percent, -1 when absent
-    int laidOutWidthTwips = 0;   // width the layout gave (cells and paragraphs)
+    // Cells: the width the table's grid gives the cell (twips). Paragraphs of a view that
+    // lays out lines: the width of their lines.
+    int laidOutWidthTwips = 0;
     int LineStartNr = 0;         // number of the node's first line in the text
     int lineCount = 0;
     WPParNode *parent = nullptr;
@@ -44,11 +46,20 @@ struct WPParNode {
 // than its table: empty cells marked CellFiller (one that got text counts again).
 int rowCellsEnd(const QTextTable *table, int row);
 
+// The right edges of a table's columns in twips, one per column: the edges the table
+// stored (read from a file, or set by the table dialog), else the columns' width
+// constraints (a percentage of textWidthTwips), else equal columns over textWidthTwips;
+// the first column starts at the table's left edge (TableLeftTwips).
+QList<int> tableGridEdges(const QTextTable *table, int textWidthTwips);
+
 class WPParagraphView {
 public:
-    // Builds the view; with a page width (twips) the text is laid out for line numbers
-    // and laid-out widths.
-    explicit WPParagraphView(QTextDocument *document, int pageTextWidthTwips = 0);
+    // Builds the view. Tables are measured on a page text width of pageTextWidthTwips
+    // (at least an inch). With layOutLines a copy of the text is laid out at that width for
+    // the line numbers and the paragraphs' widths; the document itself, its layout and its
+    // text width stay as they are. Without it every paragraph counts as one line.
+    explicit WPParagraphView(QTextDocument *document, int pageTextWidthTwips = 0, bool layOutLines = false);
+    ~WPParagraphView();
     const WPParNode &root() const { return m_root; }
 
 private:
@@ -57,7 +68,8 @@ private:
     void number(WPParNode &node, int &line);
 
     QTextDocument *m_document;
-    bool m_layout;
+    int m_textWidthTwips;
+    std::unique_ptr<QTextDocument> m_laidOut; // the copy laid out for line numbers
     WPParNode m_root;
 };
 

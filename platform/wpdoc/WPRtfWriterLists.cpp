@@ -1,6 +1,8 @@
 // RTF writer: the list words of a paragraph and the list and override tables.
 #include "WPRtfWriterPrivate.h"
 
+#include "WPListLabels.h"
+
 namespace wp::rtfwriter {
 
 void Writer::listWords(QByteArray &out, QTextList *list)
@@ -35,83 +37,11 @@ void Writer::listWords(QByteArray &out, QTextList *list)
     word(out, "ilvl", level);
 }
 
-namespace {
-
-// The number of a list item as its level shows it, without the text around it.
-QString itemNumber(const QTextBlock &b)
-{
-    QTextList *list = b.textList();
-    const QTextListFormat lf = list->format();
-    const int n = list->itemNumber(b) + (lf.hasProperty(ListStartAt) ? lf.intProperty(ListStartAt) : 1);
-    switch (NumberFormat(lf.intProperty(ListNumberFormat))) {
-    case NumberFormat::UpperLetter: case NumberFormat::LowerLetter: {
-        if (n < 1)
-            break;
-        // a..z, then aa..zz and so on, as other word processors count.
-        const QChar letter(char16_t(u'a' + (n - 1) % 26));
-        const QString text = QString((n - 1) / 26 + 1, letter);
-        return NumberFormat(lf.intProperty(ListNumberFormat)) == NumberFormat::UpperLetter ? text.toUpper() : text;
-    }
-    case NumberFormat::UpperRoman: case NumberFormat::LowerRoman: {
-        if (n < 1 || n > 3999)
-            break;
-        static const struct { int value; const char *text; } digits[] = {
-            {1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"}, {90, "xc"},
-            {50, "l"}, {40, "xl"}, {10, "x"}, {9, "ix"}, {5, "v"}, {4, "iv"}, {1, "i"}};
-        QString text;
-        int rest = n;
-        for (const auto &d : digits)
-            for (; rest >= d.value; rest -= d.value)
-                text += QLatin1String(d.text);
-        return NumberFormat(lf.intProperty(ListNumberFormat)) == NumberFormat::UpperRoman ? text.toUpper() : text;
-    }
-    default:
-        break;
-    }
-    return QString::number(n);
-}
-
-} // namespace
-
 // The item's label as text, for readers that do not read the list table.
 void Writer::listText(QByteArray &out, const QTextBlock &b)
 {
-    const QTextListFormat lf = b.textList()->format();
-    const int level = qBound(0, lf.intProperty(ListLevel), 8);
-    QString label;
-    if (lf.intProperty(ListNumberFormat) == int(NumberFormat::Bullet) || lf.style() == QTextListFormat::ListDisc
-        || lf.style() == QTextListFormat::ListCircle || lf.style() == QTextListFormat::ListSquare) {
-        const QString text = lf.stringProperty(ListLevelText);
-        label = !text.isEmpty() ? text.left(1)
-              : lf.style() == QTextListFormat::ListCircle ? QStringLiteral("o")
-              : lf.style() == QTextListFormat::ListSquare ? QString(QChar(0x25AA)) : QString(QChar(0x2022));
-    } else if (!lf.hasProperty(ListLevelText)) {
-        label = itemNumber(b) + QLatin1Char('.');
-    } else {
-        // Each place takes the number of its level: this item's, or that of the last item
-        // of the level before it in the same list.
-        for (const QChar ch : lf.stringProperty(ListLevelText)) {
-            if (ch.unicode() > 8) {
-                label += ch;
-                continue;
-            }
-            const int want = ch.unicode();
-            if (want == level) {
-                label += itemNumber(b);
-                continue;
-            }
-            for (QTextBlock prev = b.previous(); prev.isValid(); prev = prev.previous()) {
-                const QTextList *other = prev.textList();
-                if (other && other->format().intProperty(ListId) == lf.intProperty(ListId)
-                    && other->format().intProperty(ListLevel) == want) {
-                    label += itemNumber(prev);
-                    break;
-                }
-            }
-        }
-    }
     out.append("{\\listtext\\pard\\plain ");
-    text(out, label, m_plain);
+    text(out, listItemLabel(b), m_plain);
     out.append("\\tab}");
 }
 

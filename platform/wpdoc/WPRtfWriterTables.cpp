@@ -5,41 +5,6 @@ namespace wp::rtfwriter {
 
 namespace {
 
-QList<int> gridEdges(QTextTable *t, int textWidth)
-{
-    const QTextTableFormat tf = t->format();
-    const int cols = t->columns();
-    QList<int> edges;
-    const QStringList stored = tf.stringProperty(TableGridTwips).split(QLatin1Char(','), Qt::SkipEmptyParts);
-    if (stored.size() == cols) {
-        int last = INT_MIN;
-        bool ok = true;
-        for (const QString &s : stored) {
-            const int e = s.toInt();
-            if (e <= last) { ok = false; break; }
-            edges.append(e);
-            last = e;
-        }
-        if (ok)
-            return edges;
-        edges.clear();
-    }
-    const QList<QTextLength> widths = tf.columnWidthConstraints();
-    int pos = tf.intProperty(TableLeftTwips);
-    for (int c = 0; c < cols; ++c) {
-        int w = 0;
-        if (c < widths.size() && widths[c].type() == QTextLength::FixedLength)
-            w = pixelsToTwips(widths[c].rawValue());
-        else if (c < widths.size() && widths[c].type() == QTextLength::PercentageLength)
-            w = int(textWidth * widths[c].rawValue() / 100);
-        if (w <= 0)
-            w = qMax(1, textWidth / qMax(1, cols));
-        pos += w;
-        edges.append(pos);
-    }
-    return edges;
-}
-
 // A cell's borders as the editor shows them: its own, else the table's on that side (the
 // outer ones at the table's edge, the inner ones between cells), else the frame Qt draws
 // around every cell of a table with a border. Other readers show cell borders only.
@@ -132,7 +97,7 @@ void Writer::rowDefinition(QByteArray &out, QTextTable *t, int r, const QList<in
 void Writer::table(QByteArray &out, QTextTable *t, int depth)
 {
     const WPPageSetup &page = m_doc->pageSetup();
-    const QList<int> edges = gridEdges(t, qMax(1440, page.pageWidth - page.marginLeft - page.marginRight));
+    const QList<int> edges = tableGridEdges(t, qMax(1440, page.pageWidth - page.marginLeft - page.marginRight));
     const char *cellEnd = depth > 1 ? "\\nestcell" : "\\cell";
     const QTextTableFormat tf = t->format();
     const RowValues rows{tf.stringProperty(TableRowHeightsTwips).split(QLatin1Char(',')),

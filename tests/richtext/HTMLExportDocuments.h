@@ -77,7 +77,11 @@ struct Editor {
                          [this](WPTextWriter *writer, const QString &) { HTMLImagesBeforeSaveToStream(images, writer); });
         QObject::connect(rich.RTFData(), &WPDocument::prepareImageForSaving, &rich,
                          [this](WPTextWriter *writer, WPPicture *picture, bool *) {
-                             HTMLImagesPrepareImageForSaving(images.get(), writer, picture);
+                             try {
+                                 HTMLImagesPrepareImageForSaving(images.get(), writer, picture);
+                             } catch (...) {
+                                 rich.RTFData()->FailSave(std::current_exception());
+                             }
                          });
     }
     void add(const WPPicture &pic, const QString &before = QStringLiteral("text "))

@@ -4,6 +4,7 @@
 #include "_QNWPHTMLWriter.h"
 #include "_WPReportHelper.h"
 
+#include "FileErrors.h"
 #include "WPGraphicFormats.h"
 #include "WPHtmlWriter.h"
 #include "PlatformExceptions.h"
@@ -11,8 +12,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+
+#include <functional>
 
 using namespace htmlexport;
 
@@ -21,6 +25,43 @@ namespace {
 QStringList filesIn(const QString &folder)
 {
     return QDir(folder).entryList(QDir::Files, QDir::Name);
+}
+
+WPPicture pngPicture(QColor color)
+{
+    WPPicture png;
+    QImage image(2, 2, QImage::Format_RGB32);
+    image.fill(color);
+    QBuffer buffer(&png.data);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    png.kind = PictureKind::Png;
+    png.sourceWidth = png.sourceHeight = 2;
+    return png;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeAll(const QString &path, const QByteArray &data)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(data), data.size());
+}
+
+// The message of the EFCreateError a save raises; empty when it raises none.
+QString createErrorOf(const std::function<void()> &save)
+{
+    try {
+        save();
+    } catch (const EFCreateError &e) {
+        return e.message();
+    }
+    return QString();
 }
 
 } // namespace
@@ -43,6 +84,8 @@ private slots:
     void rtfSaveWritesNoFiles();
     void destFolderHonoured();
     void failuresFailTheSave();
+    void pictureNameTaken_data();
+    void pictureNameTaken();
     void exportedPage();
 };
 
@@ -258,11 +301,13 @@ void tst__WPReportHelper::failuresFailTheSave()
     Editor editor;
     editor.add(bitmapPicture(Qt::red));
     QVERIFY(editor.rich.SaveToFile(dir.filePath(QStringLiteral("a.htm")), false, QStringLiteral("HTML")));
+    const QString cannot = QStringLiteral("Cannot create file \"%1\". ");
 
-    // A folder that does not exist: the save fails with the write error, no HTML file is left.
+    // A folder that does not exist: the save fails with the picture's path, no HTML file is left.
     editor.images->DestFolder = dir.filePath(QStringLiteral("missing"));
-    QVERIFY_THROWS_EXCEPTION(EWriteError,
-                             editor.rich.SaveToFile(dir.filePath(QStringLiteral("b.htm")), false, QStringLiteral("HTML")));
+    QString message = createErrorOf(
+        [&] { editor.rich.SaveToFile(dir.filePath(QStringLiteral("b.htm")), false, QStringLiteral("HTML")); });
+    QVERIFY2(message.startsWith(cannot.arg(dir.filePath(QStringLiteral("missing/img0.bmp")))), qPrintable(message));
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("b.htm"))));
 
     // A prefix that would lead out of the folder is refused.
@@ -270,18 +315,72 @@ void tst__WPReportHelper::failuresFailTheSave()
     editor.images->CanClear = false;
     editor.images->Clear();
     editor.images->ImagePrefix = QStringLiteral("/../escaped");
-    QVERIFY_THROWS_EXCEPTION(EWriteError,
-                             editor.rich.SaveToFile(dir.filePath(QStringLiteral("c.htm")), false, QStringLiteral("HTML")));
+    message = createErrorOf(
+        [&] { editor.rich.SaveToFile(dir.filePath(QStringLiteral("c.htm")), false, QStringLiteral("HTML")); });
+    QVERIFY2(message.endsWith(QLatin1String("leads into another folder.")), qPrintable(message));
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("escaped0.bmp"))));
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("c.htm"))));
 
     // A picture FreeImage cannot read cannot be converted.
     Editor other;
     WPPicture junk;
     junk.data = QByteArray("not a picture at all");
     other.add(junk);
-    QVERIFY_THROWS_EXCEPTION(EWriteError,
-                             other.rich.SaveToFile(dir.filePath(QStringLiteral("d.htm")), false, QStringLiteral("HTML")));
+    message = createErrorOf(
+        [&] { other.rich.SaveToFile(dir.filePath(QStringLiteral("d.htm")), false, QStringLiteral("HTML")); });
+    QCOMPARE(message, cannot.arg(dir.filePath(QStringLiteral("img0.jpg")))
+                          + QStringLiteral("The picture cannot be converted to JPEG."));
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("d.htm"))));
+}
+
+void tst__WPReportHelper::pictureNameTaken_data()
+{
+    QTest::addColumn<QString>("folder");    // the picture file name a folder takes
+    QTest::addColumn<QString>("older");     // a picture file an earlier save left, or none
+    QTest::addColumn<QStringList>("files"); // the files after the failed save
+    QTest::newRow("the first picture's") << "img0.png" << "" << QStringList{QStringLiteral("page.htm")};
+    QTest::newRow("the second picture's: the first is removed again")
+        << "img1.png" << "" << QStringList{QStringLiteral("page.htm")};
+    QTest::newRow("an earlier save's picture stays")
+        << "img2.png" << "img0.png" << QStringList{QStringLiteral("img0.png"), QStringLiteral("page.htm")};
+}
+
+void tst__WPReportHelper::pictureNameTaken()
+{
+    // A folder stands where a picture file goes: the save ends there with the picture's path
+    // and the system's reason, an older page of the same name stays as it was, and no picture
+    // file this save made is left.
+    QFETCH(QString, folder);
+    QFETCH(QString, older);
+    QFETCH(QStringList, files);
+    QTemporaryDir dir;
+    const QString page = dir.filePath(QStringLiteral("page.htm"));
+    const QByteArray olderPage = "<html><body>the older page</body></html>";
+    writeAll(page, olderPage);
+    if (!older.isEmpty())
+        writeAll(dir.filePath(older), "older picture");
+    QVERIFY(QDir(dir.path()).mkdir(folder));
+    Editor editor;
+    for (const QColor color : {QColor(Qt::red), QColor(Qt::green), QColor(Qt::blue), QColor(Qt::yellow)})
+        editor.add(pngPicture(color));
+
+    const QString message = createErrorOf([&] { editor.rich.SaveToFile(page, false, QStringLiteral("HTML")); });
+    const QString named = QStringLiteral("Cannot create file \"%1\". ").arg(dir.filePath(folder));
+    QVERIFY2(message.startsWith(named) && message.size() > named.size(), qPrintable(message));
+    QCOMPARE(readAll(page), olderPage);
+    QCOMPARE(filesIn(dir.path()), files);
+    QVERIFY(QFileInfo(dir.filePath(folder)).isDir());
+    // The failed save left no folder behind: a save to a stream writes no files there.
+    QBuffer stream;
+    stream.open(QIODevice::WriteOnly);
+    QVERIFY(editor.rich.SaveToStream(&stream, QStringLiteral("RTF")));
+    QCOMPARE(filesIn(dir.path()), files);
+
+    // Without the folder the next save writes every picture from 0.
+    QVERIFY(QDir(dir.path()).rmdir(folder));
+    QVERIFY(editor.rich.SaveToFile(page, false, QStringLiteral("HTML")));
+    QCOMPARE(editor.images->Count(), 4);
+    QVERIFY(readAll(page).contains("<img src=\"img3.png\""));
 }
 
 void tst__WPReportHelper::exportedPage()

@@ -147,7 +147,7 @@ const QList<FormRow> &formRows()
         {"symbol",
          "WPSymbolDlgEx.ui",
          [](Fixture &) { return new TWPSymbolForm; },
-         {"SymbolFont", "SymbolPreview"}},
+         {"SymbolFont", "SymbolPreview", "SymbolCode", "SymbolName"}},
         {"tab stops",
          "WPTabDlg.ui",
          [](Fixture &) {

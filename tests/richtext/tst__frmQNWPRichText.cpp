@@ -9,6 +9,9 @@
 #include "WPRuler.h"
 #include "_DXPopUpToPopUpMenu.h"
 #include "_QNWPHTMLPageSetupDlg.h"
+#include "WPRowColArray.h"
+#include "WPTableDlg.h"
+#include "_QNWPHTMLWriter.h"
 #include "_dWPRichText.h"
 
 #include <QAbstractButton>
@@ -18,6 +21,7 @@
 #include <QDesktopServices>
 #include <QMenu>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextTable>
@@ -81,8 +85,11 @@ private slots:
     void textPopupShowsBarMenu();
     void keyboardAndAccessibility();
     void htmlExportWritesPictures();
+    void htmlExportKeepsTheText_data();
+    void htmlExportKeepsTheText();
     void styleRequestsOpenTheStyleDialog_data();
     void styleRequestsOpenTheStyleDialog();
+    void commandReferencesAreKnown();
     void screenshots();
     void mouseOnTablesAndPictures();
 
@@ -584,6 +591,79 @@ void tst__frmQNWPRichText::htmlExportWritesPictures()
     QCOMPARE(QDir(m_dir->path()).entryList({"img*"}, QDir::Files).size(), 1);
 }
 
+void tst__frmQNWPRichText::htmlExportKeepsTheText_data()
+{
+    QTest::addColumn<double>("columnCm"); // the table dialog's column width; 0: over the text width
+    QTest::addColumn<QString>("format");
+    QTest::newRow("HTML, columns over the text width") << 0.0 << "HTML";
+    QTest::newRow("column grid, columns over the text width") << 0.0 << "TQNWPHTMLWriter";
+    QTest::newRow("column grid, columns of one inch") << 2.54 << "TQNWPHTMLWriter";
+}
+
+void tst__frmQNWPRichText::htmlExportKeepsTheText()
+{
+    // A long paragraph and a table made with the table dialog, in page layout: an HTML export
+    // leaves the text width, the paragraph's lines and the table's width on screen as they
+    // were, and the table's grid in the page is as wide as the table's grid in twips.
+    QFETCH(double, columnCm);
+    QFETCH(QString, format);
+    QNWPHTMLWriterInitialization();
+    m_form->SetPageLayoutMode(true);
+    m_form->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_form));
+    TdWPRichText *edit = m_form->WPRichText1;
+    QTextDocument *doc = edit->document();
+    QStringList words;
+    for (int i = 0; i < 120; ++i)
+        words << QStringLiteral("Wort%1").arg(i);
+    QTextCursor(doc).insertText(words.join(QLatin1Char(' ')));
+    QTextCursor end(doc);
+    end.movePosition(QTextCursor::End);
+    edit->setTextCursor(end);
+    TWPTableDlg *tables = WPDefaultActions()->FActions->WPTableDlg1;
+    tables->SetEditBox(edit);
+    tables->InsertTable(2, 3, columnCm, true); // what the dialog's OK does
+    QTextTable *table = edit->textCursor().currentTable();
+    QVERIFY(table);
+    QTRY_VERIFY(edit->LayoutComplete());
+
+    auto lines = [doc] {
+        doc->documentLayout()->blockBoundingRect(doc->begin()); // laid out, if it is not yet
+        return doc->begin().layout()->lineCount();
+    };
+    auto tableWidth = [doc, table] { return doc->documentLayout()->frameBoundingRect(table).width(); };
+    const qreal textWidth = doc->textWidth();
+    const QSizeF pageSize = doc->pageSize();
+    const int paragraphLines = lines();
+    const qreal tableOnScreen = tableWidth();
+    QVERIFY2(paragraphLines > 5, qPrintable(QStringLiteral("%1 lines, text width %2, page %3x%4").arg(paragraphLines).arg(textWidth).arg(pageSize.width()).arg(pageSize.height())));
+    QVERIFY(tableOnScreen > 100);
+
+    const QString page = m_dir->filePath(QStringLiteral("page.htm"));
+    QVERIFY(edit->SaveToFile(page, false, format));
+    QCoreApplication::processEvents();
+    QCOMPARE(doc->textWidth(), textWidth);
+    QCOMPARE(doc->pageSize(), pageSize);
+    QCOMPARE(lines(), paragraphLines);
+    QCOMPARE(tableWidth(), tableOnScreen);
+
+    if (format != TQNWPHTMLWriter::className())
+        return;
+    QFile file(page);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(file.readAll());
+    int grid = 0;
+    const QRegularExpression col(QStringLiteral("<col width=\"(\\d+)\" />"));
+    for (auto it = col.globalMatch(html); it.hasNext();)
+        grid += it.next().captured(1).toInt();
+    const TWPPageHeader header = edit->Header();
+    const int textTwips = header.PageWidth - header.LeftMargin - header.RightMargin;
+    const int cellTwips = columnCm > 0 ? 1440 : textTwips / 3;
+    QCOMPARE(grid, 3 * wp::twipsToScreenPixels(cellTwips));
+    QVERIFY(grid > 3 * 90);
+    edit->SetModified(false);
+}
+
 void tst__frmQNWPRichText::styleRequestsOpenTheStyleDialog_data()
 {
     QTest::addColumn<int>("request");
@@ -608,6 +688,29 @@ void tst__frmQNWPRichText::styleRequestsOpenTheStyleDialog()
     m_form->WPRichText1->OnOpenDialog(m_form->WPRichText1, TWPCustomRtfEditDialog(request), result);
     QCOMPARE(result, taken);
     QCOMPARE(!shownForm.isEmpty(), taken);
+}
+
+// Commands are joined to menus, bars, groups and pictures by name: a misspelt name would leave a
+// dead item or a disabled command without a word.
+void tst__frmQNWPRichText::commandReferencesAreKnown()
+{
+    TdmQNWPActions *module = WPDefaultActions()->FActions;
+    QVERIFY(module);
+    QStringList unknown;
+    for (const QString &name : m_form->CommandNames())
+        if (!m_form->ItemForCommand(name)->BoundAction())
+            unknown << QStringLiteral("item: ") + name;
+    for (auto i = StandardActionImages().cbegin(); i != StandardActionImages().cend(); ++i)
+        if (!module->findChild<QAction *>(i.key()))
+            unknown << QStringLiteral("picture: ") + i.key();
+    for (TAction *action : module->StdActions->actions())
+        if (auto *standard = qobject_cast<TWPToolsAction *>(action);
+            standard && !qobject_cast<TWPToolsCustomEditContolAction *>(action) && !standard->HasBehaviour())
+            unknown << QStringLiteral("class: ") + standard->ClassName();
+    if (!unknown.isEmpty())
+        qWarning() << unknown;
+    QCOMPARE(unknown, QStringList());
+    QVERIFY(m_form->CommandNames().size() > 100);
 }
 
 void tst__frmQNWPRichText::screenshots()
@@ -659,6 +762,34 @@ void tst__frmQNWPRichText::screenshots()
     QTest::qWait(100);
     m_form->dxBarPopupMenuObjects->Menu()->grab().save(dir + QStringLiteral("/popup.png"));
     m_form->dxBarPopupMenuObjects->Menu()->hide();
+    // Fields with their markers, hidden text between two words, and a hyperlink under the
+    // pointer in its hot style.
+    TWPCustomRichText *edit = m_form->WPRichText1;
+    c.movePosition(QTextCursor::End);
+    c.insertBlock();
+    c.insertText(QStringLiteral("Sehr geehrte(r) "), QTextCharFormat());
+    edit->setTextCursor(c);
+    edit->InputMergeField(QStringLiteral("Name"), QStringLiteral("Name"));
+    c = edit->textCursor();
+    c.insertText(QStringLiteral(", Ihre Nummer: "), QTextCharFormat());
+    edit->setTextCursor(c);
+    edit->InputEditField(QStringLiteral("Nummer"), QStringLiteral("12345"));
+    c = edit->textCursor();
+    QTextCharFormat hidden;
+    hidden.setProperty(wp::CharHidden, true);
+    c.insertText(QStringLiteral(". Sichtbar"), QTextCharFormat());
+    c.insertText(QStringLiteral(" VERSTECKT"), hidden);
+    c.insertText(QStringLiteral(" und "), QTextCharFormat());
+    const int linkStart = c.position();
+    edit->RTFData()->insertField(c, QStringLiteral("HYPERLINK \"https://www.example.com/\""),
+                                 QStringLiteral("www.example.com"), QTextCharFormat());
+    c.insertText(QStringLiteral("."), QTextCharFormat());
+    edit->SetCPPosition(linkStart + 4);
+    const QPoint link = edit->cursorRect().center();
+    edit->SetCPPosition(linkStart - 6);
+    QTest::mouseMove(edit->viewport(), link);
+    QTest::qWait(100);
+    m_form->grab().save(dir + QStringLiteral("/editor-fields.png"));
     m_form->WPRichText1->SetModified(false);
 }
 

@@ -73,7 +73,9 @@ void tst_WPParagraphView::lineNumbers()
         rtf += "many words that wrap ";
     rtf += "\\par three}";
     loadRtf(doc, rtf);
-    WPParagraphView view(doc.textDocument(), 2880); // two inches wide: the long paragraph wraps
+    const qreal textWidth = doc.textDocument()->textWidth();
+    WPParagraphView view(doc.textDocument(), 2880, true); // two inches wide: the long paragraph wraps
+    QCOMPARE(doc.textDocument()->textWidth(), textWidth); // a copy was laid out
     const auto &pars = view.root().children;
     QCOMPARE(int(pars.size()), 3);
     QCOMPARE(pars[0]->LineStartNr, 0);
