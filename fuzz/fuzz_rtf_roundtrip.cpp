@@ -59,10 +59,35 @@ QString characterOf(const QTextCharFormat &cf)
                  ? cf.foreground().color().name() : QStringLiteral("auto"));
 }
 
+// The paragraphs of a document; an empty cell that only fills a row shorter than its
+// table is no cell of the document (writers leave it out).
+QList<QTextBlock> paragraphs(const QTextDocument *doc)
+{
+    QList<QTextBlock> out;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+        if (const auto *t = qobject_cast<QTextTable *>(doc->frameAt(b.position()))) {
+            const QTextTableCell cell = t->cellAt(b.position());
+            if (cell.format().boolProperty(CellFiller) && cell.firstPosition() == cell.lastPosition())
+                continue;
+        }
+        out.append(b);
+    }
+    return out;
+}
+
+QString textOf(const QList<QTextBlock> &blocks)
+{
+    QStringList out;
+    for (const QTextBlock &b : blocks)
+        out.append(b.text());
+    return out.join(QLatin1Char('\n'));
+}
+
 // The first difference between two readings, or an empty string.
 QString difference(const QTextDocument *first, const QTextDocument *second)
 {
-    const QString ta = first->toPlainText(), tb = second->toPlainText();
+    const QList<QTextBlock> pa = paragraphs(first), pb = paragraphs(second);
+    const QString ta = textOf(pa), tb = textOf(pb);
     if (ta != tb) {
         qsizetype at = 0;
         while (at < ta.size() && at < tb.size() && ta[at] == tb[at])
@@ -73,8 +98,8 @@ QString difference(const QTextDocument *first, const QTextDocument *second)
         };
         return QStringLiteral("text at %1: \"%2\" became \"%3\"").arg(at).arg(shown(ta), shown(tb));
     }
-    QTextBlock a = first->begin(), b = second->begin();
-    for (int n = 0; a.isValid() && b.isValid(); a = a.next(), b = b.next(), ++n) {
+    for (int n = 0; n < pa.size() && n < pb.size(); ++n) {
+        const QTextBlock &a = pa[n], &b = pb[n];
         if (a.text() != b.text())
             return QStringLiteral("paragraph %1: \"%2\" became \"%3\"").arg(n).arg(a.text(), b.text());
         if (paragraphOf(a) != paragraphOf(b))
@@ -92,7 +117,7 @@ QString difference(const QTextDocument *first, const QTextDocument *second)
                     .arg(n).arg(a.text()).arg(i).arg(fa, fb);
         }
     }
-    if (a.isValid() != b.isValid())
+    if (pa.size() != pb.size())
         return QStringLiteral("the paragraph count changed");
     return QString();
 }

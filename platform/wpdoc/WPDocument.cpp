@@ -266,6 +266,7 @@ void WPDocument::clear()
     m_fonts.clear();
     m_styles.clear();
     m_defaultFont = 0;
+    std::fill(std::begin(m_scriptFonts), std::end(m_scriptFonts), -1);
     m_facingPages = false;
     m_pageSetup = WPPageSetup();
     m_sections = {WPSection()};

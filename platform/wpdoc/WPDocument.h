@@ -266,6 +266,11 @@ public:
     const QList<WPFontInfo> &fonts() const { return m_fonts; }
     int defaultFont() const { return m_defaultFont; }
     void setDefaultFont(int index) { m_defaultFont = index; }
+    // Default fonts by script, as indexes into fonts() (-1: none given): that of
+    // complex-script text, and those the style sheet gives by kind of character.
+    enum ScriptFont { ComplexDefault = 0, StyleEastAsian, StyleLowAnsi, StyleHighAnsi, StyleComplex, ScriptFonts };
+    int scriptFont(ScriptFont kind) const { return m_scriptFonts[kind]; }
+    void setScriptFont(ScriptFont kind, int index) { m_scriptFonts[kind] = index; }
     QList<WPStyle> &styles() { return m_styles; }
     const QList<WPStyle> &styles() const { return m_styles; }
     const WPStyle *style(int number, WPStyle::Kind kind) const;
@@ -341,6 +346,7 @@ private:
     int m_ansiCodePage;
     int m_defaultLanguage = 1033;
     int m_defaultFont = 0;
+    int m_scriptFonts[ScriptFonts] = {-1, -1, -1, -1, -1};
     bool m_facingPages = false;
     QList<WPFontInfo> m_fonts;
     QList<WPStyle> m_styles;

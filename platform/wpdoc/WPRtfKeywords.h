@@ -46,6 +46,10 @@ enum class WPRtfTopic : quint8 {
     X(rtf, Value, Document, 0) X(ansicpg, Value, Document, 0) X(deff, Value, Document, 0)        \
     X(deflang, Value, Document, 0) X(uc, Value, Document, 0) X(u, Value, Document, 0)            \
     X(mac, Flag, Document, 0) X(pc, Flag, Document, 0) X(pca, Flag, Document, 0)                  \
+    /* default fonts by script: complex-script text, and the style sheet's by kind */            \
+    X(adeff, Value, Document, 0) X(stshfdbch, Value, Document, 0)                                 \
+    X(stshfloch, Value, Document, 0) X(stshfhich, Value, Document, 0)                             \
+    X(stshfbi, Value, Document, 0)                                                                \
     /* text with a Unicode alternative: both parts are text, as other readers show them */       \
     X(upr, Flag, None, 0) X(ud, Flag, None, 0)                                                    \
     /* font, colour and style tables */                                                           \
@@ -83,6 +87,10 @@ enum class WPRtfTopic : quint8 {
     X(brdrw, Value, Border, 0) X(brsp, Value, Border, 0) X(brdrcf, Value, Border, 0)             \
     /* character */                                                                               \
     X(plain, Flag, Character, 0) X(b, Toggle, Character, 0) X(i, Toggle, Character, 0)           \
+    /* fonts by script: \af after \loch, \hich or \dbch is that kind's, else the complex */    \
+    X(rtlch, Flag, Character, 0) X(ltrch, Flag, Character, 0) X(loch, Flag, Character, 0)       \
+    X(hich, Flag, Character, 0) X(dbch, Flag, Character, 0) X(af, Value, Character, 0)          \
+    X(afs, Value, Character, 0)                                                                   \
     X(ul, Toggle, Character, 0) X(ulnone, Flag, Character, 0) X(uld, Toggle, Character, 0)       \
     X(uldash, Toggle, Character, 0) X(uldashd, Toggle, Character, 0)                              \
     X(uldashdd, Toggle, Character, 0) X(uldb, Toggle, Character, 0) X(ulw, Toggle, Character, 0) \

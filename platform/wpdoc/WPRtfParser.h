@@ -75,6 +75,7 @@ struct ListLevelDef {
     bool hasText = false;
     int fi = 0, li = 0;
     QString font;
+    QString complexFont; // the number's font for complex-script text
     bool noRestart = false;
 };
 
@@ -146,6 +147,7 @@ struct State {
     bool slmult = false;
     int style = -1;
     int ls = 0, ilvl = 0, itap = 0;
+    int scriptFont = CharFontComplex; // the font \af sets: after \loch, \hich, \dbch theirs
     int borderSide = 0;
     BorderTarget borderTarget = BorderTarget::None;
     bool inFieldResult = false;
@@ -181,7 +183,11 @@ struct TableLevel {
     // again at every row would cost a pass over the whole run each time.
     struct DownRun { int topRow; int col; int span; int lastRow; };
     QList<DownRun> downRuns;
+    QList<QTextCursor> mergedCells; // the first place of each cell merged down
 };
+
+// Takes out the second of two empty paragraphs between tables in a cell merged down.
+void joinParagraphsBetweenTables(const QTextTableCell &cell);
 
 struct Sink {
     QTextDocument *doc = nullptr;
@@ -350,6 +356,7 @@ private:
         return page ? page : m_ansi;
     }
     int m_deff = 0;
+    int m_scriptFonts[WPDocument::ScriptFonts] = {-1, -1, -1, -1, -1}; // as the file numbers them
     WPFontInfo m_font;
     int m_fontNumber = -1;
     bool m_fontOpen = false;
@@ -374,6 +381,7 @@ private:
     RowDef m_rowDef;
     RowDef m_nestDef;
     bool m_nestDefAhead = false;
+    QHash<int, RowDef> m_nestDefsByDepth; // nested rows' definitions given ahead with their depth
     const char *m_at = nullptr;  // where the token being handled starts
     qint64 m_lookBudget = 0;     // bytes the look-ahead for nested row definitions may read
     bool readNestDefAhead(int depth);
@@ -390,6 +398,8 @@ private:
     struct EmptyField { int index; int position; };
     QList<EmptyField> m_emptyFields; // fields without a result, placed at the end
     QHash<QString, QPair<int, int>> m_bookmarkStarts; // name -> sink, position
+    QList<int> m_pointBookmarks; // bookmarks without text, by index
+    QList<QTextCursor> m_mergedCells; // cells merged down, of tables complete
     QString m_name;
     PendingPicture m_pict;
     ShapeDef m_shape;

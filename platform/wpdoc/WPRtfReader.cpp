@@ -148,8 +148,20 @@ bool Parser::run()
             continue;
         result.setPosition(qBound(0, empty.position, result.document()->characterCount() - 1));
     }
+    for (int index : std::as_const(m_pointBookmarks)) {
+        if (index < m_doc->bookmarks().size()) {
+            QTextCursor &range = m_doc->bookmarks()[index].range;
+            range.setPosition(range.position());
+        }
+    }
+    for (int kind = 0; kind < WPDocument::ScriptFonts; ++kind)
+        m_doc->setScriptFont(WPDocument::ScriptFont(kind),
+                             m_scriptFonts[kind] >= 0 ? m_fontIndex.value(m_scriptFonts[kind], -1) : -1);
     commitSection();
     m_sinks[0].cur.endEditBlock();
+    for (const QTextCursor &at : std::as_const(m_mergedCells))
+        if (QTextTable *t = at.currentTable())
+            joinParagraphsBetweenTables(t->cellAt(at.position()));
     text->setUndoRedoEnabled(true);
     text->setModified(false);
     return true;
@@ -241,6 +253,13 @@ void Parser::endDestination(const State &closing)
     case Dest::FontTable: case Dest::StyleEntry: case Dest::ListLevel: case Dest::LevelText:
     case Dest::List: case Dest::ListOverride:
         endHeaderDestination(closing);
+        break;
+    case Dest::RowDef:
+        // A nested row's definition given ahead with its depth waits for a row of that depth.
+        if (closing.nestProps && m_nestDefAhead && closing.itap > 1 && closing.itap <= m_limits.maxTableDepth) {
+            m_nestDefsByDepth.insert(closing.itap, m_nestDef);
+            m_nestDefAhead = false;
+        }
         break;
     case Dest::Picture: case Dest::BookmarkStart: case Dest::BookmarkEnd: case Dest::FormFieldName:
     case Dest::ShapeValue: case Dest::ExtraData:
@@ -553,6 +572,11 @@ void Parser::documentWord(Kw kw, const Arg &a)
         break;
     }
     case Kw::k_deff: m_deff = v; break;
+    case Kw::k_adeff: m_scriptFonts[WPDocument::ComplexDefault] = v; break;
+    case Kw::k_stshfdbch: m_scriptFonts[WPDocument::StyleEastAsian] = v; break;
+    case Kw::k_stshfloch: m_scriptFonts[WPDocument::StyleLowAnsi] = v; break;
+    case Kw::k_stshfhich: m_scriptFonts[WPDocument::StyleHighAnsi] = v; break;
+    case Kw::k_stshfbi: m_scriptFonts[WPDocument::StyleComplex] = v; break;
     case Kw::k_deflang: m_doc->setDefaultLanguage(v); break;
     case Kw::k_uc: s.uc = qBound(0, v, 16); break;
     case Kw::k_u: {

@@ -201,8 +201,15 @@ void Parser::paragraphWord(Kw kw, const Arg &a)
     [[maybe_unused]] const auto [hasParam, param, v, on] = a;
     switch (kw) {
     case Kw::k_par:
-        if (s.dest == Dest::Normal)
+        if (s.dest == Dest::Normal) {
             endParagraph(true);
+        } else if (s.dest == Dest::FontTable && m_overflowDepth == 0) {
+            // Other readers end the font entry being read here, and a paragraph of the
+            // body too.
+            commitFont();
+            m_fontOpen = true;
+            endParagraph(true);
+        }
         break;
     case Kw::k_pard:
         s.pf = QTextBlockFormat();
@@ -409,6 +416,23 @@ void Parser::characterWord(Kw kw, const Arg &a)
         cfChanged();
         break;
     }
+    case Kw::k_rtlch: case Kw::k_ltrch: s.scriptFont = CharFontComplex; break;
+    case Kw::k_loch: s.scriptFont = CharFontLowAnsi; break;
+    case Kw::k_hich: s.scriptFont = CharFontHighAnsi; break;
+    case Kw::k_dbch: s.scriptFont = CharFontEastAsian; break;
+    case Kw::k_af:
+        if (const auto fi = m_fontIndex.constFind(param); hasParam && fi != m_fontIndex.constEnd()) {
+            s.cf.setProperty(s.scriptFont, *fi);
+            cfChanged();
+        }
+        break;
+    case Kw::k_afs:
+        if (hasParam && param > 0)
+            s.cf.setProperty(CharSizeComplex, qBound(1, param, 3276));
+        else
+            s.cf.clearProperty(CharSizeComplex);
+        cfChanged();
+        break;
     case Kw::k_fs:
         if (hasParam && param > 0)
             s.cf.setFontPointSize(qBound(1, param, 3276) / 2.0);

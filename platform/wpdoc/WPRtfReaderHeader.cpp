@@ -13,11 +13,18 @@ void Parser::commitFont()
     if (name.endsWith(QLatin1Char(';')))
         name.chop(1);
     m_font.name = name;
-    if (m_fontNumber >= 0 && !m_fontIndex.contains(m_fontNumber) && m_doc->fonts().size() < 65536) {
-        m_fontIndex.insert(m_fontNumber, m_doc->fonts().size());
-        m_doc->fonts().append(m_font);
-        const int cp = m_font.charset >= 0 ? WPCodePage::forCharset(m_font.charset) : 0;
-        m_fontUse.append({QStringList{m_font.name}, cp ? WPCodePage::get(cp) : nullptr});
+    const int cp = m_font.charset >= 0 ? WPCodePage::forCharset(m_font.charset) : 0;
+    const FontUse use{QStringList{m_font.name}, cp ? WPCodePage::get(cp) : nullptr};
+    if (m_fontNumber >= 0) {
+        // A number given again names the font anew, as other readers take it.
+        if (const auto known = m_fontIndex.constFind(m_fontNumber); known != m_fontIndex.constEnd()) {
+            m_doc->fonts()[*known] = m_font;
+            m_fontUse[*known] = use;
+        } else if (m_doc->fonts().size() < 65536) {
+            m_fontIndex.insert(m_fontNumber, m_doc->fonts().size());
+            m_doc->fonts().append(m_font);
+            m_fontUse.append(use);
+        }
     }
     m_font = WPFontInfo();
     m_fontNumber = -1;
@@ -249,6 +256,8 @@ void describeLevel(QTextListFormat &lf, const ListLevelDef &lv)
         lf.setProperty(ListLevelText, lv.text);
     if (!lv.font.isEmpty())
         lf.setProperty(ListBulletFont, lv.font);
+    if (!lv.complexFont.isEmpty())
+        lf.setProperty(ListComplexFont, lv.complexFont);
     if (lv.noRestart)
         lf.setProperty(ListNoRestart, true);
     lf.setProperty(ListIndentTwips, lv.li);
@@ -323,6 +332,11 @@ bool Parser::listLevelWord(Kw kw, const Arg &a)
         if (fi != m_fontIndex.constEnd())
             m_level.font = m_doc->fonts().at(*fi).name;
         setFont(v);
+        return true;
+    }
+    case Kw::k_af: {
+        if (const auto fi = m_fontIndex.constFind(v); fi != m_fontIndex.constEnd())
+            m_level.complexFont = m_doc->fonts().at(*fi).name;
         return true;
     }
     case Kw::k_leveltext: m_levelText.clear(); setDest(Dest::LevelText); return true;

@@ -96,6 +96,10 @@ void Parser::endObjectDestination(const State &closing)
             bm.range.setKeepPositionOnInsert(true);
             bm.range.setPosition(it->second);
             bm.range.setPosition(qMax(it->second, endPos), QTextCursor::KeepAnchor);
+            // Text that follows moves the anchor of a cursor without a selection (only its
+            // position stays): such a bookmark is made a point again once the text is read.
+            if (endPos <= it->second)
+                m_pointBookmarks.append(int(m_doc->bookmarks().size()));
             m_doc->bookmarks().append(bm);
             m_bookmarkStarts.erase(it);
         }

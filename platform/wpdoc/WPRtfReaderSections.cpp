@@ -118,6 +118,20 @@ void Parser::sectionWord(Kw kw, const Arg &a)
         text->clear();
         m_doc->fields().removeIf([text](const WPField &f) { return f.result.document() == text; });
         m_emptyFields.clear(); // their numbers changed: they keep what they hold
+        if (!m_pointBookmarks.isEmpty()) { // their indexes (ascending) after the removal
+            QList<int> points;
+            qsizetype next = 0;
+            for (int i = 0, gone = 0; i < m_doc->bookmarks().size() && next < m_pointBookmarks.size(); ++i) {
+                const bool removed = m_doc->bookmarks()[i].range.document() == text;
+                if (m_pointBookmarks[next] == i) {
+                    ++next;
+                    if (!removed)
+                        points.append(i - gone);
+                }
+                gone += removed;
+            }
+            m_pointBookmarks = points;
+        }
         m_doc->bookmarks().removeIf([text](const WPBookmark &b) { return b.range.document() == text; });
         for (auto it = m_bookmarkStarts.begin(); it != m_bookmarkStarts.end();)
             it = m_sinks.value(it->first).doc == text ? m_bookmarkStarts.erase(it) : std::next(it);

@@ -127,6 +127,43 @@ bool canInsertColumn(const QTextTable *t, int pos)
     return true;
 }
 
+} // namespace
+
+// Qt joins the texts of merged cells: where one ended with a table and the next began
+// with one, two empty paragraphs stand between the tables, which no file gives (there one
+// paragraph follows the first table and holds the start of the next). One goes. Qt's
+// frames are known only outside the reader's edit block.
+void joinParagraphsBetweenTables(const QTextTableCell &cell)
+{
+    QList<int> extra; // positions of the second empty paragraph of such pairs
+    int state = 0;    // 0: nothing, 1: after a table, 2: and an empty paragraph, 3: and another
+    int at = -1;
+    for (QTextFrame::iterator it = cell.begin(); !it.atEnd(); ++it) {
+        if (qobject_cast<QTextTable *>(it.currentFrame())) {
+            if (state == 3)
+                extra.append(at);
+            state = 1;
+        } else if (it.currentFrame()) {
+            state = 0;
+        } else {
+            const QTextBlock b = it.currentBlock();
+            if (b.length() != 1 || b.textList() || (state != 1 && state != 2)) {
+                state = 0;
+            } else {
+                at = b.position();
+                ++state;
+            }
+        }
+    }
+    for (auto p = extra.crbegin(); p != extra.crend(); ++p) {
+        QTextCursor c(cell.firstCursorPosition());
+        c.setPosition(*p);
+        c.deletePreviousChar();
+    }
+}
+
+namespace {
+
 // Merges the runs of cells merged down that ended before the given row.
 void mergeDownRuns(TableLevel &level, int endedBefore)
 {
@@ -140,18 +177,32 @@ void mergeDownRuns(TableLevel &level, int endedBefore)
         level.downRuns.removeAt(i);
         if (!t)
             continue;
-        if (canMerge(t, run.topRow, run.col, run.lastRow - run.topRow + 1, run.span))
+        if (canMerge(t, run.topRow, run.col, run.lastRow - run.topRow + 1, run.span)) {
             t->mergeCells(run.topRow, run.col, run.lastRow - run.topRow + 1, run.span);
+            if (level.mergedCells.size() < 4096)
+                level.mergedCells.append(t->cellAt(run.topRow, run.col).firstCursorPosition());
+        }
     }
+}
+
+// A cell merged into the one before it that has no width of its own takes no column.
+bool mergedAway(const RowDef &def, qsizetype i)
+{
+    if (i < 1 || i >= def.cells.size())
+        return false;
+    const CellDef &c = def.cells[i];
+    return c.hmerge && !c.hmergeFirst && clampTwips(c.right) <= clampTwips(def.cells[i - 1].right);
 }
 
 QList<int> edgesOf(const RowDef &def)
 {
     QList<int> edges;
     int last = def.left;
-    for (const CellDef &c : def.cells) {
-        int e = clampTwips(c.right);
-        if (e <= last)
+    for (qsizetype i = 0; i < def.cells.size(); ++i) {
+        int e = clampTwips(def.cells[i].right);
+        if (mergedAway(def, i))
+            e = last;
+        else if (e <= last)
             e = last + 1;
         edges.append(e);
         last = e;
@@ -247,6 +298,7 @@ void Parser::finishTables(Sink &s)
     for (TableLevel &level : s.tables) {
         mergeDownRuns(level, INT_MAX);
         applyTableFormat(level);
+        m_mergedCells += level.mergedCells;
     }
 }
 
@@ -260,6 +312,7 @@ void Parser::closeTable(Sink &s)
         finishRow(s, level, level.def);
     mergeDownRuns(level, INT_MAX);
     applyTableFormat(level);
+    m_mergedCells += level.mergedCells;
     s.cur = level.table->lastCursorPosition();
     s.cur.movePosition(QTextCursor::NextBlock);
     s.parOpened = QTextBlock();
@@ -316,9 +369,14 @@ int Parser::insertGridEdge(TableLevel &level, int edge)
 void Parser::startRow(Sink &s, TableLevel &level, int depth)
 {
     flush(s);
-    if (depth > 1 && !m_nestDefAhead)
-        m_nestDefAhead = readNestDefAhead(depth);
-    RowDef def = depth == 1 ? m_rowDef : m_nestDefAhead ? m_nestDef : level.lastDef;
+    RowDef def;
+    if (depth > 1 && m_nestDefsByDepth.contains(depth)) {
+        def = m_nestDefsByDepth.take(depth);
+    } else {
+        if (depth > 1 && !m_nestDefAhead)
+            m_nestDefAhead = readNestDefAhead(depth);
+        def = depth == 1 ? m_rowDef : m_nestDefAhead ? m_nestDef : level.lastDef;
+    }
     if (depth > 1)
         m_nestDefAhead = false;
     if (def.cells.size() > m_limits.maxColumns)
@@ -370,6 +428,11 @@ void Parser::startRow(Sink &s, TableLevel &level, int depth)
     if (n && !level.grid.isEmpty()) {
         int from = 0;
         for (int i = 0; i < n; ++i) {
+            if (mergedAway(def, i)) {
+                level.cellCol.append(level.cellCol.last());
+                level.cellSpan.append(0);
+                continue;
+            }
             int to = int(level.grid.indexOf(edges[i]));
             if (to < 0)
                 to = qMin<int>(from, t->columns() - 1);
@@ -385,6 +448,10 @@ void Parser::startRow(Sink &s, TableLevel &level, int depth)
                 int first = i - 1;
                 while (first > 0 && def.cells[first].hmerge && !def.cells[first].hmergeFirst)
                     --first;
+                if (mergedAway(def, i)) {
+                    level.cellCol[i] = level.cellCol[first];
+                    continue;
+                }
                 const int endCol = level.cellCol[i] + level.cellSpan[i];
                 level.cellSpan[first] = endCol - level.cellCol[first];
                 level.cellCol[i] = level.cellCol[first];
@@ -526,9 +593,12 @@ void Parser::cellEnd(bool nested)
     if (s.tables.isEmpty())
         return;
     flush(s);
-    applyBlockFormat(s);
-    s.parHasContent = false;
     TableLevel &level = s.tables.last();
+    // The end of an empty cell merged into the one before leaves that cell's last
+    // paragraph as it is.
+    if (s.parHasContent || level.cell >= level.cellSpan.size() || level.cellSpan[level.cell] != 0)
+        applyBlockFormat(s);
+    s.parHasContent = false;
     ++level.cell;
     level.needMove = true;
 }
@@ -588,8 +658,14 @@ void Parser::finishRow(Sink &s, TableLevel &level, const RowDef &defIn)
         }
         QTextTableCellFormat fmt = cd.format;
         int endRight = right;
-        for (int j = i + 1; j < def.cells.size() && level.cellSpan.value(j, 1) == 0; ++j)
+        int away = 0;
+        for (int j = i + 1; j < def.cells.size() && level.cellSpan.value(j, 1) == 0; ++j) {
             endRight = j < edges.size() ? edges[j] : endRight;
+            if (mergedAway(def, j))
+                ++away;
+        }
+        if (away)
+            fmt.setProperty(CellMergedAway, away);
         fmt.setProperty(CellWidthTwips, endRight - prev);
         if (cd.widthUnit == 2)
             fmt.setProperty(CellWidthPercent, cd.width * 2);

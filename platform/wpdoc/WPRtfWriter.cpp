@@ -322,9 +322,10 @@ void Writer::frame(QByteArray &out, QTextFrame::iterator it, QTextFrame::iterato
             const QTextBlock b = it.currentBlock();
             const bool tableNext = !isLast && qobject_cast<QTextTable *>(next.currentFrame());
             const QTextBlockFormat bf = b.blockFormat();
+            // (In a cell, where breaks mean nothing, also one that has a break.)
             if (tableNext && !previousTable && b.length() == 1 && b.textList() == nullptr
-                && !bf.boolProperty(ParaPageBreak) && !bf.boolProperty(ParaColumnBreak)
-                && !bf.boolProperty(ParaNewSection)) {
+                && (depth > 0 || (!bf.boolProperty(ParaPageBreak) && !bf.boolProperty(ParaColumnBreak)
+                                  && !bf.boolProperty(ParaNewSection)))) {
                 // The empty paragraph that holds the start of a table: the editor shows the
                 // table in its place, and so must other readers. (Between two tables it is
                 // written: without it they would be read as one.)
@@ -429,6 +430,11 @@ QByteArray Writer::run()
     word(out, "ansicpg", m_doc->ansiCodePage());
     word(out, "uc", 1);
     word(out, "deff", m_deff);
+    static const char *const scriptDefaults[WPDocument::ScriptFonts] = {"adeff", "stshfdbch", "stshfloch",
+                                                                        "stshfhich", "stshfbi"};
+    for (int kind = 0; kind < WPDocument::ScriptFonts; ++kind)
+        if (const int font = docFont(m_doc->scriptFont(WPDocument::ScriptFont(kind))); font >= 0)
+            word(out, scriptDefaults[kind], font);
     word(out, "deflang", m_doc->defaultLanguage());
     if (m_fonts.isEmpty())
         fontIndex(QStringLiteral("Arial"), -1);

@@ -7,11 +7,43 @@ void Writer::charFormat(QByteArray &out, const QTextCharFormat &cf, const WPCode
 {
     const QStringList families = cf.fontFamilies().toStringList();
     const QString family = families.isEmpty() ? QString() : families.first();
-    if (!family.isEmpty()) {
+    // A font of the file's table without a name is still a font of its own.
+    const auto nameless = [this] {
+        return std::any_of(m_fonts.cbegin(), m_fonts.cend(), [](const WPFontInfo &f) { return f.name.isEmpty(); });
+    };
+    // Complex-script text's font and size, then the fonts by kind of character, in the
+    // order other writers give them.
+    const auto scriptFont = [&](int property) {
+        return cf.hasProperty(property) ? docFont(cf.intProperty(property)) : -1;
+    };
+    const int complex = scriptFont(CharFontComplex);
+    if (complex >= 0 || cf.hasProperty(CharSizeComplex)) {
+        word(out, "rtlch");
+        if (complex >= 0)
+            word(out, "af", complex);
+        if (cf.hasProperty(CharSizeComplex))
+            word(out, "afs", qBound(1, cf.intProperty(CharSizeComplex), 3276));
+        word(out, "ltrch");
+    }
+    const int low = scriptFont(CharFontLowAnsi), high = scriptFont(CharFontHighAnsi);
+    const int eastAsian = scriptFont(CharFontEastAsian);
+    if (low >= 0 || high >= 0 || eastAsian >= 0)
+        word(out, "loch");
+    if (!family.isEmpty() || (!families.isEmpty() && nameless())) {
         const int charset = cf.hasProperty(CharFontCharset) ? cf.intProperty(CharFontCharset) : -1;
         const int index = fontIndex(family, charset);
         word(out, "f", index);
         *cp = pageOf(m_fonts[index]);
+    }
+    if (low >= 0)
+        word(out, "af", low);
+    if (high >= 0) {
+        word(out, "hich");
+        word(out, "af", high);
+    }
+    if (eastAsian >= 0) {
+        word(out, "dbch");
+        word(out, "af", eastAsian);
     }
     if (cf.hasProperty(QTextFormat::FontPointSize))
         word(out, "fs", qRound(cf.fontPointSize() * 2));

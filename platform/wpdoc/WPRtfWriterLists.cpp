@@ -97,6 +97,11 @@ void Writer::listLevel(QByteArray &lists, const QTextListFormat &lf, bool presen
     lists.append(";}{\\levelnumbers").append(numbers).append(";}");
     if (lf.hasProperty(ListBulletFont))
         word(lists, "f", fontIndex(lf.stringProperty(ListBulletFont), -1));
+    if (lf.hasProperty(ListComplexFont)) {
+        word(lists, "rtlch");
+        word(lists, "af", fontIndex(lf.stringProperty(ListComplexFont), -1));
+        word(lists, "ltrch");
+    }
     word(lists, "fi", lf.hasProperty(ListFirstIndentTwips) ? lf.intProperty(ListFirstIndentTwips) : -360);
     word(lists, "li", lf.hasProperty(ListIndentTwips) ? lf.intProperty(ListIndentTwips) : 720 * (level + 1));
     lists.append("}\n");

@@ -48,7 +48,7 @@ public:
         m_ansi = WPCodePage::get(doc->ansiCodePage());
         // Keep the document's font table first so that numbers and sets survive.
         for (const WPFontInfo &f : doc->fonts())
-            addFont(f);
+            m_docFonts.append(addFont(f));
         m_colors.append(QColor()); // index 0: automatic
         // Text after \plain is read in the default font's code page.
         m_deff = doc->defaultFont() >= 0 && doc->defaultFont() < m_fonts.size() ? doc->defaultFont() : 0;
@@ -161,6 +161,9 @@ private:
     int m_deff = 0;
     int m_defaultHalfPoints = 0; // size of text without one of its own; 0: 12 pt
     QList<WPFontInfo> m_fonts;
+    QList<int> m_docFonts; // the number each of the document's fonts is written with
+    // The number a font of the document is written with, -1 for none.
+    int docFont(int index) const { return index >= 0 && index < m_docFonts.size() ? m_docFonts[index] : -1; }
     using FontKey = std::pair<QString, int>; // name, character set
     QHash<FontKey, int> m_fontKeys;
     QList<QColor> m_colors;

@@ -62,6 +62,9 @@ void Writer::rowDefinition(QByteArray &out, QTextTable *t, int r, const QList<in
         const QTextTableCell cell = t->cellAt(r, c);
         const int span = qMax(1, cell.columnSpan());
         const QTextTableCellFormat fmt = cell.format().toTableCellFormat();
+        const int away = cell.row() == r ? qBound(0, fmt.intProperty(CellMergedAway), 63) : 0;
+        if (away)
+            word(out, "clmgf");
         if (cell.row() != r)
             word(out, "clvmrg");
         else if (cell.rowSpan() > 1)
@@ -83,6 +86,10 @@ void Writer::rowDefinition(QByteArray &out, QTextTable *t, int r, const QList<in
         }
         const int last = qMin(int(edges.size()) - 1, cell.column() + span - 1);
         word(out, "cellx", edges.value(qMax(0, last)));
+        for (int i = 0; i < away; ++i) { // cells of no width the file merged into this one
+            word(out, "clmrg");
+            word(out, "cellx", edges.value(qMax(0, last)));
+        }
         c = qMax(c + 1, cell.column() + span);
     }
 }
@@ -100,21 +107,29 @@ void Writer::table(QByteArray &out, QTextTable *t, int depth)
         rowDefinition(def, t, r, edges, rows);
         if (depth == 1)
             out.append(def).append('\n');
-        else // ahead of the cells too, for readers that build the row as it comes
-            out.append("{\\*\\qnnestrowd").append(def).append("}\n");
+        else { // ahead of the cells too, for readers that build the row as it comes
+            out.append("{\\*\\qnnestrowd");
+            word(out, "itap", depth); // rows of several depths may start before any text
+            out.append(def).append("}\n");
+        }
         const int cells = rowCellsEnd(t, r);
         for (int c = 0; c < cells;) {
             const QTextTableCell cell = t->cellAt(r, c);
             const int span = qMax(1, cell.columnSpan());
-            if (cell.row() != r) {
-                // continuation of a cell merged from above: an empty cell
+            const auto emptyCell = [&] {
                 out.append("\\pard\\plain");
                 word(out, "intbl");
                 if (depth > 1)
                     word(out, "itap", depth);
                 out.append(' ').append(cellEnd).append('\n');
+            };
+            if (cell.row() != r) {
+                emptyCell(); // continuation of a cell merged from above
             } else {
                 frame(out, cell.begin(), cell.end(), depth, cellEnd);
+                // Cells of no width the file merged into this one end empty.
+                for (int i = qBound(0, cell.format().intProperty(CellMergedAway), 63); i > 0; --i)
+                    emptyCell();
             }
             c = qMax(c + 1, cell.column() + span);
         }

@@ -30,6 +30,11 @@ enum Property : int {
     CharKeptRtf,          // QByteArray, on an object character: a group of the file the
                           // document does not model (footnote, comment, text box), written
                           // back as it came
+    CharFontComplex,      // int, index of the document's font for complex-script text
+    CharFontLowAnsi,      // int, the same for low-ANSI characters where the file gives one
+    CharFontHighAnsi,     // int, the same for high-ANSI characters
+    CharFontEastAsian,    // int, the same for East Asian text
+    CharSizeComplex,      // int, half points of complex-script text
 
     // Paragraph formats.
     ParaStyle = QTextFormat::UserProperty + 100, // int, paragraph style number
@@ -64,6 +69,7 @@ enum Property : int {
     ListNoRestart,        // bool: the level counts on over items of higher levels
     ListBaseLevel,        // QTextFormat (a list format): the level as the definition gives
                           // it, where an override replaces its format
+    ListComplexFont,      // QString: the number's font for complex-script text
 
     // Table formats.
     TableGridTwips = QTextFormat::UserProperty + 400, // QString: right cell edges, "1440,2880"
@@ -82,6 +88,9 @@ enum Property : int {
     CellFiller = CellPaddingTwips + 4, // bool: fills a row shorter than the table, not a cell of it
     CellRowFillPixels,    // double: bottom padding added on screen so that the cell reaches its
                           // row's height; never written to a file
+    CellMergedAway,       // int: cells of no width merged into this one after it, as the
+                          // file gave them; written back so that other readers build the
+                          // same grid
 };
 
 // Whether the character format Qt keeps for a paragraph is its paragraph mark's: the

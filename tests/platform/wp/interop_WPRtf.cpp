@@ -3,10 +3,11 @@
 // and its RTF output of our files, read by us, gives them too. Each fixture, read by the
 // rich-text control and saved again, reads the same in that word processor as the file as
 // it came: the same text, and the same list numbers, table cells, paragraph formats,
-// fonts, font sizes, highlights and page setup, and the same pages as PDF (their count
-// and text with headers, footers and footnotes). Placed pictures stand where the file put
-// them in that word processor's reading of our copy, and pictures placed in the control
-// stand where the control draws them.
+// fonts, font sizes, highlights and page setup, the same bookmarks, the same Western,
+// East Asian and complex-script fonts, and the same pages as PDF (their count and text
+// with headers, footers and footnotes). Placed pictures stand where the file put them in
+// that word processor's reading of our copy, and pictures placed in the control stand where
+// the control draws them.
 #include "PngData.h"
 #include "WPDocument.h"
 #include "WPPlacedPictures.h"
@@ -236,6 +237,36 @@ bool sameBoxes(const QList<ImageBox> &a, const QList<ImageBox> &b, QString *why)
     return true;
 }
 
+// The fonts of a flat OpenDocument file: the fonts it declares, and the Western, East Asian
+// and complex-script fonts its styles use, each once, sorted.
+QStringList fontsOf(const QString &fodt)
+{
+    static const QRegularExpression declared(QStringLiteral("<style:font-face\\b[^>]*\\bstyle:name=\"([^\"]*)\""));
+    static const QRegularExpression used(QStringLiteral("\\bstyle:(font-name(?:-asian|-complex)?)=\"([^\"]*)\""));
+    QStringList out;
+    for (auto it = declared.globalMatch(fodt); it.hasNext();)
+        out.append(QStringLiteral("declared ") + it.next().captured(1));
+    for (auto it = used.globalMatch(fodt); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out.append(m.captured(1) + QLatin1Char(' ') + m.captured(2));
+    }
+    out.sort();
+    out.removeDuplicates();
+    return out;
+}
+
+// The bookmarks of a flat OpenDocument file, in document order: points, starts and ends.
+QStringList bookmarksOf(const QString &fodt)
+{
+    static const QRegularExpression mark(QStringLiteral("<text:(bookmark(?:-start|-end)?)\\b[^>]*\\btext:name=\"([^\"]*)\""));
+    QStringList out;
+    for (auto it = mark.globalMatch(fodt); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        out.append(m.captured(1) + QLatin1Char(' ') + m.captured(2));
+    }
+    return out;
+}
+
 } // namespace
 
 class tst_WPRtfInterop : public QObject {
@@ -311,6 +342,8 @@ void tst_WPRtfInterop::initTestCase()
         {saved, QStringLiteral("html"), QStringLiteral("ours-html")},
         {originals, QStringLiteral("pdf"), QStringLiteral("orig-pdf")},
         {saved + QStringList{placedHere}, QStringLiteral("pdf"), QStringLiteral("ours-pdf")},
+        {originals, QStringLiteral("fodt"), QStringLiteral("orig-fodt")},
+        {saved, QStringLiteral("fodt"), QStringLiteral("ours-fodt")},
     };
     std::vector<std::unique_ptr<QProcess>> procs;
     for (int i = 0; i < conversions.size(); ++i) {
@@ -379,24 +412,19 @@ void tst_WPRtfInterop::readsTheSame()
     const QString base = QFileInfo(name).completeBaseName();
     const QString original = readText(m_dir.filePath(QStringLiteral("orig-txt/") + base + QStringLiteral(".txt")));
     const QString ours = readText(m_dir.filePath(QStringLiteral("ours-txt/") + base + QStringLiteral(".txt")));
-    // Cases not mended yet: the check that shows the difference, and what it is.
-    struct Known { const char *name; int check; const char *why; };
-    static const Known known[] = {
-        {"06-merged-cells-zero-width-clmrg.rtf", 1, "a merged-away cell of no width is not kept in the grid"},
-        {"13b-text-inside-fonttbl.rtf", 0, "paragraph ends inside the font table are not read as the other reader does"},
-    };
-    const auto expectFail = [&](int check) {
-        for (const Known &k : known)
-            if (name == QLatin1String(k.name) && k.check == check)
-                QEXPECT_FAIL("", k.why, Abort);
-    };
-    expectFail(0);
     QCOMPARE(ours, original);
     const QString originalHtml = readText(m_dir.filePath(QStringLiteral("orig-html/") + base + QStringLiteral(".html")));
     const QString oursHtml = readText(m_dir.filePath(QStringLiteral("ours-html/") + base + QStringLiteral(".html")));
-    expectFail(1);
     QCOMPARE(layoutOf(oursHtml), layoutOf(originalHtml));
-    expectFail(2);
+    const QString originalFodt = readText(m_dir.filePath(QStringLiteral("orig-fodt/") + base + QStringLiteral(".fodt")));
+    const QString oursFodt = readText(m_dir.filePath(QStringLiteral("ours-fodt/") + base + QStringLiteral(".fodt")));
+    QCOMPARE(bookmarksOf(oursFodt), bookmarksOf(originalFodt));
+    // The other reader gives text the default font (\\deff) only after \\plain; a file
+    // without any \\plain shows in its own default font there, and our copy, which resets
+    // every paragraph with \\plain, in the file's.
+    if (name == QLatin1String("13b-text-inside-fonttbl.rtf"))
+        QEXPECT_FAIL("", "the default font applies to text without \\plain in our copy", Abort);
+    QCOMPARE(fontsOf(oursFodt), fontsOf(originalFodt));
     QCOMPARE(pagesOf(m_dir.filePath(QStringLiteral("ours-pdf/") + base + QStringLiteral(".pdf"))),
              pagesOf(m_dir.filePath(QStringLiteral("orig-pdf/") + base + QStringLiteral(".pdf"))));
 }

@@ -218,6 +218,30 @@ void tst_WPRtf::roundTrip_data()
         QCOMPARE(doc.fonts()[0].pitch, 2);
         QCOMPARE(formatOf(doc, "mono").fontFamilies().toStringList().value(0), QStringLiteral("Courier New"));
         QCOMPARE(formatOf(doc, "serif").fontFamilies().toStringList().value(0), QStringLiteral("Times New Roman")););
+    // Fonts by script: numbers as the file gives them, kept as the document's fonts.
+    ROW("fonts by script", "{\\rtf1\\ansi\\deff0\\adeff5\\stshfdbch7\\stshfloch6\\stshfhich6\\stshfbi5{\\fonttbl{\\f0 Arial;}"
+        "{\\f5 Times New Roman;}{\\f6 Calibri;}{\\f7 MS Mincho;}}\\rtlch\\af5\\afs22\\ltrch\\loch\\f6\\hich\\af6\\dbch\\af7\\fs20 mixed"
+        "{\\plain plain}}",
+        QCOMPARE(doc.scriptFont(WPDocument::ComplexDefault), 1);
+        QCOMPARE(doc.scriptFont(WPDocument::StyleEastAsian), 3);
+        QCOMPARE(doc.scriptFont(WPDocument::StyleLowAnsi), 2);
+        QCOMPARE(doc.scriptFont(WPDocument::StyleHighAnsi), 2);
+        QCOMPARE(doc.scriptFont(WPDocument::StyleComplex), 1);
+        const QTextCharFormat mixed = formatOf(doc, "mixed");
+        QCOMPARE(mixed.fontFamilies().toStringList().value(0), QStringLiteral("Calibri"));
+        QCOMPARE(mixed.intProperty(CharFontComplex), 1);
+        QCOMPARE(mixed.intProperty(CharSizeComplex), 22);
+        QCOMPARE(mixed.intProperty(CharFontHighAnsi), 2);
+        QCOMPARE(mixed.intProperty(CharFontEastAsian), 3);
+        QVERIFY(!formatOf(doc, "plain").hasProperty(CharFontComplex)););
+    // Other readers end the entry being read at a paragraph end inside the font table, the
+    // last entry of a number counts, and the paragraph end is one of the body too.
+    ROW("paragraph ends inside the font table", "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil\\fcharset0 Arial;} \\pard\\f0 Other \\par "
+        "\\f1\\par } {\\f1 text}}",
+        QCOMPARE(text(doc), QStringLiteral("\n\n text"));
+        QCOMPARE(doc.fonts().value(0).name, QStringLiteral("Other"));
+        QCOMPARE(doc.fonts().value(1).name, QString());
+        QVERIFY(save(doc).contains("{\\f1 text}")););
     ROW("colour table", "{\\rtf1\\ansi{\\colortbl;\\red255\\green0\\blue0;\\red0\\green128\\blue0;}"
                         "\\cf1 red\\cf2 green\\cf0 auto}",
         QCOMPARE(formatOf(doc, "red").foreground().color(), QColor(255, 0, 0));
@@ -513,6 +537,18 @@ void tst_WPRtf::roundTrip_data()
         QCOMPARE(f.intProperty(CellShadingPercent), 500);
         QCOMPARE(f.verticalAlignment(), QTextCharFormat::AlignMiddle);
         QCOMPARE(t->cellAt(0, 1).format().intProperty(CellWidthPercent), 5000););
+    // A cell merged into the one before it without a width of its own takes no column, and
+    // is written back as it came.
+    ROW("merged-away cell of no width", "{\\rtf1\\ansi\\trowd\\cellx1000\\cellx2000\\cellx3000\\pard\\intbl A\\cell B\\cell C\\cell\\row"
+        "\\trowd\\clmgf\\cellx2000\\clmrg\\cellx2000\\cellx3000\\pard\\intbl\\qc AB\\cell\\cell D\\cell\\row}",
+        QTextTable *t = tables(doc.textDocument()->rootFrame()).value(0);
+        QVERIFY(t);
+        QCOMPARE(t->columns(), 3);
+        QCOMPARE(t->cellAt(1, 0).columnSpan(), 2);
+        QCOMPARE(cellText(t, 1, 0), QStringLiteral("AB"));
+        QCOMPARE(t->cellAt(1, 0).firstCursorPosition().blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
+        QCOMPARE(cellText(t, 1, 2), QStringLiteral("D"));
+        QVERIFY(save(doc).contains("\\clmgf\\cellx2000\\clmrg\\cellx2000\\cellx3000")););
     ROW("nested table", "{\\rtf1\\ansi\\trowd\\cellx3000\\cellx6000\\pard\\intbl outer"
                         "\\par\\pard\\intbl\\itap2 in1\\nestcell in2\\nestcell{\\*\\nesttableprops\\trowd\\cellx1000\\cellx2000\\nestrow}{\\nonesttables\\par}"
                         "\\pard\\intbl\\itap1 tail\\cell right\\cell\\row}",
@@ -854,6 +890,15 @@ void tst_WPRtf::roundTrip_data()
         QCOMPARE(doc.bookmarks()[0].range.selectedText(), QStringLiteral("marked"));
         QCOMPARE(doc.bookmarks()[1].name, QStringLiteral("point"));
         QVERIFY(!doc.bookmarks()[1].range.hasSelection()););
+
+    // A point stays one when text follows it, also when a header given twice drops marks.
+    ROW("point bookmarks before text", "{\\rtf1\\ansi {\\header {\\*\\bkmkstart h}{\\*\\bkmkend h}H\\par}{\\*\\bkmkstart a}"
+        "{\\*\\bkmkend a}A {\\header {\\*\\bkmkstart h2}{\\*\\bkmkend h2}H2\\par}{\\*\\bkmkstart b}{\\*\\bkmkend b}B\\par more\\par}",
+        QCOMPARE(doc.bookmarks().size(), 3);
+        for (const WPBookmark &mark : doc.bookmarks())
+            QVERIFY2(!mark.range.hasSelection(), qPrintable(mark.name));
+        QCOMPARE(doc.bookmarks()[0].range.position(), 0);
+        QCOMPARE(doc.bookmarks()[2].range.position(), 2););
 
     // Breaks, page setup, sections, headers and footers.
     ROW("page break", "{\\rtf1\\ansi one\\page two\\par\\pard three\\column four}",
