@@ -89,11 +89,8 @@ void TCustomBorderPanel::TintImage(qn::AlphaBitmap &bitmap, int style)
         bitmap.makeOpaque();
         bitmap.transformDingy();
         break;
-    case bpsDialogFooter:
-        bitmap.darken(10);
-        break;
-    default:
-        break;
+    case bpsDialogFooter: bitmap.darken(10); break;
+    default: break;
     }
 }
 

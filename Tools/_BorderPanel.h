@@ -11,7 +11,13 @@
 #include <memory>
 
 // Which band a border panel paints.
-enum TBorderPanelStyle { bpsDefault, bpsDialogHeader, bpsDialogFooter, bpsWindowContent };
+enum TBorderPanelStyle
+{
+    bpsDefault,
+    bpsDialogHeader,
+    bpsDialogFooter,
+    bpsWindowContent
+};
 
 class TCustomBorderPanel : public TCustomPanel
 {

@@ -2,7 +2,7 @@
 
 TCategoryColorIcon *TCategoryColorIcons::Add(int AIndex)
 {
-    FItems.push_back(std::make_unique<TCategoryColorIcon>(TCategoryColorIcon { AIndex }));
+    FItems.push_back(std::make_unique<TCategoryColorIcon>(TCategoryColorIcon{AIndex}));
     return FItems.back().get();
 }
 

@@ -1,8 +1,6 @@
 #include "_DXPopUpToPopUpMenu.h"
 
-TDXPopUpToPopUpMenu::TDXPopUpToPopUpMenu(QObject *AOwner) : qn::PopupMenu(AOwner)
-{
-}
+TDXPopUpToPopUpMenu::TDXPopUpToPopUpMenu(QObject *AOwner) : qn::PopupMenu(AOwner) {}
 
 void TDXPopUpToPopUpMenu::Popup(int X, int Y)
 {

@@ -1,8 +1,8 @@
 #include "_FrameworkStartup.h"
 
+#include "_dmGlobalRessourcesDataModules.h"
 #include "_QNPopupMenu.h"
 #include "_SkinUtils.h"
-#include "_dmGlobalRessourcesDataModules.h"
 #include "halvornWhite.h"
 
 #include <QCoreApplication>
@@ -24,22 +24,40 @@ int s_started = 0; // how many steps of the table have started
 QPointer<QCoreApplication> s_keptApplication;
 int s_afterShowEvent = 0;
 
-void nothing() { }
+void nothing() {}
 
 // The application's popup list passes the menus' opening and closing to the guided tour.
-void installPopupList() { qn::PopupList::replace(std::make_unique<TQNPopupList>()); }
-void restorePopupList() { qn::PopupList::replace(std::make_unique<qn::PopupList>()); }
+void installPopupList()
+{
+    qn::PopupList::replace(std::make_unique<TQNPopupList>());
+}
+void restorePopupList()
+{
+    qn::PopupList::replace(std::make_unique<qn::PopupList>());
+}
 
 // The menu item class is known to the meta-type system by name.
-void registerMenuItemClass() { qRegisterMetaType<TQNMenuItem *>("TQNMenuItem*"); }
+void registerMenuItemClass()
+{
+    qRegisterMetaType<TQNMenuItem *>("TQNMenuItem*");
+}
 
 // The shared icon lists exist before any form asks for them.
-void createImageModule() { dmGlobalRessourcesDataModules(); }
+void createImageModule()
+{
+    dmGlobalRessourcesDataModules();
+}
 
 // The application object is kept at start-up and handed back at exit; Qt owns its windows
 // itself, so keeping it changes nothing but makes the pairing explicit.
-void keepApplication() { s_keptApplication = QCoreApplication::instance(); }
-void releaseApplication() { s_keptApplication = nullptr; }
+void keepApplication()
+{
+    s_keptApplication = QCoreApplication::instance();
+}
+void releaseApplication()
+{
+    s_keptApplication = nullptr;
+}
 
 // A process-wide event type registered under the name "WM_AFTERSHOW"; nothing uses its number.
 // Qt hands out one number per name and process, so the name is remembered with its number.

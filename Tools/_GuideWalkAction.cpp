@@ -11,7 +11,7 @@ QString NewGUIDString()
     return QUuid::createUuid().toString(QUuid::WithBraces).toUpper();
 }
 
-TCustomGuideWalkAction::TCustomGuideWalkAction(QObject *AOwner) : QObject(AOwner) { }
+TCustomGuideWalkAction::TCustomGuideWalkAction(QObject *AOwner) : QObject(AOwner) {}
 
 TCustomGuideWalkAction::~TCustomGuideWalkAction()
 {
@@ -45,10 +45,22 @@ void TCustomGuideWalkAction::AfterUniqueIdentChange(IUniqueComponent *)
     RegisterAction();
 }
 
-IPtr<IStringData> TCustomGuideWalkAction::ActionIdentifier() { return NewStringData(GetIdentifier()); }
-IPtr<IStringData> TCustomGuideWalkAction::ActionCaption() { return NewStringData(GetCaption()); }
-qint32 TCustomGuideWalkAction::FunctionCount() { return GetFunctionCount(); }
-QRect TCustomGuideWalkAction::FunctionRect(qint32 AIndex) { return GetFunctionRect(AIndex); }
+IPtr<IStringData> TCustomGuideWalkAction::ActionIdentifier()
+{
+    return NewStringData(GetIdentifier());
+}
+IPtr<IStringData> TCustomGuideWalkAction::ActionCaption()
+{
+    return NewStringData(GetCaption());
+}
+qint32 TCustomGuideWalkAction::FunctionCount()
+{
+    return GetFunctionCount();
+}
+QRect TCustomGuideWalkAction::FunctionRect(qint32 AIndex)
+{
+    return GetFunctionRect(AIndex);
+}
 
 void TCustomGuideWalkAction::FunctionCaption(qint32 AIndex, IPtr<IStringData> &ACaption, IPtr<IStringData> &AHint)
 {
@@ -61,22 +73,34 @@ void TCustomGuideWalkAction::FunctionCaption(qint32 AIndex, IPtr<IStringData> &A
     AHint = NewStringData(hint);
 }
 
-IPtr<IStringData> TCustomGuideWalkAction::FunctionIdent(qint32 AIndex) { return NewStringData(GetFunctionIdent(AIndex)); }
+IPtr<IStringData> TCustomGuideWalkAction::FunctionIdent(qint32 AIndex)
+{
+    return NewStringData(GetFunctionIdent(AIndex));
+}
 
 qint32 TCustomGuideWalkAction::FunctionIndexOf(IStringData *AIdent)
 {
     return FunctionIndexByIdent(StringDataToStr(AIdent, true));
 }
 
-qint32 TCustomGuideWalkAction::FunctionValue(qint32 AIndex) { return GetFunctionValue(AIndex); }
-bool TCustomGuideWalkAction::FunctionAvailable(qint32 AIndex) { return IsFunctionAvailable(AIndex); }
+qint32 TCustomGuideWalkAction::FunctionValue(qint32 AIndex)
+{
+    return GetFunctionValue(AIndex);
+}
+bool TCustomGuideWalkAction::FunctionAvailable(qint32 AIndex)
+{
+    return IsFunctionAvailable(AIndex);
+}
 
 void TCustomGuideWalkAction::EnableChangeNotify(qint32, bool AEnable)
 {
     FChangeNotifyEnabled += AEnable ? 1 : -1;
 }
 
-bool TCustomGuideWalkAction::FunctionFlags(qint32, bool &, bool &) { return false; }
+bool TCustomGuideWalkAction::FunctionFlags(qint32, bool &, bool &)
+{
+    return false;
+}
 
 qint32 TCustomGuideWalkAction::FunctionTexts(qint32, IPtr<IStringData> &AText1, IPtr<IStringData> &AText2)
 {
@@ -106,8 +130,14 @@ QString TCustomGuideWalkAction::GetCaption()
     return result;
 }
 
-qint32 TCustomGuideWalkAction::GetFunctionCount() { return 0; }
-QRect TCustomGuideWalkAction::GetFunctionRect(qint32) { return QRect(); }
+qint32 TCustomGuideWalkAction::GetFunctionCount()
+{
+    return 0;
+}
+QRect TCustomGuideWalkAction::GetFunctionRect(qint32)
+{
+    return QRect();
+}
 
 void TCustomGuideWalkAction::GetFunctionCaption(qint32, QString &ACaption, QString &AHint)
 {
@@ -123,9 +153,18 @@ QString TCustomGuideWalkAction::GetFunctionIdent(qint32 AIndex)
     return result;
 }
 
-qint32 TCustomGuideWalkAction::GetFunctionValue(qint32) { return 0; }
-bool TCustomGuideWalkAction::IsFunctionAvailable(qint32) { return true; }
-qint32 TCustomGuideWalkAction::GetFunctionTexts(QString &, QString &) { return 0; }
+qint32 TCustomGuideWalkAction::GetFunctionValue(qint32)
+{
+    return 0;
+}
+bool TCustomGuideWalkAction::IsFunctionAvailable(qint32)
+{
+    return true;
+}
+qint32 TCustomGuideWalkAction::GetFunctionTexts(QString &, QString &)
+{
+    return 0;
+}
 
 IPtr<IPluginComponentOwner> TCustomGuideWalkAction::GetPluginComponentOwner()
 {
@@ -198,7 +237,8 @@ bool TCustomGuideWalkAction::IsControlAvailable(QWidget *AControl)
     if (!AControl)
         return false;
     for (QWidget *control = AControl; control; control = control->parentWidget()) {
-        if (control->isHidden() || control->testAttribute(Qt::WA_Disabled) || !control->testAttribute(Qt::WA_WState_Created))
+        if (control->isHidden() || control->testAttribute(Qt::WA_Disabled) ||
+            !control->testAttribute(Qt::WA_WState_Created))
             return false;
     }
     return true;
@@ -206,5 +246,6 @@ bool TCustomGuideWalkAction::IsControlAvailable(QWidget *AControl)
 
 QRect TCustomGuideWalkAction::GetControlScreenRect(QWidget *AControl)
 {
-    return QRect(AControl->mapToGlobal(QPoint(0, 0)), AControl->mapToGlobal(QPoint(AControl->width(), AControl->height())) - QPoint(1, 1));
+    return QRect(AControl->mapToGlobal(QPoint(0, 0)),
+        AControl->mapToGlobal(QPoint(AControl->width(), AControl->height())) - QPoint(1, 1));
 }

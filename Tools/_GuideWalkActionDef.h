@@ -6,7 +6,8 @@
 #include <QRect>
 
 // What happened to a function.
-enum TFunctionNotification : quint8 {
+enum TFunctionNotification : quint8
+{
     fnExecutet = 0, // the function was executed
     fnChanged = 1,  // the function's description changed
 };

@@ -5,7 +5,8 @@
 #include "_GuideWalkActionDef.h"
 
 using TGuideWalkPopupHook = void (*)(IGuideWalkAction *AAction);
-using TGuideWalkMenuItemClickHook = void (*)(IGuideWalkAction *AAction, qint32 AIndex, TFunctionNotification ANotification);
+using TGuideWalkMenuItemClickHook = void (*)(
+    IGuideWalkAction *AAction, qint32 AIndex, TFunctionNotification ANotification);
 
 extern TGuideWalkPopupHook GuideWalkPopupInitHook;
 extern TGuideWalkPopupHook GuideWalkPopupUninitHook;

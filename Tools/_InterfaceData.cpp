@@ -84,7 +84,7 @@ const QDate dateTimeEpoch(1899, 12, 30);
 QStringList shortDateFormats(const QLocale &locale)
 {
     QString format = locale.dateFormat(QLocale::ShortFormat);
-    QStringList formats { format };
+    QStringList formats{format};
     if (format.contains(QLatin1String("yy")) && !format.contains(QLatin1String("yyyy")))
         formats.prepend(format.replace(QLatin1String("yy"), QLatin1String("yyyy")));
     return formats;
@@ -94,7 +94,7 @@ bool tryTextToDateTime(const QString &text, double &value)
 {
     const QLocale locale = formatLocale();
     const QString s = text.trimmed();
-    const QStringList timeFormats { locale.timeFormat(QLocale::ShortFormat), locale.timeFormat(QLocale::LongFormat) };
+    const QStringList timeFormats{locale.timeFormat(QLocale::ShortFormat), locale.timeFormat(QLocale::LongFormat)};
     QDateTime dateTime;
     for (const QString &dateFormat : shortDateFormats(locale)) {
         for (const QString &timeFormat : timeFormats) {
@@ -159,7 +159,7 @@ bool TryTextToInt64(const QString &AText, qint64 &AValue)
 
 // ---------------------------------------------------------------------------------------------
 
-TStringData::TStringData(const QString &AData) : FData(AData) { }
+TStringData::TStringData(const QString &AData) : FData(AData) {}
 
 bool TStringData::QueryInterface(const QUuid &iid, IInterface *&obj)
 {
@@ -169,12 +169,30 @@ bool TStringData::QueryInterface(const QUuid &iid, IInterface *&obj)
     return false;
 }
 
-quint8 TStringData::GetDataKind() { return qnDataKindString; }
-quint16 TStringData::GetVarType() { return qnVarUString; }
-bool TStringData::AsBoolean() { return TextToBool(FData); }
-IPtr<IStringData> TStringData::AsStringData() { return IPtr<IStringData>(this); }
-IPtr<IAnsiStringData> TStringData::AsAnsiStringData() { return IPtr<IAnsiStringData>(new TAnsiStringData(toAnsi(FData))); }
-IPtr<IBinaryData> TStringData::AsBinaryData() { return IPtr<IBinaryData>(new TBinaryData(toAnsi(FData))); }
+quint8 TStringData::GetDataKind()
+{
+    return qnDataKindString;
+}
+quint16 TStringData::GetVarType()
+{
+    return qnVarUString;
+}
+bool TStringData::AsBoolean()
+{
+    return TextToBool(FData);
+}
+IPtr<IStringData> TStringData::AsStringData()
+{
+    return IPtr<IStringData>(this);
+}
+IPtr<IAnsiStringData> TStringData::AsAnsiStringData()
+{
+    return IPtr<IAnsiStringData>(new TAnsiStringData(toAnsi(FData)));
+}
+IPtr<IBinaryData> TStringData::AsBinaryData()
+{
+    return IPtr<IBinaryData>(new TBinaryData(toAnsi(FData)));
+}
 
 double TStringData::AsFloat()
 {
@@ -208,11 +226,23 @@ qint64 TStringData::AsInt64()
     return value;
 }
 
-IPtr<IInterface> TStringData::AsInterface() { return IPtr<IInterface>(static_cast<IStringData *>(this)); }
+IPtr<IInterface> TStringData::AsInterface()
+{
+    return IPtr<IInterface>(static_cast<IStringData *>(this));
+}
 
-qint32 TStringData::GetLength() { return qint32(FData.size()); }
-const char16_t *TStringData::GetData() { return reinterpret_cast<const char16_t *>(FData.utf16()); }
-void TStringData::SetValue(const QString &AValue) { FData = AValue; }
+qint32 TStringData::GetLength()
+{
+    return qint32(FData.size());
+}
+const char16_t *TStringData::GetData()
+{
+    return reinterpret_cast<const char16_t *>(FData.utf16());
+}
+void TStringData::SetValue(const QString &AValue)
+{
+    FData = AValue;
+}
 
 void TStringData::SetBuffer(const char16_t *ABuffer, qint32 ACount)
 {
@@ -221,7 +251,10 @@ void TStringData::SetBuffer(const char16_t *ABuffer, qint32 ACount)
     FData = QString::fromUtf16(ABuffer, ACount);
 }
 
-qint32 TStringData::CompareWith(IStringData *AValue) { return CompareWithStr(StringDataToStr(AValue, true)); }
+qint32 TStringData::CompareWith(IStringData *AValue)
+{
+    return CompareWithStr(StringDataToStr(AValue, true));
+}
 
 qint32 TStringData::CompareWithStr(const QString &AValue)
 {
@@ -231,7 +264,7 @@ qint32 TStringData::CompareWithStr(const QString &AValue)
 
 // ---------------------------------------------------------------------------------------------
 
-TBinaryData::TBinaryData(const QByteArray &AData) : FData(AData) { }
+TBinaryData::TBinaryData(const QByteArray &AData) : FData(AData) {}
 
 bool TBinaryData::QueryInterface(const QUuid &iid, IInterface *&obj)
 {
@@ -243,23 +276,63 @@ bool TBinaryData::QueryInterface(const QUuid &iid, IInterface *&obj)
 
 void TBinaryData::unsupported(const char *conversion) const
 {
-    throw qn::AssertionFailed(QStringLiteral("Assertion fehlgeschlagen (_InterfaceData, TBinaryData.%1)").arg(QLatin1String(conversion)));
+    throw qn::AssertionFailed(
+        QStringLiteral("Assertion fehlgeschlagen (_InterfaceData, TBinaryData.%1)").arg(QLatin1String(conversion)));
 }
 
-quint8 TBinaryData::GetDataKind() { return qnDataKindBinary; }
-quint16 TBinaryData::GetVarType() { return qnVarByteArray; }
-bool TBinaryData::AsBoolean() { QN_ASSERTION_FAILED(); }
-IPtr<IStringData> TBinaryData::AsStringData() { return IPtr<IStringData>(new TStringData(fromAnsi(FData))); }
-IPtr<IAnsiStringData> TBinaryData::AsAnsiStringData() { return IPtr<IAnsiStringData>(new TAnsiStringData(toAnsi(fromAnsi(FData)))); }
-IPtr<IBinaryData> TBinaryData::AsBinaryData() { return IPtr<IBinaryData>(this); }
-double TBinaryData::AsFloat() { QN_ASSERTION_FAILED(); }
-qint32 TBinaryData::AsInteger() { QN_ASSERTION_FAILED(); }
-double TBinaryData::AsDateTime() { QN_ASSERTION_FAILED(); }
-qint64 TBinaryData::AsInt64() { QN_ASSERTION_FAILED(); }
-IPtr<IInterface> TBinaryData::AsInterface() { return IPtr<IInterface>(static_cast<IBinaryData *>(this)); }
+quint8 TBinaryData::GetDataKind()
+{
+    return qnDataKindBinary;
+}
+quint16 TBinaryData::GetVarType()
+{
+    return qnVarByteArray;
+}
+bool TBinaryData::AsBoolean()
+{
+    QN_ASSERTION_FAILED();
+}
+IPtr<IStringData> TBinaryData::AsStringData()
+{
+    return IPtr<IStringData>(new TStringData(fromAnsi(FData)));
+}
+IPtr<IAnsiStringData> TBinaryData::AsAnsiStringData()
+{
+    return IPtr<IAnsiStringData>(new TAnsiStringData(toAnsi(fromAnsi(FData))));
+}
+IPtr<IBinaryData> TBinaryData::AsBinaryData()
+{
+    return IPtr<IBinaryData>(this);
+}
+double TBinaryData::AsFloat()
+{
+    QN_ASSERTION_FAILED();
+}
+qint32 TBinaryData::AsInteger()
+{
+    QN_ASSERTION_FAILED();
+}
+double TBinaryData::AsDateTime()
+{
+    QN_ASSERTION_FAILED();
+}
+qint64 TBinaryData::AsInt64()
+{
+    QN_ASSERTION_FAILED();
+}
+IPtr<IInterface> TBinaryData::AsInterface()
+{
+    return IPtr<IInterface>(static_cast<IBinaryData *>(this));
+}
 
-qint64 TBinaryData::GetSize() { return FData.size(); }
-PBinaryData TBinaryData::GetData() { return &FData; }
+qint64 TBinaryData::GetSize()
+{
+    return FData.size();
+}
+PBinaryData TBinaryData::GetData()
+{
+    return &FData;
+}
 
 void TBinaryData::SetValue(PBinaryData AValue)
 {
@@ -277,7 +350,7 @@ void TBinaryData::SetBuffer(PBinaryData AData, qint64 ASize)
 
 // ---------------------------------------------------------------------------------------------
 
-TAnsiStringData::TAnsiStringData(const QByteArray &AData) : FData(AData) { }
+TAnsiStringData::TAnsiStringData(const QByteArray &AData) : FData(AData) {}
 
 bool TAnsiStringData::QueryInterface(const QUuid &iid, IInterface *&obj)
 {
@@ -287,9 +360,18 @@ bool TAnsiStringData::QueryInterface(const QUuid &iid, IInterface *&obj)
     return false;
 }
 
-qint32 TAnsiStringData::GetLength() { return qint32(FData.size()); }
-const char *TAnsiStringData::GetData() { return FData.constData(); }
-void TAnsiStringData::SetValue(const char *AValue) { FData = AValue ? QByteArray(AValue) : QByteArray(); }
+qint32 TAnsiStringData::GetLength()
+{
+    return qint32(FData.size());
+}
+const char *TAnsiStringData::GetData()
+{
+    return FData.constData();
+}
+void TAnsiStringData::SetValue(const char *AValue)
+{
+    FData = AValue ? QByteArray(AValue) : QByteArray();
+}
 
 void TAnsiStringData::SetBuffer(const void *ABuffer, qint32 ACount)
 {

@@ -14,9 +14,17 @@ class IAnsiStringData;
 using PBinaryData = QByteArray *;
 
 // Data kinds answered by GetDataKind.
-enum : quint8 { qnDataKindString = 1, qnDataKindBinary = 3 };
+enum : quint8
+{
+    qnDataKindString = 1,
+    qnDataKindBinary = 3
+};
 // Variant type codes answered by GetVarType.
-enum : quint16 { qnVarUString = 0x0102, qnVarByteArray = 0x2011 };
+enum : quint16
+{
+    qnVarUString = 0x0102,
+    qnVarByteArray = 0x2011
+};
 
 class IVariantData : public IInterface
 {

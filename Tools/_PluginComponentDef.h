@@ -11,7 +11,8 @@ public:
     virtual void RegisterAction(IGuideWalkAction *AAction) = 0;
     // The manager drops its reference to AAction here: the action is about to go.
     virtual void UnRegisterAction(IGuideWalkAction *AAction) = 0;
-    virtual void FunctionNotification(IGuideWalkAction *AAction, qint32 AIndex, TFunctionNotification ANotification) = 0;
+    virtual void FunctionNotification(
+        IGuideWalkAction *AAction, qint32 AIndex, TFunctionNotification ANotification) = 0;
     virtual bool IsGuideWalkActive() = 0;
 };
 

@@ -1,11 +1,11 @@
 #include "_QNButton.h"
 
+#include "_dmGlobalRessourcesDataModules.h"
+#include "_InterfaceData.h"
+#include "_PluginComponentDef.h"
 #include "_QNDPIScaling.h"
 #include "_QNPopupMenu.h"
-#include "_PluginComponentDef.h"
 #include "_UniqueComponentHelper.h"
-#include "_InterfaceData.h"
-#include "_dmGlobalRessourcesDataModules.h"
 #include "AccessiblePress.h"
 #include "ComponentState.h"
 #include "ImageList.h"
@@ -67,8 +67,7 @@ public:
             const QChar key = button()->Accelerator();
             return key.isNull() ? QString() : QStringLiteral("Alt+") + key;
         }
-        default:
-            return QAccessibleWidget::text(t);
+        default: return QAccessibleWidget::text(t);
         }
     }
 
@@ -201,8 +200,8 @@ bool TQNButton::answerInterface(const QUuid &iid, IInterface *&obj)
     }
     if (iid == IQNComponentPrinterOptions::iid())
         return answerWith(static_cast<IQNComponentPrinterOptions *>(this), obj);
-    if (iid == IQNMenuActionControlIcon::iid() || iid == IQNMenuActionControl::iid()
-        || iid == IQNMenuCustomControl::iid())
+    if (iid == IQNMenuActionControlIcon::iid() || iid == IQNMenuActionControl::iid() ||
+        iid == IQNMenuCustomControl::iid())
         return answerWith(static_cast<IQNMenuActionControlIcon *>(this), obj);
     if (iid == IInterface::iid())
         return answerWith(static_cast<IQNMenu *>(this), obj);
@@ -573,8 +572,8 @@ void TQNButton::AdjustBounds()
     if (m_loading)
         return;
     m_calculatedBoundsRect = geometry();
-    if (!m_buttonPainter->Calcualte(this, m_autoSize, &font(), GetDisplayCaption(), GetImageList(),
-                                    m_anchors, m_calculatedBoundsRect, TAlign(m_align)))
+    if (!m_buttonPainter->Calcualte(this, m_autoSize, &font(), GetDisplayCaption(), GetImageList(), m_anchors,
+            m_calculatedBoundsRect, TAlign(m_align)))
         return;
     m_inSize = true;
     try {
@@ -609,8 +608,8 @@ void TQNButton::ButtonChanged()
 QSize TQNButton::sizeHint() const
 {
     QRect bounds(QPoint(0, 0), size());
-    if (m_buttonPainter->Calcualte(this, true, &font(), GetDisplayCaption(), GetImageList(), DefaultAnchors, bounds,
-                                   alNone))
+    if (m_buttonPainter->Calcualte(
+            this, true, &font(), GetDisplayCaption(), GetImageList(), DefaultAnchors, bounds, alNone))
         return bounds.size();
     return size();
 }
@@ -671,9 +670,8 @@ void TQNButton::paintEvent(QPaintEvent *)
     const QFont buttonFont = font();
     m_buttonPainter->Canvas()->setFontColor(palette().color(QPalette::ButtonText));
     m_buttonPainter->PaintButton(this, &painter, &buttonFont, GetDisplayCaption(), m_showBoarder,
-                                 m_mouseDown && m_drawMouse, IsMouseOver() && m_drawMouse, m_mouseOverBoarder,
-                                 hasFocus(), isEnabled(), rect(), GetImageList(), GetImageIndex(), false,
-                                 m_isToolButton);
+        m_mouseDown && m_drawMouse, IsMouseOver() && m_drawMouse, m_mouseOverBoarder, hasFocus(), isEnabled(), rect(),
+        GetImageList(), GetImageIndex(), false, m_isToolButton);
     m_buttonPainter->Canvas()->setPainter(nullptr);
 }
 
@@ -683,8 +681,8 @@ void TQNButton::resizeEvent(QResizeEvent *event)
     // Qt cannot refuse a size; a size that the automatic size would not allow is put back.
     int w = width();
     int h = height();
-    if (!m_inSize && m_autoSize && m_calculatedBoundsRect.isValid() && !CanResize(w, h)
-        && size() != m_calculatedBoundsRect.size()) {
+    if (!m_inSize && m_autoSize && m_calculatedBoundsRect.isValid() && !CanResize(w, h) &&
+        size() != m_calculatedBoundsRect.size()) {
         m_inSize = true;
         resize(m_calculatedBoundsRect.size());
         m_inSize = false;
@@ -750,11 +748,8 @@ void TQNButton::keyPressEvent(QKeyEvent *event)
         event->accept();
         Click();
         return;
-    case 0:
-        event->accept();
-        return;
-    default:
-        QWidget::keyPressEvent(event);
+    case 0: event->accept(); return;
+    default: QWidget::keyPressEvent(event);
     }
 }
 
@@ -876,7 +871,7 @@ void TQNButtonActionLink::actionChanged()
 
 // -- guided tour -------------------------------------------------------------------------------
 
-TQNButtonGuideWalkAction::TQNButtonGuideWalkAction(TQNButton *AOwner) : TCustomGuideWalkAction(AOwner) { }
+TQNButtonGuideWalkAction::TQNButtonGuideWalkAction(TQNButton *AOwner) : TCustomGuideWalkAction(AOwner) {}
 
 TQNButton *TQNButtonGuideWalkAction::button() const
 {

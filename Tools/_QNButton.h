@@ -5,8 +5,8 @@
 // first, and it can drop a popup menu down below itself after every click.
 #pragma once
 
-#include "_QNButtonPainter.h"
 #include "_GuideWalkAction.h"
+#include "_QNButtonPainter.h"
 #include "_QNComponentPrinterOptions.h"
 #include "_QNGlobalMenuDef.h"
 #include "_QNPopupMenu.h"
@@ -73,7 +73,13 @@ private:
     TQNButton *button() const;
 };
 
-enum TButtonLayout { blGlyphLeft, blGlyphRight, blGlyphTop, blGlyphBottom };
+enum TButtonLayout
+{
+    blGlyphLeft,
+    blGlyphRight,
+    blGlyphTop,
+    blGlyphBottom
+};
 
 // IQNMenu and the action-control view both have an Execute, and the action-control view and
 // the user-button view both ask for visibility: each view gets its own body.
@@ -308,16 +314,16 @@ public:
     qn::ImageList *UserGetImageList() override { return GetImageList(); }
     qn::ImageList *UserGetSecondImageList() override { return GetImageList(); }
     void UserSetImageIndex(qint32 AValue) override { SetImageIndex(AValue); }
-    void UserSetSecondImageIndex(qint32) override { }
+    void UserSetSecondImageIndex(qint32) override {}
     void UserSetImageList(qn::ImageList *AValue) override { SetImageList(AValue); }
-    void UserSetSecondImageList(qn::ImageList *) override { }
+    void UserSetSecondImageList(qn::ImageList *) override {}
     bool UserGetUseGlobalRessourceIcons() override { return m_useGlobalRessourceIcons; }
     TQNMenuViewLevelSet UserGetMenuViewLevel() override { return m_menuViewLevel; }
     void UserSetMenuViewLevel(TQNMenuViewLevelSet AValue) override { m_menuViewLevel = AValue; }
     bool UserGetBeginGroupRibbon() override { return m_beginGroupRibbon; }
     void UserSetBeginGroupRibbon(bool AValue) override { m_beginGroupRibbon = AValue; }
     void UserRelease() override;
-    void UserRefresh() override { }
+    void UserRefresh() override {}
 
     // IQNComponentPrinterOptions
     bool GetPrintMe() override { return m_printMe; }

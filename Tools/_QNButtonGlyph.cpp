@@ -23,8 +23,7 @@ QImage maskOf(const QImage &image, const QColor &transparent)
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
             const QRgb p = image.pixel(x, y);
-            const bool shows = transparent.isValid() ? (p & 0xFFFFFF) != (transparent.rgb() & 0xFFFFFF)
-                                                     : qAlpha(p) > 0;
+            const bool shows = transparent.isValid() ? (p & 0xFFFFFF) != (transparent.rgb() & 0xFFFFFF) : qAlpha(p) > 0;
             mask.setPixel(x, y, shows ? 1 : 0);
         }
     }

@@ -20,14 +20,20 @@ class ImageList;
 }
 
 // The glyph's own states; no button state leads to bsExclusive.
-enum TButtonState { bsUp, bsDisabled, bsDown, bsExclusive };
+enum TButtonState
+{
+    bsUp,
+    bsDisabled,
+    bsDown,
+    bsExclusive
+};
 
 // An image list for glyphs that reuses released positions. Each position holds an image and
 // its mask (white where the image shows).
 class TcxGlyphList
 {
 public:
-    TcxGlyphList(int width, int height) : m_width(width), m_height(height) { }
+    TcxGlyphList(int width, int height) : m_width(width), m_height(height) {}
     int Width() const { return m_width; }
     int Height() const { return m_height; }
     // Positions in use.

@@ -8,8 +8,7 @@
 #include <QWidget>
 
 TQNCustomButtonPainter::TQNCustomButtonPainter()
-    : m_lookAndFeel(std::make_unique<qn::LookAndFeel>()),
-      m_canvas(std::make_unique<qn::Canvas>()),
+    : m_lookAndFeel(std::make_unique<qn::LookAndFeel>()), m_canvas(std::make_unique<qn::Canvas>()),
       m_glyph(std::make_unique<TQNButtonGlyph>())
 {
 }
@@ -33,8 +32,7 @@ int TQNCustomButtonPainter::ScaleDesignDimToDPI(const QWidget *AControl, int X) 
 }
 
 bool TQNCustomButtonPainter::Calcualte(const QWidget *AControl, bool AutoSize, const QFont *AFont,
-                                       const QString &Caption, const qn::ImageList *ImageList, TAnchors Anchors,
-                                       QRect &ABounds, TAlign Align)
+    const QString &Caption, const qn::ImageList *ImageList, TAnchors Anchors, QRect &ABounds, TAlign Align)
 {
     if (!AutoSize)
         return false;
@@ -88,10 +86,8 @@ qn::ButtonState TQNCustomButtonPainter::StateFor(bool Enabled, bool Down, bool M
 }
 
 void TQNCustomButtonPainter::PaintButton(QWidget *AControl, QPainter *APainter, const QFont *AFont,
-                                         const QString &Caption, bool ShowBoarder, bool Down, bool MouseOver,
-                                         bool MouseOverBoarder, bool Focused, bool Enabled, const QRect &ClientRect,
-                                         qn::ImageList *ImageList, int ImageIndex, bool WordWrap,
-                                         bool AIsToolButton)
+    const QString &Caption, bool ShowBoarder, bool Down, bool MouseOver, bool MouseOverBoarder, bool Focused,
+    bool Enabled, const QRect &ClientRect, qn::ImageList *ImageList, int ImageIndex, bool WordWrap, bool AIsToolButton)
 {
     // 1. The canvas.
     if (APainter)
@@ -127,7 +123,7 @@ void TQNCustomButtonPainter::PaintButton(QWidget *AControl, QPainter *APainter, 
     // 4. Face and border.
     if (ShowBoarder || (MouseOverBoarder && MouseOver))
         lf->DrawButton(canvas, r, QString(), state, true, QColor(), canvas.fontColor(), false, AIsToolButton,
-                       qn::ButtonPart::Button);
+            qn::ButtonPart::Button);
 
     // 5. Text direction follows the control.
     painter->setLayoutDirection(AControl->layoutDirection());

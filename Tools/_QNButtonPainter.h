@@ -17,7 +17,7 @@ class QWidget;
 namespace qn {
 class ImageList;
 class LookAndFeel;
-}
+} // namespace qn
 
 class TQNCustomButtonPainter
 {
@@ -39,14 +39,13 @@ public:
     // The automatic size. False, with ABounds untouched, when AutoSize is off; otherwise
     // ABounds is rewritten and true returned. AFont null means the canvas font.
     bool Calcualte(const QWidget *AControl, bool AutoSize, const QFont *AFont, const QString &Caption,
-                   const qn::ImageList *ImageList, TAnchors Anchors, QRect &ABounds, TAlign Align);
+        const qn::ImageList *ImageList, TAnchors Anchors, QRect &ABounds, TAlign Align);
 
     // Paints the whole button into ClientRect. APainter null keeps the painter the canvas
     // already draws on; AFont null keeps the canvas font.
     void PaintButton(QWidget *AControl, QPainter *APainter, const QFont *AFont, const QString &Caption,
-                     bool ShowBoarder, bool Down, bool MouseOver, bool MouseOverBoarder, bool Focused,
-                     bool Enabled, const QRect &ClientRect, qn::ImageList *ImageList, int ImageIndex,
-                     bool WordWrap, bool AIsToolButton);
+        bool ShowBoarder, bool Down, bool MouseOver, bool MouseOverBoarder, bool Focused, bool Enabled,
+        const QRect &ClientRect, qn::ImageList *ImageList, int ImageIndex, bool WordWrap, bool AIsToolButton);
 
     // The state drawn for the flags: disabled before pressed before hot before focused.
     static qn::ButtonState StateFor(bool Enabled, bool Down, bool MouseOver, bool Focused);

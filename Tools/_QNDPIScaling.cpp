@@ -40,8 +40,7 @@ int MulDiv(int value, int numerator, int denominator)
     const unsigned long long magnitude =
         (static_cast<unsigned long long>(std::llabs(product)) * 2 + divisor) / (2 * divisor);
     const long long signedMagnitude = static_cast<long long>(magnitude);
-    const long long result = ((product < 0) != (denominator < 0)) ? -signedMagnitude
-                                                                  : signedMagnitude;
+    const long long result = ((product < 0) != (denominator < 0)) ? -signedMagnitude : signedMagnitude;
     if (result > std::numeric_limits<int>::max() || result < std::numeric_limits<int>::min())
         return -1;
     return static_cast<int>(result);

@@ -34,7 +34,7 @@ QString LoadTextFile(const QString &AFileName, const TEncoding *AEncoding)
     if (AEncoding)
         return AEncoding->GetString(bytes);
     for (const TEncoding *candidate :
-         {TEncoding::UTF8Encoding(), TEncoding::Unicode(), TEncoding::BigEndianUnicode()}) {
+        {TEncoding::UTF8Encoding(), TEncoding::Unicode(), TEncoding::BigEndianUnicode()}) {
         const QByteArray mark = candidate->GetPreamble();
         if (bytes.startsWith(mark))
             return candidate->GetString(QByteArrayView(bytes).sliced(mark.size()));

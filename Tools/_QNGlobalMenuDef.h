@@ -9,7 +9,12 @@
 #include <QRect>
 
 // The sizes in which an outside control may show an entry.
-enum TQNMenuViewLevel : quint8 { mvlLargeIconWithText = 0, mvlSmallIconWithText = 1, mvlSmallIcon = 2 };
+enum TQNMenuViewLevel : quint8
+{
+    mvlLargeIconWithText = 0,
+    mvlSmallIconWithText = 1,
+    mvlSmallIcon = 2
+};
 // A set of TQNMenuViewLevel, one bit per level, stored in one byte.
 using TQNMenuViewLevelSet = quint8;
 constexpr TQNMenuViewLevelSet qnViewLevels(std::initializer_list<TQNMenuViewLevel> levels)
@@ -21,7 +26,13 @@ constexpr TQNMenuViewLevelSet qnViewLevels(std::initializer_list<TQNMenuViewLeve
 }
 
 // How an outside control presents an entry.
-enum TQNMenuType : quint8 { qnmtNone = 0, qnmtButton = 1, qnmtButtonGroup = 2, qnmtDropDownButton = 3 };
+enum TQNMenuType : quint8
+{
+    qnmtNone = 0,
+    qnmtButton = 1,
+    qnmtButtonGroup = 2,
+    qnmtDropDownButton = 3
+};
 
 class IQNSubMenus;
 class IQNMenuActionControl;
@@ -80,7 +91,6 @@ public:
     virtual qint32 GetGlobalImageIndex() = 0;
 };
 
-
 // One menu entry as an outside control sees it.
 class IQNMenu : public IInterface
 {
@@ -118,23 +128,28 @@ class IQNMenuActionControlListener : public IInterface
 {
     QN_INTERFACE_ID("{60AD9CCF-AADC-4B6B-A025-B788990E4CFD}")
 public:
-    virtual void ListenerMethod01() { }
-    virtual void ListenerMethod02() { }
-    virtual void ListenerMethod03() { }
-    virtual void ListenerMethod04() { }
-    virtual void ListenerMethod05() { }
-    virtual void ListenerMethod06() { }
-    virtual void ListenerMethod07() { }
-    virtual void ListenerMethod08() { }
-    virtual void ListenerMethod09() { }
-    virtual void ListenerMethod10() { }
-    virtual void ListenerMethod11() { }
-    virtual void ListenerMethod12() { }
-    virtual void ListenerMethod13() { }
-    virtual void ListenerMethod14() { }
+    virtual void ListenerMethod01() {}
+    virtual void ListenerMethod02() {}
+    virtual void ListenerMethod03() {}
+    virtual void ListenerMethod04() {}
+    virtual void ListenerMethod05() {}
+    virtual void ListenerMethod06() {}
+    virtual void ListenerMethod07() {}
+    virtual void ListenerMethod08() {}
+    virtual void ListenerMethod09() {}
+    virtual void ListenerMethod10() {}
+    virtual void ListenerMethod11() {}
+    virtual void ListenerMethod12() {}
+    virtual void ListenerMethod13() {}
+    virtual void ListenerMethod14() {}
     // AKind: 0 the sender is being destroyed, 1 a shown property changed, 2 the sub-menus
     // were brought up to date and may have changed.
     virtual void ControlChanged(IQNMenuActionControl *AControl, quint8 AKind) = 0;
 };
 
-enum : quint8 { qnControlDestroyed = 0, qnControlPropertyChanged = 1, qnControlSubMenusChanged = 2 };
+enum : quint8
+{
+    qnControlDestroyed = 0,
+    qnControlPropertyChanged = 1,
+    qnControlSubMenusChanged = 2
+};

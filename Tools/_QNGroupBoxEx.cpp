@@ -16,7 +16,7 @@ constexpr int kGrip = 6;
 class TQNGroupBoxAccessible : public QAccessibleWidget
 {
 public:
-    explicit TQNGroupBoxAccessible(TQNCustomGroupBoxEx *box) : QAccessibleWidget(box, QAccessible::Grouping) { }
+    explicit TQNGroupBoxAccessible(TQNCustomGroupBoxEx *box) : QAccessibleWidget(box, QAccessible::Grouping) {}
 
     QString text(QAccessible::Text t) const override
     {
@@ -28,14 +28,20 @@ public:
 
 QAccessibleInterface *groupBoxAccessibleFactory(const QString &className, QObject *object)
 {
-    if ((className == QLatin1String("TQNGroupBoxEx") || className == QLatin1String("TQNCustomGroupBoxEx"))
-        && object && object->isWidgetType())
+    if ((className == QLatin1String("TQNGroupBoxEx") || className == QLatin1String("TQNCustomGroupBoxEx")) && object &&
+        object->isWidgetType())
         return new TQNGroupBoxAccessible(static_cast<TQNCustomGroupBoxEx *>(object));
     return nullptr;
 }
 
-bool horizontalBand(int align) { return align == alTop || align == alBottom; }
-bool verticalBand(int align) { return align == alLeft || align == alRight; }
+bool horizontalBand(int align)
+{
+    return align == alTop || align == alBottom;
+}
+bool verticalBand(int align)
+{
+    return align == alLeft || align == alRight;
+}
 
 } // namespace
 
@@ -292,8 +298,7 @@ bool TQNCustomGroupBoxEx::event(QEvent *event)
         if (m_sizeGrip && !IsSizeGripActive())
             update();
         break;
-    default:
-        break;
+    default: break;
     }
     return TCustomPanel::event(event);
 }

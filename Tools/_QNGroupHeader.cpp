@@ -8,7 +8,7 @@
 #include <QApplication>
 #include <QPainter>
 
-TQNGroupHeaderSettings::TQNGroupHeaderSettings(QObject *AOwner) : QObject(AOwner), m_font(QApplication::font()) { }
+TQNGroupHeaderSettings::TQNGroupHeaderSettings(QObject *AOwner) : QObject(AOwner), m_font(QApplication::font()) {}
 
 void TQNGroupHeaderSettings::SetVisible(bool value)
 {
@@ -85,8 +85,7 @@ QString UpperCaseCaption(const QString &caption)
 // -- the band ----------------------------------------------------------------------------------
 
 void TQNCustomGroupHeader::PaintHeader(QWidget *AControl, qn::LookAndFeel *ALookAndFeel,
-                                       const TQNGroupHeaderSettings *AHeader, const QRect &AClientRect,
-                                       qn::Canvas &ACanvas, bool AEnabled)
+    const TQNGroupHeaderSettings *AHeader, const QRect &AClientRect, qn::Canvas &ACanvas, bool AEnabled)
 {
     const QRect r = AClientRect;
     const QString caption = AHeader->ShowUpperCaseCaption() ? UpperCaseCaption(AHeader->Caption()) : AHeader->Caption();

@@ -111,7 +111,7 @@ public:
 
     // Draws the caption band of AHeader into AClientRect; the one routine for every band.
     static void PaintHeader(QWidget *AControl, qn::LookAndFeel *ALookAndFeel, const TQNGroupHeaderSettings *AHeader,
-                            const QRect &AClientRect, qn::Canvas &ACanvas, bool AEnabled);
+        const QRect &AClientRect, qn::Canvas &ACanvas, bool AEnabled);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

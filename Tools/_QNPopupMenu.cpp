@@ -29,7 +29,8 @@ bool TQNPopupMenu::answerInterface(const QUuid &iid, IInterface *&obj)
         return FUniqueComponentHelper->answerInterface(iid, obj);
     if (iid == IGuideWalkAction::iid())
         return answerWith(static_cast<IGuideWalkAction *>(this), obj);
-    if (iid == IQNMenuActionControlIcon::iid() || iid == IQNMenuActionControl::iid() || iid == IQNMenuCustomControl::iid())
+    if (iid == IQNMenuActionControlIcon::iid() || iid == IQNMenuActionControl::iid() ||
+        iid == IQNMenuCustomControl::iid())
         return answerWith(static_cast<IQNMenuActionControlIcon *>(this), obj);
     if (iid == IQNSubMenus::iid())
         return answerWith(static_cast<IQNSubMenus *>(this), obj);
@@ -62,8 +63,14 @@ void TQNPopupMenu::SetHint(const QString &AValue)
     NotifyListeners(qnControlPropertyChanged);
 }
 
-QString TQNPopupMenu::UniqueIdent() const { return FUniqueComponentHelper->UniqueIdent(); }
-void TQNPopupMenu::SetUniqueIdent(const QString &AValue) { FUniqueComponentHelper->SetUniqueIdent(AValue); }
+QString TQNPopupMenu::UniqueIdent() const
+{
+    return FUniqueComponentHelper->UniqueIdent();
+}
+void TQNPopupMenu::SetUniqueIdent(const QString &AValue)
+{
+    FUniqueComponentHelper->SetUniqueIdent(AValue);
+}
 
 TQNMenuItem *TQNPopupMenu::CreateItem(bool AddToRoot)
 {
@@ -121,9 +128,18 @@ void TQNPopupMenu::NotifyListeners(quint8 AKind)
     }
 }
 
-IPtr<IStringData> TQNPopupMenu::ActionIdentifier() { return NewStringData(FUniqueComponentHelper->UniqueIdentPath()); }
-IPtr<IStringData> TQNPopupMenu::ActionCaption() { return NewStringData(FCaption); }
-qint32 TQNPopupMenu::FunctionCount() { return 1; }
+IPtr<IStringData> TQNPopupMenu::ActionIdentifier()
+{
+    return NewStringData(FUniqueComponentHelper->UniqueIdentPath());
+}
+IPtr<IStringData> TQNPopupMenu::ActionCaption()
+{
+    return NewStringData(FCaption);
+}
+qint32 TQNPopupMenu::FunctionCount()
+{
+    return 1;
+}
 
 QRect TQNPopupMenu::FunctionRect(qint32)
 {
@@ -136,11 +152,23 @@ void TQNPopupMenu::FunctionCaption(qint32, IPtr<IStringData> &ACaption, IPtr<ISt
     AHint = NewStringData(QString());
 }
 
-IPtr<IStringData> TQNPopupMenu::FunctionIdent(qint32 AIndex) { return NewStringData(QString::number(AIndex)); }
-qint32 TQNPopupMenu::FunctionIndexOf(IStringData *AIdent) { return qint32(StringDataToIntDef(AIdent, true, -1)); }
-qint32 TQNPopupMenu::FunctionValue(qint32) { return 0; }
-bool TQNPopupMenu::FunctionAvailable(qint32) { return qn::PopupList::instance()->contains(this); }
-void TQNPopupMenu::EnableChangeNotify(qint32, bool) { }
+IPtr<IStringData> TQNPopupMenu::FunctionIdent(qint32 AIndex)
+{
+    return NewStringData(QString::number(AIndex));
+}
+qint32 TQNPopupMenu::FunctionIndexOf(IStringData *AIdent)
+{
+    return qint32(StringDataToIntDef(AIdent, true, -1));
+}
+qint32 TQNPopupMenu::FunctionValue(qint32)
+{
+    return 0;
+}
+bool TQNPopupMenu::FunctionAvailable(qint32)
+{
+    return qn::PopupList::instance()->contains(this);
+}
+void TQNPopupMenu::EnableChangeNotify(qint32, bool) {}
 
 bool TQNPopupMenu::FunctionFlags(qint32, bool &AFlag1, bool &AFlag2)
 {
@@ -156,7 +184,7 @@ qint32 TQNPopupMenu::FunctionTexts(qint32, IPtr<IStringData> &AText1, IPtr<IStri
     return 0;
 }
 
-void TQNPopupMenu::SetMenusVisible(bool) { }
+void TQNPopupMenu::SetMenusVisible(bool) {}
 
 qint32 TQNPopupMenu::AddListener(IInterface *AListener)
 {
@@ -180,13 +208,34 @@ void TQNPopupMenu::Execute(qint32)
     FIntClickInvalidated = true;
 }
 
-bool TQNPopupMenu::GetEnabled() { return FEnabled; }
-bool TQNPopupMenu::GetVisible() { return FVisible; }
-IPtr<IStringData> TQNPopupMenu::GetCaption() { return NewStringData(FCaption); }
-qint32 TQNPopupMenu::GetHelpContext() { return helpContext(); }
-IPtr<IStringData> TQNPopupMenu::GetHint() { return NewStringData(FHint); }
-IPtr<IQNSubMenus> TQNPopupMenu::GetSubMenus() { return IPtr<IQNSubMenus>(this); }
-TQNMenuType TQNPopupMenu::GetMenuType() { return qnmtButtonGroup; }
+bool TQNPopupMenu::GetEnabled()
+{
+    return FEnabled;
+}
+bool TQNPopupMenu::GetVisible()
+{
+    return FVisible;
+}
+IPtr<IStringData> TQNPopupMenu::GetCaption()
+{
+    return NewStringData(FCaption);
+}
+qint32 TQNPopupMenu::GetHelpContext()
+{
+    return helpContext();
+}
+IPtr<IStringData> TQNPopupMenu::GetHint()
+{
+    return NewStringData(FHint);
+}
+IPtr<IQNSubMenus> TQNPopupMenu::GetSubMenus()
+{
+    return IPtr<IQNSubMenus>(this);
+}
+TQNMenuType TQNPopupMenu::GetMenuType()
+{
+    return qnmtButtonGroup;
+}
 
 QIcon TQNPopupMenu::GetIcon()
 {
@@ -195,9 +244,18 @@ QIcon TQNPopupMenu::GetIcon()
     return images()->icon(FMenuImageIndex);
 }
 
-qint32 TQNPopupMenu::GetGlobalImageIndex() { return FUseGlobalRessourceIcons ? FMenuImageIndex : -1; }
-qint32 TQNPopupMenu::GetCount() { return Items()->count(); }
-IPtr<IQNMenu> TQNPopupMenu::GetItem(qint32 AIndex) { return QNMenuItemAt(Items(), AIndex); }
+qint32 TQNPopupMenu::GetGlobalImageIndex()
+{
+    return FUseGlobalRessourceIcons ? FMenuImageIndex : -1;
+}
+qint32 TQNPopupMenu::GetCount()
+{
+    return Items()->count();
+}
+IPtr<IQNMenu> TQNPopupMenu::GetItem(qint32 AIndex)
+{
+    return QNMenuItemAt(Items(), AIndex);
+}
 
 IPtr<IQNMenu> QNMenuItemAt(const qn::MenuItem *parent, qint32 AIndex)
 {
@@ -212,7 +270,7 @@ IPtr<IQNMenu> QNMenuItemAt(const qn::MenuItem *parent, qint32 AIndex)
 // ---------------------------------------------------------------------------------------------
 // TQNMenuItem
 
-TQNMenuItem::TQNMenuItem(QObject *AOwner) : qn::MenuItem(AOwner) { }
+TQNMenuItem::TQNMenuItem(QObject *AOwner) : qn::MenuItem(AOwner) {}
 
 TQNMenuItem::~TQNMenuItem()
 {
@@ -291,13 +349,34 @@ void TQNMenuItem::PushState()
     control->SetChecked(checked());
 }
 
-qint32 TQNMenuItem::GetCount() { return count(); }
-IPtr<IQNMenu> TQNMenuItem::GetItem(qint32 AIndex) { return QNMenuItemAt(this, AIndex); }
-IPtr<IQNSubMenus> TQNMenuItem::GetSubMenus() { return IPtr<IQNSubMenus>(this); }
-IPtr<IStringData> TQNMenuItem::GetCaption() { return NewStringData(caption()); }
-bool TQNMenuItem::HasDropDown() { return false; }
-qint32 TQNMenuItem::GetMenuQuery4() { return 0; }
-qint32 TQNMenuItem::GetMenuQuery5() { return 0; }
+qint32 TQNMenuItem::GetCount()
+{
+    return count();
+}
+IPtr<IQNMenu> TQNMenuItem::GetItem(qint32 AIndex)
+{
+    return QNMenuItemAt(this, AIndex);
+}
+IPtr<IQNSubMenus> TQNMenuItem::GetSubMenus()
+{
+    return IPtr<IQNSubMenus>(this);
+}
+IPtr<IStringData> TQNMenuItem::GetCaption()
+{
+    return NewStringData(caption());
+}
+bool TQNMenuItem::HasDropDown()
+{
+    return false;
+}
+qint32 TQNMenuItem::GetMenuQuery4()
+{
+    return 0;
+}
+qint32 TQNMenuItem::GetMenuQuery5()
+{
+    return 0;
+}
 
 QIcon TQNMenuItem::GetIcon(qint32)
 {
@@ -307,8 +386,14 @@ QIcon TQNMenuItem::GetIcon(qint32)
     return images->icon(imageIndex());
 }
 
-bool TQNMenuItem::GetVisibleOnRibbon() { return FVisibleOnRibbon; }
-TQNMenuViewLevelSet TQNMenuItem::GetMenuViewLevel() { return FMenuViewLevel; }
+bool TQNMenuItem::GetVisibleOnRibbon()
+{
+    return FVisibleOnRibbon;
+}
+TQNMenuViewLevelSet TQNMenuItem::GetMenuViewLevel()
+{
+    return FMenuViewLevel;
+}
 
 qint32 TQNMenuItem::GetGlobalImageIndex()
 {
@@ -316,9 +401,18 @@ qint32 TQNMenuItem::GetGlobalImageIndex()
     return popup && popup->UseGlobalRessourceIcons() ? imageIndex() : -1;
 }
 
-bool TQNMenuItem::GetBeginGroup() { return false; }
-bool TQNMenuItem::GetBeginGroupRibbon() { return FBeginGroupRibbon; }
-TQNMenuType TQNMenuItem::GetMenuType() { return FMenuType; }
+bool TQNMenuItem::GetBeginGroup()
+{
+    return false;
+}
+bool TQNMenuItem::GetBeginGroupRibbon()
+{
+    return FBeginGroupRibbon;
+}
+TQNMenuType TQNMenuItem::GetMenuType()
+{
+    return FMenuType;
+}
 
 void TQNMenuItem::SetMenuControl(IQNMenuControl *AControl)
 {
@@ -328,7 +422,10 @@ void TQNMenuItem::SetMenuControl(IQNMenuControl *AControl)
     PushState();
 }
 
-void TQNMenuItem::Execute(qint32) { Click(); }
+void TQNMenuItem::Execute(qint32)
+{
+    Click();
+}
 
 // ---------------------------------------------------------------------------------------------
 // TQNPopupList

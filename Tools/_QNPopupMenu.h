@@ -185,7 +185,7 @@ private:
 
     IPtr<IQNMenuControl> FMenuControl;
     bool FVisibleOnRibbon = true;
-    TQNMenuViewLevelSet FMenuViewLevel = qnViewLevels({ mvlSmallIconWithText, mvlSmallIcon });
+    TQNMenuViewLevelSet FMenuViewLevel = qnViewLevels({mvlSmallIconWithText, mvlSmallIcon});
     bool FBeginGroupRibbon = false;
     TQNMenuType FMenuType = qnmtDropDownButton;
 };

@@ -48,7 +48,8 @@ bool isToolBar(const QWidget *control)
 
 bool classNameIs(const QWidget *control, const char *name)
 {
-    return QString::fromLatin1(control->metaObject()->className()).compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
+    return QString::fromLatin1(control->metaObject()->className()).compare(QLatin1String(name), Qt::CaseInsensitive) ==
+           0;
 }
 
 } // namespace
@@ -136,7 +137,7 @@ qn::GetControllerClassFunc PrevGetControllerClass()
     return s_prevGetControllerClass;
 }
 
-TdxSkinToolBarController::TdxSkinToolBarController(QWidget *control) : qn::SkinCustomControlController(control) { }
+TdxSkinToolBarController::TdxSkinToolBarController(QWidget *control) : qn::SkinCustomControlController(control) {}
 
 bool TdxSkinToolBarController::handleEvent(QEvent *event)
 {
@@ -154,8 +155,7 @@ bool TdxSkinToolBarController::handleEvent(QEvent *event)
         for (QWidget *child : control()->findChildren<QWidget *>())
             child->update();
         return false;
-    default:
-        return false;
+    default: return false;
     }
 }
 

@@ -23,7 +23,7 @@ void collectHandlers(QObject *component, IUniqueComponent *changing, std::vector
 {
     if (IPtr<IUniqueComponentEventHandler> handler = QueryObject<IUniqueComponentEventHandler>(component)) {
         if (handler->BeforeUniqueIdentChange(changing))
-            handlers.push_back({ component, handler });
+            handlers.push_back({component, handler});
     }
     const QObjectList children = component->children(); // a snapshot: handlers may change it
     for (QObject *child : children)
@@ -37,11 +37,20 @@ QString identOf(IUniqueComponent *component)
 
 } // namespace
 
-TUniqueComponentHelper::TUniqueComponentHelper(QObject *AOwner) : QObject(AOwner) { }
+TUniqueComponentHelper::TUniqueComponentHelper(QObject *AOwner) : QObject(AOwner) {}
 
-IPtr<IStringData> TUniqueComponentHelper::GetUniqueIdent() { return NewStringData(FUniqueIdent); }
-IPtr<IStringData> TUniqueComponentHelper::GetUniqueIdentPath() { return NewStringData(UniqueIdentPath()); }
-bool TUniqueComponentHelper::GetIsRoot() { return FIsRoot; }
+IPtr<IStringData> TUniqueComponentHelper::GetUniqueIdent()
+{
+    return NewStringData(FUniqueIdent);
+}
+IPtr<IStringData> TUniqueComponentHelper::GetUniqueIdentPath()
+{
+    return NewStringData(UniqueIdentPath());
+}
+bool TUniqueComponentHelper::GetIsRoot()
+{
+    return FIsRoot;
+}
 
 bool TUniqueComponentHelper::answerInterface(const QUuid &iid, IInterface *&obj)
 {

@@ -1,6 +1,5 @@
 #include "_dmGlobalRessourcesDataModules.h"
 
-
 namespace {
 
 // The icons are named in the list; each is read when it is first drawn or read, so creating
@@ -42,7 +41,8 @@ TdmGlobalRessourcesDataModules::~TdmGlobalRessourcesDataModules()
 
 bool TdmGlobalRessourcesDataModules::GetIsGlobalImageList(const qn::ImageList *AImages) const
 {
-    return AImages && (AImages == cxImageList16 || AImages == cxImageList24 || AImages == cxImageList32 || AImages == CategoryColors16);
+    return AImages && (AImages == cxImageList16 || AImages == cxImageList24 || AImages == cxImageList32 ||
+                          AImages == CategoryColors16);
 }
 
 qn::ImageList *TdmGlobalRessourcesDataModules::GetImages(TImageFormat AFormat) const

@@ -8,7 +8,12 @@
 #include <QObject>
 
 // The sizes of the icon lists.
-enum TImageFormat { iv16, iv24, iv32 };
+enum TImageFormat
+{
+    iv16,
+    iv24,
+    iv32
+};
 
 class TdmGlobalRessourcesDataModules : public QObject
 {

@@ -14,10 +14,7 @@ namespace {
 class ThalvornLinkLabelAccessible : public QAccessibleWidget
 {
 public:
-    explicit ThalvornLinkLabelAccessible(ThalvornLinkLabel *label)
-        : QAccessibleWidget(label, QAccessible::Link)
-    {
-    }
+    explicit ThalvornLinkLabelAccessible(ThalvornLinkLabel *label) : QAccessibleWidget(label, QAccessible::Link) {}
 
     QString text(QAccessible::Text t) const override
     {
@@ -82,8 +79,7 @@ void ThalvornLinkLabel::mouseReleaseEvent(QMouseEvent *event)
 
 void ThalvornLinkLabel::keyPressEvent(QKeyEvent *event)
 {
-    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return ||
-        event->key() == Qt::Key_Enter) {
+    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         event->accept();
         Click();
         return;

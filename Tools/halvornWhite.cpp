@@ -20,7 +20,10 @@ const HalvornWhiteColors &halvornWhiteColors()
 
 namespace {
 
-const HalvornWhiteColors &C() { return halvornWhiteColors(); }
+const HalvornWhiteColors &C()
+{
+    return halvornWhiteColors();
+}
 
 std::function<bool()> &drawingSupportCheck()
 {
@@ -46,8 +49,8 @@ FaceColors faceColors(ButtonState state)
 }
 
 // A rounded frame of one pixel inside `rect`, filled with a vertical gradient.
-void drawRoundedFace(QPainter &painter, const QRect &rect, const QColor &top, const QColor &bottom,
-                     const QColor &border, qreal radius)
+void drawRoundedFace(
+    QPainter &painter, const QRect &rect, const QColor &top, const QColor &bottom, const QColor &border, qreal radius)
 {
     if (rect.width() < 2 || rect.height() < 2)
         return;
@@ -65,7 +68,7 @@ void drawRoundedFace(QPainter &painter, const QRect &rect, const QColor &top, co
 
 } // namespace
 
-TdxSkinhalvornWhitePainter::TdxSkinhalvornWhitePainter(const QString &skinName) : m_skinName(skinName) { }
+TdxSkinhalvornWhitePainter::TdxSkinhalvornWhitePainter(const QString &skinName) : m_skinName(skinName) {}
 
 QString TdxSkinhalvornWhitePainter::LookAndFeelName() const
 {
@@ -96,9 +99,8 @@ int TdxSkinhalvornWhitePainter::ButtonBorderSize(ButtonState)
 }
 
 void TdxSkinhalvornWhitePainter::DrawButton(Canvas &canvas, const QRect &rect, const QString &caption,
-                                            ButtonState state, bool drawBorder, const QColor &color,
-                                            const QColor &textColor, bool wordWrap, bool isToolButton,
-                                            ButtonPart part)
+    ButtonState state, bool drawBorder, const QColor &color, const QColor &textColor, bool wordWrap, bool isToolButton,
+    ButtonPart part)
 {
     QPainter *painter = canvas.painter();
     if (!painter || rect.isEmpty())
@@ -160,8 +162,8 @@ void TdxSkinhalvornWhitePainter::DrawGroupBoxBackground(Canvas &canvas, const QR
     canvas.fillRect(rect, C().groupBackground);
 }
 
-void TdxSkinhalvornWhitePainter::DrawGroupBoxCaption(Canvas &canvas, const QRect &captionRect, const QRect &,
-                                                     GroupBoxCaptionPosition position)
+void TdxSkinhalvornWhitePainter::DrawGroupBoxCaption(
+    Canvas &canvas, const QRect &captionRect, const QRect &, GroupBoxCaptionPosition position)
 {
     if (position == GroupBoxCaptionPosition::NoCaption || captionRect.isEmpty())
         return;
@@ -183,8 +185,8 @@ QColor TdxSkinhalvornWhitePainter::GroupBoxTextColor(bool enabled, GroupBoxCapti
     return enabled ? C().groupText : C().groupTextDisabled;
 }
 
-void TdxSkinhalvornWhitePainter::DrawSplitter(Canvas &canvas, const QRect &rect, bool highlighted, bool clicked,
-                                              bool horizontal)
+void TdxSkinhalvornWhitePainter::DrawSplitter(
+    Canvas &canvas, const QRect &rect, bool highlighted, bool clicked, bool horizontal)
 {
     canvas.fillRect(rect, clicked ? C().splitterClicked : highlighted ? C().splitterHot : C().splitter);
     // Three dots in the middle, along the splitter.
@@ -196,8 +198,8 @@ void TdxSkinhalvornWhitePainter::DrawSplitter(Canvas &canvas, const QRect &rect,
     }
 }
 
-void TdxSkinhalvornWhitePainter::DrawSizeGrip(Canvas &canvas, const QRect &rect, const QColor &backgroundColor,
-                                              Corner corner)
+void TdxSkinhalvornWhitePainter::DrawSizeGrip(
+    Canvas &canvas, const QRect &rect, const QColor &backgroundColor, Corner corner)
 {
     canvas.fillRect(rect, backgroundColor.isValid() ? backgroundColor : C().sizeGripArea);
     // Six dots in a triangle that points into the corner.

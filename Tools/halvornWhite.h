@@ -18,7 +18,7 @@ struct HalvornWhiteColors
 {
     // Windows and panels.
     QColor window{0xFF, 0xFF, 0xFF};
-    QColor panel{0xE6, 0xEE, 0xF6};        // panel content; header bands lighten it, footers darken it
+    QColor panel{0xE6, 0xEE, 0xF6}; // panel content; header bands lighten it, footers darken it
     QColor panelBorder{0xB4, 0xC6, 0xD8};
     QColor groupBackground{0xFF, 0xFF, 0xFF};
     QColor groupCaption{0xD7, 0xE3, 0xEF};
@@ -57,12 +57,12 @@ public:
     QColor ButtonSymbolColor(qn::ButtonState state, const QColor &defaultColor = QColor()) override;
     int ButtonBorderSize(qn::ButtonState state = qn::ButtonState::Normal) override;
     void DrawButton(qn::Canvas &canvas, const QRect &rect, const QString &caption, qn::ButtonState state,
-                    bool drawBorder, const QColor &color, const QColor &textColor, bool wordWrap,
-                    bool isToolButton, qn::ButtonPart part) override;
+        bool drawBorder, const QColor &color, const QColor &textColor, bool wordWrap, bool isToolButton,
+        qn::ButtonPart part) override;
     QRect ButtonFocusRect(qn::Canvas &canvas, const QRect &rect) override;
     void DrawGroupBoxBackground(qn::Canvas &canvas, const QRect &bounds, const QRect &rect) override;
     void DrawGroupBoxCaption(qn::Canvas &canvas, const QRect &captionRect, const QRect &textRect,
-                             qn::GroupBoxCaptionPosition position) override;
+        qn::GroupBoxCaptionPosition position) override;
     QColor GroupBoxTextColor(bool enabled, qn::GroupBoxCaptionPosition position) override;
     void DrawSplitter(qn::Canvas &canvas, const QRect &rect, bool highlighted, bool clicked, bool horizontal) override;
     void DrawSizeGrip(qn::Canvas &canvas, const QRect &rect, const QColor &backgroundColor, qn::Corner corner) override;

@@ -2,19 +2,19 @@
 #include "SlotGuard.h"
 #include "ui__OEMBrandTileCreatorMain.h"
 
-#include "_QNBrandTile.h"
 #include "_frmQNWPRichText.h"
+#include "_QNBrandTile.h"
 
+#include <_halvornLinkLabel.h>
+#include <_QNFileRoutines.h>
 #include <ComponentState.h>
 #include <DefaultExceptionHandler.h>
 #include <FolderBrowser.h>
-#include <SkinController.h>
 #include <QNDialogs.h>
-#include <_QNFileRoutines.h>
-#include <_halvornLinkLabel.h>
+#include <SkinController.h>
 
-#include <QApplication>
 #include <memory>
+#include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -40,8 +40,7 @@ const QColor kFormColor(Qt::white);
 const QColor kLinkColor(0x00, 0x6F, 0x99);
 } // namespace
 
-TForm1::TForm1(QWidget *parent)
-    : QWidget(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), ui(new Ui::TForm1)
+TForm1::TForm1(QWidget *parent) : QWidget(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), ui(new Ui::TForm1)
 {
     initFormResources();
     qn::setForm(this);
@@ -93,9 +92,8 @@ TForm1::TForm1(QWidget *parent)
     view->DataController()->SetCustomDataSource(FDataSource);
 
     // Tab order: the buttons of the footer, the table, then the welcome group.
-    FTabOrder = {ui->QNButton1,        ui->QNButton2,       view->table(),
-                 view->insertButton(), view->deleteButton(), ui->edtWelcomeTitle,
-                 ui->edtWelcomeRTF,    ui->QNButton4,       ui->QNButton3};
+    FTabOrder = {ui->QNButton1, ui->QNButton2, view->table(), view->insertButton(), view->deleteButton(),
+        ui->edtWelcomeTitle, ui->edtWelcomeRTF, ui->QNButton4, ui->QNButton3};
     for (qsizetype i = 1; i < FTabOrder.size(); ++i)
         setTabOrder(FTabOrder[i - 1], FTabOrder[i]);
     ui->QNButton1->setFocus();
@@ -104,8 +102,8 @@ TForm1::TForm1(QWidget *parent)
     connect(ui->QNButton2, &TQNButton::clicked, this, qn::guarded(this, &TForm1::QNButton2Click));
     connect(ui->QNButton3, &TQNButton::clicked, this, qn::guarded(this, &TForm1::QNButton3Click));
     connect(ui->QNButton4, &TQNButton::clicked, this, qn::guarded(this, &TForm1::QNButton4Click));
-    connect(ui->halvornLinkLabel1, &ThalvornLinkLabel::clicked, this,
-            qn::guarded(this, &TForm1::halvornLinkLabel1Click));
+    connect(
+        ui->halvornLinkLabel1, &ThalvornLinkLabel::clicked, this, qn::guarded(this, &TForm1::halvornLinkLabel1Click));
 }
 
 TForm1::~TForm1()
@@ -138,8 +136,7 @@ void TForm1::QNButton2Click()
     brandTile.setWelcomeTitle(ui->edtWelcomeTitle->text());
     brandTile.setWelcomeRTF(LoadTextFile(ui->edtWelcomeRTF->text()));
     brandTile.setWebContent(FWebContent);
-    brandTile.SaveToFile(IncludeTrailingDelimiter(folder, QStringLiteral("/")) +
-                         QLatin1String(BrandTileFileName));
+    brandTile.SaveToFile(IncludeTrailingDelimiter(folder, QStringLiteral("/")) + QLatin1String(BrandTileFileName));
     MessageDialog(QStringLiteral("OEM Brand-Tile successfully created."), mtInformation, mbOK, 0);
 }
 
@@ -207,8 +204,7 @@ bool TForm1::focusNextPrevChild(bool next)
     const qsizetype count = FTabOrder.size();
     for (qsizetype step = 1; step < count; ++step) {
         QWidget *candidate = FTabOrder[(at + (next ? step : count - step)) % count];
-        if (candidate->isVisibleTo(this) && candidate->isEnabled() &&
-            candidate->focusPolicy() & Qt::TabFocus) {
+        if (candidate->isVisibleTo(this) && candidate->isEnabled() && candidate->focusPolicy() & Qt::TabFocus) {
             candidate->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
             return true;
         }

@@ -19,13 +19,9 @@ void TWebContentItem::Assign(const QObject *source)
     TCollectionItem::Assign(source);
 }
 
-TWebContentCollection::TWebContentCollection(QObject *parent) : TTypedCollection(parent)
-{
-}
+TWebContentCollection::TWebContentCollection(QObject *parent) : TTypedCollection(parent) {}
 
-TQNBrandTile::TQNBrandTile() : FWebContent(new TWebContentCollection)
-{
-}
+TQNBrandTile::TQNBrandTile() : FWebContent(new TWebContentCollection) {}
 
 TQNBrandTile::~TQNBrandTile()
 {

@@ -1,14 +1,11 @@
 #include "_cxCustomCollectionDataSource.h"
 
+#include <cxGridTableView.h>
 #include <PlatformCollection.h>
 #include <PlatformExceptions.h>
 #include <PublishedProperties.h>
-#include <cxGridTableView.h>
 
-TcxCustomCollectionDataSource::TcxCustomCollectionDataSource(QObject *parent)
-    : TcxCustomDataSource(parent)
-{
-}
+TcxCustomCollectionDataSource::TcxCustomCollectionDataSource(QObject *parent) : TcxCustomDataSource(parent) {}
 
 TcxCustomCollectionDataSource::~TcxCustomCollectionDataSource() = default;
 
@@ -71,8 +68,7 @@ const QString &TcxCustomCollectionDataSource::PropertyName(TcxDataItemHandle AIt
     return FMappedColumns.at(AItemHandle).name;
 }
 
-QVariant TcxCustomCollectionDataSource::GetValue(TcxDataRecordHandle ARecordHandle,
-                                                 TcxDataItemHandle AItemHandle)
+QVariant TcxCustomCollectionDataSource::GetValue(TcxDataRecordHandle ARecordHandle, TcxDataItemHandle AItemHandle)
 {
     if (!FCollection)
         return TcxCustomDataSource::GetValue(ARecordHandle, AItemHandle);
@@ -80,8 +76,8 @@ QVariant TcxCustomCollectionDataSource::GetValue(TcxDataRecordHandle ARecordHand
     return GetPropValue(static_cast<TCollectionItem *>(ARecordHandle), name);
 }
 
-void TcxCustomCollectionDataSource::SetValue(TcxDataRecordHandle ARecordHandle,
-                                             TcxDataItemHandle AItemHandle, const QVariant &AValue)
+void TcxCustomCollectionDataSource::SetValue(
+    TcxDataRecordHandle ARecordHandle, TcxDataItemHandle AItemHandle, const QVariant &AValue)
 {
     TcxCustomDataSource::SetValue(ARecordHandle, AItemHandle, AValue);
     if (!FCollection)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include <PlatformCollection.h>
 #include <cxCustomDataSource.h>
+#include <PlatformCollection.h>
 
 #include <QList>
 #include <QPointer>
@@ -11,8 +11,8 @@
 
 // Called after the grid wrote a value: the item, the property name as it was
 // given to AddColumn, and the value.
-using TValueChangedEvent = std::function<void(QObject *Sender, TCollectionItem *AItem,
-                                              const QString &AProbName, const QVariant &AValue)>;
+using TValueChangedEvent =
+    std::function<void(QObject *Sender, TCollectionItem *AItem, const QString &AProbName, const QVariant &AValue)>;
 
 // Shows the items of a collection in a grid table view: one record per item,
 // one column per published property, bound by the property's name. The grid
@@ -41,8 +41,7 @@ public:
     int GetRecordCount() override;
     TcxDataRecordHandle GetRecordHandle(int ARecordIndex) override;
     QVariant GetValue(TcxDataRecordHandle ARecordHandle, TcxDataItemHandle AItemHandle) override;
-    void SetValue(TcxDataRecordHandle ARecordHandle, TcxDataItemHandle AItemHandle,
-                  const QVariant &AValue) override;
+    void SetValue(TcxDataRecordHandle ARecordHandle, TcxDataItemHandle AItemHandle, const QVariant &AValue) override;
 
 private:
     struct MappedColumn

@@ -1,10 +1,10 @@
 // libFuzzer target for the HTML export: read RTF, write it as HTML with the word
 // processor's writer and with the editor's column-grid writer. No crash, and each page is
 // closed.
+#include "_QNWPHTMLWriter.h"
 #include "WPDocument.h"
 #include "WPHtmlWriter.h"
 #include "WPRtf.h"
-#include "_QNWPHTMLWriter.h"
 
 #include <QBuffer>
 #include <QGuiApplication>

@@ -39,7 +39,8 @@ QString paragraphOf(const QTextBlock &b)
                       .arg(pixelsToTwips(bf.textIndent()))
                       .arg(tableDepth(b));
     if (const QTextList *list = b.textList())
-        out += QStringLiteral(" list style %1 level %2").arg(int(list->format().style()))
+        out += QStringLiteral(" list style %1 level %2")
+                   .arg(int(list->format().style()))
                    .arg(list->format().intProperty(ListLevel));
     return out;
 }
@@ -49,14 +50,15 @@ QString characterOf(const QTextCharFormat &cf)
     return QStringLiteral("b%1 i%2 u%3 s%4 size %5 va %6 up %7 colour %8")
         .arg(cf.fontWeight() >= QFont::DemiBold)
         .arg(cf.fontItalic())
-        .arg(cf.fontUnderline() || (cf.hasProperty(QTextFormat::TextUnderlineStyle)
-                                    && cf.underlineStyle() != QTextCharFormat::NoUnderline))
+        .arg(cf.fontUnderline() ||
+             (cf.hasProperty(QTextFormat::TextUnderlineStyle) && cf.underlineStyle() != QTextCharFormat::NoUnderline))
         .arg(cf.fontStrikeOut())
         .arg(qRound(cf.fontPointSize() * 2))
         .arg(int(cf.verticalAlignment()))
         .arg(cf.intProperty(CharBaselineOffset))
         .arg(cf.hasProperty(QTextFormat::ForegroundBrush) && cf.foreground().style() != Qt::NoBrush
-                 ? cf.foreground().color().name() : QStringLiteral("auto"));
+                 ? cf.foreground().color().name()
+                 : QStringLiteral("auto"));
 }
 
 // The paragraphs of a document; an empty cell that only fills a row shorter than its
@@ -103,7 +105,9 @@ QString difference(const QTextDocument *first, const QTextDocument *second)
         if (a.text() != b.text())
             return QStringLiteral("paragraph %1: \"%2\" became \"%3\"").arg(n).arg(a.text(), b.text());
         if (paragraphOf(a) != paragraphOf(b))
-            return QStringLiteral("paragraph %1 \"%2\": %3 became %4").arg(n).arg(a.text(), paragraphOf(a), paragraphOf(b));
+            return QStringLiteral("paragraph %1 \"%2\": %3 became %4")
+                .arg(n)
+                .arg(a.text(), paragraphOf(a), paragraphOf(b));
         for (int i = 0; i < a.text().size(); ++i) {
             const QChar c = a.text().at(i);
             if (c == QChar::ObjectReplacementCharacter)
@@ -114,7 +118,10 @@ QString difference(const QTextDocument *first, const QTextDocument *second)
             const QString fa = characterOf(ca.charFormat()), fb = characterOf(cb.charFormat());
             if (fa != fb)
                 return QStringLiteral("paragraph %1 \"%2\" character %3: %4 became %5")
-                    .arg(n).arg(a.text()).arg(i).arg(fa, fb);
+                    .arg(n)
+                    .arg(a.text())
+                    .arg(i)
+                    .arg(fa, fb);
         }
     }
     if (pa.size() != pb.size())
@@ -146,7 +153,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString diff = difference(doc.textDocument(), again.textDocument());
     if (!diff.isEmpty()) {
         std::fprintf(stderr, "RTF round trip: %s\n--- written:\n%s\n", qPrintable(diff.left(2000)),
-                     written.left(8000).constData());
+            written.left(8000).constData());
         std::abort();
     }
     return 0;

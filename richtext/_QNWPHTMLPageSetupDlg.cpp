@@ -7,8 +7,7 @@
 #include <memory>
 
 TQNWPHTMLPageSetupDialog::TQNWPHTMLPageSetupDialog(QWidget *parent)
-    : TWPShadedForm(parent)
-    , ui(new Ui::TQNWPHTMLPageSetupDialog)
+    : TWPShadedForm(parent), ui(new Ui::TQNWPHTMLPageSetupDialog)
 {
     ui->setupUi(this);
     ui->cbPageBkColor->SetDefaultColor(Qt::white);
@@ -36,8 +35,8 @@ void TQNWPHTMLPageSetupDialog::FormActivate()
     if (!FEditBox)
         return;
     TcxColorComboBox *combo = ui->cbPageBkColor;
-    const qint32 value = wp::GetExtraDataInteger(FEditBox->RTFData(), PageBackgroundColorName,
-                                                 ColorToTColor(combo->DefaultColor()));
+    const qint32 value =
+        wp::GetExtraDataInteger(FEditBox->RTFData(), PageBackgroundColorName, ColorToTColor(combo->DefaultColor()));
     combo->SetColorValue(TColorToColor(value));
 }
 

@@ -203,8 +203,8 @@ bool TQNWPHTMLWriter::UseForFormatName(const QString &AFormatName)
 
 QString TQNWPHTMLWriter::ColorText(quint32 Color)
 {
-    const quint32 swapped = (Color & 0xFF000000u) | ((Color & 0xFFu) << 16) | (Color & 0xFF00u)
-                          | ((Color >> 16) & 0xFFu);
+    const quint32 swapped =
+        (Color & 0xFF000000u) | ((Color & 0xFFu) << 16) | (Color & 0xFF00u) | ((Color >> 16) & 0xFFu);
     return QString::number(swapped, 16).toUpper().rightJustified(6, QLatin1Char('0'));
 }
 
@@ -216,27 +216,28 @@ bool TQNWPHTMLWriter::NeedStyleSheet()
 QString TQNWPHTMLWriter::fontRulePart() const
 {
     // QString::number formats in the C locale: "." and no group separators.
-    return QStringLiteral("font-family:") + defaultFontName() + QStringLiteral(";font-size:")
-         + QString::number(defaultFontSize(), 'f', 2) + QStringLiteral("pt;");
+    return QStringLiteral("font-family:") + defaultFontName() + QStringLiteral(";font-size:") +
+           QString::number(defaultFontSize(), 'f', 2) + QStringLiteral("pt;");
 }
 
 void TQNWPHTMLWriter::WriteStyleSheet()
 {
     WPHTMLWriter::WriteStyleSheet();
     const QColor text = defaultTextColor();
-    const quint32 color = text.isValid() ? quint32(text.red()) | quint32(text.green()) << 8 | quint32(text.blue()) << 16 : 0;
+    const quint32 color =
+        text.isValid() ? quint32(text.red()) | quint32(text.green()) << 8 | quint32(text.blue()) << 16 : 0;
     const QString font = fontRulePart();
     for (const char *selector : {"a", "a:visited", "a:hover"})
-        WriteString(QLatin1String(selector) + QStringLiteral(" { ") + font
-                    + QStringLiteral("%1: #%2;").arg(QStringLiteral("color"), ColorText(color))
-                    + QStringLiteral(" }\r\n"));
+        WriteString(QLatin1String(selector) + QStringLiteral(" { ") + font +
+                    QStringLiteral("%1: #%2;").arg(QStringLiteral("color"), ColorText(color)) +
+                    QStringLiteral(" }\r\n"));
     constexpr qint32 NoBackground = 0x1FFFFFFF;
     const qint32 background =
         wp::GetExtraDataInteger(document(), QStringLiteral("page-background-color"), NoBackground);
     if (background != NoBackground)
-        WriteString(QStringLiteral("body { ") + font
-                    + QStringLiteral("%1: #%2;").arg(QStringLiteral("background"), ColorText(quint32(background)))
-                    + QStringLiteral(" }\r\n"));
+        WriteString(QStringLiteral("body { ") + font +
+                    QStringLiteral("%1: #%2;").arg(QStringLiteral("background"), ColorText(quint32(background))) +
+                    QStringLiteral(" }\r\n"));
 }
 
 bool TQNWPHTMLWriter::WriteParagraphStart(const wp::WPParNode &Par, wp::TWPParagraphType ParagraphType)
@@ -263,12 +264,14 @@ bool TQNWPHTMLWriter::WriteParagraphStart(const wp::WPParNode &Par, wp::TWPParag
             const THTMLTableData &grid = table->Columns();
             WriteString(QStringLiteral("<colgroup>\r\n"));
             for (int i = 0; i < grid.Count(); ++i)
-                WriteString(QStringLiteral("<col width=\"%1\" />\r\n").arg(TQNWPRowColArray::WidthText(*grid.GetColumn(i))));
+                WriteString(
+                    QStringLiteral("<col width=\"%1\" />\r\n").arg(TQNWPRowColArray::WidthText(*grid.GetColumn(i))));
             WriteString(QStringLiteral("</colgroup>\r\n"));
             WriteString(QStringLiteral("<!-- Hack for Internet Explorer and Opera can't handle colgroup -->\r\n"));
             WriteString(QStringLiteral("<tr style=\"height:0;line-height:0;border:0;\">\r\n"));
             for (int i = 0; i < grid.Count(); ++i)
-                WriteString(QStringLiteral("<td width=\"%1\" />\r\n").arg(TQNWPRowColArray::WidthText(*grid.GetColumn(i))));
+                WriteString(
+                    QStringLiteral("<td width=\"%1\" />\r\n").arg(TQNWPRowColArray::WidthText(*grid.GetColumn(i))));
             WriteString(QStringLiteral("</tr>\r\n"));
         }
     } else if (ParagraphType == wp::wpIsTableRow) {
@@ -312,6 +315,6 @@ void QNWPHTMLWriterInitialization()
     done = true;
     wp::WPFormatRegistry::registerWriter<TQNWPHTMLWriter>();
     WPDocumentIO::addSaveFormat({TQNWPHTMLWriter::className(), QStringLiteral("HTML with column grid"),
-                                 {QStringLiteral("htm"), QStringLiteral("html")}},
-                                QStringLiteral("HTML"));
+                                    {QStringLiteral("htm"), QStringLiteral("html")}},
+        QStringLiteral("HTML"));
 }

@@ -43,8 +43,8 @@ QIcon BarIcon(int index)
     };
     if (index < 0 || index >= int(std::size(entries)))
         return {};
-    return QIcon::fromTheme(QString::fromLatin1(entries[index].theme),
-                            QApplication::style()->standardIcon(entries[index].fallback));
+    return QIcon::fromTheme(
+        QString::fromLatin1(entries[index].theme), QApplication::style()->standardIcon(entries[index].fallback));
 }
 
 constexpr int BarImageCount = 7;
@@ -71,12 +71,8 @@ QIcon PageButtonImage(int index)
         painter.drawRect(QRectF(2, 1.5, 1.5, 9));
         triangle(4, 10);
         break;
-    case 1:
-        triangle(3, 9);
-        break;
-    case 2:
-        triangle(9, 3);
-        break;
+    case 1: triangle(3, 9); break;
+    case 2: triangle(9, 3); break;
     case 3:
         triangle(8, 2);
         painter.drawRect(QRectF(8.5, 1.5, 1.5, 9));
@@ -106,12 +102,8 @@ void TPageNO::keyPressEvent(QKeyEvent *event)
     QChar key;
     switch (event->key()) {
     case Qt::Key_Return:
-    case Qt::Key_Enter:
-        key = QLatin1Char('\r');
-        break;
-    case Qt::Key_Backspace:
-        key = QLatin1Char('\b');
-        break;
+    case Qt::Key_Enter: key = QLatin1Char('\r'); break;
+    case Qt::Key_Backspace: key = QLatin1Char('\b'); break;
     default:
         if (!event->text().isEmpty() && !(event->modifiers() & Qt::ControlModifier))
             key = event->text().at(0);
@@ -148,8 +140,7 @@ TQNWPPreviewForm::TQNWPPreviewForm(TWPPreviewDlg *dialog, QWidget *parent)
     ToolButton2 = ui->ToolButton2;
 
     // The page buttons: 21 x 19 with 12 x 12 images.
-    const QList<QAbstractButton *> pageButtons{btnFirstPage, btnPrevPage, btnNextPage, btnLastPage,
-                                               ToolButton2};
+    const QList<QAbstractButton *> pageButtons{btnFirstPage, btnPrevPage, btnNextPage, btnLastPage, ToolButton2};
     for (int i = 0; i < pageButtons.size(); ++i) {
         auto *button = static_cast<QToolButton *>(pageButtons.at(i));
         button->setIcon(PageButtonImage(i));
@@ -179,28 +170,21 @@ TQNWPPreviewForm::TQNWPPreviewForm(TWPPreviewDlg *dialog, QWidget *parent)
     dxBarManagerBar1->SetIsMainMenu(true);
     btnClose = dxBarManager->AddButton(QStringLiteral("btnClose"), QStringLiteral("Close"), 1);
     btnPrint = dxBarManager->AddButton(QStringLiteral("btnPrint"), QStringLiteral("Print"), 6);
-    btnPrintSetup = dxBarManager->AddButton(QStringLiteral("btnPrintSetup"),
-                                            QStringLiteral("Printer Setup"), 5);
-    btnSaveExport =
-        dxBarManager->AddButton(QStringLiteral("btnSaveExport"), QStringLiteral("Export"), 2);
-    btnSavePDF =
-        dxBarManager->AddButton(QStringLiteral("btnSavePDF"), QStringLiteral("Export PDF"), 4);
+    btnPrintSetup = dxBarManager->AddButton(QStringLiteral("btnPrintSetup"), QStringLiteral("Printer Setup"), 5);
+    btnSaveExport = dxBarManager->AddButton(QStringLiteral("btnSaveExport"), QStringLiteral("Export"), 2);
+    btnSavePDF = dxBarManager->AddButton(QStringLiteral("btnSavePDF"), QStringLiteral("Export PDF"), 4);
     btnMail = dxBarManager->AddButton(QStringLiteral("btnMail"), QStringLiteral("Mail To"), 3);
     btnEditMode = dxBarManager->AddButton(QStringLiteral("btnEditMode"), QStringLiteral("Edit"), 0);
-    for (TBarButton *button :
-         {btnClose, btnPrint, btnPrintSetup, btnSaveExport, btnSavePDF, btnMail, btnEditMode}) {
+    for (TBarButton *button : {btnClose, btnPrint, btnPrintSetup, btnSaveExport, btnSavePDF, btnMail, btnEditMode}) {
         button->SetHint(button->Caption());
         dxBarManagerBar1->AddItem(button);
     }
-    cbxZoomModes =
-        dxBarManager->AddCombo(QStringLiteral("cbxZoomModes"), QStringLiteral("New Item"));
+    cbxZoomModes = dxBarManager->AddCombo(QStringLiteral("cbxZoomModes"), QStringLiteral("New Item"));
     cbxZoomModes->SetHint(QStringLiteral("New Item"));
     cbxZoomModes->SetWidth(100);
     cbxZoomModes->SetItems({QStringLiteral("500%"), QStringLiteral("200%"), QStringLiteral("150%"),
-                            QStringLiteral("100%"), QStringLiteral("75%"), QStringLiteral("50%"),
-                            QStringLiteral("25%"), QStringLiteral("10%"),
-                            QStringLiteral("Page Width"), QStringLiteral("Full Page"),
-                            QStringLiteral("Two Pages")});
+        QStringLiteral("100%"), QStringLiteral("75%"), QStringLiteral("50%"), QStringLiteral("25%"),
+        QStringLiteral("10%"), QStringLiteral("Page Width"), QStringLiteral("Full Page"), QStringLiteral("Two Pages")});
     dxBarManagerBar1->AddItem(cbxZoomModes, true);
     dxBarManager->EndUpdate();
     ui->FormLayout->insertWidget(0, dxBarManager->DockControl());
@@ -222,10 +206,9 @@ TQNWPPreviewForm::TQNWPPreviewForm(TWPPreviewDlg *dialog, QWidget *parent)
     WPPreview1->SetLayoutMode(TWPLayoutMode::wplayFullLayout);
     WPPreview1->SetOffsets(144, 144, 144, 144);
     WPPreview1->SetPaperColor(Qt::white);
-    WPPreview1->SetViewOptions(wpHideSelection | wpDisableMisspellMarkers |
-                               wpDontGrayHeaderFooterInLayout);
+    WPPreview1->SetViewOptions(wpHideSelection | wpDisableMisspellMarkers | wpDontGrayHeaderFooterInLayout);
     connect(WPPreview1, &TWPPreview::UpdateExternScrollbar, this,
-            qn::guarded(this, &TQNWPPreviewForm::WPPreview1ChangePagenumber));
+        qn::guarded(this, &TQNWPPreviewForm::WPPreview1ChangePagenumber));
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
@@ -322,8 +305,7 @@ void TQNWPPreviewForm::FormShow()
 
 void TQNWPPreviewForm::ShowZoomText()
 {
-    dxStatusBar->Panel(0)->SetText(QString::number(WPPreview1->CurrentZooming()) +
-                                   QLatin1Char('%'));
+    dxStatusBar->Panel(0)->SetText(QString::number(WPPreview1->CurrentZooming()) + QLatin1Char('%'));
 }
 
 void TQNWPPreviewForm::cbxZoomModesChange()
@@ -402,11 +384,9 @@ void TQNWPPreviewForm::UpdateEditMode()
     FUpdatingZoom = true;
     if (WPPreview1->AutoZoom() == TWPAutoZoom::wpAutoZoomWidth)
         cbxZoomModes->SetItemIndex(8);
-    else if (WPPreview1->LayoutMode() == TWPLayoutMode::wplayFullLayout &&
-             WPPreview1->Columns() == 2)
+    else if (WPPreview1->LayoutMode() == TWPLayoutMode::wplayFullLayout && WPPreview1->Columns() == 2)
         cbxZoomModes->SetItemIndex(10);
-    else if (WPPreview1->AutoZoom() == TWPAutoZoom::wpAutoZoomFullPage &&
-             WPPreview1->Columns() == 1)
+    else if (WPPreview1->AutoZoom() == TWPAutoZoom::wpAutoZoomFullPage && WPPreview1->Columns() == 1)
         cbxZoomModes->SetItemIndex(9);
     else
         cbxZoomModes->SetText(QString::number(WPPreview1->CurrentZooming()) + QLatin1Char('%'));
@@ -450,20 +430,11 @@ void TQNWPPreviewForm::btnLastPageClick()
 bool TQNWPPreviewForm::FormKeyDown(int key)
 {
     switch (key) {
-    case Qt::Key_PageUp:
-        WPPreview1->SetPageNumber(WPPreview1->PageNumber() - WPPreview1->PageColumns());
-        break;
-    case Qt::Key_PageDown:
-        WPPreview1->SetPageNumber(WPPreview1->PageNumber() + WPPreview1->PageColumns());
-        break;
-    case Qt::Key_Home:
-        WPPreview1->SetPageNumber(0);
-        break;
-    case Qt::Key_End:
-        WPPreview1->SetPageNumber(2147483647);
-        break;
-    default:
-        return false;
+    case Qt::Key_PageUp: WPPreview1->SetPageNumber(WPPreview1->PageNumber() - WPPreview1->PageColumns()); break;
+    case Qt::Key_PageDown: WPPreview1->SetPageNumber(WPPreview1->PageNumber() + WPPreview1->PageColumns()); break;
+    case Qt::Key_Home: WPPreview1->SetPageNumber(0); break;
+    case Qt::Key_End: WPPreview1->SetPageNumber(2147483647); break;
+    default: return false;
     }
     if (WPPreview1->SinglePageMode())
         WPPreview1->SetScrollBarSize(0);
@@ -518,8 +489,8 @@ void TQNWPPreviewForm::btnCloseClick()
     close();
 }
 
-void TQNWPPreviewForm::OpenEditorDialog(std::function<void(QObject *)> TWPPreviewDlg::*event,
-                                        TWPCustomRtfEditDialog dialog)
+void TQNWPPreviewForm::OpenEditorDialog(
+    std::function<void(QObject *)> TWPPreviewDlg::*event, TWPCustomRtfEditDialog dialog)
 {
     // Only while linked, and only with an editor, unless the component's event stands in.
     if (!FDialog)
@@ -628,8 +599,7 @@ void TQNWPPreviewForm::PlaceWindow()
             area = screen->availableGeometry();
         break;
     }
-    default:
-        return;
+    default: return;
     }
     if (area.isValid() && !(windowState() & Qt::WindowMaximized))
         move(area.center() - QPoint(frameGeometry().width() / 2, frameGeometry().height() / 2));
@@ -710,8 +680,7 @@ void TWPPreviewDlg::SetSinglePageMode(bool value)
 bool TWPPreviewDlg::Offered(TWPCustomRtfEditDialog dialog) const
 {
     TWPCustomRtfEdit *editor = EditBox();
-    return !FDisabledDialogs.testFlag(dialog) && editor &&
-           editor->AvailableDialogs().testFlag(dialog);
+    return !FDisabledDialogs.testFlag(dialog) && editor && editor->AvailableDialogs().testFlag(dialog);
 }
 
 void TWPPreviewDlg::AssignDocument(TQNWPPreviewForm *form, TWPCustomRtfEdit *editor)

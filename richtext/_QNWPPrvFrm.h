@@ -178,8 +178,7 @@ private:
     void FormResize();
     bool FormKeyDown(int key);
     void NumPagKeyPress(QObject *sender, QChar &key);
-    void OpenEditorDialog(std::function<void(QObject *)> TWPPreviewDlg::*event,
-                          TWPCustomRtfEditDialog dialog);
+    void OpenEditorDialog(std::function<void(QObject *)> TWPPreviewDlg::*event, TWPCustomRtfEditDialog dialog);
     void WriteBack();
     void ShowZoomText();
     void ApplyMinTrackSize();
@@ -215,9 +214,9 @@ public:
     using TNotifyEvent = std::function<void(QObject *Sender)>;
 
     // The dialogs the preview never offers, whatever is assigned.
-    static constexpr TWPCustomRtfEditDialogs AlwaysDisabledDialogs{
-        wpStartPrint | wpStartSave | wpdiaLoad | wpdiaCanClose | wpStartNewDocument |
-        wpdiaThesaurus | wpdiaFind | wpdiaReplace};
+    static constexpr TWPCustomRtfEditDialogs AlwaysDisabledDialogs{wpStartPrint | wpStartSave | wpdiaLoad |
+                                                                   wpdiaCanClose | wpStartNewDocument | wpdiaThesaurus |
+                                                                   wpdiaFind | wpdiaReplace};
 
     explicit TWPPreviewDlg(QObject *owner = nullptr);
     ~TWPPreviewDlg() override;
@@ -271,8 +270,7 @@ private:
     void AssignDocument(TQNWPPreviewForm *form, TWPCustomRtfEdit *editor);
 
     QPointer<TQNWPPreviewForm> FPreviewForm;
-    TWPViewOptions FViewOptions{wpHideSelection | wpDisableMisspellMarkers |
-                                wpDontGrayHeaderFooterInLayout};
+    TWPViewOptions FViewOptions{wpHideSelection | wpDisableMisspellMarkers | wpDontGrayHeaderFooterInLayout};
     bool FModal = true;
     QString FCaption;
     int FDefaultLeft = 10;

@@ -30,16 +30,15 @@ public:
     QString Strings(int Index) const { return m_strings.value(Index); }
     const QStringList &List() const { return m_strings; }
 
-    QString DestFolder;  // folder for the picture files; empty: the folder of the file written
-    QString ImagePrefix; // put between "img" and the running number
-    bool CanClear = true;   // an HTML save may clear the list before it starts
+    QString DestFolder;   // folder for the picture files; empty: the folder of the file written
+    QString ImagePrefix;  // put between "img" and the running number
+    bool CanClear = true; // an HTML save may clear the list before it starts
     QString Title;
     bool SaveImages = true; // whether pictures are written to files at all
 
 private:
     friend void HTMLImagesBeforeSaveToStream(std::unique_ptr<THTMLImages> &Images, wp::WPTextWriter *Writer);
-    friend void HTMLImagesPrepareImageForSaving(THTMLImages *Images, wp::WPTextWriter *Writer,
-                                                wp::WPPicture *Picture);
+    friend void HTMLImagesPrepareImageForSaving(THTMLImages *Images, wp::WPTextWriter *Writer, wp::WPPicture *Picture);
 
     QStringList m_strings;
     QStringList m_createdFiles; // picture files the running save made new (full paths)

@@ -3,8 +3,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
-TdWPRichText::TdWPRichText(QWidget *AOwner)
-    : TWPRichText(AOwner)
+TdWPRichText::TdWPRichText(QWidget *AOwner) : TWPRichText(AOwner)
 {
     TWPRichText::AfterLoadText = [this](QObject *Sender) { DoAfterLoadText(Sender); };
 }

@@ -17,7 +17,8 @@ public:
 
     bool LoadFromFile(const QString &FileName, bool WithClear = true, const QString &FormatName = QString()) override;
     bool LoadFromStream(QIODevice *Stream, const QString &FormatName = QString(), bool WithClear = true) override;
-    bool SaveToFile(const QString &FileName, bool SelectionOnly = false, const QString &FormatName = QString()) override;
+    bool SaveToFile(
+        const QString &FileName, bool SelectionOnly = false, const QString &FormatName = QString()) override;
     bool SaveToStream(QIODevice *Stream, const QString &FormatName = QString()) override;
 
     // This control's after-load event; it hides the base control's event of the same name,

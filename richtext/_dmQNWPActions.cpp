@@ -29,7 +29,7 @@ struct CommandInfo
 };
 
 constexpr CommandInfo kCommands[] = {
-#define QN_COMMAND(name, tag, category, image, caption, hint, deCaption, deHint, execute, update)  \
+#define QN_COMMAND(name, tag, category, image, caption, hint, deCaption, deHint, execute, update)                      \
     {u"" #name, tag, u"" category, image, u"" caption, u"" hint, u"" deCaption, u"" deHint},
 #include "_dmQNWPActionsCommands.def"
 #undef QN_COMMAND
@@ -48,7 +48,7 @@ struct EditActionInfo
 };
 
 constexpr EditActionInfo kEditActions[] = {
-#define QN_EDITACTION(name, style, combo, ownCaption, caption, hint, category, deCaption)          \
+#define QN_EDITACTION(name, style, combo, ownCaption, caption, hint, category, deCaption)                              \
     {u"" #name, style, combo, ownCaption, u"" caption, u"" hint, u"" category, u"" deCaption},
 #include "_dmQNWPActionsEditControls.def"
 #undef QN_EDITACTION
@@ -81,7 +81,6 @@ constexpr DialogTextInfo kDialogTexts[] = {
     {"Help", "&Help", "&Hilfe"},
 };
 
-
 // The pictures of StdIcons as compiled in: :/icons/std/000.png on, numbered without gaps in
 // the order of the icon list the build reads. Looked up once per process.
 const QStringList &standardIconFiles()
@@ -89,8 +88,7 @@ const QStringList &standardIconFiles()
     static const QStringList files = [] {
         QStringList list;
         for (;;) {
-            QString name =
-                QStringLiteral(":/icons/std/%1.png").arg(list.size(), 3, 10, QLatin1Char('0'));
+            QString name = QStringLiteral(":/icons/std/%1.png").arg(list.size(), 3, 10, QLatin1Char('0'));
             if (!QFile::exists(name))
                 return list;
             list.append(std::move(name));
@@ -134,14 +132,12 @@ QString startHint(const char16_t *hint, const char16_t *deHint)
 // them; False when it has no table for `language`.
 bool loadLanguageTables(TWPLanguageControl &control, const QString &language)
 {
-    std::unique_ptr<QIODevice> table =
-        GetRCDataStream(QStringLiteral("WPTools_%1_XML").arg(language));
+    std::unique_ptr<QIODevice> table = GetRCDataStream(QStringLiteral("WPTools_%1_XML").arg(language));
     if (!table)
         return false;
     control.LoadFromStream(table.get());
     table.reset();
-    if (std::unique_ptr<QIODevice> added =
-            GetRCDataStream(QStringLiteral("WPTools_%1_ADDED_XML").arg(language)))
+    if (std::unique_ptr<QIODevice> added = GetRCDataStream(QStringLiteral("WPTools_%1_ADDED_XML").arg(language)))
         control.MergeFromStream(added.get());
     return true;
 }
@@ -177,28 +173,22 @@ const TranslationTables &translationTables()
 
         for (const CommandInfo &info : kCommands) {
             const QString name = text(info.name);
-            t.properties.insert(name + QStringLiteral(".Caption"),
-                                {text(info.caption), text(info.deCaption), {}, {}});
+            t.properties.insert(name + QStringLiteral(".Caption"), {text(info.caption), text(info.deCaption), {}, {}});
             if (*info.hint)
-                t.properties.insert(name + QStringLiteral(".Hint"),
-                                    {text(info.hint), text(info.deHint), {}, {}});
+                t.properties.insert(name + QStringLiteral(".Hint"), {text(info.hint), text(info.deHint), {}, {}});
         }
         for (const EditActionInfo &info : kEditActions) {
             const QString name = text(info.name);
-            t.properties.insert(name + QStringLiteral(".Caption"),
-                                {text(info.caption), text(info.deCaption), {}, {}});
+            t.properties.insert(name + QStringLiteral(".Caption"), {text(info.caption), text(info.deCaption), {}, {}});
             if (*info.hint)
                 t.properties.insert(name + QStringLiteral(".Hint"), {text(info.hint), {}, {}, {}});
         }
-        t.properties.insert(
-            QStringLiteral("WPADeleteText1.Caption"),
+        t.properties.insert(QStringLiteral("WPADeleteText1.Caption"),
             {QStringLiteral("Delete Text"), QStringLiteral("Text löschen"), {}, {}});
-        t.properties.insert(
-            QStringLiteral("WPADeleteText1.Hint"),
+        t.properties.insert(QStringLiteral("WPADeleteText1.Hint"),
             {QStringLiteral("Delete Text"), QStringLiteral("Text löschen"), {}, {}});
         for (const DialogTextInfo &info : kDialogTexts)
-            t.dialogTexts.insert(QString::fromLatin1(info.key),
-                                 {text(info.english), text(info.german), {}, {}});
+            t.dialogTexts.insert(QString::fromLatin1(info.key), {text(info.english), text(info.german), {}, {}});
         return t;
     }();
     return tables;
@@ -209,24 +199,78 @@ const TranslationTables &translationTables()
 const QHash<QString, int> &StandardActionImages()
 {
     static const QHash<QString, int> images = {
-        {"WPABold1", 0},           {"WPAItalic1", 1},         {"WPAUnderline1", 2},      {"WPAStrikeout1", 3},
-        {"WPASubscript1", 4},      {"WPASuperscript1", 5},    {"WPANorm1", 6},           {"WPAProtected1", 7},
-        {"WPAHidden1", 8},         {"WPARTFCode1", 9},        {"WPALeft1", 10},          {"WPACenter1", 11},
-        {"WPARight1", 12},         {"WPAJustified1", 14},     {"WPABullets1", 15},       {"WPANumbers1", 16},
-        {"WPADecIndent1", 17},     {"WPAIncIndent1", 18},     {"WPAUndo1", 19},          {"WPARedo1", 20},
-        {"WPACut1", 21},           {"WPACopy1", 22},          {"WPAPaste1", 23},         {"WPASearch1", 24},
-        {"WPAReplace1", 25},       {"WPASellAll1", 26},       {"WPAHideSelection1", 27}, {"WPADeleteText1", 28},
-        {"WPASpellcheck1", 29},    {"WPAZoomIn1", 30},        {"WPAZoomOut1", 31},       {"WPAFitWidth1", 32},
-        {"WPAFitHeight1", 33},     {"WPAPriorPage1", 34},     {"WPANextPage1", 35},      {"WPAPrint1", 36},
-        {"WPAPrinterSetup1", 38},  {"WPAInsRow1", 39},        {"WPADelRow1", 40},        {"WPAInsCol1", 42},
-        {"WPADelCol1", 43},        {"WPACreateTable1", 44},   {"WPASelectRow1", 45},     {"WPASelectColumn1", 46},
-        {"WPACombineCell1", 47},   {"WPASplitCells1", 49},    {"WPAEditHyperlink1", 51}, {"WPAInsertField1", 52},
-        {"WPAInsertDate", 53},     {"WPAInOutlineUp1", 54},   {"WPAInOutlineDown1", 56}, {"WPAIsOutlineMode1", 57},
-        {"WPASave1", 58},          {"WPAOpen1", 59},          {"WPAExit1", 61},          {"WPAClose1", 62},
-        {"WPANew1", 63},           {"WPAToStart1", 64},       {"WPAToEnd1", 65},         {"WPABack1", 66},
-        {"WPANext1", 68},          {"WPAAdd1", 69},           {"WPADelete1", 70},        {"WPAEdit1", 71},
-        {"WPACancel1", 72},        {"WPAOK1", 73},            {"WPAStartThesaurus1", 74}, {"WPASpellAsYouGo1", 76},
-        {"WPAInsertNextPage", 84}, {"WPAInsertPageCount", 85}, {"WPAInsertPagNo", 86},   {"WPAInsertPriorPage", 87},
+        {"WPABold1", 0},
+        {"WPAItalic1", 1},
+        {"WPAUnderline1", 2},
+        {"WPAStrikeout1", 3},
+        {"WPASubscript1", 4},
+        {"WPASuperscript1", 5},
+        {"WPANorm1", 6},
+        {"WPAProtected1", 7},
+        {"WPAHidden1", 8},
+        {"WPARTFCode1", 9},
+        {"WPALeft1", 10},
+        {"WPACenter1", 11},
+        {"WPARight1", 12},
+        {"WPAJustified1", 14},
+        {"WPABullets1", 15},
+        {"WPANumbers1", 16},
+        {"WPADecIndent1", 17},
+        {"WPAIncIndent1", 18},
+        {"WPAUndo1", 19},
+        {"WPARedo1", 20},
+        {"WPACut1", 21},
+        {"WPACopy1", 22},
+        {"WPAPaste1", 23},
+        {"WPASearch1", 24},
+        {"WPAReplace1", 25},
+        {"WPASellAll1", 26},
+        {"WPAHideSelection1", 27},
+        {"WPADeleteText1", 28},
+        {"WPASpellcheck1", 29},
+        {"WPAZoomIn1", 30},
+        {"WPAZoomOut1", 31},
+        {"WPAFitWidth1", 32},
+        {"WPAFitHeight1", 33},
+        {"WPAPriorPage1", 34},
+        {"WPANextPage1", 35},
+        {"WPAPrint1", 36},
+        {"WPAPrinterSetup1", 38},
+        {"WPAInsRow1", 39},
+        {"WPADelRow1", 40},
+        {"WPAInsCol1", 42},
+        {"WPADelCol1", 43},
+        {"WPACreateTable1", 44},
+        {"WPASelectRow1", 45},
+        {"WPASelectColumn1", 46},
+        {"WPACombineCell1", 47},
+        {"WPASplitCells1", 49},
+        {"WPAEditHyperlink1", 51},
+        {"WPAInsertField1", 52},
+        {"WPAInsertDate", 53},
+        {"WPAInOutlineUp1", 54},
+        {"WPAInOutlineDown1", 56},
+        {"WPAIsOutlineMode1", 57},
+        {"WPASave1", 58},
+        {"WPAOpen1", 59},
+        {"WPAExit1", 61},
+        {"WPAClose1", 62},
+        {"WPANew1", 63},
+        {"WPAToStart1", 64},
+        {"WPAToEnd1", 65},
+        {"WPABack1", 66},
+        {"WPANext1", 68},
+        {"WPAAdd1", 69},
+        {"WPADelete1", 70},
+        {"WPAEdit1", 71},
+        {"WPACancel1", 72},
+        {"WPAOK1", 73},
+        {"WPAStartThesaurus1", 74},
+        {"WPASpellAsYouGo1", 76},
+        {"WPAInsertNextPage", 84},
+        {"WPAInsertPageCount", 85},
+        {"WPAInsertPagNo", 86},
+        {"WPAInsertPriorPage", 87},
     };
     return images;
 }
@@ -279,15 +323,14 @@ void TdmQNWPActions::createActions()
     };
     // The handlers the module binds; commands without one do nothing.
     const CommandInfo *commandInfo = kCommands;
-#define QN_COMMAND(name, tag, category, image, caption, hint, deCaption, deHint, execute, update)  \
-    name = command(*commandInfo++);                                                                \
+#define QN_COMMAND(name, tag, category, image, caption, hint, deCaption, deHint, execute, update)                      \
+    name = command(*commandInfo++);                                                                                    \
     bindHandlers(name, &TdmQNWPActions::execute, &TdmQNWPActions::update);
 #include "_dmQNWPActionsCommands.def"
 #undef QN_COMMAND
 
     TWPLanguageControl startTexts;
-    const IWPLocalizationInterface *texts =
-        loadLanguageTables(startTexts, startLanguage()) ? &startTexts : nullptr;
+    const IWPLocalizationInterface *texts = loadLanguageTables(startTexts, startLanguage()) ? &startTexts : nullptr;
     const QHash<QString, int> &images = StandardActionImages();
     auto standard = [&](const QString &name) {
         TWPToolsAction *action = TWPToolsAction::Create(name, StdActions, texts);
@@ -311,7 +354,7 @@ void TdmQNWPActions::createActions()
         return action;
     };
     const EditActionInfo *editInfo = kEditActions;
-#define QN_EDITACTION(name, style, combo, ownCaption, caption, hint, category, deCaption)          \
+#define QN_EDITACTION(name, style, combo, ownCaption, caption, hint, category, deCaption)                              \
     name = editControl(*editInfo++);
 #include "_dmQNWPActionsEditControls.def"
 #undef QN_EDITACTION
@@ -383,20 +426,17 @@ void TdmQNWPActions::createStyles()
     WPStyleCollection1->SaveToStreamFormat = wpSaveCSSFormat;
     QList<TWPStyleItem> &styles = WPStyleCollection1->Styles();
     styles.append({QStringLiteral("Default"), QString(), {QStringLiteral("Size=11")}, false});
-    styles.append({QStringLiteral("Headline_1"),
-                   QStringLiteral("Headline_2"),
-                   {QStringLiteral("NumLevel=1"), QStringLiteral("IsOutline=1"), QStringLiteral("Bold=1"),
-                    QStringLiteral("Size=11"), QStringLiteral("nTextA=."), QStringLiteral("Underline=1"),
-                    QStringLiteral("StyleNextName=Headline_2"), QStringLiteral("NumberLevel=1"),
-                    QStringLiteral("ParIsOutline=1")},
-                   false});
-    styles.append({QStringLiteral("Headline_2"),
-                   QStringLiteral("Default"),
-                   {QStringLiteral("NumLevel=2"), QStringLiteral("IsOutline=1"), QStringLiteral("Bold=1"),
-                    QStringLiteral("Size=11"), QStringLiteral("nTextA=."), QStringLiteral("Underline=0"),
-                    QStringLiteral("StyleNextName=Default"), QStringLiteral("NumberLevel=2"),
-                    QStringLiteral("ParIsOutline=1")},
-                   false});
+    styles.append({QStringLiteral("Headline_1"), QStringLiteral("Headline_2"),
+        {QStringLiteral("NumLevel=1"), QStringLiteral("IsOutline=1"), QStringLiteral("Bold=1"),
+            QStringLiteral("Size=11"), QStringLiteral("nTextA=."), QStringLiteral("Underline=1"),
+            QStringLiteral("StyleNextName=Headline_2"), QStringLiteral("NumberLevel=1"),
+            QStringLiteral("ParIsOutline=1")},
+        false});
+    styles.append({QStringLiteral("Headline_2"), QStringLiteral("Default"),
+        {QStringLiteral("NumLevel=2"), QStringLiteral("IsOutline=1"), QStringLiteral("Bold=1"),
+            QStringLiteral("Size=11"), QStringLiteral("nTextA=."), QStringLiteral("Underline=0"),
+            QStringLiteral("StyleNextName=Default"), QStringLiteral("NumberLevel=2"), QStringLiteral("ParIsOutline=1")},
+        false});
 }
 
 void TdmQNWPActions::createTranslations()
@@ -468,8 +508,7 @@ void TdmQNWPActions::AttachEditControls(QObject *window)
     for (const EditActionInfo &info : kEditActions) {
         if (!*info.combo)
             continue;
-        auto *action =
-            qobject_cast<TWPToolsCustomEditContolAction *>(StdActions->FindAction(text(info.name)));
+        auto *action = qobject_cast<TWPToolsCustomEditContolAction *>(StdActions->FindAction(text(info.name)));
         QObject *combo = window->findChild<QObject *>(QString::fromLatin1(info.combo));
         if (action && combo)
             action->SetAttachedControl(combo);
@@ -511,8 +550,7 @@ void TdmQNWPActions::InstallDictionaries()
     QDir().mkpath(userDir);
     WPSpellController1->SetInitialDirectory(userDir);
     // The files "*.DCT", in any case (as a name filter would match them, without making one).
-    const QStringList files =
-        QDir(appDir).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);
+    const QStringList files = QDir(appDir).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::NoSort);
     for (const QString &name : files) {
         if (!name.endsWith(QLatin1String(".DCT"), Qt::CaseInsensitive))
             continue;
@@ -587,8 +625,7 @@ bool GetSpecialFolderPath(int folder, QString &path)
     case 39: // the user's pictures
         location = QStandardPaths::PicturesLocation;
         break;
-    default:
-        return false;
+    default: return false;
     }
     path = QStandardPaths::writableLocation(location);
     return !path.isEmpty();

@@ -4,6 +4,9 @@
 // module of the process, keep the registered editors and name the current one.
 #pragma once
 
+#include "_HVNLang.h"
+#include "_QNWPHTMLPageSetupDlg.h"
+#include "_QNWPPrvFrm.h"
 #include "ActionList.h"
 #include "ImageList.h"
 #include "Interface.h"
@@ -25,9 +28,6 @@
 #include "WPSymbolDlgEx.h"
 #include "WPTabDlg.h"
 #include "WPTableDlg.h"
-#include "_HVNLang.h"
-#include "_QNWPHTMLPageSetupDlg.h"
-#include "_QNWPPrvFrm.h"
 
 #include <QIODevice>
 #include <QObject>
@@ -74,7 +74,8 @@ public:
     THVNLang *siLang = nullptr;
 
     // The editor's commands.
-#define QN_COMMAND(name, tag, category, image, caption, hint, deCaption, deHint, execute, update) TAction *name = nullptr;
+#define QN_COMMAND(name, tag, category, image, caption, hint, deCaption, deHint, execute, update)                      \
+    TAction *name = nullptr;
 #include "_dmQNWPActionsCommands.def"
 #undef QN_COMMAND
 
@@ -84,7 +85,7 @@ public:
 #undef WP_STDACTION
 
     // The edit-control actions.
-#define QN_EDITACTION(name, style, combo, ownCaption, caption, hint, category, deCaption) \
+#define QN_EDITACTION(name, style, combo, ownCaption, caption, hint, category, deCaption)                              \
     TWPToolsCustomEditContolAction *name = nullptr;
 #include "_dmQNWPActionsEditControls.def"
 #undef QN_EDITACTION
@@ -195,7 +196,7 @@ private:
     // The word processor's global localisation while this module installed it.
     std::unique_ptr<TWPLocalizationInterface> m_localization;
     // Stands for "no handler" in the command table.
-    void NoHandler(QObject *) { }
+    void NoHandler(QObject *) {}
 };
 
 // The owner of the process's command module and of the list of registered editors.
@@ -251,8 +252,8 @@ public:
     TWPToolsEnviromentDialogEventWrapper(const TWPToolsEnviromentDialogEventWrapper &) = delete;
     TWPToolsEnviromentDialogEventWrapper &operator=(const TWPToolsEnviromentDialogEventWrapper &) = delete;
 
-    virtual void DoBeforeExecuteDialog(QObject *Sender, TWPCustomRtfEdit *WPRichText, QObject *DialogCtrl,
-                                       QWidget *Form, bool &Abort);
+    virtual void DoBeforeExecuteDialog(
+        QObject *Sender, TWPCustomRtfEdit *WPRichText, QObject *DialogCtrl, QWidget *Form, bool &Abort);
 
 protected:
     QPointer<TWPToolsEnviroment> FEnviroment;
@@ -265,8 +266,8 @@ class TWPToolsBeforExeuteWPParagraphBord2Dialog : public TWPToolsEnviromentDialo
 public:
     using TWPToolsEnviromentDialogEventWrapper::TWPToolsEnviromentDialogEventWrapper;
 
-    void DoBeforeExecuteDialog(QObject *Sender, TWPCustomRtfEdit *WPRichText, QObject *DialogCtrl, QWidget *Form,
-                               bool &Abort) override;
+    void DoBeforeExecuteDialog(
+        QObject *Sender, TWPCustomRtfEdit *WPRichText, QObject *DialogCtrl, QWidget *Form, bool &Abort) override;
 };
 
 // The shell folder numbers GetSpecialFolderPath knows besides a few others.

@@ -135,7 +135,7 @@ TWPToolsEnviromentDialogEventWrapper::TWPToolsEnviromentDialogEventWrapper(QObje
     FEnviroment = environment;
     FOldBeforeExecuteDialog = environment->BeforeExecuteDialog;
     environment->BeforeExecuteDialog = [this](QObject *Sender, TWPCustomRtfEdit *WPRichText,
-                                              TWPCustomAttrDlg *DialogCtrl, QWidget *Form, bool &Abort) {
+                                           TWPCustomAttrDlg *DialogCtrl, QWidget *Form, bool &Abort) {
         DoBeforeExecuteDialog(Sender, WPRichText, DialogCtrl, Form, Abort);
     };
 }
@@ -146,15 +146,15 @@ TWPToolsEnviromentDialogEventWrapper::~TWPToolsEnviromentDialogEventWrapper()
         FEnviroment->BeforeExecuteDialog = FOldBeforeExecuteDialog;
 }
 
-void TWPToolsEnviromentDialogEventWrapper::DoBeforeExecuteDialog(QObject *Sender, TWPCustomRtfEdit *WPRichText,
-                                                                 QObject *DialogCtrl, QWidget *Form, bool &Abort)
+void TWPToolsEnviromentDialogEventWrapper::DoBeforeExecuteDialog(
+    QObject *Sender, TWPCustomRtfEdit *WPRichText, QObject *DialogCtrl, QWidget *Form, bool &Abort)
 {
     if (FOldBeforeExecuteDialog)
         FOldBeforeExecuteDialog(Sender, WPRichText, qobject_cast<TWPCustomAttrDlg *>(DialogCtrl), Form, Abort);
 }
 
-void TWPToolsBeforExeuteWPParagraphBord2Dialog::DoBeforeExecuteDialog(QObject *Sender, TWPCustomRtfEdit *WPRichText,
-                                                                      QObject *DialogCtrl, QWidget *Form, bool &Abort)
+void TWPToolsBeforExeuteWPParagraphBord2Dialog::DoBeforeExecuteDialog(
+    QObject *Sender, TWPCustomRtfEdit *WPRichText, QObject *DialogCtrl, QWidget *Form, bool &Abort)
 {
     TWPToolsEnviromentDialogEventWrapper::DoBeforeExecuteDialog(Sender, WPRichText, DialogCtrl, Form, Abort);
     auto *form = qobject_cast<TWPParagraphBord2 *>(Form);

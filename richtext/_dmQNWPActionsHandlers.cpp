@@ -1,5 +1,7 @@
 #include "_dmQNWPActions.h"
 
+#include "_QNWPHTMLPageSetupDlg.h"
+#include "_QNWPPrvFrm.h"
 #include "PlatformExceptions.h"
 #include "WPDocProperties.h"
 #include "WPManageHeaderFooter.h"
@@ -7,8 +9,6 @@
 #include "WPPrinting.h"
 #include "WPReportBandsDialog.h"
 #include "WPSymbolDlgEx.h"
-#include "_QNWPHTMLPageSetupDlg.h"
-#include "_QNWPPrvFrm.h"
 
 #include <QInputDialog>
 #include <QPrintDialog>
@@ -79,11 +79,11 @@ void executeOn(TWPCustomAttrDlg *dialog, TWPCustomRichText *editor)
 // The input query of the insert commands: caption and prompt from the word processor's
 // strings; False when cancelled.
 bool insertQuery(TWPCustomRichText *editor, const QString &captionKey, const QString &caption, const QString &promptKey,
-                 const QString &prompt, QString &value)
+    const QString &prompt, QString &value)
 {
     bool ok = false;
-    const QString text = QInputDialog::getText(editor->window(), WPLoadStr(captionKey, caption),
-                                               WPLoadStr(promptKey, prompt), QLineEdit::Normal, value, &ok);
+    const QString text = QInputDialog::getText(
+        editor->window(), WPLoadStr(captionKey, caption), WPLoadStr(promptKey, prompt), QLineEdit::Normal, value, &ok);
     if (!ok)
         return false;
     value = text;
@@ -276,8 +276,8 @@ void TdmQNWPActions::XY_ShowSpecialCharsExecute(QObject *)
     TWPCustomRichText *E = GetWPRichText();
     if (!E)
         return;
-    const TWPViewOptions special = wpShowCR | wpShowFF | wpShowNL | wpShowSPC | wpShowHardSPC | wpShowTAB
-                                   | wpDrawPageMarginLines;
+    const TWPViewOptions special =
+        wpShowCR | wpShowFF | wpShowNL | wpShowSPC | wpShowHardSPC | wpShowTAB | wpDrawPageMarginLines;
     const TWPViewOptions options = E->ViewOptions();
     E->SetViewOptions(options.testFlag(wpShowCR) ? options & ~special : options | special);
 }
@@ -338,8 +338,7 @@ void TdmQNWPActions::XA_FInsPageExecute(QObject *Sender)
     if (!E)
         return;
     static constexpr wp::FieldType types[] = {wp::FieldType::wpoPageNumber, wp::FieldType::wpoNextPage,
-                                              wp::FieldType::wpoPriorPage,  wp::FieldType::wpoNumPages,
-                                              wp::FieldType::wpoDate,       wp::FieldType::wpoTime};
+        wp::FieldType::wpoPriorPage, wp::FieldType::wpoNumPages, wp::FieldType::wpoDate, wp::FieldType::wpoTime};
     const int kind = tagOf(Sender) & 0xff;
     // Other kinds insert nothing.
     if (kind < int(std::size(types)))
@@ -353,7 +352,7 @@ void TdmQNWPActions::XA_InsNamedFieldExecute(QObject *)
         return;
     QString name = QStringLiteral("PAGE");
     if (insertQuery(E, QStringLiteral("wpInsertTextField"), QStringLiteral("Insert Text Field"),
-                    QStringLiteral("wpInsertTextField_Name"), QStringLiteral("Name"), name))
+            QStringLiteral("wpInsertTextField_Name"), QStringLiteral("Name"), name))
         E->InputTextFieldName(name, QString());
 }
 
@@ -364,7 +363,7 @@ void TdmQNWPActions::XA_InsMailmergeFieldExecute(QObject *)
         return;
     QString name = QStringLiteral("NEWFIELD");
     if (insertQuery(E, QStringLiteral("wpInsertMailmergeField"), QStringLiteral("Insert Mailmerge Field"),
-                    QStringLiteral("wpInsertMailmergeField_Name"), QStringLiteral("Fieldname"), name))
+            QStringLiteral("wpInsertMailmergeField_Name"), QStringLiteral("Fieldname"), name))
         E->InputMergeField(name, name, 0, 0, 0);
 }
 
@@ -375,7 +374,7 @@ void TdmQNWPActions::XA_InsertFormFieldExecute(QObject *)
         return;
     QString name = QStringLiteral("NEWFIELD");
     if (insertQuery(E, QStringLiteral("wpInsertEditField"), QStringLiteral("Insert Form Field"),
-                    QStringLiteral("wpInsertEditField_Name"), QStringLiteral("Fieldname"), name))
+            QStringLiteral("wpInsertEditField_Name"), QStringLiteral("Fieldname"), name))
         E->InputEditField(name, name, 0, 0, 0);
 }
 
@@ -386,7 +385,7 @@ void TdmQNWPActions::XA_InsBookmarkExecute(QObject *)
         return;
     QString name = QStringLiteral("NEWBOOKM");
     if (insertQuery(E, QStringLiteral("wpInsertBookmark"), QStringLiteral("Insert Bookmark"),
-                    QStringLiteral("wpInsertBookmark_Name"), QStringLiteral("Name"), name))
+            QStringLiteral("wpInsertBookmark_Name"), QStringLiteral("Name"), name))
         E->BookmarkInput(name, false);
 }
 
@@ -437,8 +436,8 @@ void TdmQNWPActions::XA_FrmNumbersExecute(QObject *)
 namespace {
 
 // Capitalisation: the two styles are never on together.
-void setCapitalisation(TWPCustomRichText *E, TOneWrtStyle first, bool includeFirst, TOneWrtStyle second,
-                       bool includeSecond)
+void setCapitalisation(
+    TWPCustomRichText *E, TOneWrtStyle first, bool includeFirst, TOneWrtStyle second, bool includeSecond)
 {
     TWPCurrAttribute &attr = E->TextCursor().CurrAttribute();
     attr.BeginUpdate();
@@ -587,8 +586,8 @@ void TdmQNWPActions::XA_ConvertTokensExecute(QObject *)
     TWPCustomRichText *E = GetWPRichText();
     if (!E)
         return;
-    WPReport::ConvertTokens(E, 77, nullptr, QStringLiteral("<<"), QStringLiteral(">>"), QLatin1Char(':'),
-                            QLatin1Char('#'));
+    WPReport::ConvertTokens(
+        E, 77, nullptr, QStringLiteral("<<"), QStringLiteral(">>"), QLatin1Char(':'), QLatin1Char('#'));
     E->SetModified(true);
     E->ReformatAll(true, true);
 }

@@ -2,6 +2,9 @@
 #include "SlotGuard.h"
 #include "ui__frmQNWPRichText.h"
 
+#include "_dWPRichText.h"
+#include "_DXPopUpToPopUpMenu.h"
+#include "_QNWPHTMLPageSetupDlg.h"
 #include "DefaultExceptionHandler.h"
 #include "LookAndFeel.h"
 #include "LookAndFeelPainter.h"
@@ -9,12 +12,9 @@
 #include "StatusBar.h"
 #include "WPColorComboBox.h"
 #include "WPDocument.h"
+#include "WPEditBoxLink.h"
 #include "WPFormats.h"
 #include "WPRuler.h"
-#include "_DXPopUpToPopUpMenu.h"
-#include "_QNWPHTMLPageSetupDlg.h"
-#include "_dWPRichText.h"
-#include "WPEditBoxLink.h"
 #include "WPSpellController.h"
 
 #include <QCloseEvent>
@@ -31,8 +31,7 @@ using Links = QStringList;
 
 } // namespace
 
-TfrmQNWPRichText::TfrmQNWPRichText(QWidget *AOwner)
-    : QWidget(AOwner, Qt::Window), ui(new Ui::TfrmQNWPRichText)
+TfrmQNWPRichText::TfrmQNWPRichText(QWidget *AOwner) : QWidget(AOwner, Qt::Window), ui(new Ui::TfrmQNWPRichText)
 {
     // The shared command module exists before the bars name its images and commands.
     TdmQNWPActions *module = WPDefaultActions()->FActions;
@@ -53,11 +52,11 @@ TfrmQNWPRichText::TfrmQNWPRichText(QWidget *AOwner)
     header.RightMargin = header.DefaultRightMargin = 1882;
     WPRichText1->SetHeader(header);
     WPRichText1->SetLayoutMode(TWPLayoutMode::wplayNormal);
-    WPRichText1->SetEditOptions(wpTableResizing | wpTableColumnResizing | wpTableRowResizing | wpObjectMoving
-                                | wpObjectResizingWidth | wpObjectResizingHeight | wpObjectResizingKeepRatio
-                                | wpObjectSelecting | wpObjectDeletion | wpSpreadsheetCursorMovement
-                                | wpActivateUndo | wpActivateUndoHotkey | wpActivateRedo | wpActivateRedoHotkey
-                                | wpMoveCPOnPageUpDown | wpAutoDetectHyperlinks | wpAllowCreateTableInTable);
+    WPRichText1->SetEditOptions(wpTableResizing | wpTableColumnResizing | wpTableRowResizing | wpObjectMoving |
+                                wpObjectResizingWidth | wpObjectResizingHeight | wpObjectResizingKeepRatio |
+                                wpObjectSelecting | wpObjectDeletion | wpSpreadsheetCursorMovement | wpActivateUndo |
+                                wpActivateUndoHotkey | wpActivateRedo | wpActivateRedoHotkey | wpMoveCPOnPageUpDown |
+                                wpAutoDetectHyperlinks | wpAllowCreateTableInTable);
     WPRichText1->SetViewOptions(wpShowGridlines | wpTraditionalMisspellMarkers);
     WPRichText1->SetFormatOptions(wpDisableAutosizeTables | wpNoMinimumCellPadding);
     WPRichText1->SetFormatOptionsEx2(wpfNewKeepNSupport);
@@ -69,7 +68,8 @@ TfrmQNWPRichText::TfrmQNWPRichText(QWidget *AOwner)
     link.HotTextColor = Qt::red;
     link.HotUnderlineColor = Qt::red;
     WPRichText1->HiddenTextAttr().Hidden = true;
-    for (TWPCustomRuler *ruler : {static_cast<TWPCustomRuler *>(WPRuler1), static_cast<TWPCustomRuler *>(WPVertRuler1)}) {
+    for (TWPCustomRuler *ruler :
+        {static_cast<TWPCustomRuler *>(WPRuler1), static_cast<TWPCustomRuler *>(WPVertRuler1)}) {
         ruler->SetRtfEdit(WPRichText1);
         ruler->SetColorMargin(palette().color(QPalette::Dark)); // the application workspace colour
         ruler->SetColorBack(palette().color(QPalette::Button));
@@ -96,7 +96,8 @@ TfrmQNWPRichText::TfrmQNWPRichText(QWidget *AOwner)
         WPRichText1OpenDialog(Sender, int(type), result);
     };
     connect(WPRichText1, &TWPCustomRtfEdit::Change, this, qn::guarded(this, &TfrmQNWPRichText::WPRichText1Change));
-    connect(WPRichText1, &TWPCustomRtfEdit::HyperLinkEvent, this, qn::guarded(this, &TfrmQNWPRichText::WPRichText1HyperLinkEvent));
+    connect(WPRichText1, &TWPCustomRtfEdit::HyperLinkEvent, this,
+        qn::guarded(this, &TfrmQNWPRichText::WPRichText1HyperLinkEvent));
     connect(CloseApp1, &TBarButton::OnClick, this, qn::guarded(this, &TfrmQNWPRichText::CloseApp1Click));
     connect(ShowHorzRuler1, &TBarButton::OnClick, this, qn::guarded(this, &TfrmQNWPRichText::ShowHorzRuler1Click));
     connect(ShowVertRuler1, &TBarButton::OnClick, this, qn::guarded(this, &TfrmQNWPRichText::ShowVertRuler1Click));
@@ -111,21 +112,21 @@ TfrmQNWPRichText::TfrmQNWPRichText(QWidget *AOwner)
     // Their errors end the save: the document raises them to the caller of the save once the
     // signal has returned.
     connect(WPRichText1->RTFData(), &wp::WPDocument::beforeSaveToStream, this,
-            [this](wp::WPTextWriter *Writer, const QString &) {
-                try {
-                    DoBeforeSaveToStream(Writer);
-                } catch (...) {
-                    WPRichText1->RTFData()->FailSave(std::current_exception());
-                }
-            });
+        [this](wp::WPTextWriter *Writer, const QString &) {
+        try {
+            DoBeforeSaveToStream(Writer);
+        } catch (...) {
+            WPRichText1->RTFData()->FailSave(std::current_exception());
+        }
+    });
     connect(WPRichText1->RTFData(), &wp::WPDocument::prepareImageForSaving, this,
-            [this](wp::WPTextWriter *Writer, wp::WPPicture *Picture, bool *) {
-                try {
-                    WPRichText1PrepareImageforSaving(Writer, Picture);
-                } catch (...) {
-                    WPRichText1->RTFData()->FailSave(std::current_exception());
-                }
-            });
+        [this](wp::WPTextWriter *Writer, wp::WPPicture *Picture, bool *) {
+        try {
+            WPRichText1PrepareImageforSaving(Writer, Picture);
+        } catch (...) {
+            WPRichText1->RTFData()->FailSave(std::current_exception());
+        }
+    });
 
     FEditBoxLinks = new TWPEditBoxLinkCollection(this);
     FEditBoxLinks->OnUpdateState = [this](QObject *Sender, TWPCustomRtfEdit *EditBox, TWPEditBoxLinkMsg State) {
@@ -137,7 +138,7 @@ TfrmQNWPRichText::TfrmQNWPRichText(QWidget *AOwner)
     dxBarManager->BeginUpdate();
     try {
         for (TBarItemGroup *group : {dxBarGroupPrinterFonts, dxBarGroupTrueTypeFonts, dxBarGroupReserved,
-                                     dxBarGroupReporting, dxBarGroupBookmarks, dxBarGroupThesaurus})
+                 dxBarGroupReporting, dxBarGroupBookmarks, dxBarGroupThesaurus})
             group->SetVisible(ivNever);
         FAllowSaveToString = true;
         SetFileMode(false);
@@ -194,8 +195,8 @@ void TfrmQNWPRichText::CreateBars()
 {
     dxBarManager = new TBarManager(this, QStringLiteral("dxBarManager"));
     dxBarManager->BeginUpdate();
-    dxBarManager->SetCategories({"Default", "File", "View", "Edit", "Insert", "Extras", "Format", "Reporting",
-                                 "Table", "Menus", "CharFormat", "Outlin", "Para", "Font"});
+    dxBarManager->SetCategories({"Default", "File", "View", "Edit", "Insert", "Extras", "Format", "Reporting", "Table",
+        "Menus", "CharFormat", "Outlin", "Para", "Font"});
     dxBarManager->SetHideEmptyBars(true);
 
     // A link list: command names, "|" before an item opens a group, sub-items by their object.
@@ -206,8 +207,7 @@ void TfrmQNWPRichText::CreateBars()
                 group = true;
                 continue;
             }
-            TBarItem *item = link.typeId() == QMetaType::QString ? Command(link.toString())
-                                                                  : link.value<TBarItem *>();
+            TBarItem *item = link.typeId() == QMetaType::QString ? Command(link.toString()) : link.value<TBarItem *>();
             target->AddItem(item, group);
             group = false;
         }
@@ -276,11 +276,11 @@ void TfrmQNWPRichText::CreateBars()
     TBarSubItem *editDelete = SubItem(QStringLiteral("dxBarSubItemDelete"), QStringLiteral("Delete"));
     fill(editDelete, {"XA_DelParFormat", "XA_DelCharFormat", "|", "WPADeleteText1", "|", "WPADelRow1", "WPADelCol1"});
     TBarSubItem *editSelect = SubItem(QStringLiteral("dxBarSubItemSelect"), QStringLiteral("Select"));
-    fill(editSelect, {"WPASellAll1", "|", "XA_SelectTable", "WPASelectRow1", "WPASelectColumn1", "|",
-                      "WPAHideSelection1"});
+    fill(editSelect,
+        {"WPASellAll1", "|", "XA_SelectTable", "WPASelectRow1", "WPASelectColumn1", "|", "WPAHideSelection1"});
     TBarSubItem *viewZoom = SubItem(QStringLiteral("dxBarSubItemZoom"), QStringLiteral("Zoom"));
     fill(viewZoom, {"XA_ViewPageWidth", "XA_ViewFullPage", "XA_ViewDoublePage", "|", "XA_View500", "XA_View200",
-                    "XA_View100", "XA_View75", "XA_View50", "XA_View25", "|", "XA_ViewThumbnails"});
+                       "XA_View100", "XA_View75", "XA_View50", "XA_View25", "|", "XA_ViewThumbnails"});
     TBarSubItem *insFields = SubItem(QStringLiteral("dxBarSubItemFields"), QStringLiteral("Fields"));
     fill(insFields, {"XA_FInsDate", "XA_FInsTime", "XA_InsNamedField"});
     TBarSubItem *insNumbers = SubItem(QStringLiteral("dxBarSubItemNumbers"), QStringLiteral("Numbers"));
@@ -289,8 +289,8 @@ void TfrmQNWPRichText::CreateBars()
     fill(frmColumns, {"XA_Col_Off", "XA_Col_2", "XA_Col_3", "XA_Col_4"});
     TBarSubItem *frmGraphic = SubItem(QStringLiteral("dxBarSubItemGraphicOptions"), QStringLiteral("Graphic Options"));
     fill(frmGraphic, {"XY_GraphicOptAsChar", "|", "XA_GraphicOpRelToParAuto", "XA_GraphicOpRelToParBoth",
-                      "XA_GraphicOptRelToParNoWrap", "|", "XA_GraphicOptRelToPage", "XA_GraphicOptRelToPageWrap", "|",
-                      "XA_GraphicUnderText"});
+                         "XA_GraphicOptRelToParNoWrap", "|", "XA_GraphicOptRelToPage", "XA_GraphicOptRelToPageWrap",
+                         "|", "XA_GraphicUnderText"});
     TBarSubItem *frmCaps = SubItem(QStringLiteral("dxBarSubItemCapitalisation"), QStringLiteral("Capitalisation"));
     fill(frmCaps, {"XA_FrmCap_Lowercase", "XA_FrmCap_Uppercase"});
     TBarSubItem *tblInsert = SubItem(QStringLiteral("dxBarSubItemTableInsert"), QStringLiteral("Insert"));
@@ -300,45 +300,45 @@ void TfrmQNWPRichText::CreateBars()
     TBarSubItem *tblSelect = SubItem(QStringLiteral("dxBarSubItemTableSelect"), QStringLiteral("Select"));
     fill(tblSelect, {"XA_SelectTable", "WPASelectRow1", "WPASelectColumn1"});
     TBarSubItem *popInsert = SubItem(QStringLiteral("dxBarSubItemPopupInsert"), QStringLiteral("Insert"));
-    fill(popInsert, {"XA_CreateTable", "XA_InsGraphic", "XA_InsSymbol", "XA_InsHyperlink", "|", "WPAInsRow1",
-                     "WPAInsCol1"});
+    fill(popInsert,
+        {"XA_CreateTable", "XA_InsGraphic", "XA_InsSymbol", "XA_InsHyperlink", "|", "WPAInsRow1", "WPAInsCol1"});
     TBarSubItem *popFormat = SubItem(QStringLiteral("dxBarSubItemPopupFormat"), QStringLiteral("Format"));
     fill(popFormat, {"XA_FrmFontDialog", "XA_FrmIndentSpacing", "XA_FrmBorder", "XA_FrmTabStops", "XA_FrmNumbers"});
 
     // The main menu.
     TBarSubItem *menuFile = SubItem(QStringLiteral("dxBarSubItemFile"), QStringLiteral("&File"));
-    fill(menuFile, {"XA_New", "XA_Load", "XA_CloseFile", "|", "XA_Save", "XA_SaveToString", "XA_SaveAs",
-                    "XA_ExportFile", "|", "XA_DiaPageSetup", "XA_DiaPreview", "XA_Print", "XA_PrintDialog", "|",
-                    "XA_DocProp", "|", it(CloseApp1)});
+    fill(menuFile,
+        {"XA_New", "XA_Load", "XA_CloseFile", "|", "XA_Save", "XA_SaveToString", "XA_SaveAs", "XA_ExportFile", "|",
+            "XA_DiaPageSetup", "XA_DiaPreview", "XA_Print", "XA_PrintDialog", "|", "XA_DocProp", "|", it(CloseApp1)});
     TBarSubItem *menuEdit = SubItem(QStringLiteral("dxBarSubItemEdit"), QStringLiteral("&Edit"));
     fill(menuEdit, {"WPARedo1", "WPAUndo1", "|", "WPACut1", "WPACopy1", "WPAPaste1", "|", it(editDelete),
-                    it(editSelect), "|", "WPASearch1", "WPAReplace1"});
+                       it(editSelect), "|", "WPASearch1", "WPAReplace1"});
     TBarSubItem *menuView = SubItem(QStringLiteral("dxBarSubItemView"), QStringLiteral("&View"));
-    fill(menuView, {"XA_ViewNormal", "XA_ViewPageLayout", it(viewZoom), "|", "XA_ManageHeaderFooter", "|",
-                    "XA_FieldsMarkers", "XY_ShowSpecialChars", it(ShowHorzRuler1), it(ShowVertRuler1),
-                    it(ShowThumbNails1), it(ShowGutter1)});
+    fill(menuView,
+        {"XA_ViewNormal", "XA_ViewPageLayout", it(viewZoom), "|", "XA_ManageHeaderFooter", "|", "XA_FieldsMarkers",
+            "XY_ShowSpecialChars", it(ShowHorzRuler1), it(ShowVertRuler1), it(ShowThumbNails1), it(ShowGutter1)});
     TBarSubItem *menuInsert = SubItem(QStringLiteral("dxBarSubItemInsert"), QStringLiteral("&Insert"));
-    fill(menuInsert, {"XA_InsPageBreak", "XA_InsColumnBreak", "XA_InsSectionBreak", "|", "XA_CreateTable",
-                      "XA_InsGraphic", "XA_InsertTextBox", "XA_InsSymbol", it(insFields), it(insNumbers), "|",
-                      "WPAInsRow1", "WPAInsCol1", "|", "XA_InsHyperlink", "XA_InsBookmark", "|",
-                      "XA_InsMailmergeField", "XA_InsertFormField"});
+    fill(menuInsert,
+        {"XA_InsPageBreak", "XA_InsColumnBreak", "XA_InsSectionBreak", "|", "XA_CreateTable", "XA_InsGraphic",
+            "XA_InsertTextBox", "XA_InsSymbol", it(insFields), it(insNumbers), "|", "WPAInsRow1", "WPAInsCol1", "|",
+            "XA_InsHyperlink", "XA_InsBookmark", "|", "XA_InsMailmergeField", "XA_InsertFormField"});
     TBarSubItem *menuFormat = SubItem(QStringLiteral("dxBarSubItemFormat"), QStringLiteral("F&ormat"));
-    fill(menuFormat, {"XA_FrmFontDialog", "XA_FrmIndentSpacing", "XA_FrmBorder", "XA_FrmTabStops", "XA_FrmNumbers",
-                      "|", "WPAEditHyperlink1", "|", it(frmColumns), it(frmGraphic), "|", it(frmCaps)});
+    fill(menuFormat, {"XA_FrmFontDialog", "XA_FrmIndentSpacing", "XA_FrmBorder", "XA_FrmTabStops", "XA_FrmNumbers", "|",
+                         "WPAEditHyperlink1", "|", it(frmColumns), it(frmGraphic), "|", it(frmCaps)});
     TBarSubItem *menuExtras = SubItem(QStringLiteral("dxBarSubItemExtras"), QStringLiteral("E&xtras"));
     fill(menuExtras, {"XA_SpellCheck", it(SpellAsYouGo1), "XA_SpellThesaurus", "|", "XA_ConfigSpellchecker"});
     TBarSubItem *menuReporting = SubItem(QStringLiteral("dxBarSubItemReporting"), QStringLiteral("&Reporting"));
     fill(menuReporting, {"XA_ShowRepBand", "XA_ConvertTokens"});
     TBarSubItem *menuTable = SubItem(QStringLiteral("dxBarSubItemTable"), QStringLiteral("&Table"));
     fill(menuTable, {"XA_CreateTable", it(tblInsert), it(tblDelete), it(tblSelect), "|", "WPACombineCell1", "|",
-                     "WPASplitCells1", "XA_SplitTable"});
+                        "WPASplitCells1", "XA_SplitTable"});
 
     dxBarMainMenu = dxBarManager->AddBar(QStringLiteral("dxBarMainMenu"));
     dxBarMainMenu->SetCaption(QStringLiteral("Main Menu"));
     dxBarMainMenu->SetIsMainMenu(true);
     dxBarMainMenu->SetMenuBarStyle(true);
     fill(dxBarMainMenu, {it(menuFile), it(menuEdit), it(menuView), it(menuInsert), it(menuFormat), it(menuExtras),
-                         it(menuReporting), it(menuTable)});
+                            it(menuReporting), it(menuTable)});
 
     // The tool bars, in their rows.
     auto bar = [this](const QString &name, const QString &caption, int row) {
@@ -349,46 +349,47 @@ void TfrmQNWPRichText::CreateBars()
         return result;
     };
     fill(bar(QStringLiteral("dxBarFile"), QStringLiteral("File"), 1),
-         {"XA_New", "XA_Load", "XA_CloseFile", "|", "XA_Save", "XA_SaveAs", "XA_SaveToString", "XA_ExportFile", "|",
-          "XA_DiaPreview", "|", "XA_Print", "XA_PrintDialog", "XA_HTMLPageSetup"});
+        {"XA_New", "XA_Load", "XA_CloseFile", "|", "XA_Save", "XA_SaveAs", "XA_SaveToString", "XA_ExportFile", "|",
+            "XA_DiaPreview", "|", "XA_Print", "XA_PrintDialog", "XA_HTMLPageSetup"});
     fill(bar(QStringLiteral("dxBarEdit"), QStringLiteral("Edit"), 1),
-         {"WPAUndo1", "WPARedo1", "|", "WPACut1", "WPACopy1", "WPAPaste1", "|", "WPASearch1", "WPAReplace1"});
+        {"WPAUndo1", "WPARedo1", "|", "WPACut1", "WPACopy1", "WPAPaste1", "|", "WPASearch1", "WPAReplace1"});
     fill(bar(QStringLiteral("dxBarSpellcheck"), QStringLiteral("Spellcheck"), 1),
-         {"XA_SpellCheck", it(SpellAsYouGo1), "XA_SpellThesaurus"});
+        {"XA_SpellCheck", it(SpellAsYouGo1), "XA_SpellThesaurus"});
     fill(bar(QStringLiteral("dxBarZoom"), QStringLiteral("Zoom"), 1),
-         {"WPAZoomIn1", "WPAZoomOut1", "|", "XY_ShowSpecialChars"});
+        {"WPAZoomIn1", "WPAZoomOut1", "|", "XY_ShowSpecialChars"});
     fill(bar(QStringLiteral("dxBarSelect"), QStringLiteral("Select"), 2),
-         {"WPADeleteText1", "|", "WPASellAll1", "WPAHideSelection1"});
+        {"WPADeleteText1", "|", "WPASellAll1", "WPAHideSelection1"});
     fill(bar(QStringLiteral("dxBarInsert"), QStringLiteral("Insert"), 2),
-         {"XA_InsSymbol", "XA_InsGraphic", "WPAEditHyperlink1"});
+        {"XA_InsSymbol", "XA_InsGraphic", "WPAEditHyperlink1"});
     fill(bar(QStringLiteral("dxBarTable"), QStringLiteral("Table"), 2),
-         {"XA_CreateTable", "WPAInsRow1", "WPAInsCol1", "WPADelRow1", "WPADelCol1", "|", "WPASelectRow1",
-          "WPASelectColumn1", "WPACombineCell1", "WPASplitCells1", "|", "WPABAllOff1", "WPABOuter1", "WPABInner1",
-          "WPABLeft1", "WPABTop1", "WPABRight1", "WPABBottom1"});
+        {"XA_CreateTable", "WPAInsRow1", "WPAInsCol1", "WPADelRow1", "WPADelCol1", "|", "WPASelectRow1",
+            "WPASelectColumn1", "WPACombineCell1", "WPASplitCells1", "|", "WPABAllOff1", "WPABOuter1", "WPABInner1",
+            "WPABLeft1", "WPABTop1", "WPABRight1", "WPABBottom1"});
     fill(bar(QStringLiteral("dxBarStyle"), QStringLiteral("Style"), 3),
-         {"WPANorm1", "WPABold1", "WPAItalic1", "WPAUnderline1", "WPAStrikeout1", "WPASubscript1", "WPASuperscript1",
-          "WPAProtected1", "WPAHidden1", "WPARTFCode1"});
+        {"WPANorm1", "WPABold1", "WPAItalic1", "WPAUnderline1", "WPAStrikeout1", "WPASubscript1", "WPASuperscript1",
+            "WPAProtected1", "WPAHidden1", "WPARTFCode1"});
     fill(bar(QStringLiteral("dxBarPara"), QStringLiteral("Para"), 3),
-         {"WPALeft1", "WPACenter1", "WPARight1", "WPAJustified1", "|", "WPABullets1", "WPANumbers1", "|",
-          "WPADecIndent1", "WPAIncIndent1"});
+        {"WPALeft1", "WPACenter1", "WPARight1", "WPAJustified1", "|", "WPABullets1", "WPANumbers1", "|",
+            "WPADecIndent1", "WPAIncIndent1"});
     fill(bar(QStringLiteral("dxBarFont"), QStringLiteral("Font"), 4),
-         {it(fontLabel), it(dxBarCBStyleNames), it(dxBarCBScreenFont), it(dxBarCBTrueTypeFont), it(dxBarCBPrinterFont),
-          it(dxBarCBFontSize), it(dxBarCBHTMLFontSize), it(dxBarCBFontSizeManual), it(btnFontSizeDown),
-          it(btnFonSizeUp), "|", it(subFontColor), it(subBkColor), it(subParColor)});
+        {it(fontLabel), it(dxBarCBStyleNames), it(dxBarCBScreenFont), it(dxBarCBTrueTypeFont), it(dxBarCBPrinterFont),
+            it(dxBarCBFontSize), it(dxBarCBHTMLFontSize), it(dxBarCBFontSizeManual), it(btnFontSizeDown),
+            it(btnFonSizeUp), "|", it(subFontColor), it(subBkColor), it(subParColor)});
     // Present but hidden.
-    for (const auto &[name, caption] : {std::pair{"dxBarFormat", "Format"}, {"dxBarView", "View"}, {"dxBarOutline", "Outline"}}) {
+    for (const auto &[name, caption] :
+        {std::pair{"dxBarFormat", "Format"}, {"dxBarView", "View"}, {"dxBarOutline", "Outline"}}) {
         TBar *hidden = bar(QLatin1String(name), QLatin1String(caption), 4);
         hidden->SetVisible(false);
     }
     fill(dxBarManager->BarByName(QStringLiteral("dxBarOutline")),
-         {"WPAIsOutlineMode1", "WPAInOutlineUp1", "WPAInOutlineDown1"});
+        {"WPAIsOutlineMode1", "WPAInOutlineUp1", "WPAInOutlineDown1"});
     fill(dxBarManager->BarByName(QStringLiteral("dxBarView")), {"XA_ViewNormal", "XA_ViewPageLayout"});
 
     // The context menus.
     dxBarPopupMenuObjects = new TBarPopupMenu(dxBarManager, QStringLiteral("dxBarPopupMenuObjects"));
-    fill(dxBarPopupMenuObjects, {"WPACut1", "WPACopy1", "WPAPaste1", "|", it(editDelete), it(editSelect),
-                                 it(popInsert), it(popFormat), "|", it(subFontColor), it(subBkColor),
-                                 it(subParColor), "|", "XA_HTMLPageSetup"});
+    fill(dxBarPopupMenuObjects,
+        {"WPACut1", "WPACopy1", "WPAPaste1", "|", it(editDelete), it(editSelect), it(popInsert), it(popFormat), "|",
+            it(subFontColor), it(subBkColor), it(subParColor), "|", "XA_HTMLPageSetup"});
     dxBarPopupMenuGraphics = new TBarPopupMenu(dxBarManager, QStringLiteral("dxBarPopupMenuGraphics"));
     fill(dxBarPopupMenuGraphics, {it(frmGraphic)});
 
@@ -405,28 +406,25 @@ void TfrmQNWPRichText::CreateBars()
     dxBarGroupTrueTypeFonts = group(QStringLiteral("dxBarGroupTrueTypeFonts"), {it(dxBarCBTrueTypeFont)});
     dxBarGroupReserved = group(QStringLiteral("dxBarGroupReserved"), {"WPAProtected1", "WPAHidden1", "WPARTFCode1"});
     dxBarGroupWordProcessor = group(QStringLiteral("dxBarGroupWordProcessor"),
-                                    {"XA_CloseFile", "XA_DiaPageSetup", it(ShowThumbNails1), it(ShowGutter1),
-                                     "XA_ViewNormal", "XA_ViewPageLayout", "XA_ViewPageWidth", "XA_ViewFullPage",
-                                     "XA_ViewDoublePage", "XA_ViewThumbnails", "XA_GraphicOptRelToPage",
-                                     "XA_GraphicOptRelToPageWrap"});
+        {"XA_CloseFile", "XA_DiaPageSetup", it(ShowThumbNails1), it(ShowGutter1), "XA_ViewNormal", "XA_ViewPageLayout",
+            "XA_ViewPageWidth", "XA_ViewFullPage", "XA_ViewDoublePage", "XA_ViewThumbnails", "XA_GraphicOptRelToPage",
+            "XA_GraphicOptRelToPageWrap"});
     // The hidden items stay hidden when the group shows.
     dxBarGroupReporting = group(QStringLiteral("dxBarGroupReporting"),
-                                {"XA_InsMailmergeField", it(menuReporting), "XA_InsNamedField", "XA_InsertFormField",
-                                 "XA_FieldsMarkers"});
+        {"XA_InsMailmergeField", it(menuReporting), "XA_InsNamedField", "XA_InsertFormField", "XA_FieldsMarkers"});
     dxBarGroupBookmarks = group(QStringLiteral("dxBarGroupBookmarks"), {"XA_InsBookmark"});
     dxBarGroupTextBox = group(QStringLiteral("dxBarGroupTextBox"), {"XA_InsertTextBox"});
     dxBarGroupThesaurus = group(QStringLiteral("dxBarGroupThesaurus"), {"XA_SpellThesaurus"});
     dxBarGroupFileMode = group(QStringLiteral("dxBarGroupFileMode"), {"XA_Save", "XA_SaveAs"});
     dxBarGroupStringMode = group(QStringLiteral("dxBarGroupStringMode"), {"XA_SaveToString"});
     dxBarGroupTable = group(QStringLiteral("dxBarGroupTable"),
-                            {"XA_CreateTable", "WPAInsRow1", "WPAInsCol1", "WPADelRow1", "WPADelCol1", "XA_SelectTable",
-                             "WPASelectRow1", "WPASelectColumn1", "WPACombineCell1", "WPASplitCells1", "XA_SplitTable",
-                             "WPABAllOff1", "WPABOuter1", "WPABInner1", "WPABLeft1", "WPABTop1", "WPABRight1",
-                             "WPABBottom1", it(menuTable), it(tblInsert), it(tblDelete), it(tblSelect)});
+        {"XA_CreateTable", "WPAInsRow1", "WPAInsCol1", "WPADelRow1", "WPADelCol1", "XA_SelectTable", "WPASelectRow1",
+            "WPASelectColumn1", "WPACombineCell1", "WPASplitCells1", "XA_SplitTable", "WPABAllOff1", "WPABOuter1",
+            "WPABInner1", "WPABLeft1", "WPABTop1", "WPABRight1", "WPABBottom1", it(menuTable), it(tblInsert),
+            it(tblDelete), it(tblSelect)});
     dxBarGroupRulers = group(QStringLiteral("dxBarGroupRulers"), {it(ShowHorzRuler1), it(ShowVertRuler1)});
     dxBarGroupMultiPageMode = group(QStringLiteral("dxBarGroupMultiPageMode"),
-                                    {"XA_InsPageBreak", it(insNumbers), "XA_FInsPage", "XA_FInsNextPage",
-                                     "XA_FInsPriorPage", "XA_FInsNumPages"});
+        {"XA_InsPageBreak", it(insNumbers), "XA_FInsPage", "XA_FInsNextPage", "XA_FInsPriorPage", "XA_FInsNumPages"});
     dxBarGroupHeaderFooter = group(QStringLiteral("dxBarGroupHeaderFooter"), {"XA_ManageHeaderFooter"});
     dxBarGroupDocumentProperties = group(QStringLiteral("dxBarGroupDocumentProperties"), {"XA_DocProp"});
     dxBarGroupExport = group(QStringLiteral("dxBarGroupExport"), {"XA_ExportFile"});
@@ -472,7 +470,7 @@ void TfrmQNWPRichText::SetPageLayoutMode(bool AValue)
         WPRichText1->SetZoomMode(AValue ? WPZoom::PageLayout : WPZoom::NormalManualPageBreaks);
         const TBarItemVisible visible = BoolToItemVisible(AValue);
         for (TBarItemGroup *group : {dxBarGroupWordProcessor, dxBarGroupRulers, dxBarGroupHeaderFooter,
-                                     dxBarGroupMultiPageMode, dxBarGroupDocumentProperties})
+                 dxBarGroupMultiPageMode, dxBarGroupDocumentProperties})
             group->SetVisible(visible);
         ShowThumbNails1->SetVisible(ivNever);
         ShowGutter1->SetVisible(ivNever);
@@ -642,8 +640,8 @@ void TfrmQNWPRichText::FormShow()
     }
     if (TWPSpellController::ActiveController()) {
         QAction *spell = SpellAsYouGo1->BoundAction();
-        WPRichText1->StartSpellCheck(spell && spell->isChecked() && !FReadOnlyView ? wpStartSpellAsYouGo
-                                                                                    : wpStopSpellAsYouGo);
+        WPRichText1->StartSpellCheck(
+            spell && spell->isChecked() && !FReadOnlyView ? wpStartSpellAsYouGo : wpStopSpellAsYouGo);
     }
     if (FSuperMerge)
         qn::invokeGuarded(this, [this] { WMShowReportBands(); });
@@ -653,7 +651,7 @@ void TfrmQNWPRichText::FormCloseQuery(bool &CanClose)
 {
     if (FWindowMode == 1 && FAllowSaveToString && IsModified()) {
         const int answer = ShowPlatformMessageDialog(QStringLiteral("Möchten Sie die Änderungen speichern?"),
-                                                     mtConfirmation, mbYes | mbNo | mbCancel, 0, this, mdtTranslated);
+            mtConfirmation, mbYes | mbNo | mbCancel, 0, this, mdtTranslated);
         if (answer == mrCancel) {
             CanClose = false;
             return;
@@ -786,8 +784,8 @@ void TfrmQNWPRichText::WPRichText1HyperLinkEvent(const QString &, const QString 
     // A document's link may only open a web page or a mail; other schemes could start programs.
     const QUrl target(url, QUrl::StrictMode);
     const QString scheme = target.scheme().toLower();
-    if (target.isValid()
-        && (scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("mailto")))
+    if (target.isValid() &&
+        (scheme == QLatin1String("http") || scheme == QLatin1String("https") || scheme == QLatin1String("mailto")))
         QDesktopServices::openUrl(target);
 }
 

@@ -5,11 +5,11 @@
 // editor commands. It runs as a window of its own or docked into a parent and switches
 // groups of commands through its page-layout, file, HTML and window modes.
 
+#include "_dmQNWPActions.h"
+#include "_WPReportHelper.h"
 #include "BarItems.h"
 #include "Bars.h"
 #include "Interface.h"
-#include "_WPReportHelper.h"
-#include "_dmQNWPActions.h"
 
 #include <QHash>
 #include <QPointer>

@@ -20,7 +20,8 @@ inline void QuitWhenPainted(QWidget *window)
         {
             if (watched == parent() && event->type() == QEvent::Paint && !m_painted) {
                 m_painted = true;
-                QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
             }
             return false;
         }

@@ -9,11 +9,11 @@
 //   bench_ProgramEntry [runs]          (default: 10 runs of each)
 //   bench_ProgramEntry --product       one start of the program (what is timed)
 
-#include "BenchPaintedOnce.h"
 #include "_OEMBrandTileCreatorMain.h"
+#include "BenchPaintedOnce.h"
 
-#include <DefaultExceptionHandler.h>
 #include <_FrameworkStartup.h>
+#include <DefaultExceptionHandler.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -65,8 +65,8 @@ bool timeRun(const QString &program, const QStringList &arguments, RunTimes &tim
     process.start(program, arguments);
     if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
         std::fprintf(stderr, "%s %s failed (exit code %d):\n%s\n", qPrintable(program),
-                     qPrintable(arguments.join(QLatin1Char(' '))), process.exitCode(),
-                     process.readAllStandardError().constData());
+            qPrintable(arguments.join(QLatin1Char(' '))), process.exitCode(),
+            process.readAllStandardError().constData());
         return false;
     }
     times.wallMs = timer.nsecsElapsed() / 1e6;
@@ -117,13 +117,13 @@ int main(int argc, char **argv)
     QTextStream out(stdout);
     out.setRealNumberNotation(QTextStream::FixedNotation);
     out.setRealNumberPrecision(1);
-    out << "program start, whole process, median of " << runs << " runs (platform "
-        << qgetenv("QT_QPA_PLATFORM") << ")\n"
+    out << "program start, whole process, median of " << runs << " runs (platform " << qgetenv("QT_QPA_PLATFORM")
+        << ")\n"
         << "  main dialog   wall " << median(productWall) << " ms   cpu " << median(productCpu) << " ms\n"
         << "  bare dialog   wall " << median(bareWall) << " ms   cpu " << median(bareCpu) << " ms\n";
     out.setRealNumberPrecision(2);
     out << "  ratio wall    " << ratio << " (median of the pairs " << median(wallRatios) << ")"
-        << (ratio <= 1.3 ? "  (within 1.3x)\n" : "  (over 1.3x)\n")
-        << "  ratio cpu     " << median(productCpu) / median(bareCpu) << "\n";
+        << (ratio <= 1.3 ? "  (within 1.3x)\n" : "  (over 1.3x)\n") << "  ratio cpu     "
+        << median(productCpu) / median(bareCpu) << "\n";
     return 0;
 }

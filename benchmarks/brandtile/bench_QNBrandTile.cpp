@@ -29,7 +29,8 @@ constexpr int kRuns = 5;
 QByteArray makeRtf()
 {
     QByteArray rtf = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Tahoma;}}\\f0\\fs20 ";
-    const QByteArray paragraph = "Willkommen bei unserem Produkt: Gr\xFC\xDF" "e und Tipps f\xFCr den Start. \\par\n";
+    const QByteArray paragraph = "Willkommen bei unserem Produkt: Gr\xFC\xDF"
+                                 "e und Tipps f\xFCr den Start. \\par\n";
     while (rtf.size() + paragraph.size() + 1 < kRtfBytes)
         rtf += paragraph;
     rtf += '}';
@@ -97,8 +98,8 @@ int main(int argc, char **argv)
 
     const double save = median(saveTimes), create = median(createTimes), cp = median(copyTimes);
     QTextStream out(stdout);
-    out << "brand tile: " << QFileInfo(target).size() << " bytes, " << kLinks << " links, median of "
-        << kRuns << " runs\n"
+    out << "brand tile: " << QFileInfo(target).size() << " bytes, " << kLinks << " links, median of " << kRuns
+        << " runs\n"
         << "  SaveToFile           " << save << " ms\n"
         << "  LoadTextFile + Save  " << create << " ms\n"
         << "  cp + sync            " << cp << " ms\n"

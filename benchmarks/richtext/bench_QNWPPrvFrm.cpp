@@ -64,8 +64,7 @@ int Benchmark()
         const double total = timer.nsecsElapsed() / 1e6;
         std::printf("preview at Page Width (%d%%), %dx%d view, %s: %d pages in %.1f ms, "
                     "%.3f ms per page\n",
-                    preview->CurrentZooming(), target.width(), target.height(), pass, PageCount,
-                    total, total / PageCount);
+            preview->CurrentZooming(), target.width(), target.height(), pass, PageCount, total, total / PageCount);
     }
 
     // The same pages drawn by the page model alone, for comparison.
@@ -75,9 +74,8 @@ int Benchmark()
         target.fill(Qt::white);
         QPainter painter(&target);
         painter.scale(scale, scale);
-        editor.pageModel()->drawPage(&painter, page,
-                                     TWPPageModel::DrawBody | TWPPageModel::DrawHeaderFooter,
-                                     QRectF(QPointF(0, 0), QSizeF(target.size()) / scale));
+        editor.pageModel()->drawPage(&painter, page, TWPPageModel::DrawBody | TWPPageModel::DrawHeaderFooter,
+            QRectF(QPointF(0, 0), QSizeF(target.size()) / scale));
     }
     const double model = timer.nsecsElapsed() / 1e6;
     std::printf("page model alone, repaint: %.3f ms per page\n", model / PageCount);
@@ -92,12 +90,10 @@ bool Screenshots(const QString &folder)
     editor.SetWordWrap(false);
     editor.SetHeader(WPTestDocuments::editorPage());
     WPTestDocuments::fill(editor.document(), 60, 0);
-    editor.pageModel()->addHeaderFooter({TWPPagePropertyKind::wpIsHeader,
-                                         TWPPagePropertyRange::wpraOnAllPages, 0,
-                                         WPTestDocuments::pageLine(&editor, true)});
-    editor.pageModel()->addHeaderFooter({TWPPagePropertyKind::wpIsFooter,
-                                         TWPPagePropertyRange::wpraOnAllPages, 0,
-                                         WPTestDocuments::pageLine(&editor, false)});
+    editor.pageModel()->addHeaderFooter({TWPPagePropertyKind::wpIsHeader, TWPPagePropertyRange::wpraOnAllPages, 0,
+        WPTestDocuments::pageLine(&editor, true)});
+    editor.pageModel()->addHeaderFooter({TWPPagePropertyKind::wpIsFooter, TWPPagePropertyRange::wpraOnAllPages, 0,
+        WPTestDocuments::pageLine(&editor, false)});
     editor.ReformatAll(true, false);
 
     TWPPreviewDlg dialog;
@@ -108,17 +104,15 @@ bool Screenshots(const QString &folder)
     {
         int item;
         const char *file;
-    } shots[] = {{wpPvDoublePage, "preview-two-pages.png"},
-                 {wp10Percent, "preview-10-percent.png"}};
+    } shots[] = {{wpPvDoublePage, "preview-two-pages.png"}, {wp10Percent, "preview-10-percent.png"}};
     bool ok = true;
     for (const auto &shot : shots) {
         form->cbxZoomModes->UserSelect(shot.item);
         QTest::qWait(150); // the zoom timer's tick
         const QString path = QDir(folder).filePath(QString::fromLatin1(shot.file));
         ok = form->grab().save(path) && ok;
-        std::printf("%s: %s, %d pages, %s\n", qPrintable(path),
-                    qPrintable(form->cbxZoomModes->Text()), form->WPPreview1->PageCount(),
-                    qPrintable(form->dxStatusBar->Panel(0)->Text()));
+        std::printf("%s: %s, %d pages, %s\n", qPrintable(path), qPrintable(form->cbxZoomModes->Text()),
+            form->WPPreview1->PageCount(), qPrintable(form->dxStatusBar->Panel(0)->Text()));
     }
     form->close();
     return ok;

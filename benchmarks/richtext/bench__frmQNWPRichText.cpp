@@ -4,8 +4,8 @@
 //
 //   QT_QPA_PLATFORM=offscreen bench__frmQNWPRichText
 
-#include "_dWPRichText.h"
 #include "_dmQNWPActions.h"
+#include "_dWPRichText.h"
 #include "_frmQNWPRichText.h"
 #include "WPPreviewDocuments.h"
 #include "WPSpellController.h"
@@ -82,8 +82,8 @@ Stages OpenBare(const QString &html)
 
 void Print(const char *name, const Stages &s)
 {
-    std::printf("%-32s setup %8.1f  window %8.1f  load %8.1f  first paint %8.1f  total %8.1f ms\n", name,
-                s.setup, s.window, s.load, s.paint, s.total());
+    std::printf("%-32s setup %8.1f  window %8.1f  load %8.1f  first paint %8.1f  total %8.1f ms\n", name, s.setup,
+        s.window, s.load, s.paint, s.total());
 }
 
 QString ProgramDictionaryFolder()
@@ -157,11 +157,10 @@ int main(int argc, char **argv)
     Print("bare QTextEdit (best of 3)", bare);
     Stages withoutSetup = a;
     withoutSetup.setup = std::max(0.0, a.setup - dictionaryMs);
-    std::printf("dictionaries (%lld) loaded alone:      %.1f ms\n", static_cast<long long>(dictionaries.size()),
-                dictionaryMs);
+    std::printf(
+        "dictionaries (%lld) loaded alone:      %.1f ms\n", static_cast<long long>(dictionaries.size()), dictionaryMs);
     std::printf("second window / bare:                 %.2f (target <= 1.5)\n", b.total() / bare.total());
-    std::printf("first window without dictionaries / bare: %.2f (target <= 3)\n",
-                withoutSetup.total() / bare.total());
+    std::printf("first window without dictionaries / bare: %.2f (target <= 3)\n", withoutSetup.total() / bare.total());
     std::printf("first window with set-up / bare:      %.2f\n", a.total() / bare.total());
     first.reset();
     return 0;

@@ -4,8 +4,8 @@
 //
 //   QT_QPA_PLATFORM=offscreen bench__frmQNWPRichTextLongWord [characters]
 
-#include "_dWPRichText.h"
 #include "_dmQNWPActions.h"
+#include "_dWPRichText.h"
 #include "_frmQNWPRichText.h"
 
 #include <QApplication>
@@ -64,6 +64,6 @@ int main(int argc, char **argv)
     }
     std::printf("one word of %d characters: load %.1f ms, first page painted %.1f ms, total %.1f ms "
                 "(best of 3; goal <= 1000 ms)\n",
-                length, bestLoad, bestPaint, best);
+        length, bestLoad, bestPaint, best);
     return 0;
 }

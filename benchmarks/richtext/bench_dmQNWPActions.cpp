@@ -42,8 +42,8 @@ double bestOf(const std::function<void()> &run, int runs = Runs)
 
 QString userDictionaryFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-        + QStringLiteral("/Halvorn software gmbh/LocalSettings/WPSpell/");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QStringLiteral("/Halvorn software gmbh/LocalSettings/WPSpell/");
 }
 
 QString programDictionaryFolder()
@@ -102,90 +102,92 @@ int main(int argc, char **argv)
     }
     const QStringList dictionaries = QDir(programDictionaryFolder()).entryList({QStringLiteral("*.DCT")});
     print("dictionaries: load all",
-          bestOf(
-              [&] {
-                  TWPSpellController controller;
-                  for (const QString &name : dictionaries)
-                      controller.LoadDictionary(programDictionaryFolder() + name);
-              },
-              SlowRuns),
-          bare);
+        bestOf(
+            [&] {
+        TWPSpellController controller;
+        for (const QString &name : dictionaries)
+            controller.LoadDictionary(programDictionaryFolder() + name);
+            },
+            SlowRuns),
+        bare);
     // What a first start adds: the files copied into the user's folder.
     print("dictionaries: copying into an empty user folder",
-          bestOf(
-              [&] {
-                  QDir(userDictionaryFolder()).removeRecursively();
-                  QDir().mkpath(userDictionaryFolder());
-                  for (const QString &name : dictionaries)
-                      QFile::copy(programDictionaryFolder() + name, userDictionaryFolder() + name);
-              },
-              SlowRuns),
-          bare);
+        bestOf(
+            [&] {
+        QDir(userDictionaryFolder()).removeRecursively();
+        QDir().mkpath(userDictionaryFolder());
+        for (const QString &name : dictionaries)
+            QFile::copy(programDictionaryFolder() + name, userDictionaryFolder() + name);
+            },
+            SlowRuns),
+        bare);
 
     // The module without dictionaries beside the program.
     QDir(programDictionaryFolder()).removeRecursively();
     QDir(userDictionaryFolder()).removeRecursively();
     print("language tables: German table, addition, reload", bestOf([] {
-              TWPLanguageControl control;
-              TWPLocalizationInterface localization(&control);
-              WPSetGlobalLocalization(&localization);
-              control.LoadFromStream(GetRCDataStream(QStringLiteral("WPTools_DE_XML")).get());
-              control.MergeFromStream(GetRCDataStream(QStringLiteral("WPTools_DE_ADDED_XML")).get());
-              WPReloadGlobalStrings();
-              WPReloadActionStrings();
-              WPSetGlobalLocalization(nullptr);
-          }),
-          bare);
+        TWPLanguageControl control;
+        TWPLocalizationInterface localization(&control);
+        WPSetGlobalLocalization(&localization);
+        control.LoadFromStream(GetRCDataStream(QStringLiteral("WPTools_DE_XML")).get());
+        control.MergeFromStream(GetRCDataStream(QStringLiteral("WPTools_DE_ADDED_XML")).get());
+        WPReloadGlobalStrings();
+        WPReloadActionStrings();
+        WPSetGlobalLocalization(nullptr);
+    }),
+        bare);
     print("actions: 79 standard actions in a list", bestOf([] {
-              TActionList list;
-              for (const QString &name : TWPToolsAction::StandardActionNames())
-                  TWPToolsAction::Create(name, &list);
-          }),
-          bare);
+        TActionList list;
+        for (const QString &name : TWPToolsAction::StandardActionNames())
+            TWPToolsAction::Create(name, &list);
+    }),
+        bare);
     print("dialogs: dialog components and preview", bestOf([] {
-              QObject owner;
-              new TWPTableDlg(&owner);
-              new TWPParagraphPropDlg(&owner);
-              new TWPParagraphBorderDlg(&owner);
-              new TWPBulletDlg(&owner);
-              new TWPTabDlg(&owner);
-              new TWPPreviewDlg(&owner);
-          }),
-          bare);
+        QObject owner;
+        new TWPTableDlg(&owner);
+        new TWPParagraphPropDlg(&owner);
+        new TWPParagraphBorderDlg(&owner);
+        new TWPBulletDlg(&owner);
+        new TWPTabDlg(&owner);
+        new TWPPreviewDlg(&owner);
+    }),
+        bare);
     const double module = bestOf([] { TdmQNWPActions m; });
     print("whole module without dictionaries", module, bare);
 
     // The first editor window: the default actions, an editor registered and focused.
     print("first registered editor window (with module)", bestOf([] {
-              QWidget window;
-              auto *editor = new TWPRichText(&window);
-              window.resize(700, 500);
-              WPDefaultActions();
-              RegisterWPRichText(editor);
-              window.show();
-              (void)QTest::qWaitForWindowExposed(&window);
-              editor->setFocus();
-              UnregisterWPRichText(editor);
-              FreeWPDefaultActions();
-          }),
-          bare);
+        QWidget window;
+        auto *editor = new TWPRichText(&window);
+        window.resize(700, 500);
+        WPDefaultActions();
+        RegisterWPRichText(editor);
+        window.show();
+        (void)QTest::qWaitForWindowExposed(&window);
+        editor->setFocus();
+        UnregisterWPRichText(editor);
+        FreeWPDefaultActions();
+    }),
+        bare);
     print("registered editor window (module made before)", bestOf([] {
-              WPDefaultActions();
-              QWidget window;
-              auto *editor = new TWPRichText(&window);
-              window.resize(700, 500);
-              RegisterWPRichText(editor);
-              window.show();
-              (void)QTest::qWaitForWindowExposed(&window);
-              editor->setFocus();
-              UnregisterWPRichText(editor);
-          }),
-          bare);
+        WPDefaultActions();
+        QWidget window;
+        auto *editor = new TWPRichText(&window);
+        window.resize(700, 500);
+        RegisterWPRichText(editor);
+        window.show();
+        (void)QTest::qWaitForWindowExposed(&window);
+        editor->setFocus();
+        UnregisterWPRichText(editor);
+    }),
+        bare);
     FreeWPDefaultActions();
 
     // With the dictionaries: the whole module, as the program starts a second time.
     provideDictionaries();
-    { TdmQNWPActions first; }
+    {
+        TdmQNWPActions first;
+    }
     // The word lists are read on threads of their own: the GUI thread has the module back
     // before they are read; freeing the module waits for them.
     double made = 1e300;
@@ -196,8 +198,7 @@ int main(int argc, char **argv)
         made = std::min(made, timer.nsecsElapsed() / 1e6);
     }
     print("whole module with dictionaries, until made", made, bare);
-    print("whole module with dictionaries, made, read, freed",
-          bestOf([] { TdmQNWPActions m; }, SlowRuns), bare);
+    print("whole module with dictionaries, made, read, freed", bestOf([] { TdmQNWPActions m; }, SlowRuns), bare);
     QDir(programDictionaryFolder()).removeRecursively();
     QDir(userDictionaryFolder()).removeRecursively();
     return 0;

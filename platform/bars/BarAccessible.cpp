@@ -172,14 +172,10 @@ public:
         if (!m_action)
             return QString();
         switch (t) {
-        case QAccessible::Name:
-            return withoutMnemonic(m_action->text());
-        case QAccessible::Description:
-            return m_action->statusTip();
-        case QAccessible::Accelerator:
-            return m_action->shortcut().toString(QKeySequence::NativeText);
-        default:
-            return QString();
+        case QAccessible::Name: return withoutMnemonic(m_action->text());
+        case QAccessible::Description: return m_action->statusTip();
+        case QAccessible::Accelerator: return m_action->shortcut().toString(QKeySequence::NativeText);
+        default: return QString();
         }
     }
     void setText(QAccessible::Text, const QString &) override {}

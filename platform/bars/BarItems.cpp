@@ -163,11 +163,10 @@ TBarColorCombo::TBarColorCombo(TBarManager *manager, const QString &name) : TBar
 
 QList<QColor> TBarColorCombo::StandardColors()
 {
-    return {QColor(),          QColor(0, 0, 0),       QColor(128, 0, 0),   QColor(0, 128, 0),
-            QColor(128, 128, 0), QColor(0, 0, 128),     QColor(128, 0, 128), QColor(0, 128, 128),
-            QColor(128, 128, 128), QColor(192, 192, 192), QColor(255, 0, 0),   QColor(0, 255, 0),
-            QColor(255, 255, 0), QColor(0, 0, 255),     QColor(255, 0, 255), QColor(0, 255, 255),
-            QColor(255, 255, 255)};
+    return {QColor(), QColor(0, 0, 0), QColor(128, 0, 0), QColor(0, 128, 0), QColor(128, 128, 0), QColor(0, 0, 128),
+        QColor(128, 0, 128), QColor(0, 128, 128), QColor(128, 128, 128), QColor(192, 192, 192), QColor(255, 0, 0),
+        QColor(0, 255, 0), QColor(255, 255, 0), QColor(0, 0, 255), QColor(255, 0, 255), QColor(0, 255, 255),
+        QColor(255, 255, 255)};
 }
 
 QWidget *TBarColorCombo::CreateEditor(QWidget *parent)
@@ -280,8 +279,7 @@ void TBarColorCombo::UserSelect(const QColor &color)
 // ---------------------------------------------------------------------------
 // TBarControlContainerItem
 
-TBarControlContainerItem::TBarControlContainerItem(TBarManager *manager, const QString &name)
-    : TBarItem(manager, name)
+TBarControlContainerItem::TBarControlContainerItem(TBarManager *manager, const QString &name) : TBarItem(manager, name)
 {
     SetAction(new QWidgetAction(this));
     UpdateAction();
@@ -297,8 +295,7 @@ void TBarControlContainerItem::SetControl(QWidget *control)
 // ---------------------------------------------------------------------------
 // TBarPopupMenu
 
-TBarPopupMenu::TBarPopupMenu(TBarManager *manager, const QString &name)
-    : QObject(manager), FManager(manager)
+TBarPopupMenu::TBarPopupMenu(TBarManager *manager, const QString &name) : QObject(manager), FManager(manager)
 {
     setObjectName(name);
     FMenu = new QMenu();

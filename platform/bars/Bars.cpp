@@ -27,7 +27,7 @@ constexpr char BarEditorProperty[] = "qnBarManager";
 } // namespace
 
 bool BarComboKey(QComboBox *box, QEvent *event, bool &stepping, const std::function<void()> &enter,
-                 const std::function<void()> &escape)
+    const std::function<void()> &escape)
 {
     if (!box || (event->type() != QEvent::KeyPress && event->type() != QEvent::Wheel))
         return false;
@@ -62,8 +62,7 @@ bool BarComboKey(QComboBox *box, QEvent *event, bool &stepping, const std::funct
         if (key->modifiers() & Qt::AltModifier)
             return false;
         return step();
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -412,8 +411,7 @@ void TBarCombo::UserEnter(const QString &text)
 // ---------------------------------------------------------------------------
 // TBarItemGroup
 
-TBarItemGroup::TBarItemGroup(TBarManager *manager, const QString &name)
-    : QObject(manager), FManager(manager)
+TBarItemGroup::TBarItemGroup(TBarManager *manager, const QString &name) : QObject(manager), FManager(manager)
 {
     setObjectName(name);
 }

@@ -222,7 +222,7 @@ private:
 // choice (Escape shows the item's value again), arrow keys and the wheel step through the list.
 // Returns whether the event was taken; `stepping` is set while a step runs.
 bool BarComboKey(QComboBox *box, QEvent *event, bool &stepping, const std::function<void()> &enter,
-                 const std::function<void()> &escape);
+    const std::function<void()> &escape);
 
 // A named set of items whose visibility and enabled state are switched together.
 class TBarItemGroup : public QObject

@@ -8,16 +8,14 @@
 #include <QAccessibleWidget>
 
 // Runs `click` on `widget` from the event loop.
-template<typename Widget>
-void clickFromEventLoop(Widget *widget, void (Widget::*click)())
+template <typename Widget> void clickFromEventLoop(Widget *widget, void (Widget::*click)())
 {
     qn::invokeGuarded(widget, [widget, click] { (widget->*click)(); });
 }
 
 // A button-like widget's accessible side: the press is offered while the widget is enabled
 // and runs Click from the event loop; everything else is the widget's default.
-template<typename Widget, void (Widget::*Click)()>
-class AccessiblePressWidget : public QAccessibleWidget
+template <typename Widget, void (Widget::*Click)()> class AccessiblePressWidget : public QAccessibleWidget
 {
 public:
     using QAccessibleWidget::QAccessibleWidget;

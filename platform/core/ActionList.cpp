@@ -59,8 +59,7 @@ protected:
             if (qobject_cast<QMenu *>(watched) || qobject_cast<QToolBar *>(watched))
                 TActionList::UpdateAllLists();
             break;
-        default:
-            break;
+        default: break;
         }
         return false;
     }
@@ -74,12 +73,12 @@ private:
 TAction::TAction(TActionList *list) : QAction(list)
 {
     connect(this, &QAction::triggered, this, qn::guarded([this](bool checked) {
-                // Actions check themselves only through their handlers: undo Qt's automatic
-                // toggle.
-                if (isCheckable())
-                    QAction::setChecked(!checked);
-                Execute();
-            }));
+        // Actions check themselves only through their handlers: undo Qt's automatic
+        // toggle.
+        if (isCheckable())
+            QAction::setChecked(!checked);
+        Execute();
+    }));
     if (list)
         list->addAction(this);
 }

@@ -41,9 +41,8 @@ BestFitTable parseBestFit(const QByteArray &data)
             inTable = true;
             continue;
         }
-        if (line.startsWith("MBTABLE") || line.startsWith("DBCSRANGE") ||
-            line.startsWith("DBCSTABLE") || line.startsWith("ENDCODEPAGE") ||
-            line.startsWith("CPINFO") || line.startsWith("CODEPAGE")) {
+        if (line.startsWith("MBTABLE") || line.startsWith("DBCSRANGE") || line.startsWith("DBCSTABLE") ||
+            line.startsWith("ENDCODEPAGE") || line.startsWith("CPINFO") || line.startsWith("CODEPAGE")) {
             inTable = false;
             continue;
         }
@@ -99,15 +98,13 @@ ConverterPtr openConverter(const QString &codePage)
 }
 
 // Called by ICU for each character the code page has no mapping for.
-void bestFitCallback(const void *context, UConverterFromUnicodeArgs *args, const UChar *,
-                     int32_t, UChar32 codePoint, UConverterCallbackReason reason,
-                     UErrorCode *status)
+void bestFitCallback(const void *context, UConverterFromUnicodeArgs *args, const UChar *, int32_t, UChar32 codePoint,
+    UConverterCallbackReason reason, UErrorCode *status)
 {
     if (reason != UCNV_UNASSIGNED && reason != UCNV_ILLEGAL && reason != UCNV_IRREGULAR)
         return;
     const auto *table = static_cast<const BestFitTable *>(context);
-    const auto it = reason == UCNV_UNASSIGNED ? table->constFind(char32_t(codePoint))
-                                              : table->constEnd();
+    const auto it = reason == UCNV_UNASSIGNED ? table->constFind(char32_t(codePoint)) : table->constEnd();
     *status = U_ZERO_ERROR;
     if (it != table->constEnd())
         ucnv_cbFromUWriteBytes(args, it->constData(), int32_t(it->size()), 0, status);
@@ -250,12 +247,11 @@ QByteArray convertWithConverter(QStringView text, const QString &codePage)
     ucnv_setFromUCallBack(converter.get(), bestFitCallback, &table, nullptr, nullptr, &status);
 
     QByteArray out;
-    out.resize(qsizetype(UCNV_GET_MAX_BYTES_FOR_STRING(text.size(),
-                                                       ucnv_getMaxCharSize(converter.get()))));
+    out.resize(qsizetype(UCNV_GET_MAX_BYTES_FOR_STRING(text.size(), ucnv_getMaxCharSize(converter.get()))));
     char *target = out.data();
     const UChar *source = reinterpret_cast<const UChar *>(text.utf16());
-    ucnv_fromUnicode(converter.get(), &target, out.data() + out.size(), &source,
-                     source + text.size(), nullptr, true, &status);
+    ucnv_fromUnicode(
+        converter.get(), &target, out.data() + out.size(), &source, source + text.size(), nullptr, true, &status);
     if (U_FAILURE(status))
         throw QnException(QStringLiteral("No mapping for the Unicode character exists in the "
                                          "target multi-byte code page."));
@@ -271,8 +267,8 @@ QString convertToUnicodeWithConverter(QByteArrayView bytes, const QString &codeP
     out.resize(bytes.size() * 2 + 1);
     UChar *target = reinterpret_cast<UChar *>(out.data());
     const char *source = bytes.data();
-    ucnv_toUnicode(converter.get(), &target, target + out.size(), &source,
-                   source + bytes.size(), nullptr, true, &status);
+    ucnv_toUnicode(
+        converter.get(), &target, target + out.size(), &source, source + bytes.size(), nullptr, true, &status);
     if (U_FAILURE(status))
         throw QnException(QStringLiteral("No mapping for the multi-byte character exists in "
                                          "the code page."));

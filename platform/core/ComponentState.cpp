@@ -18,7 +18,7 @@ constexpr char loaderProperty[] = "qnLoader";
 class FormLoader : public QObject
 {
 public:
-    explicit FormLoader(QObject *form) : QObject(form) { }
+    explicit FormLoader(QObject *form) : QObject(form) {}
     std::vector<std::pair<QPointer<QObject>, std::function<void()>>> pending;
 };
 

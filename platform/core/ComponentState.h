@@ -34,7 +34,10 @@ bool isLoading(const QObject *object);
 bool whenLoaded(QObject *component, std::function<void()> loaded);
 
 // The owner of a component (its QObject parent).
-inline QObject *owner(const QObject *object) { return object ? object->parent() : nullptr; }
+inline QObject *owner(const QObject *object)
+{
+    return object ? object->parent() : nullptr;
+}
 // The windowed control that holds `object`: none for a window or a non-widget.
 QWidget *parentControl(const QObject *object);
 

@@ -2,9 +2,24 @@
 // to when the parent is resized.
 #pragma once
 
-enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
+enum TAlign
+{
+    alNone,
+    alTop,
+    alBottom,
+    alLeft,
+    alRight,
+    alClient,
+    alCustom
+};
 
-enum TAnchorKind { akLeft = 1, akTop = 2, akRight = 4, akBottom = 8 };
+enum TAnchorKind
+{
+    akLeft = 1,
+    akTop = 2,
+    akRight = 4,
+    akBottom = 8
+};
 // A set of TAnchorKind values.
 using TAnchors = int;
 constexpr TAnchors DefaultAnchors = akLeft | akTop;

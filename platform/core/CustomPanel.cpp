@@ -76,8 +76,8 @@ void TCustomPanel::Realign()
     const QRect whole(QPoint(0, 0), size());
     const QRect client = ClientRect();
     setContentsMargins(client.left() - whole.left(), client.top() - whole.top(),
-                       (whole.x() + whole.width()) - (client.x() + client.width()),
-                       (whole.y() + whole.height()) - (client.y() + client.height()));
+        (whole.x() + whole.width()) - (client.x() + client.width()),
+        (whole.y() + whole.height()) - (client.y() + client.height()));
 }
 
 void TCustomPanel::AdjustClientRect(QRect &rect) const

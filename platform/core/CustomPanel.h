@@ -5,7 +5,13 @@
 #include <QColor>
 #include <QWidget>
 
-enum TBevelCut { bvNone, bvLowered, bvRaised, bvSpace };
+enum TBevelCut
+{
+    bvNone,
+    bvLowered,
+    bvRaised,
+    bvSpace
+};
 
 class TCustomPanel : public QWidget
 {
@@ -46,9 +52,9 @@ protected:
     // Shrinks the rectangle by the border width and the outer bevel.
     virtual void AdjustClientRect(QRect &rect) const;
     // The caption changed (the panel's text-changed notice).
-    virtual void TextChanged() { }
+    virtual void TextChanged() {}
     // The panel's size changed.
-    virtual void Resize() { }
+    virtual void Resize() {}
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;

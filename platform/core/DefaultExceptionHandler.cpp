@@ -18,8 +18,8 @@ QString ExceptionDisplayText(const std::exception &error)
 
 void ShowException(const std::exception &error)
 {
-    QMessageBox box(QMessageBox::Critical, QApplication::applicationName(),
-                    ExceptionDisplayText(error), QMessageBox::Ok, QApplication::activeWindow());
+    QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), ExceptionDisplayText(error),
+        QMessageBox::Ok, QApplication::activeWindow());
     box.setObjectName(QStringLiteral("ExceptionDialog"));
     box.setTextFormat(Qt::PlainText);
     box.exec();
@@ -44,18 +44,16 @@ void HandleExceptionLater()
     QMetaObject::invokeMethod(
         qApp,
         [error] {
-            try {
-                std::rethrow_exception(error);
-            } catch (...) {
-                HandleException();
-            }
+        try {
+            std::rethrow_exception(error);
+        } catch (...) {
+            HandleException();
+        }
         },
         Qt::QueuedConnection);
 }
 
-QnApplication::QnApplication(int &argc, char **argv) : QApplication(argc, argv)
-{
-}
+QnApplication::QnApplication(int &argc, char **argv) : QApplication(argc, argv) {}
 
 bool QnApplication::notify(QObject *receiver, QEvent *event)
 {

@@ -45,7 +45,7 @@ TFolderBrowserDialog::TFolderBrowserDialog(const QString &instruction, QWidget *
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(m_tree->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            qn::guarded(this, &TFolderBrowserDialog::updateOkButton));
+        qn::guarded(this, &TFolderBrowserDialog::updateOkButton));
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_instruction);

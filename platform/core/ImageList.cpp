@@ -7,7 +7,7 @@
 
 namespace qn {
 
-ImageList::ImageList(int width, int height, QObject *owner) : QObject(owner), m_size(width, height) { }
+ImageList::ImageList(int width, int height, QObject *owner) : QObject(owner), m_size(width, height) {}
 
 void ImageList::setSize(const QSize &size)
 {
@@ -182,7 +182,7 @@ bool ImageList::sameContent(const ImageList &other) const
     return true;
 }
 
-ImageChangeLink::ImageChangeLink(QObject *owner) : QObject(owner) { }
+ImageChangeLink::ImageChangeLink(QObject *owner) : QObject(owner) {}
 
 void ImageChangeLink::setImages(ImageList *images)
 {

@@ -27,27 +27,32 @@ protected:
 };
 
 // Declares the fixed GUID of an interface inside its class body.
-#define QN_INTERFACE_ID(text)                                                                      \
-public:                                                                                            \
-    static QUuid iid()                                                                             \
-    {                                                                                              \
-        static const QUuid id(QStringLiteral(text));                                               \
-        return id;                                                                                 \
+#define QN_INTERFACE_ID(text)                                                                                          \
+public:                                                                                                                \
+    static QUuid iid()                                                                                                 \
+    {                                                                                                                  \
+        static const QUuid id(QStringLiteral(text));                                                                   \
+        return id;                                                                                                     \
     }
 
 // A counted reference to an interface: adds a reference when it takes one and drops it
 // when it lets go, like any interface variable.
-template<class T>
-class IPtr
+template <class T> class IPtr
 {
 public:
     IPtr() = default;
-    IPtr(std::nullptr_t) { }
-    IPtr(T *p) : m_p(p) { if (m_p) m_p->AddRef(); }
-    IPtr(const IPtr &other) : IPtr(other.m_p) { }
-    IPtr(IPtr &&other) noexcept : m_p(std::exchange(other.m_p, nullptr)) { }
-    template<class U, class = std::enable_if_t<std::is_convertible_v<U *, T *>>>
-    IPtr(const IPtr<U> &other) : IPtr(static_cast<T *>(other.get())) { }
+    IPtr(std::nullptr_t) {}
+    IPtr(T *p) : m_p(p)
+    {
+        if (m_p)
+            m_p->AddRef();
+    }
+    IPtr(const IPtr &other) : IPtr(other.m_p) {}
+    IPtr(IPtr &&other) noexcept : m_p(std::exchange(other.m_p, nullptr)) {}
+    template <class U, class = std::enable_if_t<std::is_convertible_v<U *, T *>>>
+    IPtr(const IPtr<U> &other) : IPtr(static_cast<T *>(other.get()))
+    {
+    }
     ~IPtr() { reset(); }
 
     IPtr &operator=(const IPtr &other)
@@ -62,7 +67,11 @@ public:
         std::swap(m_p, moved.m_p);
         return *this;
     }
-    IPtr &operator=(std::nullptr_t) { reset(); return *this; }
+    IPtr &operator=(std::nullptr_t)
+    {
+        reset();
+        return *this;
+    }
 
     // Takes over a reference that was already added (as QueryInterface hands one out).
     static IPtr adopt(T *p)
@@ -102,8 +111,7 @@ inline bool Supports(IInterface *obj, const QUuid &iid)
 // Asks `obj` for interface T by its GUID. The answer is checked against T: when the object
 // answers the GUID with another interface (two interfaces may share one GUID), the result is
 // empty rather than a reference of the wrong kind.
-template<class T>
-IPtr<T> Supports(IInterface *obj)
+template <class T> IPtr<T> Supports(IInterface *obj)
 {
     IInterface *answer = nullptr;
     if (!obj || !obj->QueryInterface(T::iid(), answer) || !answer)
@@ -114,8 +122,7 @@ IPtr<T> Supports(IInterface *obj)
     return {};
 }
 
-template<class T>
-IPtr<T> Supports(const IPtr<IInterface> &obj)
+template <class T> IPtr<T> Supports(const IPtr<IInterface> &obj)
 {
     return Supports<T>(obj.get());
 }
@@ -132,14 +139,20 @@ public:
 
 // The three IInterface methods of a component: queries go to `answerInterface`, counting
 // does nothing, so interface references never decide the component's lifetime.
-#define QN_COMPONENT_IINTERFACE                                                                    \
-public:                                                                                            \
-    bool QueryInterface(const QUuid &iid, IInterface *&obj) override                               \
-    {                                                                                              \
-        return answerInterface(iid, obj);                                                          \
-    }                                                                                              \
-    int AddRef() override { return -1; }                                                           \
-    int Release() override { return -1; }
+#define QN_COMPONENT_IINTERFACE                                                                                        \
+public:                                                                                                                \
+    bool QueryInterface(const QUuid &iid, IInterface *&obj) override                                                   \
+    {                                                                                                                  \
+        return answerInterface(iid, obj);                                                                              \
+    }                                                                                                                  \
+    int AddRef() override                                                                                              \
+    {                                                                                                                  \
+        return -1;                                                                                                     \
+    }                                                                                                                  \
+    int Release() override                                                                                             \
+    {                                                                                                                  \
+        return -1;                                                                                                     \
+    }
 
 // Hands out `part` as the answer (helper for answerInterface implementations).
 inline bool answerWith(IInterface *part, IInterface *&obj)
@@ -151,8 +164,7 @@ inline bool answerWith(IInterface *part, IInterface *&obj)
 }
 
 // Asks a QObject for interface T; empty when the object answers no interfaces or not T.
-template<class T>
-IPtr<T> QueryObject(const QObject *object)
+template <class T> IPtr<T> QueryObject(const QObject *object)
 {
     auto *answerer = dynamic_cast<InterfaceAnswerer *>(const_cast<QObject *>(object));
     if (!answerer)
@@ -169,8 +181,7 @@ IPtr<T> QueryObject(const QObject *object)
 // Base for reference-counted value objects implementing `Interfaces...`. The count changes
 // atomically; the object deletes itself when the last reference is dropped. A new object
 // starts at 0 and lives on its first reference.
-template<class... Interfaces>
-class RefCountedObject : public Interfaces...
+template <class... Interfaces> class RefCountedObject : public Interfaces...
 {
 public:
     int AddRef() override { return ++m_refCount; }
@@ -188,5 +199,5 @@ protected:
     ~RefCountedObject() override = default;
 
 private:
-    std::atomic<int> m_refCount { 0 };
+    std::atomic<int> m_refCount{0};
 };

@@ -11,7 +11,7 @@ namespace qn {
 // ---------------------------------------------------------------------------------------------
 // MenuItem
 
-MenuItem::MenuItem(QObject *owner) : QObject(owner) { }
+MenuItem::MenuItem(QObject *owner) : QObject(owner) {}
 
 MenuItem::~MenuItem()
 {
@@ -68,13 +68,13 @@ PopupMenu *MenuItem::menu() const
     return root->m_rootOf;
 }
 
-#define QN_MENU_SETTER(setter, member, type, rebuild)                                              \
-    void MenuItem::setter(type value)                                                              \
-    {                                                                                              \
-        if (member == value)                                                                       \
-            return;                                                                                \
-        member = value;                                                                            \
-        MenuChanged(rebuild);                                                                      \
+#define QN_MENU_SETTER(setter, member, type, rebuild)                                                                  \
+    void MenuItem::setter(type value)                                                                                  \
+    {                                                                                                                  \
+        if (member == value)                                                                                           \
+            return;                                                                                                    \
+        member = value;                                                                                                \
+        MenuChanged(rebuild);                                                                                          \
     }
 
 QN_MENU_SETTER(setCaption, m_caption, const QString &, true)
@@ -181,7 +181,7 @@ QMenu *MenuItem::render(QWidget *parent)
     auto *qmenu = new QMenu(parent);
     auto tellList = [qmenu](MenuMessage::Kind kind) {
         return [qmenu, kind] {
-            MenuMessage message { kind, qmenu };
+            MenuMessage message{kind, qmenu};
             PopupList::instance()->WndProc(message);
         };
     };
@@ -331,7 +331,7 @@ bool PopupList::contains(const PopupMenu *menu) const
     return false;
 }
 
-void PopupList::WndProc(MenuMessage &) { }
+void PopupList::WndProc(MenuMessage &) {}
 
 // ---------------------------------------------------------------------------------------------
 
@@ -347,11 +347,23 @@ quint16 shortCutCode(const QKeySequence &shortCut)
     else if (key >= Qt::Key_F1 && key <= Qt::Key_F24)
         code = 0x70 + (key - Qt::Key_F1);
     else {
-        static const QMap<int, int> keys {
-            { Qt::Key_Backspace, 0x08 }, { Qt::Key_Tab, 0x09 }, { Qt::Key_Return, 0x0D }, { Qt::Key_Enter, 0x0D },
-            { Qt::Key_Escape, 0x1B }, { Qt::Key_Space, 0x20 }, { Qt::Key_PageUp, 0x21 }, { Qt::Key_PageDown, 0x22 },
-            { Qt::Key_End, 0x23 }, { Qt::Key_Home, 0x24 }, { Qt::Key_Left, 0x25 }, { Qt::Key_Up, 0x26 },
-            { Qt::Key_Right, 0x27 }, { Qt::Key_Down, 0x28 }, { Qt::Key_Insert, 0x2D }, { Qt::Key_Delete, 0x2E },
+        static const QMap<int, int> keys{
+            {Qt::Key_Backspace, 0x08},
+            {Qt::Key_Tab, 0x09},
+            {Qt::Key_Return, 0x0D},
+            {Qt::Key_Enter, 0x0D},
+            {Qt::Key_Escape, 0x1B},
+            {Qt::Key_Space, 0x20},
+            {Qt::Key_PageUp, 0x21},
+            {Qt::Key_PageDown, 0x22},
+            {Qt::Key_End, 0x23},
+            {Qt::Key_Home, 0x24},
+            {Qt::Key_Left, 0x25},
+            {Qt::Key_Up, 0x26},
+            {Qt::Key_Right, 0x27},
+            {Qt::Key_Down, 0x28},
+            {Qt::Key_Insert, 0x2D},
+            {Qt::Key_Delete, 0x2E},
         };
         code = keys.value(key, 0);
     }

@@ -18,7 +18,6 @@
 
 namespace qn {
 
-
 class PopupMenu;
 
 using NotifyEvent = std::function<void(QObject *Sender)>;
@@ -160,7 +159,7 @@ public:
     // Fires OnPopup, renders the items and shows them at (X, Y) on the screen.
     virtual void Popup(int X, int Y);
     // After a form has been read.
-    virtual void Loaded() { }
+    virtual void Loaded() {}
     // An item was added, removed or changed.
     virtual void MenuChanged(QObject *Sender, MenuItem *Source, bool Rebuild);
 
@@ -181,7 +180,11 @@ private:
 // What the popup list hears from the menus it keeps.
 struct MenuMessage
 {
-    enum Kind { InitMenuPopup, UninitMenuPopup };
+    enum Kind
+    {
+        InitMenuPopup,
+        UninitMenuPopup
+    };
     Kind kind;
     QMenu *handle; // the menu that opens or closes
 };

@@ -3,10 +3,18 @@
 #include <QFlags>
 
 // Kind of a message box: decides its icon and its caption.
-enum TMsgDlgType { mtWarning, mtError, mtInformation, mtConfirmation, mtCustom };
+enum TMsgDlgType
+{
+    mtWarning,
+    mtError,
+    mtInformation,
+    mtConfirmation,
+    mtCustom
+};
 
 // The buttons a message box can offer, as a set.
-enum TMsgDlgBtn {
+enum TMsgDlgBtn
+{
     mbYes = 0x0001,
     mbNo = 0x0002,
     mbOK = 0x0004,
@@ -24,7 +32,8 @@ Q_DECLARE_FLAGS(TMsgDlgButtons, TMsgDlgBtn)
 Q_DECLARE_OPERATORS_FOR_FLAGS(TMsgDlgButtons)
 
 // Modal results: which button closed a dialog.
-enum TModalResult {
+enum TModalResult
+{
     mrNone = 0,
     mrOk = 1,
     mrCancel = 2,

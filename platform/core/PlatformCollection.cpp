@@ -17,8 +17,7 @@ int TCollectionItem::Index() const
 
 void TCollectionItem::Assign(const QObject *source)
 {
-    throw EConvertError::assignError(source ? source->metaObject()->className() : nullptr,
-                                     metaObject()->className());
+    throw EConvertError::assignError(source ? source->metaObject()->className() : nullptr, metaObject()->className());
 }
 
 QString TCollectionItem::GetDisplayName() const
@@ -26,8 +25,7 @@ QString TCollectionItem::GetDisplayName() const
     return QString::fromLatin1(metaObject()->className());
 }
 
-TCollection::TCollection(const QMetaObject *itemClass, QObject *parent)
-    : QObject(parent), m_itemClass(itemClass)
+TCollection::TCollection(const QMetaObject *itemClass, QObject *parent) : QObject(parent), m_itemClass(itemClass)
 {
     Q_ASSERT(itemClass && itemClass->inherits(&TCollectionItem::staticMetaObject));
 }
@@ -59,8 +57,8 @@ TCollectionItem *TCollection::Add()
     auto *item = qobject_cast<TCollectionItem *>(created);
     if (!item) {
         delete created;
-        throw QnException(QStringLiteral("Cannot create an item of class %1")
-                              .arg(QLatin1String(m_itemClass->className())));
+        throw QnException(
+            QStringLiteral("Cannot create an item of class %1").arg(QLatin1String(m_itemClass->className())));
     }
     item->setParent(this);
     item->m_collection = this;

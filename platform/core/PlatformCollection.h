@@ -71,8 +71,7 @@ private:
 };
 
 // A collection whose items are of class T.
-template<class T>
-class TTypedCollection : public TCollection
+template <class T> class TTypedCollection : public TCollection
 {
 public:
     explicit TTypedCollection(QObject *parent = nullptr) : TCollection(&T::staticMetaObject, parent) {}

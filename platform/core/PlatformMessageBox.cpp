@@ -46,16 +46,11 @@ QString textFor(const QString &key, const QString &english, TMessageDialogTexts 
 QString captionFor(TMsgDlgType type)
 {
     switch (type) {
-    case mtWarning:
-        return QStringLiteral("Warning");
-    case mtError:
-        return QStringLiteral("Error");
-    case mtInformation:
-        return QStringLiteral("Information");
-    case mtConfirmation:
-        return QStringLiteral("Confirm");
-    case mtCustom:
-        break;
+    case mtWarning: return QStringLiteral("Warning");
+    case mtError: return QStringLiteral("Error");
+    case mtInformation: return QStringLiteral("Information");
+    case mtConfirmation: return QStringLiteral("Confirm");
+    case mtCustom: break;
     }
     return QApplication::applicationName();
 }
@@ -63,16 +58,11 @@ QString captionFor(TMsgDlgType type)
 QMessageBox::Icon iconFor(TMsgDlgType type)
 {
     switch (type) {
-    case mtWarning:
-        return QMessageBox::Warning;
-    case mtError:
-        return QMessageBox::Critical;
-    case mtInformation:
-        return QMessageBox::Information;
-    case mtConfirmation:
-        return QMessageBox::Question;
-    case mtCustom:
-        break;
+    case mtWarning: return QMessageBox::Warning;
+    case mtError: return QMessageBox::Critical;
+    case mtInformation: return QMessageBox::Information;
+    case mtConfirmation: return QMessageBox::Question;
+    case mtCustom: break;
     }
     return QMessageBox::NoIcon;
 }
@@ -80,13 +70,13 @@ QMessageBox::Icon iconFor(TMsgDlgType type)
 } // namespace
 
 int ShowPlatformMessageDialog(const QString &message, TMsgDlgType type, TMsgDlgButtons buttons,
-                              int /*helpContext: no help file is attached*/, QWidget *parent, TMessageDialogTexts texts)
+    int /*helpContext: no help file is attached*/, QWidget *parent, TMessageDialogTexts texts)
 {
     if (!parent)
         parent = QApplication::activeWindow();
     const QString caption = captionFor(type);
-    QMessageBox box(iconFor(type), type == mtCustom ? caption : textFor(caption, caption, texts),
-                    message, QMessageBox::NoButton, parent);
+    QMessageBox box(iconFor(type), type == mtCustom ? caption : textFor(caption, caption, texts), message,
+        QMessageBox::NoButton, parent);
     box.setObjectName(QStringLiteral("MessageDialog"));
     box.setTextFormat(Qt::PlainText);
 
@@ -97,7 +87,8 @@ int ShowPlatformMessageDialog(const QString &message, TMsgDlgType type, TMsgDlgB
     for (const ButtonInfo &info : kButtons) {
         if (!buttons.testFlag(info.button))
             continue;
-        QPushButton *b = box.addButton(textFor(QString::fromLatin1(info.key), QString::fromLatin1(info.text), texts), info.role);
+        QPushButton *b =
+            box.addButton(textFor(QString::fromLatin1(info.key), QString::fromLatin1(info.text), texts), info.role);
         results.insert(b, info.result);
         switch (info.button) {
         case mbOK: ok = b; break;
@@ -109,7 +100,8 @@ int ShowPlatformMessageDialog(const QString &message, TMsgDlgType type, TMsgDlgB
         }
     }
     if (results.isEmpty()) {
-        QPushButton *b = box.addButton(textFor(QStringLiteral("OK"), QStringLiteral("OK"), texts), QMessageBox::AcceptRole);
+        QPushButton *b =
+            box.addButton(textFor(QStringLiteral("OK"), QStringLiteral("OK"), texts), QMessageBox::AcceptRole);
         results.insert(b, mrOk);
         ok = b;
     }

@@ -23,11 +23,9 @@ void SetPropValue(QObject *object, const QString &propertyName, const QVariant &
 {
     const QMetaProperty property = findProperty(object, propertyName);
     QVariant converted = value.isValid() ? value : QVariant(property.metaType(), nullptr);
-    if (converted.metaType() != property.metaType() &&
-        !converted.convert(property.metaType()))
+    if (converted.metaType() != property.metaType() && !converted.convert(property.metaType()))
         throw EConvertError(QStringLiteral("Could not convert variant of type (%1) into type (%2)")
-                                .arg(QLatin1String(value.typeName()),
-                                     QLatin1String(property.typeName())));
+                                .arg(QLatin1String(value.typeName()), QLatin1String(property.typeName())));
     if (!property.write(object, converted))
         throw EConvertError(QStringLiteral("Cannot write property %1").arg(propertyName));
 }

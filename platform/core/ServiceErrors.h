@@ -11,8 +11,7 @@ namespace qn {
 class ServiceError : public std::runtime_error
 {
 public:
-    explicit ServiceError(const QString &message)
-        : std::runtime_error(message.toStdString()), m_message(message) { }
+    explicit ServiceError(const QString &message) : std::runtime_error(message.toStdString()), m_message(message) {}
     QString message() const { return m_message; }
 
 private:
@@ -44,21 +43,21 @@ public:
 class InvalidCast : public ServiceError
 {
 public:
-    InvalidCast() : ServiceError(QStringLiteral("Invalid class typecast")) { }
+    InvalidCast() : ServiceError(QStringLiteral("Invalid class typecast")) {}
 };
 
 // An index outside a list.
 class ListIndexError : public ServiceError
 {
 public:
-    explicit ListIndexError(qsizetype index)
-        : ServiceError(QStringLiteral("List index out of bounds (%1)").arg(index)) { }
+    explicit ListIndexError(qsizetype index) : ServiceError(QStringLiteral("List index out of bounds (%1)").arg(index))
+    {
+    }
 };
 
 // Runs `f` where no exception may pass (destructors): a failure is reported as a warning
 // naming `what` and goes no further.
-template<class F>
-void reportFailure(const char *what, F f) noexcept
+template <class F> void reportFailure(const char *what, F f) noexcept
 {
     try {
         f();

@@ -22,8 +22,7 @@ namespace qn {
 
 namespace detail {
 
-template<typename F, typename... A>
-void callGuarded(F &f, A &&...args)
+template <typename F, typename... A> void callGuarded(F &f, A &&...args)
 {
     try {
         std::invoke(f, std::forward<A>(args)...);
@@ -33,19 +32,16 @@ void callGuarded(F &f, A &&...args)
 }
 
 // The parameter list of a member function (a call operator, a slot): the wrapper takes the same.
-template<typename Method>
-struct Parameters;
+template <typename Method> struct Parameters;
 
-#define QN_PARAMETERS(qualifiers)                                                                      \
-    template<typename C, typename R, typename... A>                                                    \
-    struct Parameters<R (C::*)(A...) qualifiers>                                                       \
-    {                                                                                                  \
-        using Class = C;                                                                               \
-        template<typename F>                                                                           \
-        static auto wrap(F &&f)                                                                        \
-        {                                                                                              \
-            return [f = std::forward<F>(f)](A... args) mutable { callGuarded(f, std::forward<A>(args)...); }; \
-        }                                                                                              \
+#define QN_PARAMETERS(qualifiers)                                                                                      \
+    template <typename C, typename R, typename... A> struct Parameters<R (C::*)(A...) qualifiers>                      \
+    {                                                                                                                  \
+        using Class = C;                                                                                               \
+        template <typename F> static auto wrap(F &&f)                                                                  \
+        {                                                                                                              \
+            return [f = std::forward<F>(f)](A... args) mutable { callGuarded(f, std::forward<A>(args)...); };          \
+        }                                                                                                              \
     };
 QN_PARAMETERS()
 QN_PARAMETERS(const)
@@ -56,16 +52,15 @@ QN_PARAMETERS(const noexcept)
 } // namespace detail
 
 // A callable (a lambda, a function object with one call operator) that catches what it raises.
-template<typename F>
-auto guarded(F &&f)
+template <typename F> auto guarded(F &&f)
 {
     using Functor = std::decay_t<F>;
     return detail::Parameters<decltype(&Functor::operator())>::wrap(std::forward<F>(f));
 }
 
 // A member function of `object`, called through a wrapper that catches what it raises.
-template<typename Object, typename Method>
-    requires std::is_member_function_pointer_v<Method>
+template <typename Object, typename Method>
+requires std::is_member_function_pointer_v<Method>
 auto guarded(Object *object, Method method)
 {
     static_assert(std::is_base_of_v<typename detail::Parameters<Method>::Class, Object>);
@@ -74,8 +69,7 @@ auto guarded(Object *object, Method method)
 
 // Runs `f` from the event loop once control is back there, as long as `context` lives; what it
 // raises goes to the default exception handler.
-template<typename F>
-void invokeGuarded(QObject *context, F &&f)
+template <typename F> void invokeGuarded(QObject *context, F &&f)
 {
     QMetaObject::invokeMethod(context, guarded(std::forward<F>(f)), Qt::QueuedConnection);
 }

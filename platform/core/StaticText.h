@@ -11,8 +11,8 @@ namespace qn {
 // program), instead of copying it; changing the QString copies it then.
 inline QString staticText(const char16_t *utf16)
 {
-    return QString::fromRawData(reinterpret_cast<const QChar *>(utf16),
-                                qsizetype(std::char_traits<char16_t>::length(utf16)));
+    return QString::fromRawData(
+        reinterpret_cast<const QChar *>(utf16), qsizetype(std::char_traits<char16_t>::length(utf16)));
 }
 
 } // namespace qn

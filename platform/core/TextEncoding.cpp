@@ -32,14 +32,10 @@ const TEncoding *TEncoding::BigEndianUnicode()
 QByteArray TEncoding::GetPreamble() const
 {
     switch (m_kind) {
-    case UTF8:
-        return QByteArrayLiteral("\xEF\xBB\xBF");
-    case UTF16LE:
-        return QByteArrayLiteral("\xFF\xFE");
-    case UTF16BE:
-        return QByteArrayLiteral("\xFE\xFF");
-    case Ansi:
-        break;
+    case UTF8: return QByteArrayLiteral("\xEF\xBB\xBF");
+    case UTF16LE: return QByteArrayLiteral("\xFF\xFE");
+    case UTF16BE: return QByteArrayLiteral("\xFE\xFF");
+    case Ansi: break;
     }
     return {};
 }
@@ -47,12 +43,9 @@ QByteArray TEncoding::GetPreamble() const
 static QStringConverter::Encoding qtEncoding(TEncoding::Kind kind)
 {
     switch (kind) {
-    case TEncoding::UTF16LE:
-        return QStringConverter::Utf16LE;
-    case TEncoding::UTF16BE:
-        return QStringConverter::Utf16BE;
-    default:
-        return QStringConverter::Utf8;
+    case TEncoding::UTF16LE: return QStringConverter::Utf16LE;
+    case TEncoding::UTF16BE: return QStringConverter::Utf16BE;
+    default: return QStringConverter::Utf8;
     }
 }
 

@@ -9,7 +9,13 @@
 class TEncoding
 {
 public:
-    enum Kind { Ansi, UTF8, UTF16LE, UTF16BE };
+    enum Kind
+    {
+        Ansi,
+        UTF8,
+        UTF16LE,
+        UTF16BE
+    };
 
     static const TEncoding *ANSI();
     static const TEncoding *UTF8Encoding();

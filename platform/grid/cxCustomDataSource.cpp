@@ -2,9 +2,7 @@
 
 #include "cxGridTableView.h"
 
-TcxCustomDataSource::TcxCustomDataSource(QObject *parent) : QObject(parent)
-{
-}
+TcxCustomDataSource::TcxCustomDataSource(QObject *parent) : QObject(parent) {}
 
 TcxCustomDataSource::~TcxCustomDataSource()
 {
@@ -22,9 +20,7 @@ TcxDataRecordHandle TcxCustomDataSource::AppendRecord()
     return nullptr;
 }
 
-void TcxCustomDataSource::DeleteRecord(TcxDataRecordHandle)
-{
-}
+void TcxCustomDataSource::DeleteRecord(TcxDataRecordHandle) {}
 
 TcxDataItemHandle TcxCustomDataSource::GetItemHandle(int AItemIndex)
 {
@@ -46,9 +42,7 @@ QVariant TcxCustomDataSource::GetValue(TcxDataRecordHandle, TcxDataItemHandle)
     return {};
 }
 
-void TcxCustomDataSource::SetValue(TcxDataRecordHandle, TcxDataItemHandle, const QVariant &)
-{
-}
+void TcxCustomDataSource::SetValue(TcxDataRecordHandle, TcxDataItemHandle, const QVariant &) {}
 
 TcxDataRecordHandle TcxCustomDataSource::InsertRecord(TcxDataRecordHandle)
 {

@@ -34,8 +34,7 @@ public:
     virtual int GetRecordCount();
     virtual TcxDataRecordHandle GetRecordHandle(int ARecordIndex);
     virtual QVariant GetValue(TcxDataRecordHandle ARecordHandle, TcxDataItemHandle AItemHandle);
-    virtual void SetValue(TcxDataRecordHandle ARecordHandle, TcxDataItemHandle AItemHandle,
-                          const QVariant &AValue);
+    virtual void SetValue(TcxDataRecordHandle ARecordHandle, TcxDataItemHandle AItemHandle, const QVariant &AValue);
     // A new record before the given one; the base appends it at the end.
     virtual TcxDataRecordHandle InsertRecord(TcxDataRecordHandle ABeforeRecordHandle);
 

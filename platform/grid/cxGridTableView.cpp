@@ -177,9 +177,7 @@ QToolButton *createNavigatorButton(QWidget *parent)
 
 } // namespace
 
-TcxGridColumn::TcxGridColumn(QObject *parent) : QObject(parent)
-{
-}
+TcxGridColumn::TcxGridColumn(QObject *parent) : QObject(parent) {}
 
 void TcxGridColumn::SetCaption(const QString &caption)
 {
@@ -204,8 +202,7 @@ int TcxGridColumn::Index() const
     return -1;
 }
 
-TcxGridDataController::TcxGridDataController(QObject *parent)
-    : QObject(parent), m_model(new TcxGridProviderModel(this))
+TcxGridDataController::TcxGridDataController(QObject *parent) : QObject(parent), m_model(new TcxGridProviderModel(this))
 {
 }
 
@@ -228,8 +225,7 @@ void TcxGridDataController::SetCustomDataSource(TcxCustomDataSource *dataSource)
         if (dataSource->m_controller)
             dataSource->m_controller->SetCustomDataSource(nullptr);
         dataSource->m_controller = this;
-        connect(dataSource, &TcxCustomDataSource::dataChanged, m_model,
-                qn::guarded([this] { m_model->reload(); }));
+        connect(dataSource, &TcxCustomDataSource::dataChanged, m_model, qn::guarded([this] { m_model->reload(); }));
     }
     m_model->reload();
 }
@@ -330,9 +326,7 @@ TcxGridColumn *TcxGridTableView::CreateColumn(const QString &name)
     auto *column = new TcxGridColumn(this);
     column->setObjectName(name);
     m_columns.append(column);
-    connect(column, &TcxGridColumn::changed, this, qn::guarded([this] {
-        m_controller->m_model->columnsChanged();
-    }));
+    connect(column, &TcxGridColumn::changed, this, qn::guarded([this] { m_controller->m_model->columnsChanged(); }));
     connect(column, &QObject::destroyed, this, qn::guarded([this, column] {
         m_columns.removeOne(column);
         m_controller->RemoveItem(column);
@@ -385,8 +379,7 @@ void TcxGridTableView::DeleteFocusedRecord()
     if (!source || focused < 0)
         return;
     if (m_deletingConfirmation &&
-        ShowPlatformMessageDialog(QStringLiteral("Delete record?"), mtConfirmation, mbYes | mbNo, 0,
-                                  window()) != mrYes)
+        ShowPlatformMessageDialog(QStringLiteral("Delete record?"), mtConfirmation, mbYes | mbNo, 0, window()) != mrYes)
         return;
     m_table->closePersistentEditor(m_table->currentIndex());
     source->DeleteRecord(source->GetRecordHandle(focused));

@@ -150,8 +150,8 @@ void drawParentBackground(QPainter &painter, QWidget *control, const QRect &rect
         const QRect overlap = sibling->geometry() & inParent;
         if (overlap.isEmpty())
             continue;
-        sibling->render(&image, overlap.topLeft() - inParent.topLeft(),
-                        QRegion(overlap.translated(-sibling->pos())), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+        sibling->render(&image, overlap.topLeft() - inParent.topLeft(), QRegion(overlap.translated(-sibling->pos())),
+            QWidget::DrawWindowBackground | QWidget::DrawChildren);
     }
     painter.drawPixmap(rect.topLeft(), image);
 }
@@ -176,8 +176,7 @@ void AlphaBitmap::setSize(const QSize &size)
 }
 
 namespace {
-template<class F>
-void forEachPixel(QImage &image, F f)
+template <class F> void forEachPixel(QImage &image, F f)
 {
     for (int y = 0; y < image.height(); ++y) {
         auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
@@ -195,7 +194,8 @@ void AlphaBitmap::makeOpaque()
 void AlphaBitmap::transformDingy()
 {
     auto lighten = [](int c) { return c + mulDiv(255 - c, 3, 10); };
-    forEachPixel(m_image, [&](QRgb p) { return qRgba(lighten(qRed(p)), lighten(qGreen(p)), lighten(qBlue(p)), qAlpha(p)); });
+    forEachPixel(
+        m_image, [&](QRgb p) { return qRgba(lighten(qRed(p)), lighten(qGreen(p)), lighten(qBlue(p)), qAlpha(p)); });
 }
 
 void AlphaBitmap::darken(int amount)

@@ -18,7 +18,7 @@ class Canvas
 {
 public:
     Canvas() = default;
-    explicit Canvas(QPainter *painter) : m_painter(painter) { }
+    explicit Canvas(QPainter *painter) : m_painter(painter) {}
 
     // The painter drawn through; not owned. Controls set it at the start of each paint.
     QPainter *painter() const { return m_painter; }

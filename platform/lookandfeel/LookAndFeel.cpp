@@ -15,10 +15,11 @@ LookAndFeel::LookAndFeel(QObject *owner) : QObject(owner), m_master(root())
 
 LookAndFeel::LookAndFeel(bool) : QObject(nullptr)
 {
-    connect(PaintersManager::instance(), &PaintersManager::paintersChanged, this, qn::guarded([this](const QString &name) {
-        if (name.compare(m_skinName, Qt::CaseInsensitive) == 0)
-            notify();
-    }));
+    connect(
+        PaintersManager::instance(), &PaintersManager::paintersChanged, this, qn::guarded([this](const QString &name) {
+            if (name.compare(m_skinName, Qt::CaseInsensitive) == 0)
+                notify();
+        }));
 }
 
 LookAndFeel::~LookAndFeel() = default;

@@ -20,7 +20,12 @@ class LookAndFeel : public QObject
     Q_PROPERTY(QString SkinName READ skinName WRITE setSkinName)
 
 public:
-    enum AssignedValue { KindValue = 1, NativeStyleValue = 2, SkinNameValue = 4 };
+    enum AssignedValue
+    {
+        KindValue = 1,
+        NativeStyleValue = 2,
+        SkinNameValue = 4
+    };
     Q_DECLARE_FLAGS(AssignedValues, AssignedValue)
 
     // A look and feel with the default settings: it follows the root in everything.

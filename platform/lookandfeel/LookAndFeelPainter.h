@@ -11,10 +11,34 @@ namespace qn {
 
 class Canvas;
 
-enum class ButtonState { Default, Normal, Hot, Pressed, Disabled };
-enum class ButtonPart { Button, DropDown };
-enum class GroupBoxCaptionPosition { Top, Bottom, Left, Right, NoCaption };
-enum class Corner { TopLeft, TopRight, BottomLeft, BottomRight };
+enum class ButtonState
+{
+    Default,
+    Normal,
+    Hot,
+    Pressed,
+    Disabled
+};
+enum class ButtonPart
+{
+    Button,
+    DropDown
+};
+enum class GroupBoxCaptionPosition
+{
+    Top,
+    Bottom,
+    Left,
+    Right,
+    NoCaption
+};
+enum class Corner
+{
+    TopLeft,
+    TopRight,
+    BottomLeft,
+    BottomRight
+};
 
 class LookAndFeelPainter
 {
@@ -36,14 +60,14 @@ public:
     virtual QColor ButtonSymbolColor(ButtonState state, const QColor &defaultColor = QColor()) = 0;
     virtual int ButtonBorderSize(ButtonState state = ButtonState::Normal) = 0;
     virtual void DrawButton(Canvas &canvas, const QRect &rect, const QString &caption, ButtonState state,
-                            bool drawBorder, const QColor &color, const QColor &textColor, bool wordWrap,
-                            bool isToolButton, ButtonPart part) = 0;
+        bool drawBorder, const QColor &color, const QColor &textColor, bool wordWrap, bool isToolButton,
+        ButtonPart part) = 0;
     virtual QRect ButtonFocusRect(Canvas &canvas, const QRect &rect) = 0;
 
     // Group boxes.
     virtual void DrawGroupBoxBackground(Canvas &canvas, const QRect &bounds, const QRect &rect) = 0;
-    virtual void DrawGroupBoxCaption(Canvas &canvas, const QRect &captionRect, const QRect &textRect,
-                                     GroupBoxCaptionPosition position) = 0;
+    virtual void DrawGroupBoxCaption(
+        Canvas &canvas, const QRect &captionRect, const QRect &textRect, GroupBoxCaptionPosition position) = 0;
     virtual QColor GroupBoxTextColor(bool enabled, GroupBoxCaptionPosition position) = 0;
 
     // Splitters and size grips.

@@ -30,7 +30,8 @@ bool PaintersManager::exists()
 
 PaintersManager::PaintersManager()
 {
-    for (LookAndFeelKind kind : { LookAndFeelKind::Flat, LookAndFeelKind::Standard, LookAndFeelKind::UltraFlat, LookAndFeelKind::Office11 })
+    for (LookAndFeelKind kind :
+        {LookAndFeelKind::Flat, LookAndFeelKind::Standard, LookAndFeelKind::UltraFlat, LookAndFeelKind::Office11})
         m_standard[kind] = std::make_unique<StandardLookAndFeelPainter>(kind);
     m_native = std::make_unique<NativeLookAndFeelPainter>();
 }

@@ -15,7 +15,12 @@ class SkinController : public QObject
 
 public:
     // Which of a skin's image sets draws its elements.
-    enum ImageSet { imsDefault, imsOriginal, imsAlternate };
+    enum ImageSet
+    {
+        imsDefault,
+        imsOriginal,
+        imsAlternate
+    };
     Q_ENUM(ImageSet)
 
     explicit SkinController(QObject *owner = nullptr);

@@ -36,7 +36,7 @@ class SkinPanelController : public SkinCustomControlController
     Q_OBJECT
 
 public:
-    Q_INVOKABLE explicit SkinPanelController(QWidget *control) : SkinCustomControlController(control) { }
+    Q_INVOKABLE explicit SkinPanelController(QWidget *control) : SkinCustomControlController(control) {}
 };
 
 // A controller class: a factory of controllers, identified by its meta-object.

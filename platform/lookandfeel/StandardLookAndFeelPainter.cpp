@@ -11,10 +11,13 @@
 namespace qn {
 
 namespace {
-QPalette palette() { return QApplication::palette(); }
+QPalette palette()
+{
+    return QApplication::palette();
+}
 } // namespace
 
-StandardLookAndFeelPainter::StandardLookAndFeelPainter(LookAndFeelKind kind) : m_kind(kind) { }
+StandardLookAndFeelPainter::StandardLookAndFeelPainter(LookAndFeelKind kind) : m_kind(kind) {}
 
 QString StandardLookAndFeelPainter::kindName(LookAndFeelKind kind)
 {
@@ -27,7 +30,10 @@ QString StandardLookAndFeelPainter::kindName(LookAndFeelKind kind)
     return QString();
 }
 
-QString StandardLookAndFeelPainter::LookAndFeelName() const { return kindName(m_kind); }
+QString StandardLookAndFeelPainter::LookAndFeelName() const
+{
+    return kindName(m_kind);
+}
 
 void StandardLookAndFeelPainter::DrawPanelContent(Canvas &canvas, const QRect &rect, bool border)
 {
@@ -64,9 +70,8 @@ QColor StandardLookAndFeelPainter::faceColor(ButtonState state) const
     }
 }
 
-void StandardLookAndFeelPainter::DrawButton(Canvas &canvas, const QRect &rect, const QString &caption, ButtonState state,
-                                            bool drawBorder, const QColor &color, const QColor &textColor, bool wordWrap,
-                                            bool, ButtonPart)
+void StandardLookAndFeelPainter::DrawButton(Canvas &canvas, const QRect &rect, const QString &caption,
+    ButtonState state, bool drawBorder, const QColor &color, const QColor &textColor, bool wordWrap, bool, ButtonPart)
 {
     canvas.fillRect(rect, color.isValid() ? color : faceColor(state));
     if (drawBorder) {
@@ -92,8 +97,8 @@ void StandardLookAndFeelPainter::DrawGroupBoxBackground(Canvas &canvas, const QR
     canvas.fillRect(rect, palette().window().color());
 }
 
-void StandardLookAndFeelPainter::DrawGroupBoxCaption(Canvas &canvas, const QRect &captionRect, const QRect &,
-                                                     GroupBoxCaptionPosition)
+void StandardLookAndFeelPainter::DrawGroupBoxCaption(
+    Canvas &canvas, const QRect &captionRect, const QRect &, GroupBoxCaptionPosition)
 {
     canvas.fillRect(captionRect, DefaultHeaderBackgroundColor());
 }
@@ -118,14 +123,23 @@ void StandardLookAndFeelPainter::DrawSizeGrip(Canvas &canvas, const QRect &rect,
         canvas.fillRect(QRect(rect.right() - 2 - 3 * i, rect.bottom() - 2, 2, 2), dot);
 }
 
-QColor StandardLookAndFeelPainter::DefaultSizeGripAreaColor() { return palette().button().color(); }
-QColor StandardLookAndFeelPainter::DefaultHeaderBackgroundColor() { return palette().button().color(); }
+QColor StandardLookAndFeelPainter::DefaultSizeGripAreaColor()
+{
+    return palette().button().color();
+}
+QColor StandardLookAndFeelPainter::DefaultHeaderBackgroundColor()
+{
+    return palette().button().color();
+}
 
 // ---------------------------------------------------------------------------------------------
 
-NativeLookAndFeelPainter::NativeLookAndFeelPainter() : StandardLookAndFeelPainter(LookAndFeelKind::Standard) { }
+NativeLookAndFeelPainter::NativeLookAndFeelPainter() : StandardLookAndFeelPainter(LookAndFeelKind::Standard) {}
 
-QString NativeLookAndFeelPainter::LookAndFeelName() const { return QStringLiteral("Native"); }
+QString NativeLookAndFeelPainter::LookAndFeelName() const
+{
+    return QStringLiteral("Native");
+}
 
 int NativeLookAndFeelPainter::ButtonBorderSize(ButtonState)
 {
@@ -133,12 +147,11 @@ int NativeLookAndFeelPainter::ButtonBorderSize(ButtonState)
 }
 
 void NativeLookAndFeelPainter::DrawButton(Canvas &canvas, const QRect &rect, const QString &caption, ButtonState state,
-                                          bool drawBorder, const QColor &color, const QColor &textColor, bool wordWrap,
-                                          bool isToolButton, ButtonPart part)
+    bool drawBorder, const QColor &color, const QColor &textColor, bool wordWrap, bool isToolButton, ButtonPart part)
 {
     if (!canvas.painter() || !drawBorder || color.isValid()) {
-        StandardLookAndFeelPainter::DrawButton(canvas, rect, caption, state, drawBorder, color, textColor, wordWrap,
-                                               isToolButton, part);
+        StandardLookAndFeelPainter::DrawButton(
+            canvas, rect, caption, state, drawBorder, color, textColor, wordWrap, isToolButton, part);
         return;
     }
     QStyleOptionButton option;

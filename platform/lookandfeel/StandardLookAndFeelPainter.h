@@ -6,7 +6,13 @@
 
 namespace qn {
 
-enum class LookAndFeelKind { Flat, Standard, UltraFlat, Office11 };
+enum class LookAndFeelKind
+{
+    Flat,
+    Standard,
+    UltraFlat,
+    Office11
+};
 
 class StandardLookAndFeelPainter : public LookAndFeelPainter
 {
@@ -22,11 +28,11 @@ public:
     QColor ButtonSymbolColor(ButtonState state, const QColor &defaultColor) override;
     int ButtonBorderSize(ButtonState state) override;
     void DrawButton(Canvas &canvas, const QRect &rect, const QString &caption, ButtonState state, bool drawBorder,
-                    const QColor &color, const QColor &textColor, bool wordWrap, bool isToolButton, ButtonPart part) override;
+        const QColor &color, const QColor &textColor, bool wordWrap, bool isToolButton, ButtonPart part) override;
     QRect ButtonFocusRect(Canvas &canvas, const QRect &rect) override;
     void DrawGroupBoxBackground(Canvas &canvas, const QRect &bounds, const QRect &rect) override;
-    void DrawGroupBoxCaption(Canvas &canvas, const QRect &captionRect, const QRect &textRect,
-                             GroupBoxCaptionPosition position) override;
+    void DrawGroupBoxCaption(
+        Canvas &canvas, const QRect &captionRect, const QRect &textRect, GroupBoxCaptionPosition position) override;
     QColor GroupBoxTextColor(bool enabled, GroupBoxCaptionPosition position) override;
     void DrawSplitter(Canvas &canvas, const QRect &rect, bool highlighted, bool clicked, bool horizontal) override;
     void DrawSizeGrip(Canvas &canvas, const QRect &rect, const QColor &backgroundColor, Corner corner) override;
@@ -49,7 +55,7 @@ public:
     bool IsNativePainter() const override { return true; }
     int ButtonBorderSize(ButtonState state) override;
     void DrawButton(Canvas &canvas, const QRect &rect, const QString &caption, ButtonState state, bool drawBorder,
-                    const QColor &color, const QColor &textColor, bool wordWrap, bool isToolButton, ButtonPart part) override;
+        const QColor &color, const QColor &textColor, bool wordWrap, bool isToolButton, ButtonPart part) override;
 };
 
 } // namespace qn

@@ -26,9 +26,7 @@ QList<TWPMisspelling> WPSpellWords(const QString &text)
 }
 
 TWPSpellAsYouGo::TWPSpellAsYouGo(TWPCustomRtfEdit *edit, TWPSpellController *controller)
-    : QObject(edit)
-    , m_edit(edit)
-    , m_controller(controller)
+    : QObject(edit), m_edit(edit), m_controller(controller)
 {
     m_pause.setSingleShot(true);
     m_pause.setInterval(PauseMs);

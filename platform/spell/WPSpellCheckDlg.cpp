@@ -11,10 +11,7 @@
 #include <QTextDocument>
 
 TWPSpellCheckDlg::TWPSpellCheckDlg(TWPSpellController *controller, TWPCustomRtfEdit *edit, QWidget *parent)
-    : TWPShadedForm(parent)
-    , ui(new Ui::TWPSpellCheckDlg)
-    , m_controller(controller)
-    , m_edit(edit)
+    : TWPShadedForm(parent), ui(new Ui::TWPSpellCheckDlg), m_controller(controller), m_edit(edit)
 {
     ui->setupUi(this);
     connect(ui->btnIgnore, &QPushButton::clicked, this, qn::guarded(this, &TWPSpellCheckDlg::Ignore));
@@ -67,12 +64,18 @@ bool TWPSpellCheckDlg::findNext()
         return false;
     }
     QTextDocument *doc = m_edit->document();
-    enum { Found, ReadAgain, End };
+    enum
+    {
+        Found,
+        ReadAgain,
+        End
+    };
     // Looks from m_next up to the end of this pass.
     auto scan = [&] {
         const int from = m_next.position();
         const int stop = m_wrapped ? m_stop.position() : doc->characterCount();
-        for (QTextBlock block = doc->findBlock(from); block.isValid() && block.position() < stop; block = block.next()) {
+        for (QTextBlock block = doc->findBlock(from); block.isValid() && block.position() < stop;
+             block = block.next()) {
             const QString text = block.text();
             for (const TWPMisspelling &w : WPSpellWords(text)) {
                 const int at = block.position() + w.Start;
@@ -102,12 +105,9 @@ bool TWPSpellCheckDlg::findNext()
     };
     while (true) {
         switch (scan()) {
-        case Found:
-            return true;
-        case ReadAgain:
-            continue;
-        case End:
-            break;
+        case Found: return true;
+        case ReadAgain: continue;
+        case End: break;
         }
         // From the start of the text on there is nothing to come back to.
         if (m_wrapped || m_stop.position() == 0)
@@ -162,9 +162,9 @@ void TWPSpellCheckDlg::finish()
     ui->edChangeTo->clear();
     showStatus();
     for (QWidget *w : {static_cast<QWidget *>(ui->btnIgnore), static_cast<QWidget *>(ui->btnIgnoreAll),
-                       static_cast<QWidget *>(ui->btnChange), static_cast<QWidget *>(ui->btnChangeAll),
-                       static_cast<QWidget *>(ui->btnAdd), static_cast<QWidget *>(ui->edChangeTo),
-                       static_cast<QWidget *>(ui->lbSuggestions)})
+             static_cast<QWidget *>(ui->btnChange), static_cast<QWidget *>(ui->btnChangeAll),
+             static_cast<QWidget *>(ui->btnAdd), static_cast<QWidget *>(ui->edChangeTo),
+             static_cast<QWidget *>(ui->lbSuggestions)})
         w->setEnabled(false);
     ui->btnClose->setDefault(true);
     ui->btnClose->setFocus();

@@ -49,9 +49,9 @@ private:
     Ui::TWPSpellCheckDlg *ui;
     QPointer<TWPSpellController> m_controller;
     QPointer<TWPCustomRtfEdit> m_edit;
-    QTextCursor m_word;      // the misspelt word in the text
-    QTextCursor m_next;      // where the search goes on
-    QTextCursor m_stop;      // where it started; after the wrap it ends here
+    QTextCursor m_word; // the misspelt word in the text
+    QTextCursor m_next; // where the search goes on
+    QTextCursor m_stop; // where it started; after the wrap it ends here
     bool m_wrapped = false;
     bool m_finished = false;
     QHash<QString, QString> m_changeAll;

@@ -100,8 +100,8 @@ QByteArray TWPSpellDictionary::encode(const QString &text, bool *ok) const
     }
     QByteArray out(text.size() * 4 + 4, Qt::Uninitialized);
     UErrorCode error = U_ZERO_ERROR;
-    const int n = ucnv_fromUChars(c.m_cnv, out.data(), int(out.size()), reinterpret_cast<const UChar *>(text.utf16()),
-                                  int(text.size()), &error);
+    const int n = ucnv_fromUChars(
+        c.m_cnv, out.data(), int(out.size()), reinterpret_cast<const UChar *>(text.utf16()), int(text.size()), &error);
     if (U_FAILURE(error)) {
         // A character the dictionary's code page lacks: no word of that dictionary.
         *ok = false;
@@ -120,8 +120,8 @@ QString TWPSpellDictionary::decode(const std::string &bytes) const
         return QString();
     QString out(int(bytes.size()) * 2 + 2, Qt::Uninitialized);
     UErrorCode error = U_ZERO_ERROR;
-    const int n = ucnv_toUChars(c.m_cnv, reinterpret_cast<UChar *>(out.data()), int(out.size()), bytes.data(),
-                                int(bytes.size()), &error);
+    const int n = ucnv_toUChars(
+        c.m_cnv, reinterpret_cast<UChar *>(out.data()), int(out.size()), bytes.data(), int(bytes.size()), &error);
     if (U_FAILURE(error))
         return QString();
     out.truncate(n);
@@ -157,8 +157,7 @@ QStringList TWPSpellDictionary::suggest(const QString &word) const
 }
 
 TWPSpellController::TWPSpellController(QObject *parent)
-    : QObject(parent)
-    , m_support(std::make_unique<TWPSpellSupport>(this))
+    : QObject(parent), m_support(std::make_unique<TWPSpellSupport>(this))
 {
 }
 
@@ -271,8 +270,8 @@ int TWPSpellController::LoadDictionary(const QString &fileName)
     const QString folder = unpackedCacheFolder();
     if (!QDir().mkpath(folder))
         return -1;
-    const QString stem = folder + QLatin1Char('/')
-                         + QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Sha1).toHex());
+    const QString stem = folder + QLatin1Char('/') +
+                         QString::fromLatin1(QCryptographicHash::hash(data, QCryptographicHash::Sha1).toHex());
     auto put = [](const QString &name, const QByteArray &bytes) {
         if (QFileInfo(name).size() == bytes.size())
             return true;
@@ -303,8 +302,8 @@ bool TWPSpellController::IsWordCorrect(const QString &word) const
             if (c.isDigit())
                 return true;
     }
-    if ((m_optionFlags & WPSpellOption::IgnoreAllCaps) && word.size() > 1 && word == word.toUpper()
-        && word != word.toLower())
+    if ((m_optionFlags & WPSpellOption::IgnoreAllCaps) && word.size() > 1 && word == word.toUpper() &&
+        word != word.toLower())
         return true;
     if (m_userWords.contains(word) || m_ignored.contains(word))
         return true;
@@ -390,8 +389,8 @@ void TWPSpellController::readUserDictionary()
 
 namespace {
 
-std::unique_ptr<QSettings> openSettings(TWPSpellPersistencyMode mode, const QString &registryPath,
-                                        const QString &iniPath)
+std::unique_ptr<QSettings> openSettings(
+    TWPSpellPersistencyMode mode, const QString &registryPath, const QString &iniPath)
 {
     if (mode == wpUseRegistry) {
         // "Software\Maker\Product" names the maker and the product.

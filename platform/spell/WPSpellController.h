@@ -13,19 +13,32 @@ class Hunspell;
 class TWPSpellSupport;
 
 // Where the spell controller keeps its settings.
-enum TWPSpellPersistencyMode { wpUseRegistry, wpUseINIFile, wpNoPersistency };
+enum TWPSpellPersistencyMode
+{
+    wpUseRegistry,
+    wpUseINIFile,
+    wpNoPersistency
+};
 // Whether dictionaries are read from their files as needed or kept in memory; the checker
 // here always holds them in memory.
-enum TWPSpellMemoryMode { wpspellUseFile, wpspellUseMemory };
+enum TWPSpellMemoryMode
+{
+    wpspellUseFile,
+    wpspellUseMemory
+};
 // Extra ways of finding suggestions besides the dictionaries' own.
-enum TWPSpellSuggestModeFlag : unsigned { wpspellSuggestSoundex = 1u << 0, wpspellSuggestTypos = 1u << 1 };
+enum TWPSpellSuggestModeFlag : unsigned
+{
+    wpspellSuggestSoundex = 1u << 0,
+    wpspellSuggestTypos = 1u << 1
+};
 Q_DECLARE_FLAGS(TWPSpellSuggestMode, TWPSpellSuggestModeFlag)
 Q_DECLARE_OPERATORS_FOR_FLAGS(TWPSpellSuggestMode)
 
 // The bits of OptionFlags.
 namespace WPSpellOption {
-constexpr int IgnoreAllCaps = 1;     // words in capitals only are not checked
-constexpr int IgnoreWithDigits = 2;  // words holding a digit are not checked
+constexpr int IgnoreAllCaps = 1;    // words in capitals only are not checked
+constexpr int IgnoreWithDigits = 2; // words holding a digit are not checked
 } // namespace WPSpellOption
 
 // One loaded dictionary.

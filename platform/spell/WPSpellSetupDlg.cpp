@@ -8,9 +8,7 @@
 #include <QDir>
 
 TWPSpellSetupDlg::TWPSpellSetupDlg(TWPSpellController *controller, QWidget *parent)
-    : TWPShadedForm(parent)
-    , ui(new Ui::TWPSpellSetupDlg)
-    , m_controller(controller)
+    : TWPShadedForm(parent), ui(new Ui::TWPSpellSetupDlg), m_controller(controller)
 {
     ui->setupUi(this);
     connect(ui->buttonBox, &QDialogButtonBox::accepted, this, &TWPSpellSetupDlg::accept);
@@ -64,15 +62,15 @@ void TWPSpellSetupDlg::retranslate()
     // A language without a name of its own shows its number.
     for (int i = 0; i < ui->cbLanguage->count(); ++i) {
         const int language = ui->cbLanguage->itemData(i).toInt();
-        ui->cbLanguage->setItemText(i, WPDictionaryFile::languageName(language).isEmpty() ? QString::number(language)
-                                                                                          : languageText(language));
+        ui->cbLanguage->setItemText(
+            i, WPDictionaryFile::languageName(language).isEmpty() ? QString::number(language) : languageText(language));
     }
     const QString userWords = m_controller ? m_controller->UserDictionaryPath() : QString();
-    ui->labUserDictionary->setText(
-        userWords.isEmpty() ? FormText(QStringLiteral("UserWordsKept"),
-                                       QStringLiteral("The words you add are kept until the program ends."))
-                            : FormText(QStringLiteral("UserWordsFile"), QStringLiteral("Your own words: %1"))
-                                  .arg(QDir::toNativeSeparators(userWords)));
+    ui->labUserDictionary->setText(userWords.isEmpty()
+                                       ? FormText(QStringLiteral("UserWordsKept"),
+                                             QStringLiteral("The words you add are kept until the program ends."))
+                                       : FormText(QStringLiteral("UserWordsFile"), QStringLiteral("Your own words: %1"))
+                                             .arg(QDir::toNativeSeparators(userWords)));
 }
 
 void TWPSpellSetupDlg::accept()

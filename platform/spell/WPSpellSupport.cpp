@@ -8,10 +8,7 @@
 #include "WPSpellSetupDlg.h"
 #include "WPThesaurusDlg.h"
 
-TWPSpellSupport::TWPSpellSupport(TWPSpellController *controller)
-    : m_controller(controller)
-{
-}
+TWPSpellSupport::TWPSpellSupport(TWPSpellController *controller) : m_controller(controller) {}
 
 TWPSpellSupport::~TWPSpellSupport()
 {
@@ -29,9 +26,7 @@ void TWPSpellSupport::StartSpellCheck(TWPCustomRtfEdit *edit, TWPStartSpellCheck
     if (!edit)
         return;
     switch (mode) {
-    case wpStopSpellAsYouGo:
-        delete m_asYouGo.take(edit).data();
-        break;
+    case wpStopSpellAsYouGo: delete m_asYouGo.take(edit).data(); break;
     case wpStartSpellAsYouGo:
         // Made when the editor first paints.
         break;

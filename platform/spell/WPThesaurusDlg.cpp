@@ -5,10 +5,7 @@
 #include "WPRichText.h"
 
 TWPThesaurusDlg::TWPThesaurusDlg(std::unique_ptr<TWPThesaurus> thesaurus, TWPCustomRtfEdit *edit, QWidget *parent)
-    : TWPShadedForm(parent)
-    , ui(new Ui::TWPThesaurusDlg)
-    , m_thesaurus(std::move(thesaurus))
-    , m_edit(edit)
+    : TWPShadedForm(parent), ui(new Ui::TWPThesaurusDlg), m_thesaurus(std::move(thesaurus)), m_edit(edit)
 {
     ui->setupUi(this);
     connect(ui->btnLookUp, &QPushButton::clicked, this, qn::guarded([this] { LookUp(ui->edWord->text()); }));

@@ -40,7 +40,7 @@ private:
 
 } // namespace
 
-TranslationComponent::TranslationComponent(QObject *AOwner) : QObject(AOwner) { }
+TranslationComponent::TranslationComponent(QObject *AOwner) : QObject(AOwner) {}
 
 void TranslationComponent::SetLanguages(const QStringList &names)
 {
@@ -131,8 +131,7 @@ void TranslationComponent::applyLanguage()
         // before their children.
         QHash<QString, QObject *> components;
         auto add = [&components](QObject *object) {
-            if (const QString name = object->objectName();
-                !name.isEmpty() && !components.contains(name))
+            if (const QString name = object->objectName(); !name.isEmpty() && !components.contains(name))
                 components.insert(name, object);
         };
         for (QObject *child : owner->children())
@@ -155,9 +154,7 @@ void TranslationComponent::applyLanguage()
                 first = false;
                 component = componentName.toString();
                 componentSkipped = doNotTranslate.contains(component);
-                target = component.isEmpty() || component == owner->objectName()
-                             ? owner
-                             : components.value(component);
+                target = component.isEmpty() || component == owner->objectName() ? owner : components.value(component);
             }
             if (componentSkipped || !target || excluded(property) || doNotTranslate.contains(path))
                 continue;
@@ -180,12 +177,11 @@ void TranslationComponent::writeProperty(QObject *target, QStringView property, 
     const QMetaObject *meta = target->metaObject();
     const int declared = meta->indexOfProperty(name.constData());
     if (declared < 0) // a dynamic property
-        target->setProperty(name.constData(), target->property(name.constData()).metaType() ==
-                                                      QMetaType::fromType<QStringList>()
-                                                  ? QVariant(text.split(u'\n'))
-                                                  : QVariant(text));
-    else if (const QMetaProperty p = meta->property(declared);
-             p.metaType() == QMetaType::fromType<QStringList>())
+        target->setProperty(
+            name.constData(), target->property(name.constData()).metaType() == QMetaType::fromType<QStringList>()
+                                  ? QVariant(text.split(u'\n'))
+                                  : QVariant(text));
+    else if (const QMetaProperty p = meta->property(declared); p.metaType() == QMetaType::fromType<QStringList>())
         p.write(target, text.split(u'\n'));
     else
         p.write(target, text);

@@ -21,7 +21,11 @@ class TranslationComponent : public QObject
 public:
     // What a missing translation gives: the text as it stands, or (with UseDefaultLanguage)
     // the first language's text.
-    enum TTranslateType { ttNoChange, ttGetDefault };
+    enum TTranslateType
+    {
+        ttNoChange,
+        ttGetDefault
+    };
     Q_ENUM(TTranslateType)
 
     explicit TranslationComponent(QObject *AOwner = nullptr);

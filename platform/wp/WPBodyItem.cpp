@@ -15,8 +15,7 @@
 #include <QTextDocument>
 #include <QWidget>
 
-TWPBodyItem::TWPBodyItem(TWPCustomRtfEdit *edit)
-    : m_edit(edit)
+TWPBodyItem::TWPBodyItem(TWPCustomRtfEdit *edit) : m_edit(edit)
 {
     setFlag(ItemUsesExtendedStyleOption);
     setTextInteractionFlags(Qt::TextEditorInteraction);
@@ -68,7 +67,9 @@ void TWPBodyItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *optio
         decorations.Highlight = palette.color(QPalette::Highlight);
         decorations.HighlightedText = palette.color(QPalette::HighlightedText);
     }
-    m_edit->pageModel()->drawBody(painter, option->exposedRect, [&](const QRectF &band) {
+    m_edit->pageModel()->drawBody(
+        painter, option->exposedRect,
+        [&](const QRectF &band) {
         if (plain) {
             // Without the focus (or with a picture selected) the text shows without selection
             // and caret.
@@ -86,7 +87,8 @@ void TWPBodyItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *optio
         o.exposedRect = band;
         o.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
         QGraphicsTextItem::paint(painter, &o, widget);
-    }, decorations);
+        },
+        decorations);
     if (m_edit->ViewOptions() & wpShowGridlines)
         drawGridlines(painter, document(), option->exposedRect);
     m_edit->paintMisspellMarks(painter, option->exposedRect);
@@ -109,11 +111,8 @@ bool TWPBodyItem::sceneEvent(QEvent *event)
         case QEvent::GraphicsSceneDragEnter:
         case QEvent::GraphicsSceneDragMove:
         case QEvent::GraphicsSceneDragLeave:
-        case QEvent::GraphicsSceneDrop:
-            event->ignore();
-            return true;
-        default:
-            break;
+        case QEvent::GraphicsSceneDrop: event->ignore(); return true;
+        default: break;
         }
     }
     return QGraphicsTextItem::sceneEvent(event);
@@ -126,8 +125,8 @@ void TWPBodyItem::mousePressEvent(QGraphicsSceneMouseEvent *event)
         m_edit->setPointerShape(m_edit->MouseEditing()->shapeAt(event->pos()));
         return;
     }
-    if (event->button() == Qt::LeftButton
-        && (m_edit->OneClickHyperlink() || (event->modifiers() & Qt::ControlModifier))) {
+    if (event->button() == Qt::LeftButton &&
+        (m_edit->OneClickHyperlink() || (event->modifiers() & Qt::ControlModifier))) {
         QString text;
         QString url;
         if (m_edit->hyperlinkAt(event->pos(), &text, &url)) {

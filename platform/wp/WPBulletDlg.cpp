@@ -1,16 +1,15 @@
 #include "WPBulletDlg.h"
 
+#include "ui_WPBulletDlg.h"
 #include "WPDialogSupport.h"
 #include "WPRichText.h"
-#include "ui_WPBulletDlg.h"
 
 #include <QTextBlock>
 #include <QTextList>
 
 using namespace WPDialog;
 
-TWPBulletForm::TWPBulletForm(QWidget *parent)
-    : TWPShadedForm(parent), ui(new Ui::TWPBulletForm)
+TWPBulletForm::TWPBulletForm(QWidget *parent) : TWPShadedForm(parent), ui(new Ui::TWPBulletForm)
 {
     ui->setupUi(this);
     connect(ui->ButtonBox, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -88,14 +87,12 @@ void TWPBulletDlg::Apply(Kind kind, int startAt, int level, double indentCm)
         }
         return;
     }
-    static const QTextListFormat::Style styles[] = {
-        QTextListFormat::ListStyleUndefined, QTextListFormat::ListDisc, QTextListFormat::ListDecimal,
-        QTextListFormat::ListLowerAlpha, QTextListFormat::ListUpperAlpha, QTextListFormat::ListLowerRoman,
-        QTextListFormat::ListUpperRoman};
-    static const wp::NumberFormat numbers[] = {
-        wp::NumberFormat::NoNumber, wp::NumberFormat::Bullet, wp::NumberFormat::Decimal,
-        wp::NumberFormat::LowerLetter, wp::NumberFormat::UpperLetter, wp::NumberFormat::LowerRoman,
-        wp::NumberFormat::UpperRoman};
+    static const QTextListFormat::Style styles[] = {QTextListFormat::ListStyleUndefined, QTextListFormat::ListDisc,
+        QTextListFormat::ListDecimal, QTextListFormat::ListLowerAlpha, QTextListFormat::ListUpperAlpha,
+        QTextListFormat::ListLowerRoman, QTextListFormat::ListUpperRoman};
+    static const wp::NumberFormat numbers[] = {wp::NumberFormat::NoNumber, wp::NumberFormat::Bullet,
+        wp::NumberFormat::Decimal, wp::NumberFormat::LowerLetter, wp::NumberFormat::UpperLetter,
+        wp::NumberFormat::LowerRoman, wp::NumberFormat::UpperRoman};
     QTextListFormat f;
     f.setStyle(styles[kind]);
     f.setIndent(std::clamp(level, 1, 9));

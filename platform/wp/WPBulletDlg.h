@@ -39,7 +39,16 @@ public:
     using TWPCustomAttrDlg::TWPCustomAttrDlg;
 
     // The kinds in the order the form offers them.
-    enum Kind { None, Bullet, Decimal, LowerLetter, UpperLetter, LowerRoman, UpperRoman };
+    enum Kind
+    {
+        None,
+        Bullet,
+        Decimal,
+        LowerLetter,
+        UpperLetter,
+        LowerRoman,
+        UpperRoman
+    };
 
     bool Execute() override;
     // Applies a kind (levels count from 1) as one undo step.

@@ -7,7 +7,13 @@
 #include <QPixmap>
 
 namespace {
-enum ItemKind { DefaultItem = 1, NamedItem, OtherItem, CustomItem };
+enum ItemKind
+{
+    DefaultItem = 1,
+    NamedItem,
+    OtherItem,
+    CustomItem
+};
 constexpr int KindRole = Qt::UserRole + 1;
 constexpr int ColorRole = Qt::UserRole + 2;
 } // namespace
@@ -22,8 +28,7 @@ QColor TColorToColor(qint32 value)
     return QColor(value & 0xff, (value >> 8) & 0xff, (value >> 16) & 0xff);
 }
 
-TcxColorComboBox::TcxColorComboBox(QWidget *parent)
-    : QComboBox(parent)
+TcxColorComboBox::TcxColorComboBox(QWidget *parent) : QComboBox(parent)
 {
     setIconSize(QSize(24, 12));
     connect(this, &QComboBox::activated, this, qn::guarded(this, &TcxColorComboBox::onActivated));
@@ -33,14 +38,22 @@ TcxColorComboBox::TcxColorComboBox(QWidget *parent)
 QList<QPair<QString, QColor>> TcxColorComboBox::HtmlColors()
 {
     return {
-        {QStringLiteral("Black"), QColor(0x00, 0x00, 0x00)},   {QStringLiteral("Silver"), QColor(0xc0, 0xc0, 0xc0)},
-        {QStringLiteral("Gray"), QColor(0x80, 0x80, 0x80)},    {QStringLiteral("White"), QColor(0xff, 0xff, 0xff)},
-        {QStringLiteral("Maroon"), QColor(0x80, 0x00, 0x00)},  {QStringLiteral("Red"), QColor(0xff, 0x00, 0x00)},
-        {QStringLiteral("Purple"), QColor(0x80, 0x00, 0x80)},  {QStringLiteral("Fuchsia"), QColor(0xff, 0x00, 0xff)},
-        {QStringLiteral("Green"), QColor(0x00, 0x80, 0x00)},   {QStringLiteral("Lime"), QColor(0x00, 0xff, 0x00)},
-        {QStringLiteral("Olive"), QColor(0x80, 0x80, 0x00)},   {QStringLiteral("Yellow"), QColor(0xff, 0xff, 0x00)},
-        {QStringLiteral("Navy"), QColor(0x00, 0x00, 0x80)},    {QStringLiteral("Blue"), QColor(0x00, 0x00, 0xff)},
-        {QStringLiteral("Teal"), QColor(0x00, 0x80, 0x80)},    {QStringLiteral("Aqua"), QColor(0x00, 0xff, 0xff)},
+        {QStringLiteral("Black"), QColor(0x00, 0x00, 0x00)},
+        {QStringLiteral("Silver"), QColor(0xc0, 0xc0, 0xc0)},
+        {QStringLiteral("Gray"), QColor(0x80, 0x80, 0x80)},
+        {QStringLiteral("White"), QColor(0xff, 0xff, 0xff)},
+        {QStringLiteral("Maroon"), QColor(0x80, 0x00, 0x00)},
+        {QStringLiteral("Red"), QColor(0xff, 0x00, 0x00)},
+        {QStringLiteral("Purple"), QColor(0x80, 0x00, 0x80)},
+        {QStringLiteral("Fuchsia"), QColor(0xff, 0x00, 0xff)},
+        {QStringLiteral("Green"), QColor(0x00, 0x80, 0x00)},
+        {QStringLiteral("Lime"), QColor(0x00, 0xff, 0x00)},
+        {QStringLiteral("Olive"), QColor(0x80, 0x80, 0x00)},
+        {QStringLiteral("Yellow"), QColor(0xff, 0xff, 0x00)},
+        {QStringLiteral("Navy"), QColor(0x00, 0x00, 0x80)},
+        {QStringLiteral("Blue"), QColor(0x00, 0x00, 0xff)},
+        {QStringLiteral("Teal"), QColor(0x00, 0x80, 0x80)},
+        {QStringLiteral("Aqua"), QColor(0x00, 0xff, 0xff)},
     };
 }
 

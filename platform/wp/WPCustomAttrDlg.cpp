@@ -11,8 +11,7 @@ QPointer<TWPToolsEnviroment> &installed()
 }
 } // namespace
 
-TWPToolsEnviroment::TWPToolsEnviroment(QObject *parent)
-    : QObject(parent)
+TWPToolsEnviroment::TWPToolsEnviroment(QObject *parent) : QObject(parent)
 {
     installed() = this;
 }
@@ -43,10 +42,7 @@ bool TWPToolsEnviroment::MayOpenDialog(TWPCustomRtfEdit *editor, TWPCustomAttrDl
     return !abort;
 }
 
-TWPCustomAttrDlg::TWPCustomAttrDlg(QObject *owner)
-    : QObject(owner)
-{
-}
+TWPCustomAttrDlg::TWPCustomAttrDlg(QObject *owner) : QObject(owner) {}
 
 bool TWPCustomAttrDlg::Changing()
 {
@@ -73,11 +69,10 @@ bool TWPCustomAttrDlg::MayOpenDialog(QWidget *form)
     return TWPToolsEnviroment::MayOpenDialog(m_editBox, this, form);
 }
 
-TWPShadedForm::TWPShadedForm(QWidget *parent, Qt::WindowFlags flags)
-    : QDialog(parent, flags)
+TWPShadedForm::TWPShadedForm(QWidget *parent, Qt::WindowFlags flags) : QDialog(parent, flags)
 {
     connect(TWPLanguageNotifier::Instance(), &TWPLanguageNotifier::Reloaded, this,
-            qn::guarded(this, &TWPShadedForm::Localize));
+        qn::guarded(this, &TWPShadedForm::Localize));
 }
 
 QString TWPShadedForm::LocalizationName() const

@@ -12,8 +12,8 @@ class TWPCustomAttrDlg;
 
 // The before-execute dialog event: Sender is the environment, Abort starts False and a
 // handler sets it to keep the dialog from opening.
-using TWPToolsEnviromentDialogEvent = std::function<void(QObject *Sender, TWPCustomRtfEdit *WPRichText,
-                                                         TWPCustomAttrDlg *DialogCtrl, QWidget *Form, bool &Abort)>;
+using TWPToolsEnviromentDialogEvent = std::function<void(
+    QObject *Sender, TWPCustomRtfEdit *WPRichText, TWPCustomAttrDlg *DialogCtrl, QWidget *Form, bool &Abort)>;
 
 // The word processor's environment: one global one may be installed per program, and an
 // editor may have one of its own (TWPCustomRtfEdit::Enviroment). Before a dialog of an editor
@@ -99,7 +99,7 @@ public:
 
 protected:
     // The texts the form sets in code, set again from FormText and the layer's messages.
-    virtual void retranslate() { }
+    virtual void retranslate() {}
     void showEvent(QShowEvent *event) override;
 
 private:

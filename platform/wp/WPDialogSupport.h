@@ -17,12 +17,30 @@
 namespace WPDialog {
 
 // Layout pixels (96 per inch) and the units of the forms.
-inline double pxToCm(double px) { return px * wp::TwipsPerPixel / 1440.0 * 2.54; }
-inline double cmToPx(double cm) { return cm / 2.54 * 1440.0 / wp::TwipsPerPixel; }
-inline double pxToPt(double px) { return px * wp::TwipsPerPixel / 20.0; }
-inline double ptToPx(double pt) { return pt * 20.0 / wp::TwipsPerPixel; }
-inline double twipsToCm(int twips) { return twips / 1440.0 * 2.54; }
-inline int cmToTwips(double cm) { return qRound(cm / 2.54 * 1440.0); }
+inline double pxToCm(double px)
+{
+    return px * wp::TwipsPerPixel / 1440.0 * 2.54;
+}
+inline double cmToPx(double cm)
+{
+    return cm / 2.54 * 1440.0 / wp::TwipsPerPixel;
+}
+inline double pxToPt(double px)
+{
+    return px * wp::TwipsPerPixel / 20.0;
+}
+inline double ptToPx(double pt)
+{
+    return pt * 20.0 / wp::TwipsPerPixel;
+}
+inline double twipsToCm(int twips)
+{
+    return twips / 1440.0 * 2.54;
+}
+inline int cmToTwips(double cm)
+{
+    return qRound(cm / 2.54 * 1440.0);
+}
 
 // The window a dialog of the editor belongs to (none without an editor).
 inline QWidget *parentFor(TWPCustomRtfEdit *editor)
@@ -70,8 +88,7 @@ private:
 // The undo step of a dialog that changes one part of the editor's document (its information,
 // its styles): undoing puts the part as it was before back, redoing the changed one. Nothing
 // happens once the editor is gone.
-template <class Value, Value &(wp::WPDocument::*Part)()>
-class DocumentPartUndo : public QAbstractUndoItem
+template <class Value, Value &(wp::WPDocument::*Part)()> class DocumentPartUndo : public QAbstractUndoItem
 {
 public:
     DocumentPartUndo(TWPCustomRtfEdit *editor, const Value &before, const Value &after)
@@ -99,8 +116,7 @@ private:
 // the last, and taken back when the form closes; on OK the form's format is applied as one
 // step. mayOpen asks the environment whether the form may show.
 template <class Form, class MayOpen>
-bool runParagraphForm(TWPCustomAttrDlg *dialog, TWPCustomRtfEdit *editor, Form *form, bool autoUpdate,
-                      MayOpen mayOpen)
+bool runParagraphForm(TWPCustomAttrDlg *dialog, TWPCustomRtfEdit *editor, Form *form, bool autoUpdate, MayOpen mayOpen)
 {
     if (editor)
         form->setFormat(editor->textCursor().blockFormat());

@@ -10,7 +10,13 @@
 namespace {
 
 // What a piece of a paragraph shows as.
-enum class Look { Own, Hidden, Link, HotLink };
+enum class Look
+{
+    Own,
+    Hidden,
+    Link,
+    HotLink
+};
 
 // The size hidden text is laid out at: with no spacing between its letters it takes no width,
 // and its glyphs are too small to show even where a selection colours them.
@@ -23,10 +29,7 @@ bool overlaps(const QPair<int, int> &range, int start, int end)
 
 } // namespace
 
-TWPDisplayFormats::TWPDisplayFormats(QObject *parent)
-    : QObject(parent)
-{
-}
+TWPDisplayFormats::TWPDisplayFormats(QObject *parent) : QObject(parent) {}
 
 void TWPDisplayFormats::setDocument(QTextDocument *doc)
 {
@@ -78,8 +81,8 @@ void TWPDisplayFormats::setHotRange(int start, int end)
     if (!m_doc)
         return;
     const int last = m_doc->characterCount() - 1;
-    const QPair<int, int> hot = start < 0 || end <= start || end > last ? QPair<int, int>(-1, -1)
-                                                                         : QPair<int, int>(start, end);
+    const QPair<int, int> hot =
+        start < 0 || end <= start || end > last ? QPair<int, int>(-1, -1) : QPair<int, int>(start, end);
     const QPair<int, int> old = hotRange();
     if (hot == old)
         return;
@@ -202,8 +205,8 @@ QList<QPair<int, int>> TWPDisplayFormats::sortedLinks() const
     return links;
 }
 
-TWPDisplayFormats::BlockLook TWPDisplayFormats::lookOf(const QTextBlock &block, const QList<QPair<int, int>> &links,
-                                                       bool linkLooks) const
+TWPDisplayFormats::BlockLook TWPDisplayFormats::lookOf(
+    const QTextBlock &block, const QList<QPair<int, int>> &links, bool linkLooks) const
 {
     BlockLook look;
     const int start = block.position();
@@ -215,14 +218,19 @@ TWPDisplayFormats::BlockLook TWPDisplayFormats::lookOf(const QTextBlock &block, 
     QList<QPair<int, int>> blockLinks;
     if (styled) {
         auto it = std::lower_bound(links.cbegin(), links.cend(), start,
-                                   [](const QPair<int, int> &r, int position) { return r.first < position; });
+            [](const QPair<int, int> &r, int position) { return r.first < position; });
         if (it != links.cbegin())
             --it; // one that starts before the paragraph may reach into it
         for (; it != links.cend() && it->first < end; ++it)
             if (overlaps(*it, start, end))
                 blockLinks.append(*it);
     }
-    struct Piece { int start; int end; QTextCharFormat format; };
+    struct Piece
+    {
+        int start;
+        int end;
+        QTextCharFormat format;
+    };
     QList<Piece> pieces;
     bool special = !blockLinks.isEmpty();
     for (auto it = block.begin(); !it.atEnd(); ++it) {
@@ -259,9 +267,10 @@ TWPDisplayFormats::BlockLook TWPDisplayFormats::lookOf(const QTextBlock &block, 
             kind = Look::Hidden;
         } else {
             allHidden = false;
-            const bool link = styled && (cf.isAnchor() || std::any_of(blockLinks.cbegin(), blockLinks.cend(), [&](const QPair<int, int> &r) {
-                return from >= r.first && from < r.second;
-            }));
+            const bool link =
+                styled &&
+                (cf.isAnchor() || std::any_of(blockLinks.cbegin(), blockLinks.cend(),
+                                      [&](const QPair<int, int> &r) { return from >= r.first && from < r.second; }));
             if (link)
                 kind = hot && from >= hotLink.first && from < hotLink.second ? Look::HotLink : Look::Link;
         }
@@ -269,8 +278,8 @@ TWPDisplayFormats::BlockLook TWPDisplayFormats::lookOf(const QTextBlock &block, 
             last = kind;
             continue;
         }
-        if (kind == last && !look.formats.isEmpty()
-            && look.formats.last().start + look.formats.last().length == from - start) {
+        if (kind == last && !look.formats.isEmpty() &&
+            look.formats.last().start + look.formats.last().length == from - start) {
             look.formats.last().length += to - from;
             continue;
         }

@@ -20,9 +20,9 @@ class QTextDocument;
 // How a kind of text is shown (the insertion point's text, hyperlinks, hidden text).
 struct TWPTextStyleAttr
 {
-    bool Hidden = false;          // insertion points: the field markers are not shown;
-                                  // hidden text: it is not shown
-    QColor TextColor;             // invalid: the text's own colour
+    bool Hidden = false; // insertion points: the field markers are not shown;
+                         // hidden text: it is not shown
+    QColor TextColor;    // invalid: the text's own colour
     bool Underline = false;
     bool UseUnderlineColor = false;
     QColor UnderlineColor;
@@ -102,5 +102,4 @@ private:
     TWPTextStyleAttr m_link;
     LinkSource m_linkSource;
     QTextCursor m_hot; // its selection
-
 };

@@ -1,8 +1,8 @@
 #include "WPDocProperties.h"
 
+#include "ui_WPDocProperties.h"
 #include "WPDialogSupport.h"
 #include "WPRichText.h"
-#include "ui_WPDocProperties.h"
 
 #include <QRegularExpression>
 #include <QTextBlock>
@@ -14,8 +14,7 @@ using InfoUndo = WPDialog::DocumentPartUndo<wp::WPDocumentInfo, &wp::WPDocument:
 
 } // namespace
 
-TWPDocProperties::TWPDocProperties(QWidget *owner)
-    : TWPShadedForm(owner), ui(new Ui::TWPDocProperties)
+TWPDocProperties::TWPDocProperties(QWidget *owner) : TWPShadedForm(owner), ui(new Ui::TWPDocProperties)
 {
     ui->setupUi(this);
     connect(ui->ButtonBox, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -41,7 +40,7 @@ void TWPDocProperties::SetEditor(TWPCustomRtfEdit *editor)
     ui->Statistics->setText(statisticsText());
     const bool editable = editor && !editor->ReadOnly();
     for (QWidget *w : {static_cast<QWidget *>(ui->Title), static_cast<QWidget *>(ui->Subject),
-                       static_cast<QWidget *>(ui->Author), static_cast<QWidget *>(ui->Keywords)})
+             static_cast<QWidget *>(ui->Author), static_cast<QWidget *>(ui->Keywords)})
         w->setEnabled(editable);
     ui->Comments->setReadOnly(!editable);
 }
@@ -68,8 +67,8 @@ QString TWPDocProperties::statisticsText() const
 
 void TWPDocProperties::retranslate()
 {
-    StatisticsFormat = FormText(QStringLiteral("StatisticsText"),
-                                QStringLiteral("Pages: %1\nParagraphs: %2\nWords: %3\nCharacters: %4"));
+    StatisticsFormat = FormText(
+        QStringLiteral("StatisticsText"), QStringLiteral("Pages: %1\nParagraphs: %2\nWords: %3\nCharacters: %4"));
     ui->Statistics->setText(statisticsText());
 }
 

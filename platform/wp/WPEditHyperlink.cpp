@@ -2,8 +2,7 @@
 
 #include "ui_WPEditHyperlink.h"
 
-TWPHyperlinkForm::TWPHyperlinkForm(QWidget *parent)
-    : TWPShadedForm(parent), ui(new Ui::TWPHyperlinkForm)
+TWPHyperlinkForm::TWPHyperlinkForm(QWidget *parent) : TWPShadedForm(parent), ui(new Ui::TWPHyperlinkForm)
 {
     ui->setupUi(this);
     ui->LinkAddress->setMinimumWidth(fontMetrics().averageCharWidth() * 48);

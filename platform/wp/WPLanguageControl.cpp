@@ -6,8 +6,8 @@
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QComboBox>
-#include <QDoubleSpinBox>
 #include <QDialogButtonBox>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -15,8 +15,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QTabWidget>
 #include <QTableWidget>
+#include <QTabWidget>
 #include <QTreeWidget>
 #include <QWidget>
 #include <QXmlStreamReader>
@@ -48,7 +48,7 @@ const QString kActionPrefix = QStringLiteral("WPAction/");
 
 } // namespace
 
-TWPLanguageControl::TWPLanguageControl(QObject *owner) : QObject(owner) { }
+TWPLanguageControl::TWPLanguageControl(QObject *owner) : QObject(owner) {}
 
 namespace {
 
@@ -67,8 +67,7 @@ QHash<QString, QHash<QString, QString>> &resourceTables()
 QString resourceName(QIODevice *stream)
 {
     const auto *file = qobject_cast<const QFile *>(stream);
-    return file && file->fileName().startsWith(u':') && stream->pos() == 0 ? file->fileName()
-                                                                           : QString();
+    return file && file->fileName().startsWith(u':') && stream->pos() == 0 ? file->fileName() : QString();
 }
 
 } // namespace
@@ -137,9 +136,8 @@ bool TWPLanguageControl::LoadFromStream(QIODevice *stream)
 bool TWPLanguageControl::MergeFromStream(QIODevice *stream)
 {
     const QString addition = resourceName(stream);
-    const QString parts = m_resourceParts.isEmpty() || addition.isEmpty()
-                              ? QString()
-                              : m_resourceParts + u'+' + addition;
+    const QString parts =
+        m_resourceParts.isEmpty() || addition.isEmpty() ? QString() : m_resourceParts + u'+' + addition;
     if (!parts.isEmpty()) {
         if (auto merged = resourceTables().constFind(parts); merged != resourceTables().cend()) {
             m_strings = *merged;
@@ -175,7 +173,7 @@ QStringList TWPLanguageControl::Keys(const QString &prefix) const
     return keys;
 }
 
-TWPLocalizationInterface::TWPLocalizationInterface(TWPLanguageControl *control) : m_control(control) { }
+TWPLocalizationInterface::TWPLocalizationInterface(TWPLanguageControl *control) : m_control(control) {}
 
 bool TWPLocalizationInterface::GetString(const QString &key, QString &text) const
 {
@@ -242,8 +240,7 @@ void WPReloadActionStrings()
             continue;
         QString caption;
         QString hint;
-        const WPActionTextsFound found =
-            WPActionTexts(*localization, action->Name(), caption, hint);
+        const WPActionTextsFound found = WPActionTexts(*localization, action->Name(), caption, hint);
         if (found.caption)
             action->SetCaption(caption);
         if (found.hint)
@@ -251,8 +248,8 @@ void WPReloadActionStrings()
     }
 }
 
-WPActionTextsFound WPActionTexts(const IWPLocalizationInterface &localization,
-                                 const QString &actionName, QString &caption, QString &hint)
+WPActionTextsFound WPActionTexts(
+    const IWPLocalizationInterface &localization, const QString &actionName, QString &caption, QString &hint)
 {
     qsizetype end = actionName.size();
     while (end > 0 && actionName.at(end - 1).isDigit())
@@ -288,7 +285,7 @@ std::optional<QString> formString(const QString &key)
 // Gives a control's text (read by `get`, written by `set`) the table's `text`; without one it
 // goes back to the text the control had when it was first localised. That first text is kept
 // in the control's dynamic property `memory`.
-template<class Value, class Get, class Set>
+template <class Value, class Get, class Set>
 void localize(QObject *object, const char *memory, const std::optional<Value> &text, Get get, Set set)
 {
     const QVariant kept = object->property(memory);
@@ -312,15 +309,15 @@ void localizeItems(QComboBox *combo, const QString &key)
     localize<QStringList>(
         combo, "wpEnglishItems", formList(key),
         [combo] {
-            QStringList items;
-            for (int i = 0; i < combo->count(); ++i)
-                items << combo->itemText(i);
-            return items;
+        QStringList items;
+        for (int i = 0; i < combo->count(); ++i)
+            items << combo->itemText(i);
+        return items;
         },
         [combo](const QStringList &items) {
-            for (int i = 0; i < std::min(int(items.size()), combo->count()); ++i)
-                combo->setItemText(i, items[i]);
-        });
+        for (int i = 0; i < std::min(int(items.size()), combo->count()); ++i)
+            combo->setItemText(i, items[i]);
+    });
 }
 
 void localizeColumns(QWidget *view, const QString &key)
@@ -335,15 +332,15 @@ void localizeColumns(QWidget *view, const QString &key)
     localize<QStringList>(
         view, "wpEnglishColumns", formList(key),
         [model] {
-            QStringList columns;
-            for (int i = 0; i < model->columnCount(); ++i)
-                columns << model->headerData(i, Qt::Horizontal).toString();
-            return columns;
+        QStringList columns;
+        for (int i = 0; i < model->columnCount(); ++i)
+            columns << model->headerData(i, Qt::Horizontal).toString();
+        return columns;
         },
         [model](const QStringList &columns) {
-            for (int i = 0; i < std::min(int(columns.size()), model->columnCount()); ++i)
-                model->setHeaderData(i, Qt::Horizontal, columns[i]);
-        });
+        for (int i = 0; i < std::min(int(columns.size()), model->columnCount()); ++i)
+            model->setHeaderData(i, Qt::Horizontal, columns[i]);
+    });
 }
 
 // The colour combos show the colour names of the language.
@@ -363,13 +360,12 @@ void localizeColors(TcxColorComboBox *combo)
 
 // A spin box that shows a length in a unit of the layer ("cm", "inch") names the unit as the
 // layer's messages do ("WPString/CM", "WPString/INCH").
-template<class SpinBox>
-void localizeUnit(SpinBox *spin)
+template <class SpinBox> void localizeUnit(SpinBox *spin)
 {
     const QVariant kept = spin->property("wpEnglishSuffix");
     const QString english = kept.isValid() ? kept.toString() : spin->suffix();
     const QString unit = english.trimmed();
-    const QString key = unit == QLatin1String("cm") ? QStringLiteral("CM")
+    const QString key = unit == QLatin1String("cm")     ? QStringLiteral("CM")
                         : unit == QLatin1String("inch") ? QStringLiteral("INCH")
                                                         : QString();
     if (key.isEmpty())
@@ -386,8 +382,7 @@ QString WPFormText(const QString &formName, const QString &key, const QString &e
 }
 
 QMessageBox::StandardButton WPMessageBox(QWidget *parent, QMessageBox::Icon icon, const QString &caption,
-                                         const QString &text, QMessageBox::StandardButtons buttons,
-                                         QMessageBox::StandardButton defaultButton)
+    const QString &text, QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
 {
     QMessageBox box(icon, formString(kCommonPrefix + caption).value_or(caption), text, buttons, parent);
     box.setObjectName(QStringLiteral("WPMessageBox"));
@@ -395,8 +390,11 @@ QMessageBox::StandardButton WPMessageBox(QWidget *parent, QMessageBox::Icon icon
     if (defaultButton != QMessageBox::NoButton)
         box.setDefaultButton(defaultButton);
     static const std::pair<QMessageBox::StandardButton, const char *> common[] = {
-        {QMessageBox::Ok, "OK"}, {QMessageBox::Cancel, "Cancel"}, {QMessageBox::Close, "Close"},
-        {QMessageBox::Yes, "Yes"}, {QMessageBox::No, "No"},
+        {QMessageBox::Ok, "OK"},
+        {QMessageBox::Cancel, "Cancel"},
+        {QMessageBox::Close, "Close"},
+        {QMessageBox::Yes, "Yes"},
+        {QMessageBox::No, "No"},
     };
     for (const auto &[which, key] : common)
         if (QAbstractButton *button = box.button(which))
@@ -412,12 +410,16 @@ void WPLocalizeForm(QWidget *form, const QString &formName)
         return;
     const QString prefix = kFormPrefix + formName + u'/';
     localize<QString>(
-        form, "wpEnglishText", formString(prefix + QStringLiteral("Caption")),
-        [form] { return form->windowTitle(); }, [form](const QString &text) { form->setWindowTitle(text); });
+        form, "wpEnglishText", formString(prefix + QStringLiteral("Caption")), [form] { return form->windowTitle(); },
+        [form](const QString &text) { form->setWindowTitle(text); });
     // The standard buttons of the button boxes take the texts all dialogs share.
     static const std::pair<QDialogButtonBox::StandardButton, const char *> common[] = {
-        {QDialogButtonBox::Ok, "OK"},       {QDialogButtonBox::Cancel, "Cancel"}, {QDialogButtonBox::Close, "Close"},
-        {QDialogButtonBox::Apply, "Apply"}, {QDialogButtonBox::Yes, "Yes"},       {QDialogButtonBox::No, "No"},
+        {QDialogButtonBox::Ok, "OK"},
+        {QDialogButtonBox::Cancel, "Cancel"},
+        {QDialogButtonBox::Close, "Close"},
+        {QDialogButtonBox::Apply, "Apply"},
+        {QDialogButtonBox::Yes, "Yes"},
+        {QDialogButtonBox::No, "No"},
     };
     for (QDialogButtonBox *box : form->findChildren<QDialogButtonBox *>())
         for (const auto &[which, key] : common)
@@ -462,8 +464,8 @@ void WPLocalizeForm(QWidget *form, const QString &formName)
             localizeColumns(child, key + QStringLiteral("/Columns"));
         }
         // A tab page gives its tab the text of its name.
-        if (auto *tabs = qobject_cast<QTabWidget *>(child->parentWidget() ? child->parentWidget()->parentWidget()
-                                                                        : nullptr);
+        if (auto *tabs =
+                qobject_cast<QTabWidget *>(child->parentWidget() ? child->parentWidget()->parentWidget() : nullptr);
             tabs && tabs->indexOf(child) >= 0) {
             const int index = tabs->indexOf(child);
             localize<QString>(

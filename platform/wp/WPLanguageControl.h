@@ -26,8 +26,8 @@
 #include <QMessageBox>
 #include <QObject>
 #include <QPointer>
-#include <QStringList>
 #include <QString>
+#include <QStringList>
 
 class QIODevice;
 class QWidget;
@@ -125,8 +125,8 @@ struct WPActionTextsFound
     bool caption = false;
     bool hint = false;
 };
-WPActionTextsFound WPActionTexts(const IWPLocalizationInterface &localization,
-                                 const QString &actionName, QString &caption, QString &hint);
+WPActionTextsFound WPActionTexts(
+    const IWPLocalizationInterface &localization, const QString &actionName, QString &caption, QString &hint);
 // Reloads the captions and hints of every standard action that does not keep its own.
 void WPReloadActionStrings();
 // Gives a dialog form the texts of "WPTDlg/<formName>/..." (see the top of this file). A text
@@ -140,5 +140,5 @@ QString WPFormText(const QString &formName, const QString &key, const QString &e
 // is the English one: "Confirm", "Warning"), its standard buttons carry the texts of the
 // forms' buttons. Returns the button pressed.
 QMessageBox::StandardButton WPMessageBox(QWidget *parent, QMessageBox::Icon icon, const QString &caption,
-                                         const QString &text, QMessageBox::StandardButtons buttons,
-                                         QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+    const QString &text, QMessageBox::StandardButtons buttons,
+    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);

@@ -1,8 +1,8 @@
 #include "WPManageHeaderFooter.h"
 
 #include "SlotGuard.h"
-#include "WPRichText.h"
 #include "ui_WPManageHeaderFooter.h"
+#include "WPRichText.h"
 
 TWPManageHeaderFooter::TWPManageHeaderFooter(QWidget *parent)
     : TWPShadedForm(parent, Qt::Tool), ui(new Ui::TWPManageHeaderFooter)
@@ -32,9 +32,9 @@ void TWPManageHeaderFooter::SetEditor(TWPCustomRtfEdit *editor)
     // The editor is only a QWidget any more while it tells of its end: let go of it untyped.
     if (editor)
         connect(editor, &QObject::destroyed, this, qn::guarded([this] {
-                    m_editor.clear();
-                    fill();
-                }));
+            m_editor.clear();
+            fill();
+        }));
     fill();
 }
 

@@ -134,14 +134,9 @@ bool TWPMouseEditing::move(QGraphicsSceneMouseEvent *event)
 {
     const QPointF pos = event->pos();
     switch (m_drag) {
-    case TDrag::None:
-        return false;
-    case TDrag::Column:
-        m_guide = limitBorderPosition(m_geometry, m_border, pos.x());
-        break;
-    case TDrag::Row:
-        m_guide = limitBorderPosition(m_geometry, m_border, pos.y());
-        break;
+    case TDrag::None: return false;
+    case TDrag::Column: m_guide = limitBorderPosition(m_geometry, m_border, pos.x()); break;
+    case TDrag::Row: m_guide = limitBorderPosition(m_geometry, m_border, pos.y()); break;
     case TDrag::PendingMove:
         // A move starts once the pointer went as far as a drag takes on screen.
         if (QLineF(pos, m_pressPos).length() / pixel() < QApplication::startDragDistance())
@@ -159,8 +154,7 @@ bool TWPMouseEditing::move(QGraphicsSceneMouseEvent *event)
     case TDrag::Resize:
         m_newRect = resizedObjectRect(m_objectRect, m_handle, pos - m_pressPos, m_edit->EditOptions());
         break;
-    case TDrag::Held:
-        break;
+    case TDrag::Held: break;
     }
     event->accept();
     repaint();
@@ -201,14 +195,13 @@ bool TWPMouseEditing::release(QGraphicsSceneMouseEvent *event)
         }
         break;
     case TDrag::Resize:
-        if (std::abs(m_newRect.width() - m_objectRect.width()) >= 0.5
-            || std::abs(m_newRect.height() - m_objectRect.height()) >= 0.5) {
+        if (std::abs(m_newRect.width() - m_objectRect.width()) >= 0.5 ||
+            std::abs(m_newRect.height() - m_objectRect.height()) >= 0.5) {
             resizePictureAt(m_edit, m_object, m_newRect.size());
             m_edit->SelectObject(m_object);
         }
         break;
-    default:
-        break;
+    default: break;
     }
     reset();
     repaint();
@@ -279,9 +272,7 @@ void TWPMouseEditing::paint(QPainter *painter, const QRectF &exposed) const
         painter->drawLine(QPointF(table.left() - reach, m_guide), QPointF(table.right() + reach, m_guide));
         break;
     }
-    case TDrag::Resize:
-        painter->drawRect(m_newRect);
-        break;
+    case TDrag::Resize: painter->drawRect(m_newRect); break;
     case TDrag::Move:
         if (m_edit->placedPictures()->isPlaced(m_object)) {
             painter->drawRect(m_newRect);
@@ -302,8 +293,7 @@ void TWPMouseEditing::paint(QPainter *painter, const QRectF &exposed) const
             }
         }
         break;
-    default:
-        break;
+    default: break;
     }
     painter->restore();
 }
@@ -359,34 +349,32 @@ void TWPCustomRtfEdit::keepRowHeights()
     if (m_keepingRowHeights || !m_doc || m_loading || m_rowHeightsPending)
         return;
     m_rowHeightsPending = true;
-    QMetaObject::invokeMethod(
-        this,
-        qn::guarded([this] {
-            m_rowHeightsPending = false;
-            // After an undo in between, the last step is not the change's any more (and the
-            // undo brought its own padding back).
-            if (!m_doc || m_loading || m_doc->availableRedoSteps() > 0)
-                return;
-            QList<QTextTable *> tables;
-            for (QTextFrame *frame = textCursor().currentFrame(); frame; frame = frame->parentFrame())
-                if (auto *table = qobject_cast<QTextTable *>(frame); table && hasRowHeights(table))
-                    tables.append(table);
-            if (tables.isEmpty())
-                return;
-            m_keepingRowHeights = true;
-            // The padding that shows a row's height belongs to the step that changed the cell,
-            // so that undo and redo bring both back together.
-            QTextCursor c(m_doc);
-            const bool undo = m_doc->isUndoRedoEnabled() && m_doc->availableUndoSteps() > 0;
-            if (undo)
-                c.joinPreviousEditBlock();
-            else
-                c.beginEditBlock();
-            for (QTextTable *table : tables)
-                applyRowHeights(c, table);
-            c.endEditBlock();
-            m_keepingRowHeights = false;
-        }),
+    QMetaObject::invokeMethod(this, qn::guarded([this] {
+        m_rowHeightsPending = false;
+        // After an undo in between, the last step is not the change's any more (and the
+        // undo brought its own padding back).
+        if (!m_doc || m_loading || m_doc->availableRedoSteps() > 0)
+            return;
+        QList<QTextTable *> tables;
+        for (QTextFrame *frame = textCursor().currentFrame(); frame; frame = frame->parentFrame())
+            if (auto *table = qobject_cast<QTextTable *>(frame); table && hasRowHeights(table))
+                tables.append(table);
+        if (tables.isEmpty())
+            return;
+        m_keepingRowHeights = true;
+        // The padding that shows a row's height belongs to the step that changed the cell,
+        // so that undo and redo bring both back together.
+        QTextCursor c(m_doc);
+        const bool undo = m_doc->isUndoRedoEnabled() && m_doc->availableUndoSteps() > 0;
+        if (undo)
+            c.joinPreviousEditBlock();
+        else
+            c.beginEditBlock();
+        for (QTextTable *table : tables)
+            applyRowHeights(c, table);
+        c.endEditBlock();
+        m_keepingRowHeights = false;
+    }),
         Qt::QueuedConnection);
 }
 

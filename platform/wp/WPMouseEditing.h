@@ -21,7 +21,16 @@ class TWPCustomRtfEdit;
 class TWPMouseEditing
 {
 public:
-    enum class TDrag { None, Column, Row, PendingMove, Move, Resize, Held };
+    enum class TDrag
+    {
+        None,
+        Column,
+        Row,
+        PendingMove,
+        Move,
+        Resize,
+        Held
+    };
 
     explicit TWPMouseEditing(TWPCustomRtfEdit *edit) : m_edit(edit) {}
 

@@ -48,10 +48,9 @@ QSizeF imageSize(const QTextDocument *doc, const QTextImageFormat &image)
     return own;
 }
 
-constexpr TWPObjectHandle Handles[] = {TWPObjectHandle::TopLeft,     TWPObjectHandle::Top,
-                                       TWPObjectHandle::TopRight,    TWPObjectHandle::Right,
-                                       TWPObjectHandle::BottomRight, TWPObjectHandle::Bottom,
-                                       TWPObjectHandle::BottomLeft,  TWPObjectHandle::Left};
+constexpr TWPObjectHandle Handles[] = {TWPObjectHandle::TopLeft, TWPObjectHandle::Top, TWPObjectHandle::TopRight,
+    TWPObjectHandle::Right, TWPObjectHandle::BottomRight, TWPObjectHandle::Bottom, TWPObjectHandle::BottomLeft,
+    TWPObjectHandle::Left};
 
 QPointF handleCenter(const QRectF &r, TWPObjectHandle handle)
 {
@@ -70,8 +69,8 @@ QPointF handleCenter(const QRectF &r, TWPObjectHandle handle)
 
 bool isCorner(TWPObjectHandle h)
 {
-    return h == TWPObjectHandle::TopLeft || h == TWPObjectHandle::TopRight || h == TWPObjectHandle::BottomRight
-           || h == TWPObjectHandle::BottomLeft;
+    return h == TWPObjectHandle::TopLeft || h == TWPObjectHandle::TopRight || h == TWPObjectHandle::BottomRight ||
+           h == TWPObjectHandle::BottomLeft;
 }
 
 } // namespace
@@ -187,10 +186,10 @@ QRectF resizedObjectRect(const QRectF &rect, TWPObjectHandle handle, const QPoin
     if (rect.isEmpty() || !handleAllowed(handle, options) || handle == TWPObjectHandle::Body)
         return rect;
     // Dragging a left or top handle outwards grows the picture as a right or bottom one does.
-    const bool left = handle == TWPObjectHandle::Left || handle == TWPObjectHandle::TopLeft
-                      || handle == TWPObjectHandle::BottomLeft;
-    const bool top = handle == TWPObjectHandle::Top || handle == TWPObjectHandle::TopLeft
-                     || handle == TWPObjectHandle::TopRight;
+    const bool left =
+        handle == TWPObjectHandle::Left || handle == TWPObjectHandle::TopLeft || handle == TWPObjectHandle::BottomLeft;
+    const bool top =
+        handle == TWPObjectHandle::Top || handle == TWPObjectHandle::TopLeft || handle == TWPObjectHandle::TopRight;
     const bool changesWidth = handle != TWPObjectHandle::Top && handle != TWPObjectHandle::Bottom;
     const bool changesHeight = handle != TWPObjectHandle::Left && handle != TWPObjectHandle::Right;
     qreal w = rect.width() + (changesWidth ? (left ? -delta.x() : delta.x()) : 0);

@@ -12,7 +12,8 @@ class QPainter;
 class QTextDocument;
 class TWPCustomRtfEdit;
 
-enum class TWPObjectHandle {
+enum class TWPObjectHandle
+{
     None,
     Body, // inside the picture, off the handles: moves it
     TopLeft,

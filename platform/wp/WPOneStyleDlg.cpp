@@ -1,10 +1,10 @@
 #include "WPOneStyleDlg.h"
 
 #include "SlotGuard.h"
+#include "ui_WPOneStyleDlg.h"
 #include "WPDialogSupport.h"
 #include "WPLanguageControl.h"
 #include "WPRichText.h"
-#include "ui_WPOneStyleDlg.h"
 
 #include <QTextBlock>
 
@@ -32,8 +32,8 @@ bool WPSameStyles(const QList<wp::WPStyle> &a, const QList<wp::WPStyle> &b)
     if (a.size() != b.size())
         return false;
     for (int i = 0; i < a.size(); ++i)
-        if (a[i].name != b[i].name || a[i].number != b[i].number || a[i].next != b[i].next
-            || a[i].charFormat != b[i].charFormat || a[i].blockFormat != b[i].blockFormat)
+        if (a[i].name != b[i].name || a[i].number != b[i].number || a[i].next != b[i].next ||
+            a[i].charFormat != b[i].charFormat || a[i].blockFormat != b[i].blockFormat)
             return false;
     return true;
 }
@@ -47,8 +47,7 @@ void WPRecordStyleChange(TWPCustomRtfEdit *editor, const QList<wp::WPStyle> &bef
     editor->SetModified(true);
 }
 
-TWPOneStyleForm::TWPOneStyleForm(QWidget *parent)
-    : TWPShadedForm(parent), ui(new Ui::TWPOneStyleForm)
+TWPOneStyleForm::TWPOneStyleForm(QWidget *parent) : TWPShadedForm(parent), ui(new Ui::TWPOneStyleForm)
 {
     ui->setupUi(this);
     Localize();
@@ -62,8 +61,7 @@ TWPOneStyleForm::TWPOneStyleForm(QWidget *parent)
 void TWPOneStyleForm::retranslate()
 {
     Texts.SameStyle = FormText(QStringLiteral("SameStyle"), QStringLiteral("(same style)"));
-    Texts.NameMissing =
-        FormText(QStringLiteral("NameMissing"), QStringLiteral("Please enter a name for the style."));
+    Texts.NameMissing = FormText(QStringLiteral("NameMissing"), QStringLiteral("Please enter a name for the style."));
     Texts.NewStyleTitle = FormText(QStringLiteral("NewStyleCaption"), QStringLiteral("New Style"));
     // The entry without a style name is the form's own; the others are the document's styles.
     const int same = ui->NextStyle->findData(QString());
@@ -128,9 +126,11 @@ TWPStyleItem TWPOneStyleForm::style() const
     s.setValue(QStringLiteral("Bold"), fromTri(ui->Bold->checkState()));
     s.setValue(QStringLiteral("Italic"), fromTri(ui->Italic->checkState()));
     s.setValue(QStringLiteral("Underline"), fromTri(ui->Underline->checkState()));
-    s.setValue(QStringLiteral("Alignment"), ui->Alignment->currentIndex() > 0 ? QString::number(ui->Alignment->currentIndex() - 1) : QString());
+    s.setValue(QStringLiteral("Alignment"),
+        ui->Alignment->currentIndex() > 0 ? QString::number(ui->Alignment->currentIndex() - 1) : QString());
     auto twips = [&s](const char *name, int value) {
-        s.setValue(QLatin1String(name), value || !s.value(QLatin1String(name)).isEmpty() ? QString::number(value) : QString());
+        s.setValue(
+            QLatin1String(name), value || !s.value(QLatin1String(name)).isEmpty() ? QString::number(value) : QString());
     };
     twips("IndentLeft", cmToTwips(ui->IndentLeft->value()));
     twips("SpaceBefore", qRound(ui->SpaceBefore->value() * 20));
@@ -148,8 +148,7 @@ TWPStyleItem TWPOneStyleForm::style() const
 void TWPOneStyleForm::accept()
 {
     if (ui->StyleName->text().trimmed().isEmpty()) {
-        WPMessageBox(this, QMessageBox::Warning, QStringLiteral("Warning"), Texts.NameMissing,
-                     QMessageBox::Ok);
+        WPMessageBox(this, QMessageBox::Warning, QStringLiteral("Warning"), Texts.NameMissing, QMessageBox::Ok);
         ui->StyleName->setFocus();
         return;
     }
@@ -236,7 +235,8 @@ void TWPOneStyleDlg::DoOpenDialog(QObject *Sender, TWPCustomRtfEditDialog Dialog
     if (DialogType == wpdiaEditCurrentStyle && EditBox()) {
         const QTextBlockFormat bf = EditBox()->textCursor().blockFormat();
         if (bf.hasProperty(wp::ParaStyle))
-            if (const wp::WPStyle *s = EditBox()->RTFData()->style(bf.intProperty(wp::ParaStyle), wp::WPStyle::Paragraph))
+            if (const wp::WPStyle *s =
+                    EditBox()->RTFData()->style(bf.intProperty(wp::ParaStyle), wp::WPStyle::Paragraph))
                 StyleName = s->name;
     }
     Execute();

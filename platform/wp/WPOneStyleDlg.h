@@ -28,7 +28,8 @@ public:
 
     // The texts the form shows besides those of its .ui, set in one place.
     void retranslate() override;
-    struct {
+    struct
+    {
         QString SameStyle, NameMissing, NewStyleTitle;
     } Texts;
 

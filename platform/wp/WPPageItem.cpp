@@ -12,9 +12,7 @@ namespace {
 const QColor SheetBorder(0x5a, 0x5a, 0x5a);
 }
 
-TWPPageItem::TWPPageItem(TWPCustomRtfEdit *edit, int page)
-    : m_edit(edit)
-    , m_page(page)
+TWPPageItem::TWPPageItem(TWPCustomRtfEdit *edit, int page) : m_edit(edit), m_page(page)
 {
     setFlag(ItemUsesExtendedStyleOption);
     setZValue(-1);
@@ -61,8 +59,8 @@ void TWPPageItem::paint(QPainter *painter, const QStyleOptionGraphicsItem *optio
     QAbstractTextDocumentLayout::PaintContext ctx;
     if (m_drawBody)
         ctx = m_edit->sheetPaintContext();
-    m->drawPage(painter, m_page, flags, option->exposedRect,
-                !(m_edit->ViewOptions() & wpDontGrayHeaderFooterInLayout), m_drawBody ? &ctx : nullptr);
+    m->drawPage(painter, m_page, flags, option->exposedRect, !(m_edit->ViewOptions() & wpDontGrayHeaderFooterInLayout),
+        m_drawBody ? &ctx : nullptr);
     if (m_drawBody)
         paintBodyMarks(painter, option->exposedRect);
     painter->setPen(QPen(SheetBorder, 0));

@@ -3,10 +3,10 @@
 #include "SlotGuard.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QFontMetrics>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
-#include <QFontMetrics>
 #include <QPainter>
 #include <QPrinter>
 #include <QTextBlock>
@@ -43,8 +43,8 @@ QPaintDevice *layoutDevice()
 void setRootMargins(QTextDocument *doc, qreal left, qreal top, qreal right, qreal bottom)
 {
     QTextFrameFormat ff = doc->rootFrame()->frameFormat();
-    if (qFuzzyCompare(ff.leftMargin() + 1, left + 1) && qFuzzyCompare(ff.topMargin() + 1, top + 1)
-        && qFuzzyCompare(ff.rightMargin() + 1, right + 1) && qFuzzyCompare(ff.bottomMargin() + 1, bottom + 1))
+    if (qFuzzyCompare(ff.leftMargin() + 1, left + 1) && qFuzzyCompare(ff.topMargin() + 1, top + 1) &&
+        qFuzzyCompare(ff.rightMargin() + 1, right + 1) && qFuzzyCompare(ff.bottomMargin() + 1, bottom + 1))
         return;
     const bool modified = doc->isModified();
     const bool hadUndo = doc->isUndoAvailable();
@@ -64,8 +64,8 @@ void setRootMargins(QTextDocument *doc, qreal left, qreal top, qreal right, qrea
 // text, underline kinds and strike-out come out as the document layout draws them.
 struct FormattedPiece
 {
-    FormattedPiece(const QString &text, const QTextCharFormat &format, const QFont &font,
-                   const QColor &color = QColor())
+    FormattedPiece(
+        const QString &text, const QTextCharFormat &format, const QFont &font, const QColor &color = QColor())
         : layout(text, font, layoutDevice())
     {
         QTextLayout::FormatRange range;
@@ -110,27 +110,27 @@ void drawListMarker(QPainter *painter, const QTextBlock &block, const QPointF &o
     QString itemText;
     QSizeF size;
     switch (style) {
-    case QTextListFormat::ListDecimal: case QTextListFormat::ListLowerAlpha: case QTextListFormat::ListUpperAlpha:
-    case QTextListFormat::ListLowerRoman: case QTextListFormat::ListUpperRoman:
+    case QTextListFormat::ListDecimal:
+    case QTextListFormat::ListLowerAlpha:
+    case QTextListFormat::ListUpperAlpha:
+    case QTextListFormat::ListLowerRoman:
+    case QTextListFormat::ListUpperRoman:
         itemText = list->itemText(block);
         size = QSizeF(fm.horizontalAdvance(itemText), fm.height());
         break;
-    case QTextListFormat::ListSquare: case QTextListFormat::ListCircle: case QTextListFormat::ListDisc:
-        size = QSizeF(fm.lineSpacing() / 3, fm.lineSpacing() / 3);
-        break;
-    default:
-        return;
+    case QTextListFormat::ListSquare:
+    case QTextListFormat::ListCircle:
+    case QTextListFormat::ListDisc: size = QSizeF(fm.lineSpacing() / 3, fm.lineSpacing() / 3); break;
+    default: return;
     }
     const QPointF pos = origin.toPoint() + tl->lineAt(0).naturalTextRect().topLeft().toPoint();
-    const QRectF r = QRectF(pos, size).translated(-fm.horizontalAdvance(QLatin1Char(' ')) - size.width(),
-                                                  fm.height() / 2 - size.height() / 2);
+    const QRectF r = QRectF(pos, size).translated(
+        -fm.horizontalAdvance(QLatin1Char(' ')) - size.width(), fm.height() / 2 - size.height() / 2);
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setPen(QPen(cf.foreground().style() != Qt::NoBrush ? cf.foreground() : QBrush(text), 0));
     switch (style) {
-    case QTextListFormat::ListSquare:
-        painter->fillRect(r, text);
-        break;
+    case QTextListFormat::ListSquare: painter->fillRect(r, text); break;
     case QTextListFormat::ListCircle:
         painter->setPen(QPen(text, 0));
         painter->drawEllipse(r.translated(0.5, 0.5));
@@ -157,8 +157,8 @@ void drawListMarker(QPainter *painter, const QTextBlock &block, const QPointF &o
 // The page fields of a line, which spans start..end of the text; sorted holds them by start.
 QList<TWPPageFieldRange> fieldsIn(const QList<TWPPageFieldRange> &sorted, int start, int end)
 {
-    auto it = std::lower_bound(sorted.cbegin(), sorted.cend(), start,
-                               [](const TWPPageFieldRange &r, int pos) { return r.Start < pos; });
+    auto it = std::lower_bound(
+        sorted.cbegin(), sorted.cend(), start, [](const TWPPageFieldRange &r, int pos) { return r.Start < pos; });
     QList<TWPPageFieldRange> out;
     for (; it != sorted.cend() && it->Start < end; ++it)
         out.append(*it);
@@ -188,9 +188,12 @@ QString WPFormatPageNumber(int number, wp::NumberFormat format)
     case wp::NumberFormat::LowerRoman: {
         if (number < 1 || number > 3999)
             break;
-        static const struct { int value; const char *text; } digits[] = {
-            {1000, "M"}, {900, "CM"}, {500, "D"}, {400, "CD"}, {100, "C"}, {90, "XC"},
-            {50, "L"}, {40, "XL"}, {10, "X"}, {9, "IX"}, {5, "V"}, {4, "IV"}, {1, "I"}};
+        static const struct
+        {
+            int value;
+            const char *text;
+        } digits[] = {{1000, "M"}, {900, "CM"}, {500, "D"}, {400, "CD"}, {100, "C"}, {90, "XC"}, {50, "L"}, {40, "XL"},
+            {10, "X"}, {9, "IX"}, {5, "V"}, {4, "IV"}, {1, "I"}};
         QString out;
         for (const auto &d : digits)
             for (; number >= d.value; number -= d.value)
@@ -201,21 +204,16 @@ QString WPFormatPageNumber(int number, wp::NumberFormat format)
     case wp::NumberFormat::LowerLetter: {
         if (number < 1 || number > 26 * 100)
             break;
-        const QChar letter(QLatin1Char(format == wp::NumberFormat::UpperLetter ? 'A' : 'a').unicode()
-                           + (number - 1) % 26);
+        const QChar letter(
+            QLatin1Char(format == wp::NumberFormat::UpperLetter ? 'A' : 'a').unicode() + (number - 1) % 26);
         return QString((number - 1) / 26 + 1, letter);
     }
-    default:
-        break;
+    default: break;
     }
     return QString::number(number);
 }
 
-TWPPageModel::TWPPageModel(QObject *parent)
-    : QObject(parent)
-    , m_display(new TWPDisplayFormats(this))
-{
-}
+TWPPageModel::TWPPageModel(QObject *parent) : QObject(parent), m_display(new TWPDisplayFormats(this)) {}
 
 void TWPPageModel::setHideHiddenText(bool on)
 {
@@ -311,7 +309,8 @@ void TWPPageModel::setHeadersFooters(const QList<TWPHeaderFooter> &list)
     m_headerFooters = list;
     for (const TWPHeaderFooter &hf : std::as_const(m_headerFooters))
         if (hf.Text) {
-            connect(hf.Text, &QTextDocument::contentsChanged, this, qn::guarded(this, &TWPPageModel::invalidateResolved));
+            connect(
+                hf.Text, &QTextDocument::contentsChanged, this, qn::guarded(this, &TWPPageModel::invalidateResolved));
             connect(hf.Text, &QObject::destroyed, this, qn::guarded(this, &TWPPageModel::invalidateResolved));
         }
     invalidateResolved();
@@ -360,10 +359,9 @@ void TWPPageModel::apply()
     // page size) while the margins change and starts again with the page size.
     m_applying = true;
     const QTextFrameFormat ff = m_doc->rootFrame()->frameFormat();
-    const bool sameMargins = qFuzzyCompare(ff.leftMargin() + 1, left + 1)
-                             && qFuzzyCompare(ff.topMargin() + 1, m_gap + top + 1)
-                             && qFuzzyCompare(ff.rightMargin() + 1, right + 1)
-                             && qFuzzyCompare(ff.bottomMargin() + 1, bottom + 1);
+    const bool sameMargins =
+        qFuzzyCompare(ff.leftMargin() + 1, left + 1) && qFuzzyCompare(ff.topMargin() + 1, m_gap + top + 1) &&
+        qFuzzyCompare(ff.rightMargin() + 1, right + 1) && qFuzzyCompare(ff.bottomMargin() + 1, bottom + 1);
     if (!sameMargins) {
         if (!m_doc->pageSize().isNull())
             m_doc->setPageSize(QSizeF(0, 0));
@@ -388,8 +386,8 @@ void TWPPageModel::syncFromDocument()
     h.TopMargin = layoutToTwips(ff.topMargin() - m_gap);
     h.BottomMargin = layoutToTwips(ff.bottomMargin());
     auto near = [](int a, int b) { return std::abs(a - b) <= 1; };
-    if (near(h.LeftMargin, m_header.LeftMargin) && near(h.RightMargin, m_header.RightMargin)
-        && near(h.TopMargin, m_header.TopMargin) && near(h.BottomMargin, m_header.BottomMargin))
+    if (near(h.LeftMargin, m_header.LeftMargin) && near(h.RightMargin, m_header.RightMargin) &&
+        near(h.TopMargin, m_header.TopMargin) && near(h.BottomMargin, m_header.BottomMargin))
         return;
     m_header = h;
     invalidateResolved();
@@ -413,7 +411,7 @@ QRectF TWPPageModel::bodyRect(int page) const
 {
     const QRectF p = paperRect(page);
     return p.adjusted(twipsToLayout(m_header.LeftMargin), twipsToLayout(m_header.TopMargin),
-                      -twipsToLayout(m_header.RightMargin), -twipsToLayout(m_header.BottomMargin));
+        -twipsToLayout(m_header.RightMargin), -twipsToLayout(m_header.BottomMargin));
 }
 
 int TWPPageModel::pageAt(qreal y) const
@@ -642,15 +640,16 @@ QString TWPPageModel::pageFieldValue(const QString &code, int page) const
         return QString::number(std::count(m_pageSections.cbegin(), m_pageSections.cend(), section));
     }
     // Page numbers follow their sections' numbering; the page count is the count of sheets.
-    const int shown = name == QLatin1String("PAGE") ? page
-                      : name == QLatin1String("NEXTPAGE") ? page + 1
-                      : name == QLatin1String("PRIORPAGE") ? page - 1 : -1;
+    const int shown = name == QLatin1String("PAGE")        ? page
+                      : name == QLatin1String("NEXTPAGE")  ? page + 1
+                      : name == QLatin1String("PRIORPAGE") ? page - 1
+                                                           : -1;
     // Page numbers need the pages up to theirs only; the count of pages needs them all (a next
     // page that is not there is known only once the layout is finished).
     if (shown >= 0 && hasPage(shown)) {
         ensurePageNumbers(shown);
-        return WPFormatPageNumber(m_pageNumbers.value(shown, shown + 1),
-                                  m_pageNumberFormats.value(shown, wp::NumberFormat::Decimal));
+        return WPFormatPageNumber(
+            m_pageNumbers.value(shown, shown + 1), m_pageNumberFormats.value(shown, wp::NumberFormat::Decimal));
     }
     const bool needsCount = name == QLatin1String("NUMPAGES") || name == QLatin1String("NEXTPAGE");
     return WPPageFieldResult(code, page + 1, needsCount ? pageCount() : 1);
@@ -682,7 +681,7 @@ const QList<TWPPageFieldRange> &TWPPageModel::bodyFields() const
                     m_bodyFields.append(r);
             }
             std::sort(m_bodyFields.begin(), m_bodyFields.end(),
-                      [](const TWPPageFieldRange &a, const TWPPageFieldRange &b) { return a.Start < b.Start; });
+                [](const TWPPageFieldRange &a, const TWPPageFieldRange &b) { return a.Start < b.Start; });
         }
         m_bodyFieldsValid = true;
     }
@@ -739,8 +738,8 @@ QTextDocument *TWPPageModel::resolvedFor(QTextDocument *src, int page) const
     return copy;
 }
 
-void TWPPageModel::drawBody(QPainter *painter, const QRectF &area, const BandPainter &drawBand,
-                            const TWPBodyDecorations &decorations) const
+void TWPPageModel::drawBody(
+    QPainter *painter, const QRectF &area, const BandPainter &drawBand, const TWPBodyDecorations &decorations) const
 {
     if (!m_doc)
         return;
@@ -753,13 +752,17 @@ void TWPPageModel::drawBody(QPainter *painter, const QRectF &area, const BandPai
         m_objects->draw(painter, area, false, decorations);
 }
 
-void TWPPageModel::drawBodyText(QPainter *painter, const QRectF &area, const BandPainter &drawBand,
-                                const TWPBodyDecorations &decorations) const
+void TWPPageModel::drawBodyText(
+    QPainter *painter, const QRectF &area, const BandPainter &drawBand, const TWPBodyDecorations &decorations) const
 {
     // The paragraphs holding page fields are drawn here, whole, and so are the paragraphs of a
     // table that stand beside them; the layout draws the bands between them. A band that ends
     // or begins at a paragraph's edge keeps the layout from drawing any of its lines.
-    struct Para { QTextBlock block; QRectF rect; };
+    struct Para
+    {
+        QTextBlock block;
+        QRectF rect;
+    };
     QList<Para> paras;
     QAbstractTextDocumentLayout *dl = m_doc->documentLayout();
     // Where a paragraph's lines are (the block's bounding rectangle starts where its layout
@@ -832,8 +835,8 @@ void TWPPageModel::drawBodyText(QPainter *painter, const QRectF &area, const Ban
 // Draws one line of the body as the document layout would, but with every page field showing
 // its value on the line's page; the text after a field moves by the difference in width (on a
 // right-aligned line the text before it, on a centred line both halves).
-void TWPPageModel::drawFieldLine(QPainter *painter, const QTextBlock &block, const QTextLine &line,
-                                 const TWPBodyDecorations &decorations) const
+void TWPPageModel::drawFieldLine(
+    QPainter *painter, const QTextBlock &block, const QTextLine &line, const TWPBodyDecorations &decorations) const
 {
     QAbstractTextDocumentLayout *dl = m_doc->documentLayout();
     const QRectF br = dl->blockBoundingRect(block);
@@ -860,7 +863,14 @@ void TWPPageModel::drawFieldLine(QPainter *painter, const QTextBlock &block, con
         return QFont(fmt.font().resolve(m_doc->defaultFont()), layoutDevice());
     };
 
-    struct Field { TWPPageFieldRange range; QString value; qreal width; qreal delta; QTextCharFormat fmt; };
+    struct Field
+    {
+        TWPPageFieldRange range;
+        QString value;
+        qreal width;
+        qreal delta;
+        QTextCharFormat fmt;
+    };
     QList<Field> fields;
     qreal total = 0;
     for (const TWPPageFieldRange &r : fieldsIn(bodyFields(), lineStart, lineEnd)) {
@@ -897,14 +907,14 @@ void TWPPageModel::drawFieldLine(QPainter *painter, const QTextBlock &block, con
         drawListMarker(painter, block, origin, decorations.Text);
     auto colours = [&](const QTextCharFormat &fmt, int from, int to, qreal x0, qreal x1) {
         // Pieces are cut where the selection ends; a field partly selected shows selected whole.
-        const bool selected = decorations.SelectionStart < decorations.SelectionEnd
-                              && from < decorations.SelectionEnd && to > decorations.SelectionStart;
+        const bool selected = decorations.SelectionStart < decorations.SelectionEnd &&
+                              from < decorations.SelectionEnd && to > decorations.SelectionStart;
         const QRectF box(x0, top, x1 - x0, line.height());
         if (selected)
             painter->fillRect(box, decorations.Highlight);
         else if (fmt.background().style() != Qt::NoBrush)
             painter->fillRect(box, fmt.background());
-        painter->setPen(selected ? decorations.HighlightedText
+        painter->setPen(selected                                  ? decorations.HighlightedText
                         : fmt.foreground().style() != Qt::NoBrush ? fmt.foreground().color()
                                                                   : decorations.Text);
     };
@@ -927,15 +937,15 @@ void TWPPageModel::drawFieldLine(QPainter *painter, const QTextBlock &block, con
     cuts.erase(std::unique(cuts.begin(), cuts.end()), cuts.end());
     for (int i = 0; i + 1 < cuts.size(); ++i) {
         const int from = cuts[i], to = cuts[i + 1];
-        const auto field = std::find_if(fields.cbegin(), fields.cend(), [&](const Field &f) {
-            return from >= f.range.Start && from < f.range.End;
-        });
+        const auto field = std::find_if(fields.cbegin(), fields.cend(),
+            [&](const Field &f) { return from >= f.range.Start && from < f.range.End; });
         if (field != fields.cend()) {
             if (from != field->range.Start)
                 continue;
             const qreal x0 = mapX(from);
             colours(field->fmt, from, field->range.End, x0, x0 + field->width);
-            FormattedPiece(field->value, field->fmt, fontOf(field->fmt), painter->pen().color()).draw(painter, QPointF(x0, baseline));
+            FormattedPiece(field->value, field->fmt, fontOf(field->fmt), painter->pen().color())
+                .draw(painter, QPointF(x0, baseline));
             continue;
         }
         QTextCharFormat fmt = formatAt(from);
@@ -949,32 +959,33 @@ void TWPPageModel::drawFieldLine(QPainter *painter, const QTextBlock &block, con
         if (fmt.objectType() == QTextFormat::NoObject) {
             QString piece = text.mid(from - blockPos, to - from);
             piece.replace(QChar::LineSeparator, QLatin1Char(' ')).replace(QLatin1Char('\t'), QLatin1Char(' '));
-            FormattedPiece(piece, fmt, fontOf(fmt), painter->pen().color()).draw(painter, QPointF(mapX(from), baseline));
+            FormattedPiece(piece, fmt, fontOf(fmt), painter->pen().color())
+                .draw(painter, QPointF(mapX(from), baseline));
         } else {
             // Pictures and other objects in the text.
             if (QTextObjectInterface *handler = dl->handlerForObject(fmt.objectType())) {
                 for (int p = from; p < to; ++p) {
                     const QSizeF size = handler->intrinsicSize(m_doc, p, fmt);
-                    handler->drawObject(painter, QRectF(QPointF(mapX(p), baseline - size.height()), size), m_doc, p, fmt);
+                    handler->drawObject(
+                        painter, QRectF(QPointF(mapX(p), baseline - size.height()), size), m_doc, p, fmt);
                 }
             }
         }
     }
     // The caret.
     const int cursor = decorations.CursorPosition;
-    if (cursor >= lineStart && cursor <= lineEnd
-        && block.layout()->lineForTextPosition(cursor - blockPos).lineNumber() == line.lineNumber()) {
-        const auto inField = std::find_if(fields.cbegin(), fields.cend(), [&](const Field &f) {
-            return cursor > f.range.Start && cursor < f.range.End;
-        });
+    if (cursor >= lineStart && cursor <= lineEnd &&
+        block.layout()->lineForTextPosition(cursor - blockPos).lineNumber() == line.lineNumber()) {
+        const auto inField = std::find_if(fields.cbegin(), fields.cend(),
+            [&](const Field &f) { return cursor > f.range.Start && cursor < f.range.End; });
         const qreal x = inField != fields.cend() ? mapX(inField->range.Start) + inField->width : mapX(cursor);
         painter->fillRect(QRectF(x, top, 1, line.height()), decorations.Text);
     }
     painter->restore();
 }
 
-void TWPPageModel::drawPage(QPainter *painter, int page, DrawFlags flags, const QRectF &clip,
-                            bool grayHeaderFooter, const QAbstractTextDocumentLayout::PaintContext *bodyContext) const
+void TWPPageModel::drawPage(QPainter *painter, int page, DrawFlags flags, const QRectF &clip, bool grayHeaderFooter,
+    const QAbstractTextDocumentLayout::PaintContext *bodyContext) const
 {
     if (!m_doc)
         return;
@@ -1023,7 +1034,9 @@ void TWPPageModel::drawPage(QPainter *painter, int page, DrawFlags flags, const 
         painter->save();
         painter->setClipRect(bodyArea, Qt::IntersectClip);
         painter->translate(-sheet.topLeft());
-        drawBodyText(painter, bodyArea.translated(sheet.topLeft()), [&](const QRectF &band) {
+        drawBodyText(
+            painter, bodyArea.translated(sheet.topLeft()),
+            [&](const QRectF &band) {
             QAbstractTextDocumentLayout::PaintContext ctx;
             if (bodyContext)
                 ctx = *bodyContext;
@@ -1031,7 +1044,8 @@ void TWPPageModel::drawPage(QPainter *painter, int page, DrawFlags flags, const 
                 ctx.palette.setColor(QPalette::Text, Qt::black);
             ctx.clip = band;
             m_doc->documentLayout()->draw(painter, ctx);
-        }, decorations);
+            },
+            decorations);
         painter->restore();
     }
     if (flags & DrawHeaderFooter) {
@@ -1073,8 +1087,8 @@ bool TWPPageModel::print(QPrinter *printer, int fromPage, int toPage) const
     const int count = pageCount();
     const int first = fromPage > 0 ? std::min(fromPage, count) - 1 : 0;
     const int last = toPage > 0 ? std::min(toPage, count) - 1 : count - 1;
-    const QPageSize size(QSizeF(m_header.PageWidth / 20.0, m_header.PageHeight / 20.0), QPageSize::Point,
-                         QString(), QPageSize::ExactMatch);
+    const QPageSize size(QSizeF(m_header.PageWidth / 20.0, m_header.PageHeight / 20.0), QPageSize::Point, QString(),
+        QPageSize::ExactMatch);
     printer->setFullPage(true);
     printer->setPageLayout(QPageLayout(size, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0), QPageLayout::Point));
     QPainter painter;

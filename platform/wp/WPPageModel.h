@@ -46,9 +46,19 @@ struct TWPPageHeader
 };
 
 // Which pages a header or footer text is printed on.
-enum class TWPPagePropertyRange { wpraOnAllPages, wpraOnFirstPage, wpraOnOddPages, wpraOnEvenPages };
+enum class TWPPagePropertyRange
+{
+    wpraOnAllPages,
+    wpraOnFirstPage,
+    wpraOnOddPages,
+    wpraOnEvenPages
+};
 
-enum class TWPPagePropertyKind { wpIsHeader, wpIsFooter };
+enum class TWPPagePropertyKind
+{
+    wpIsHeader,
+    wpIsFooter
+};
 
 // Text properties that tie text to the page model.
 namespace WPTextProperty {
@@ -97,7 +107,7 @@ struct TWPBodyDecorations
 {
     int SelectionStart = -1;
     int SelectionEnd = -1;
-    int CursorPosition = -1;   // -1: no caret
+    int CursorPosition = -1; // -1: no caret
     QColor Text = Qt::black;
     QColor Highlight;
     QColor HighlightedText;
@@ -221,17 +231,22 @@ public:
     // undrawn (as the document layout does when the band is its paint context's clip).
     using BandPainter = std::function<void(const QRectF &band)>;
     void drawBody(QPainter *painter, const QRectF &area, const BandPainter &drawBand,
-                  const TWPBodyDecorations &decorations = TWPBodyDecorations()) const;
+        const TWPBodyDecorations &decorations = TWPBodyDecorations()) const;
 
-    enum DrawFlag { DrawPaper = 1, DrawBody = 2, DrawHeaderFooter = 4, DrawMarginLines = 8 };
+    enum DrawFlag
+    {
+        DrawPaper = 1,
+        DrawBody = 2,
+        DrawHeaderFooter = 4,
+        DrawMarginLines = 8
+    };
     Q_DECLARE_FLAGS(DrawFlags, DrawFlag)
     // Draws a page with the painter's origin at the top-left corner of the paper and one unit
     // per layout pixel; clip (in the same coordinates) limits the work, null for all. An editor
     // passes bodyContext to draw the body text with its cursor and selections; its clip is
     // set here.
     void drawPage(QPainter *painter, int page, DrawFlags flags, const QRectF &clip = QRectF(),
-                  bool grayHeaderFooter = false,
-                  const QAbstractTextDocumentLayout::PaintContext *bodyContext = nullptr) const;
+        bool grayHeaderFooter = false, const QAbstractTextDocumentLayout::PaintContext *bodyContext = nullptr) const;
 
     // Prints every page (or from..to, 1-based inclusive) to a printer or PDF writer whose
     // page size the model sets from the page header; a hyperlink under the pointer prints in
@@ -255,11 +270,11 @@ private:
     void forgetPageSections() const;
     QList<TWPPageFieldRange> pageFields(const QTextDocument *text) const;
     const QList<TWPPageFieldRange> &bodyFields() const;
-    void drawFieldLine(QPainter *painter, const QTextBlock &block, const QTextLine &line,
-                       const TWPBodyDecorations &decorations) const;
+    void drawFieldLine(
+        QPainter *painter, const QTextBlock &block, const QTextLine &line, const TWPBodyDecorations &decorations) const;
     // The body text alone, as drawBody draws it.
     void drawBodyText(QPainter *painter, const QRectF &area, const BandPainter &drawBand,
-                      const TWPBodyDecorations &decorations) const;
+        const TWPBodyDecorations &decorations) const;
 
     QPointer<QTextDocument> m_doc;
     TWPPageObjects *m_objects = nullptr;
@@ -282,8 +297,8 @@ private:
     mutable int m_knownPageCount = -1;             // when the text last changed, -1: unknown
     mutable QList<TWPPageFieldRange> m_bodyFields; // sorted by start
     mutable bool m_bodyFieldsValid = false;
-    mutable QList<int> m_pageSections;             // section of the first pages, made on demand
-    mutable QList<int> m_pageNumbers;              // shown number of the first pages, made on demand
+    mutable QList<int> m_pageSections; // section of the first pages, made on demand
+    mutable QList<int> m_pageNumbers;  // shown number of the first pages, made on demand
     mutable QList<wp::NumberFormat> m_pageNumberFormats;
     NumberingSource m_numberingSource;
     // Up to a page (0-based) or to the last one, whichever comes first.

@@ -1,9 +1,9 @@
 #include "WPPagePropDlg.h"
 
 #include "SlotGuard.h"
+#include "ui_WPPagePropDlg.h"
 #include "WPDialogSupport.h"
 #include "WPRichText.h"
-#include "ui_WPPagePropDlg.h"
 
 #include <QAbstractUndoItem>
 #include <QPrinterInfo>
@@ -61,8 +61,8 @@ TWPPagePropForm::TWPPagePropForm(const QList<QPageSize> &papers, bool headerFoot
 
 void TWPPagePropForm::retranslate()
 {
-    ui->PaperName->setItemText(ui->PaperName->findData(CustomPaper),
-                               FormText(QStringLiteral("CustomPaper"), QStringLiteral("Custom")));
+    ui->PaperName->setItemText(
+        ui->PaperName->findData(CustomPaper), FormText(QStringLiteral("CustomPaper"), QStringLiteral("Custom")));
 }
 
 TWPPagePropForm::~TWPPagePropForm()
@@ -119,8 +119,8 @@ void TWPPagePropForm::sizeEdited()
     int found = CustomPaper;
     for (int i = 0; i < m_papers.size() && found == CustomPaper; ++i) {
         const QSizeF p = m_papers[i].size(QPageSize::Millimeter);
-        if ((qAbs(p.width() - mm.width()) < 1 && qAbs(p.height() - mm.height()) < 1)
-            || (qAbs(p.width() - mm.height()) < 1 && qAbs(p.height() - mm.width()) < 1))
+        if ((qAbs(p.width() - mm.width()) < 1 && qAbs(p.height() - mm.height()) < 1) ||
+            (qAbs(p.width() - mm.height()) < 1 && qAbs(p.height() - mm.width()) < 1))
             found = i;
     }
     ui->PaperName->setCurrentIndex(ui->PaperName->findData(found));
@@ -144,8 +144,8 @@ QList<QPageSize> TWPPagePropDlg::Papers() const
     if (m_options.testFlag(ppoGetPrinterPaperList))
         papers = QPrinterInfo::defaultPrinter().supportedPageSizes();
     if (papers.isEmpty()) {
-        for (auto id : {QPageSize::A3, QPageSize::A4, QPageSize::A5, QPageSize::B5, QPageSize::Letter,
-                        QPageSize::Legal, QPageSize::Executive})
+        for (auto id : {QPageSize::A3, QPageSize::A4, QPageSize::A5, QPageSize::B5, QPageSize::Letter, QPageSize::Legal,
+                 QPageSize::Executive})
             papers << QPageSize(id);
     }
     return papers;

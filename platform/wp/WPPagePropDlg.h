@@ -9,7 +9,8 @@ namespace Ui {
 class TWPPagePropForm;
 }
 
-enum TWPPagePropDlgOption : unsigned {
+enum TWPPagePropDlgOption : unsigned
+{
     ppoGetPrinterPaperList = 1u << 0, // the paper list is the default printer's
     ppoHeaderFooterMargins = 1u << 1, // the header and footer margins are offered
 };

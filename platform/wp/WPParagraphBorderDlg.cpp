@@ -1,10 +1,10 @@
 #include "WPParagraphBorderDlg.h"
 
 #include "SlotGuard.h"
+#include "ui_WPParagraphBorderDlg.h"
 #include "WPDialogSupport.h"
 #include "WPParagraphPropDlg.h"
 #include "WPRichText.h"
-#include "ui_WPParagraphBorderDlg.h"
 
 using namespace WPDialog;
 
@@ -15,8 +15,8 @@ wp::BorderStyle kindOfType(int type)
 {
     switch (type) {
     case 0: return wp::BorderStyle::Single;
-    case 2: return wp::BorderStyle::Thick;   // double width
-    case 3: return wp::BorderStyle::Single;  // shadow: a single line, drawn with a shadow
+    case 2: return wp::BorderStyle::Thick;  // double width
+    case 3: return wp::BorderStyle::Single; // shadow: a single line, drawn with a shadow
     case 4: return wp::BorderStyle::Double;
     case 5: return wp::BorderStyle::Dotted;
     case 6: return wp::BorderStyle::Dashed;
@@ -63,13 +63,12 @@ const int Sides[] = {wp::BorderLeft, wp::BorderTop, wp::BorderRight, wp::BorderB
 
 } // namespace
 
-TWPParagraphBord2::TWPParagraphBord2(QWidget *parent)
-    : TWPShadedForm(parent), ui(new Ui::TWPParagraphBord2)
+TWPParagraphBord2::TWPParagraphBord2(QWidget *parent) : TWPShadedForm(parent), ui(new Ui::TWPParagraphBord2)
 {
     ui->setupUi(this);
-    SetBorderTypeItems({QStringLiteral("1=NONE"), QStringLiteral("0=SINGLE"), QStringLiteral("2=DOUBLEW"),
-                        QStringLiteral("3=SHADOW"), QStringLiteral("4=DOUBLE"), QStringLiteral("5=DOTTED"),
-                        QStringLiteral("6=DASHED")});
+    SetBorderTypeItems(
+        {QStringLiteral("1=NONE"), QStringLiteral("0=SINGLE"), QStringLiteral("2=DOUBLEW"), QStringLiteral("3=SHADOW"),
+            QStringLiteral("4=DOUBLE"), QStringLiteral("5=DOTTED"), QStringLiteral("6=DASHED")});
     ui->BorderColor->SetDefaultColor(Qt::black);
     ui->BorderColor->SetColorValue(Qt::black);
     ui->ShadingColor->SetDefaultColor(Qt::white);
@@ -180,9 +179,9 @@ QTextBlockFormat TWPParagraphBord2::format() const
         // The shading shows as the colour mixed into white by its percentage.
         const QColor c = ui->ShadingColor->ColorValue();
         const double p = ui->Shading->value() / 100.0;
-        const QColor shown = c == QColor(Qt::white)
-                                 ? QColor::fromRgbF(1 - p, 1 - p, 1 - p)
-                                 : QColor::fromRgbF(1 - p + p * c.redF(), 1 - p + p * c.greenF(), 1 - p + p * c.blueF());
+        const QColor shown = c == QColor(Qt::white) ? QColor::fromRgbF(1 - p, 1 - p, 1 - p)
+                                                    : QColor::fromRgbF(1 - p + p * c.redF(), 1 - p + p * c.greenF(),
+                                                          1 - p + p * c.blueF());
         f.setBackground(shown);
     } else {
         f.setBackground(Qt::NoBrush);

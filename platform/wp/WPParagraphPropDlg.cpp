@@ -1,16 +1,15 @@
 #include "WPParagraphPropDlg.h"
 
 #include "SlotGuard.h"
+#include "ui_WPParagraphPropDlg.h"
 #include "WPDialogSupport.h"
 #include "WPRichText.h"
-#include "ui_WPParagraphPropDlg.h"
 
 #include <QTextBlock>
 
 using namespace WPDialog;
 
-TWPParagraphPropForm::TWPParagraphPropForm(QWidget *parent)
-    : TWPShadedForm(parent), ui(new Ui::TWPParagraphPropForm)
+TWPParagraphPropForm::TWPParagraphPropForm(QWidget *parent) : TWPShadedForm(parent), ui(new Ui::TWPParagraphPropForm)
 {
     ui->setupUi(this);
     connect(ui->ButtonBox, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -44,7 +43,10 @@ void TWPParagraphPropForm::setFormat(const QTextBlockFormat &f)
     double percent = 100;
     if (f.lineHeightType() == QTextBlockFormat::ProportionalHeight) {
         percent = f.lineHeight();
-        spacing = qFuzzyCompare(percent, 100.0) ? 0 : qFuzzyCompare(percent, 150.0) ? 1 : qFuzzyCompare(percent, 200.0) ? 2 : 3;
+        spacing = qFuzzyCompare(percent, 100.0)   ? 0
+                  : qFuzzyCompare(percent, 150.0) ? 1
+                  : qFuzzyCompare(percent, 200.0) ? 2
+                                                  : 3;
     }
     ui->LineSpacing->setCurrentIndex(spacing);
     ui->LineSpacingValue->setValue(percent);
@@ -66,7 +68,7 @@ QTextBlockFormat TWPParagraphPropForm::format() const
     static const double presets[] = {100, 150, 200};
     const int spacing = ui->LineSpacing->currentIndex();
     f.setLineHeight(spacing < 3 ? presets[std::max(0, spacing)] : ui->LineSpacingValue->value(),
-                    QTextBlockFormat::ProportionalHeight);
+        QTextBlockFormat::ProportionalHeight);
     static const Qt::Alignment aligns[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight, Qt::AlignJustify};
     f.setAlignment(aligns[std::clamp(ui->Alignment->currentIndex(), 0, 3)]);
     f.setNonBreakableLines(ui->KeepTogether->isChecked());

@@ -38,8 +38,8 @@ bool near(const QSizeF &a, const QSizeF &b)
 
 bool floating(const QTextFrame *frame)
 {
-    return frame && frame->firstPosition() > frame->lastPosition()
-           && frame->frameFormat().position() != QTextFrameFormat::InFlow;
+    return frame && frame->firstPosition() > frame->lastPosition() &&
+           frame->frameFormat().position() != QTextFrameFormat::InFlow;
 }
 
 // The format of the character at a position, with the object it names (a cursor's format
@@ -74,8 +74,8 @@ void collectFloats(QTextFrame *frame, int from, int to, QList<QTextFrame *> &out
 {
     const QList<QTextFrame *> children = frame->childFrames();
     // Children stand in text order; a picture's float ends (lastPosition) at its anchor.
-    auto it = std::lower_bound(children.cbegin(), children.cend(), from,
-                               [](const QTextFrame *f, int pos) { return f->lastPosition() < pos; });
+    auto it = std::lower_bound(
+        children.cbegin(), children.cend(), from, [](const QTextFrame *f, int pos) { return f->lastPosition() < pos; });
     for (; it != children.cend(); ++it) {
         QTextFrame *child = *it;
         if (child->firstPosition() > to + 1)
@@ -117,8 +117,8 @@ public:
         return m_owner->m_inLine ? m_owner->m_inLine->intrinsicSize(doc, position, format) : QSizeF();
     }
 
-    void drawObject(QPainter *painter, const QRectF &rect, QTextDocument *doc, int position,
-                    const QTextFormat &format) override
+    void drawObject(
+        QPainter *painter, const QRectF &rect, QTextDocument *doc, int position, const QTextFormat &format) override
     {
         if (placed(doc, format) || !m_owner->m_inLine)
             return;
@@ -144,7 +144,7 @@ class TWPPlacementUndo : public QAbstractUndoItem
 {
 public:
     TWPPlacementUndo(TWPPlacedPictures *owner, int pictureId, const TWPPlacedPictures::Placement &before,
-                     const TWPPlacedPictures::Placement &after)
+        const TWPPlacedPictures::Placement &after)
         : m_owner(owner), m_id(pictureId), m_before(before), m_after(after)
     {
     }
@@ -174,10 +174,7 @@ private:
 };
 
 TWPPlacedPictures::TWPPlacedPictures(wp::WPDocument *data, TWPPageModel *model, QObject *parent)
-    : QObject(parent)
-    , m_data(data)
-    , m_model(model)
-    , m_registered(data->textDocument())
+    : QObject(parent), m_data(data), m_model(model), m_registered(data->textDocument())
 {
     registry().insert(m_registered, this);
     QAbstractTextDocumentLayout *layout = m_data->textDocument()->documentLayout();
@@ -275,8 +272,8 @@ QList<QTextFrame *> TWPPlacedPictures::floatsFor(const QRectF &area) const
         const QTextFrameFormat root = doc->rootFrame()->frameFormat();
         const QRectF page(root.leftMargin(), root.topMargin(), doc->pageSize().width(), doc->pageSize().height());
         const int grown = doc->characterCount() - m_range.characters;
-        const bool within = area.top() >= m_range.area.top() && area.bottom() <= m_range.area.bottom()
-                            && m_range.area.height() <= 2 * area.height() + slack;
+        const bool within = area.top() >= m_range.area.top() && area.bottom() <= m_range.area.bottom() &&
+                            m_range.area.height() <= 2 * area.height() + slack;
         if (!within || std::abs(grown) > 200 || m_layoutChanges != m_range.layoutChanges || page != m_range.page) {
             QAbstractTextDocumentLayout *dl = doc->documentLayout();
             m_range.from = std::max(0, dl->hitTest(QPointF(0, area.top() - slack), Qt::FuzzyHit));
@@ -294,8 +291,8 @@ QList<QTextFrame *> TWPPlacedPictures::floatsFor(const QRectF &area) const
     return out;
 }
 
-TWPPlacedPictures::Geometry TWPPlacedPictures::place(const wp::WPPicture &pic, qreal lineTop, qreal paraTop,
-                                                     const QRectF &cell) const
+TWPPlacedPictures::Geometry TWPPlacedPictures::place(
+    const wp::WPPicture &pic, qreal lineTop, qreal paraTop, const QRectF &cell) const
 {
     Geometry g;
     QTextDocument *doc = m_data->textDocument();
@@ -326,8 +323,7 @@ TWPPlacedPictures::Geometry TWPPlacedPictures::place(const wp::WPPicture &pic, q
     }
     const qreal offsetX = twipsToPixels(pic.offsetXTwips);
     const qreal offsetY = twipsToPixels(pic.offsetYTwips);
-    const qreal x = pic.horizontalRelation() == wp::WPShapeInfo::Page ? paper.left() + offsetX
-                                                                       : g.columnLeft + offsetX;
+    const qreal x = pic.horizontalRelation() == wp::WPShapeInfo::Page ? paper.left() + offsetX : g.columnLeft + offsetX;
     qreal y = lineTop;
     switch (pic.verticalRelation()) {
     case wp::WPShapeInfo::ColumnOrParagraph: y = paraTop + offsetY; break;
@@ -336,8 +332,8 @@ TWPPlacedPictures::Geometry TWPPlacedPictures::place(const wp::WPPicture &pic, q
     }
     g.rect = QRectF(x, y, twipsToPixels(pic.widthTwips()), twipsToPixels(pic.heightTwips()));
     const QMargins d = pic.wrapDistanceTwips();
-    g.room = g.rect.adjusted(-twipsToPixels(d.left()), -twipsToPixels(d.top()), twipsToPixels(d.right()),
-                             twipsToPixels(d.bottom()));
+    g.room = g.rect.adjusted(
+        -twipsToPixels(d.left()), -twipsToPixels(d.top()), twipsToPixels(d.right()), twipsToPixels(d.bottom()));
     g.valid = true;
     return g;
 }
@@ -381,7 +377,8 @@ bool TWPPlacedPictures::floatsLeft(const wp::WPPicture &pic) const
 {
     switch (pic.wrap) {
     case wp::wpwrLeft: return false; // the text on the left
-    case wp::wpwrRight: case wp::wpwrNone: return true;
+    case wp::wpwrRight:
+    case wp::wpwrNone: return true;
     default: break;
     }
     // On the wider side (both sides too: a line of the layout is one piece), by the page's
@@ -410,8 +407,7 @@ QSizeF TWPPlacedPictures::roomFor(QTextFrame *frame, int position, const wp::WPP
     const QTextBlock block = doc->findBlock(position);
     const qreal top = block.layout() ? block.layout()->position().y() : 0;
     const QRectF cell = qobject_cast<QTextTable *>(doc->frameAt(position)) ? QRectF(0, 0, 1, 1) : QRectF();
-    e.size = room(pic, place(pic, top, top, cell), top,
-                  frame->frameFormat().position() == QTextFrameFormat::FloatLeft);
+    e.size = room(pic, place(pic, top, top, cell), top, frame->frameFormat().position() == QTextFrameFormat::FloatLeft);
     e.sized = true;
     return e.size;
 }
@@ -467,7 +463,7 @@ void TWPPlacedPictures::settleFloats(const QRectF &area, QTextFrame *only)
                 stale.append(frame);
             it = m_entries.erase(it);
         }
-        const QList<QTextFrame *> frames = !only ? floatsFor(area)
+        const QList<QTextFrame *> frames = !only                                   ? floatsFor(area)
                                            : floating(only) && only->parentFrame() ? QList<QTextFrame *>{only}
                                                                                    : QList<QTextFrame *>();
         for (QTextFrame *frame : frames) {
@@ -488,8 +484,8 @@ void TWPPlacedPictures::settleFloats(const QRectF &area, QTextFrame *only)
             const bool moved = e.known && !near(g.lineTop, e.lineTop);
             const qreal top = moved ? g.lineTop + (e.floatTop - e.lineTop) : actual.top();
             const QSizeF want = room(*pic, g, top, left);
-            if (!moved && e.sized && near(want, e.size) && near(want, actual.size())
-                && (!e.known || near(actual.top(), e.floatTop))) {
+            if (!moved && e.sized && near(want, e.size) && near(want, actual.size()) &&
+                (!e.known || near(actual.top(), e.floatTop))) {
                 e.known = true;
                 e.lineTop = g.lineTop;
                 e.floatTop = actual.top();
@@ -628,15 +624,15 @@ void TWPPlacedPictures::draw(QPainter *painter, const QRectF &area, bool behind,
     QTextDocument *doc = text();
     if (!doc)
         return;
-    const bool prepared = area == m_shown.area && doc->revision() == m_shown.revision
-                          && m_layoutChanges == m_shown.layoutChanges;
+    const bool prepared =
+        area == m_shown.area && doc->revision() == m_shown.revision && m_layoutChanges == m_shown.layoutChanges;
     for (const TWPPlacedPicture &p : prepared ? m_shown.pictures : pictures(area)) {
         if (p.Behind != behind)
             continue;
         const QTextImageFormat image = formatAt(doc, p.Anchor).toImageFormat();
         const QVariant resource = doc->resource(QTextDocument::ImageResource, QUrl(image.name()));
-        const QImage picture = resource.typeId() == QMetaType::QPixmap ? resource.value<QPixmap>().toImage()
-                                                                       : resource.value<QImage>();
+        const QImage picture =
+            resource.typeId() == QMetaType::QPixmap ? resource.value<QPixmap>().toImage() : resource.value<QImage>();
         painter->save();
         painter->setRenderHint(QPainter::SmoothPixmapTransform);
         if (!picture.isNull()) {
@@ -647,8 +643,8 @@ void TWPPlacedPictures::draw(QPainter *painter, const QRectF &area, bool behind,
             painter->setBrush(Qt::NoBrush);
             painter->drawRect(p.Rect);
         }
-        if (decorations.SelectionStart <= p.Anchor && p.Anchor < decorations.SelectionEnd
-            && decorations.Highlight.isValid()) {
+        if (decorations.SelectionStart <= p.Anchor && p.Anchor < decorations.SelectionEnd &&
+            decorations.Highlight.isValid()) {
             QColor shade = decorations.Highlight;
             shade.setAlpha(90);
             painter->fillRect(p.Rect, shade);
@@ -725,8 +721,8 @@ void TWPPlacedPictures::syncAll()
         const QTextFrame *frame = floatOf(anchor);
         const bool want = pic->position != wp::wpotChar;
         const bool left = want && floatsLeft(*pic);
-        if (want != (frame != nullptr)
-            || (want && left != (frame->frameFormat().position() == QTextFrameFormat::FloatLeft)))
+        if (want != (frame != nullptr) ||
+            (want && left != (frame->frameFormat().position() == QTextFrameFormat::FloatLeft)))
             replaceCharacter(anchor, want, left);
     }
 }
@@ -775,8 +771,8 @@ bool TWPPlacedPictures::change(int anchor, const Placement &after)
     const QTextFrame *frame = floatOf(anchor);
     const bool floatingNow = after.position != wp::wpotChar;
     const bool left = floatingNow && floatsLeft(*pic);
-    const bool replace = floatingNow != (frame != nullptr)
-                         || (floatingNow && left != (frame->frameFormat().position() == QTextFrameFormat::FloatLeft));
+    const bool replace = floatingNow != (frame != nullptr) ||
+                         (floatingNow && left != (frame->frameFormat().position() == QTextFrameFormat::FloatLeft));
     if (replace)
         replaceCharacter(anchor, floatingNow, left);
     c.endEditBlock();
@@ -814,8 +810,8 @@ bool TWPPlacedPictures::setPlacement(int anchor, wp::TTextObjType position, wp::
         after.shape.horizontal = after.shape.vertical = wp::WPShapeInfo::NotGiven;
         after.shape.ignoreHorizontal = after.shape.ignoreVertical = false;
         after.shape.properties.removeIf([](const QPair<QString, QString> &p) {
-            return p.first == QLatin1String("posrelh") || p.first == QLatin1String("posrelv")
-                   || p.first == QLatin1String("posh") || p.first == QLatin1String("posv");
+            return p.first == QLatin1String("posrelh") || p.first == QLatin1String("posrelv") ||
+                   p.first == QLatin1String("posh") || p.first == QLatin1String("posv");
         });
         if (position != wp::wpotChar) {
             // Where it is drawn now, in line or placed: the offsets keep it there.
@@ -837,9 +833,9 @@ bool TWPPlacedPictures::setPlacement(int anchor, wp::TTextObjType position, wp::
             }
         }
     }
-    if (after.position == pic->position && after.wrap == pic->wrap && after.underText == pic->underText
-        && after.offsetXTwips == pic->offsetXTwips && after.offsetYTwips == pic->offsetYTwips
-        && after.shape.wrapKind == pic->shape.wrapKind && after.shape.wrapSide == pic->shape.wrapSide)
+    if (after.position == pic->position && after.wrap == pic->wrap && after.underText == pic->underText &&
+        after.offsetXTwips == pic->offsetXTwips && after.offsetYTwips == pic->offsetYTwips &&
+        after.shape.wrapKind == pic->shape.wrapKind && after.shape.wrapSide == pic->shape.wrapSide)
         return false;
     const int id = pic->id;
     const int page = drawnPage;
@@ -931,8 +927,8 @@ bool TWPPlacedPictures::firstLineBelowTop(const wp::WPPicture &pic, int anchor, 
     } else if (!inParagraph) {
         const QTextBlock previous = block.previous();
         if (previous.isValid()) {
-            if (doc->frameAt(previous.position()) != doc->frameAt(block.position()) || !previous.layout()
-                || previous.layout()->lineCount() == 0)
+            if (doc->frameAt(previous.position()) != doc->frameAt(block.position()) || !previous.layout() ||
+                previous.layout()->lineCount() == 0)
                 return false; // a table before it: left to alignedAnchor()
             const QTextLine last = previous.layout()->lineAt(previous.layout()->lineCount() - 1);
             before = dl->blockBoundingRect(previous).top() + last.y() + last.height();
@@ -983,8 +979,8 @@ void TWPPlacedPictures::realign(int from, int to)
         collectFloats(doc->rootFrame(), first, last, candidates);
         for (const Entry &e : std::as_const(m_entries)) {
             const wp::WPPicture *pic = m_data->picture(e.pictureId);
-            if (e.frame && pic && pic->verticalRelation() != wp::WPShapeInfo::ColumnOrParagraph
-                && !candidates.contains(e.frame) && e.frame->firstPosition() - 1 >= first)
+            if (e.frame && pic && pic->verticalRelation() != wp::WPShapeInfo::ColumnOrParagraph &&
+                !candidates.contains(e.frame) && e.frame->firstPosition() - 1 >= first)
                 candidates.append(e.frame);
         }
         for (QTextFrame *frame : std::as_const(candidates)) {

@@ -114,10 +114,10 @@ private:
     struct Geometry
     {
         bool valid = false;
-        QRectF rect;          // the picture
-        QRectF room;          // the picture with the distances kept to the text
-        qreal lineTop = 0;    // top of the anchor's line
-        qreal paraTop = 0;    // top of the anchor paragraph's first line
+        QRectF rect;       // the picture
+        QRectF room;       // the picture with the distances kept to the text
+        qreal lineTop = 0; // top of the anchor's line
+        qreal paraTop = 0; // top of the anchor paragraph's first line
         int page = 0;
         qreal columnLeft = 0; // the text column beside the picture
         qreal columnRight = 0;
@@ -129,12 +129,12 @@ private:
     {
         QPointer<QTextFrame> frame;
         int pictureId = 0;
-        QSizeF size;          // the room the handler reports
+        QSizeF size; // the room the handler reports
         bool sized = false;
-        bool known = false;   // lineTop and floatTop were seen laid out
+        bool known = false; // lineTop and floatTop were seen laid out
         qreal lineTop = 0;
         qreal floatTop = 0;
-        QRectF region;        // the float as laid out then
+        QRectF region; // the float as laid out then
         // realign() found the anchor where it belongs with the picture's room and the float
         // standing so: the same again needs no second look.
         bool steady = false;

@@ -44,8 +44,7 @@ void TWPPreview::SetWPRichText(TWPCustomRtfEdit *editor)
         connect(editor->pageModel(), &TWPPageModel::layoutChanged, this, qn::guarded([this] { Relayout(); }));
     FCursor = Pages() ? QTextCursor(Pages()->document()) : QTextCursor();
     if (editor && Pages())
-        FCursor.setPosition(
-            qBound(0, editor->CPPosition(), Pages()->document()->characterCount() - 1));
+        FCursor.setPosition(qBound(0, editor->CPPosition(), Pages()->document()->characterCount() - 1));
     FPageNumber = 0;
     Relayout();
 }
@@ -214,20 +213,15 @@ void TWPPreview::Relayout()
         columns = fitColumns(zoom);
     } else {
         switch (FAutoZoom) {
-        case TWPAutoZoom::wpAutoZoomOff:
-            break;
-        case TWPAutoZoom::wpAutoZoomWidth:
-            zoom = widthScale(columns);
-            break;
+        case TWPAutoZoom::wpAutoZoomOff: break;
+        case TWPAutoZoom::wpAutoZoomWidth: zoom = widthScale(columns); break;
         case TWPAutoZoom::wpAutoZoomFullPage: {
             const qreal room = height - 2 * m.YOffset - (FRows - 1) * m.YBetween;
             const qreal heightScale = paper.height() > 0 ? room / (FRows * paper.height()) : 1.0;
             zoom = qMin(widthScale(columns), heightScale);
             break;
         }
-        case TWPAutoZoom::wpAutoZoomAdjustColumnCount:
-            columns = fitColumns(zoom);
-            break;
+        case TWPAutoZoom::wpAutoZoomAdjustColumnCount: columns = fitColumns(zoom); break;
         }
     }
     m.Scale = qBound(MinZooming / 100.0, zoom, MaxZooming / 100.0);
@@ -235,14 +229,12 @@ void TWPPreview::Relayout()
     m.Cell = paper * m.Scale;
     m.RowCount = count > 0 ? (count + m.Columns - 1) / m.Columns : 0;
     const int shownColumns = qMin(m.Columns, qMax(1, count));
-    m.ContentWidth =
-        2 * m.XOffset + shownColumns * m.Cell.width() + (shownColumns - 1) * m.XBetween;
+    m.ContentWidth = 2 * m.XOffset + shownColumns * m.Cell.width() + (shownColumns - 1) * m.XBetween;
     const int shownRows = FSinglePageMode ? qMin(1, m.RowCount) : m.RowCount;
-    m.ContentHeight =
-        2 * m.YOffset + shownRows * m.Cell.height() + qMax(0, shownRows - 1) * m.YBetween;
+    m.ContentHeight = 2 * m.YOffset + shownRows * m.Cell.height() + qMax(0, shownRows - 1) * m.YBetween;
     // Typing in the preview changes the layout too; the view then stays where it is.
-    const bool moved = m.Scale != FMetrics.Scale || m.Columns != FMetrics.Columns ||
-                       m.RowCount != FMetrics.RowCount || m.Cell != FMetrics.Cell;
+    const bool moved = m.Scale != FMetrics.Scale || m.Columns != FMetrics.Columns || m.RowCount != FMetrics.RowCount ||
+                       m.Cell != FMetrics.Cell;
     FMetrics = m;
 
     if (count > 0)
@@ -324,11 +316,9 @@ QRect TWPPreview::PageRect(int page) const
     const int column = page % columns;
     qreal originX = 0;
     if (FMetrics.ContentWidth < viewport()->width() &&
-        (FViewOptions.testFlag(wpCenterPaintPages) ||
-         FLayoutMode == TWPLayoutMode::wplayThumbnails))
+        (FViewOptions.testFlag(wpCenterPaintPages) || FLayoutMode == TWPLayoutMode::wplayThumbnails))
         originX = (viewport()->width() - FMetrics.ContentWidth) / 2;
-    const qreal x = originX + FMetrics.XOffset +
-                    column * (FMetrics.Cell.width() + FMetrics.XBetween) -
+    const qreal x = originX + FMetrics.XOffset + column * (FMetrics.Cell.width() + FMetrics.XBetween) -
                     horizontalScrollBar()->value();
     qreal y;
     if (FSinglePageMode) {
@@ -336,8 +326,7 @@ QRect TWPPreview::PageRect(int page) const
             return {};
         y = FMetrics.YOffset;
     } else {
-        y = FMetrics.YOffset + row * (FMetrics.Cell.height() + FMetrics.YBetween) -
-            verticalScrollBar()->value();
+        y = FMetrics.YOffset + row * (FMetrics.Cell.height() + FMetrics.YBetween) - verticalScrollBar()->value();
     }
     return QRectF(QPointF(x, y), FMetrics.Cell).toRect();
 }
@@ -380,9 +369,7 @@ void TWPPreview::paintEvent(QPaintEvent *event)
         painter.scale(FMetrics.Scale, FMetrics.Scale);
         const QRectF clip = QRectF(shown.translated(-sheet.topLeft()));
         pages->drawPage(&painter, page, TWPPageModel::DrawBody | TWPPageModel::DrawHeaderFooter,
-                        QRectF(clip.topLeft() / FMetrics.Scale, clip.size() / FMetrics.Scale)
-                            .adjusted(-1, -1, 1, 1),
-                        gray);
+            QRectF(clip.topLeft() / FMetrics.Scale, clip.size() / FMetrics.Scale).adjusted(-1, -1, 1, 1), gray);
         painter.restore();
         if (FLayoutMode == TWPLayoutMode::wplayThumbnails) {
             painter.setPen(Qt::black);
@@ -430,8 +417,8 @@ void TWPPreview::mousePressEvent(QMouseEvent *event)
     }
     const QRect sheet = PageRect(page);
     const QPointF onPage = (event->position() - sheet.topLeft()) / FMetrics.Scale;
-    const int position = pages->document()->documentLayout()->hitTest(
-        onPage + pages->paperRect(page).topLeft(), Qt::FuzzyHit);
+    const int position =
+        pages->document()->documentLayout()->hitTest(onPage + pages->paperRect(page).topLeft(), Qt::FuzzyHit);
     if (position >= 0)
         FCursor.setPosition(position);
     viewport()->update();
@@ -445,28 +432,14 @@ void TWPPreview::keyPressEvent(QKeyEvent *event)
     }
     bool handled = true;
     switch (event->key()) {
-    case Qt::Key_Left:
-        FCursor.movePosition(QTextCursor::PreviousCharacter);
-        break;
-    case Qt::Key_Right:
-        FCursor.movePosition(QTextCursor::NextCharacter);
-        break;
-    case Qt::Key_Up:
-        FCursor.movePosition(QTextCursor::Up);
-        break;
-    case Qt::Key_Down:
-        FCursor.movePosition(QTextCursor::Down);
-        break;
-    case Qt::Key_Backspace:
-        FCursor.deletePreviousChar();
-        break;
-    case Qt::Key_Delete:
-        FCursor.deleteChar();
-        break;
+    case Qt::Key_Left: FCursor.movePosition(QTextCursor::PreviousCharacter); break;
+    case Qt::Key_Right: FCursor.movePosition(QTextCursor::NextCharacter); break;
+    case Qt::Key_Up: FCursor.movePosition(QTextCursor::Up); break;
+    case Qt::Key_Down: FCursor.movePosition(QTextCursor::Down); break;
+    case Qt::Key_Backspace: FCursor.deletePreviousChar(); break;
+    case Qt::Key_Delete: FCursor.deleteChar(); break;
     case Qt::Key_Return:
-    case Qt::Key_Enter:
-        FCursor.insertBlock();
-        break;
+    case Qt::Key_Enter: FCursor.insertBlock(); break;
     default: {
         const QString text = event->text();
         if (!text.isEmpty() && text.at(0).isPrint())

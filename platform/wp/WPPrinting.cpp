@@ -182,8 +182,7 @@ bool ExportPdfDialog(const TWPCustomRtfEdit *editor)
 {
     if (!editor)
         return false;
-    QString fileName = QFileDialog::getSaveFileName(
-        const_cast<TWPCustomRtfEdit *>(editor)->window(), QString(),
+    QString fileName = QFileDialog::getSaveFileName(const_cast<TWPCustomRtfEdit *>(editor)->window(), QString(),
         QFileInfo(editor->LastFileName()).completeBaseName(), QStringLiteral("PDF (*.pdf)"));
     if (fileName.isEmpty())
         return false;
@@ -197,16 +196,11 @@ bool OpenDialog(TWPCustomRtfEdit *editor, TWPCustomRtfEditDialog dialog)
     if (!editor || !editor->AvailableDialogs().testFlag(dialog))
         return false;
     switch (dialog) {
-    case wpdiaPrint:
-        return PrintDialog(editor);
-    case wpdiaPrinterSetup:
-        return PrinterSetup(editor->window());
-    case wpdiaSaveAs:
-        return editor->SaveAs();
-    case wpdiaSaveAsPDF:
-        return ExportPdfDialog(editor);
-    default:
-        return false;
+    case wpdiaPrint: return PrintDialog(editor);
+    case wpdiaPrinterSetup: return PrinterSetup(editor->window());
+    case wpdiaSaveAs: return editor->SaveAs();
+    case wpdiaSaveAsPDF: return ExportPdfDialog(editor);
+    default: return false;
     }
 }
 

@@ -38,7 +38,7 @@ QString PrepareToPrint(QPrinter *printer, const TWPCustomRtfEdit *editor);
 // Prints the pages (all, or fromPage to toPage counted from 1) on a prepared printer;
 // False with the reason in `errorString` when the printer is not there or fails.
 bool PrintPages(const TWPCustomRtfEdit *editor, QPrinter *printer, int fromPage = 0, int toPage = 0,
-                QString *errorString = nullptr);
+    QString *errorString = nullptr);
 
 // Prints every page of the editor's document on the named printer (the shared
 // one for DefaultPrinterName or an empty name). False when printing failed, with the
@@ -47,8 +47,8 @@ bool Print(const TWPCustomRtfEdit *editor, const QString &printerName = QString(
 
 // Asks for printer, page range and copies, then prints. False when cancelled or failed
 // (`errorString` empty when cancelled).
-bool PrintDialog(const TWPCustomRtfEdit *editor, const QString &printerName = QString(),
-                 QString *errorString = nullptr);
+bool PrintDialog(
+    const TWPCustomRtfEdit *editor, const QString &printerName = QString(), QString *errorString = nullptr);
 
 // Lets the user choose paper and printer settings of the shared printer.
 bool PrinterSetup(QWidget *parent = nullptr);

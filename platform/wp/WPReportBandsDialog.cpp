@@ -1,9 +1,9 @@
 #include "WPReportBandsDialog.h"
 
 #include "SlotGuard.h"
+#include "ui_WPReportBandsDialog.h"
 #include "WPDialogSupport.h"
 #include "WPRichText.h"
-#include "ui_WPReportBandsDialog.h"
 
 #include <QTextBlock>
 
@@ -29,7 +29,7 @@ QList<Band> bands(const QTextDocument *document)
             continue;
         const QTextBlockFormat f = b.blockFormat();
         list << Band{b.position(), TWPBandKind(std::clamp(f.intProperty(BandKindProperty), 0, 4)),
-                     f.stringProperty(BandNameProperty)};
+            f.stringProperty(BandNameProperty)};
     }
     return list;
 }
@@ -43,7 +43,7 @@ static void markBand(QTextCursor at, TWPBandKind kind, const QString &name)
 }
 
 int ConvertTokens(TWPCustomRtfEdit *editor, unsigned Options, QStringList *List, const QString &OpenMark,
-                  const QString &CloseMark, QChar FormatChar, QChar BandChar)
+    const QString &CloseMark, QChar FormatChar, QChar BandChar)
 {
     Q_UNUSED(Options);
     Q_UNUSED(List);
@@ -129,8 +129,7 @@ QStringList TWPSuperMerge::DataBaseList() const
     return list;
 }
 
-TWPReportBandsForm::TWPReportBandsForm(QWidget *parent)
-    : TWPShadedForm(parent), ui(new Ui::TWPReportBandsForm)
+TWPReportBandsForm::TWPReportBandsForm(QWidget *parent) : TWPShadedForm(parent), ui(new Ui::TWPReportBandsForm)
 {
     ui->setupUi(this);
     connect(ui->ButtonBox, &QDialogButtonBox::rejected, this, &QDialog::close);
@@ -178,7 +177,7 @@ void TWPReportBandsForm::fill()
     }
     const bool editable = canChange(editor());
     for (QWidget *w : {static_cast<QWidget *>(ui->AddBand), static_cast<QWidget *>(ui->DeleteBand),
-                       static_cast<QWidget *>(ui->InsertField), static_cast<QWidget *>(ui->InsertFormula)})
+             static_cast<QWidget *>(ui->InsertField), static_cast<QWidget *>(ui->InsertFormula)})
         w->setEnabled(editable);
 }
 
@@ -257,11 +256,11 @@ void TWPReportBandsForm::showParts(const QStringList &dataBases, bool addDelete,
     ui->DeleteBand->setVisible(addDelete);
     ui->FieldGroup->setVisible(insertField || formulas);
     for (QWidget *w : {static_cast<QWidget *>(ui->LabelDataBase), static_cast<QWidget *>(ui->DataBase),
-                       static_cast<QWidget *>(ui->LabelFieldName), static_cast<QWidget *>(ui->FieldName),
-                       static_cast<QWidget *>(ui->InsertField)})
+             static_cast<QWidget *>(ui->LabelFieldName), static_cast<QWidget *>(ui->FieldName),
+             static_cast<QWidget *>(ui->InsertField)})
         w->setVisible(insertField);
     for (QWidget *w : {static_cast<QWidget *>(ui->LabelFormula), static_cast<QWidget *>(ui->Formula),
-                       static_cast<QWidget *>(ui->InsertFormula)})
+             static_cast<QWidget *>(ui->InsertFormula)})
         w->setVisible(formulas);
 }
 

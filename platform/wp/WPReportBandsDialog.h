@@ -12,7 +12,14 @@ class TWPReportBandsForm;
 }
 
 // Report bands: a paragraph marked as band start begins a band of a kind and a name.
-enum class TWPBandKind { Data = 0, Header, Footer, GroupHeader, GroupFooter };
+enum class TWPBandKind
+{
+    Data = 0,
+    Header,
+    Footer,
+    GroupHeader,
+    GroupFooter
+};
 
 namespace WPReport {
 // Paragraph properties of a band start.
@@ -34,9 +41,9 @@ bool isBandStart(const QTextBlock &block);
 // field's format; a name that starts with the band character starts a data band of that name
 // in its paragraph instead. Options and List are taken for the engine's other conversions and
 // change nothing here. One undo step; returns the number of tokens converted.
-int ConvertTokens(TWPCustomRtfEdit *editor, unsigned Options, QStringList *List, const QString &OpenMark = QStringLiteral("<<"),
-                  const QString &CloseMark = QStringLiteral(">>"), QChar FormatChar = QLatin1Char(':'),
-                  QChar BandChar = QLatin1Char('#'));
+int ConvertTokens(TWPCustomRtfEdit *editor, unsigned Options, QStringList *List,
+    const QString &OpenMark = QStringLiteral("<<"), const QString &CloseMark = QStringLiteral(">>"),
+    QChar FormatChar = QLatin1Char(':'), QChar BandChar = QLatin1Char('#'));
 } // namespace WPReport
 
 // A report object: the data bases its merge fields come from.

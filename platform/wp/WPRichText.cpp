@@ -1,8 +1,8 @@
 #include "WPRichText.h"
 
+#include "FileErrors.h"
 #include "SlotGuard.h"
 #include "WPBodyItem.h"
-#include "FileErrors.h"
 #include "WPDocumentIO.h"
 #include "WPFormats.h"
 #include "WPMouseEditing.h"
@@ -45,7 +45,7 @@
 namespace {
 
 const QColor DeskColor(0x8c, 0x8c, 0x8c);
-constexpr qreal ViewMargin = 12; // free desk around the sheets, in screen pixels
+constexpr qreal ViewMargin = 12;   // free desk around the sheets, in screen pixels
 constexpr qreal NormalPadding = 4; // free paper around the text in the normal view, in layout pixels
 
 QList<TWPCustomRtfEdit *> &liveEditors()
@@ -62,9 +62,7 @@ QPointer<TWPCustomRtfEdit> &lastFocused()
 
 } // namespace
 
-
-TWPCustomRtfEdit::TWPCustomRtfEdit(QWidget *parent)
-    : QGraphicsView(parent)
+TWPCustomRtfEdit::TWPCustomRtfEdit(QWidget *parent) : QGraphicsView(parent)
 {
     m_availableDialogs = TWPCustomRtfEditDialogs(0xffffffffu);
     // The view is set up before it gets its scene, so that it works out its scroll range once.
@@ -138,8 +136,7 @@ TWPCustomRtfEdit::TWPCustomRtfEdit(QWidget *parent)
     connect(m_model->displayFormats(), &TWPDisplayFormats::changed, this, &TWPCustomRtfEdit::restartLazyLayout);
     m_model->setNumberingSource([this](int sectionId) {
         TWPPageNumbering numbering;
-        if (const wp::WPSection *section = m_data->section(sectionId))
-        {
+        if (const wp::WPSection *section = m_data->section(sectionId)) {
             numbering.StartAt = section->pageNumberStart;
             numbering.Format = section->pageNumberFormat;
         }
@@ -367,8 +364,8 @@ void TWPCustomRtfEdit::SetModified(bool value)
 void TWPCustomRtfEdit::SetReadOnly(bool value)
 {
     m_readOnly = value;
-    m_body->setTextInteractionFlags(value ? Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard
-                                          : Qt::TextEditorInteraction);
+    m_body->setTextInteractionFlags(
+        value ? Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard : Qt::TextEditorInteraction);
     m_body->setGhost(m_body->isGhost());
 }
 
@@ -617,14 +614,13 @@ void TWPCustomRtfEdit::Refresh(bool Full)
 
 bool TWPCustomRtfEdit::multiColumn() const
 {
-    return m_layoutMode == TWPLayoutMode::wplayThumbnails
-           || (m_layoutMode == TWPLayoutMode::wplayFullLayout && effectiveColumns() > 1);
+    return m_layoutMode == TWPLayoutMode::wplayThumbnails ||
+           (m_layoutMode == TWPLayoutMode::wplayFullLayout && effectiveColumns() > 1);
 }
 
 int TWPCustomRtfEdit::effectiveColumns() const
 {
-    if (m_layoutMode == TWPLayoutMode::wplayThumbnails
-        || m_autoZoom == TWPAutoZoom::wpAutoZoomAdjustColumnCount) {
+    if (m_layoutMode == TWPLayoutMode::wplayThumbnails || m_autoZoom == TWPAutoZoom::wpAutoZoomAdjustColumnCount) {
         const qreal scale = m_zoom / 100.0 * logicalDpiX() / TWPPageModel::LayoutDpi;
         const qreal avail = (viewport()->width() - 2 * ViewMargin) / scale - m_model->pageGap();
         return std::max(1, int(avail / (m_model->paperWidth() + m_model->pageGap())));
@@ -634,13 +630,13 @@ int TWPCustomRtfEdit::effectiveColumns() const
 
 void TWPCustomRtfEdit::updateWrapWidth()
 {
-    const bool paged = m_layoutMode != TWPLayoutMode::wplayNormal
-                       && m_layoutMode != TWPLayoutMode::wplayShowManualPageBreaks;
+    const bool paged =
+        m_layoutMode != TWPLayoutMode::wplayNormal && m_layoutMode != TWPLayoutMode::wplayShowManualPageBreaks;
     m_model->setPaged(paged);
     if (!paged) {
         const qreal scale = m_zoom / 100.0 * logicalDpiX() / TWPPageModel::LayoutDpi;
-        m_model->setWrapWidth(m_wordWrap ? std::max<qreal>(1, (viewport()->width() - 1) / scale - 2 * NormalPadding)
-                                         : -1);
+        m_model->setWrapWidth(
+            m_wordWrap ? std::max<qreal>(1, (viewport()->width() - 1) / scale - 2 * NormalPadding) : -1);
     }
 }
 
@@ -668,8 +664,7 @@ void TWPCustomRtfEdit::relayoutScene()
 
     // Zoom in force.
     qreal zoom = m_zoom / 100.0;
-    if (paged && m_autoZoom != TWPAutoZoom::wpAutoZoomOff
-        && m_autoZoom != TWPAutoZoom::wpAutoZoomAdjustColumnCount) {
+    if (paged && m_autoZoom != TWPAutoZoom::wpAutoZoomOff && m_autoZoom != TWPAutoZoom::wpAutoZoomAdjustColumnCount) {
         const qreal vw = std::max(10.0, viewport()->width() - 2 * ViewMargin) / dpiScale;
         const qreal vh = std::max(10.0, viewport()->height() - 2 * ViewMargin) / dpiScale;
         const qreal cols = multi ? effectiveColumns() : 1; // the zoom of a full row of pages
@@ -707,12 +702,12 @@ void TWPCustomRtfEdit::relayoutScene()
         sceneRect = QRectF(-gap, 0, pw + 2 * gap, count * m_model->pagePitch() + gap);
     } else {
         // The space the page layout keeps above the first sheet is not shown.
-        const QSizeF size = lazy ? QSizeF(m_doc->pageSize().width(), laidOutHeight(m_doc))
-                                 : m_doc->documentLayout()->documentSize();
+        const QSizeF size =
+            lazy ? QSizeF(m_doc->pageSize().width(), laidOutHeight(m_doc)) : m_doc->documentLayout()->documentSize();
         const qreal scale = zoom * dpiScale;
         const qreal top = gap - NormalPadding;
         sceneRect = QRectF(-NormalPadding, top, std::max(size.width() + 2 * NormalPadding, viewport()->width() / scale),
-                           std::max(size.height() - top + NormalPadding, viewport()->height() / scale));
+            std::max(size.height() - top + NormalPadding, viewport()->height() / scale));
     }
     if (multi != m_multi) {
         m_multi = multi;
@@ -751,8 +746,7 @@ int TWPCustomRtfEdit::CurrentPage() const
     }
     // Among the sheets shown: while a load's layout runs on, asking the model for its page
     // count would lay out the rest of the text at once.
-    return shownPageAt(mapToScene(QPoint(viewport()->width() / 2, 0)).y() +
-                       m_model->pagePitch() / 3);
+    return shownPageAt(mapToScene(QPoint(viewport()->width() / 2, 0)).y() + m_model->pagePitch() / 3);
 }
 
 void TWPCustomRtfEdit::ShowPage(int page)
@@ -935,8 +929,7 @@ bool TWPCustomRtfEdit::forwardSheetEvent(QEvent *event)
         afterSheetInput();
         return true;
     }
-    default:
-        return false;
+    default: return false;
     }
 }
 
@@ -960,8 +953,8 @@ QAbstractTextDocumentLayout::PaintContext TWPCustomRtfEdit::sheetPaintContext() 
 
 bool TWPCustomRtfEdit::caretShown() const
 {
-    return m_multi && m_caretOn && hasFocus()
-           && (m_body->textInteractionFlags() & (Qt::TextEditable | Qt::TextSelectableByKeyboard));
+    return m_multi && m_caretOn && hasFocus() &&
+           (m_body->textInteractionFlags() & (Qt::TextEditable | Qt::TextSelectableByKeyboard));
 }
 
 // The caret of the sheets blinks at the platform's rate while the control has the focus;
@@ -1002,8 +995,8 @@ void TWPCustomRtfEdit::keyPressEvent(QKeyEvent *event)
     const int revision = m_doc ? m_doc->revision() : 0;
     stepToShownForDeletion(event);
     const bool next = event->matches(QKeySequence::MoveToNextPage) || event->matches(QKeySequence::SelectNextPage);
-    const bool previous = event->matches(QKeySequence::MoveToPreviousPage)
-                          || event->matches(QKeySequence::SelectPreviousPage);
+    const bool previous =
+        event->matches(QKeySequence::MoveToPreviousPage) || event->matches(QKeySequence::SelectPreviousPage);
     if (next || previous) {
         moveByScreen(next, event->modifiers() & Qt::ShiftModifier);
         event->accept();
@@ -1097,8 +1090,8 @@ bool TWPCustomRtfEdit::event(QEvent *event)
     // Without WantTabs, Tab and Backtab move the focus instead of reaching the text.
     if (event->type() == QEvent::KeyPress && !m_wantTabs) {
         auto *key = static_cast<QKeyEvent *>(event);
-        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
-            && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
+            !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
             QWidget::focusNextPrevChild(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
             return true;
         }

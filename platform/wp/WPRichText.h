@@ -27,7 +27,8 @@ class TWPPageItem;
 class TWPPlacedPictures;
 
 // What the view shows besides the text.
-enum TWPViewOption : unsigned {
+enum TWPViewOption : unsigned
+{
     wpShowCR = 1u << 0,
     wpShowFF = 1u << 1,
     wpShowNL = 1u << 2,
@@ -45,7 +46,8 @@ Q_DECLARE_FLAGS(TWPViewOptions, TWPViewOption)
 Q_DECLARE_OPERATORS_FOR_FLAGS(TWPViewOptions)
 
 // The dialogs an editor may open.
-enum TWPCustomRtfEditDialog : unsigned {
+enum TWPCustomRtfEditDialog : unsigned
+{
     wpStartPrint = 1u << 0,
     wpStartSave = 1u << 1,
     wpdiaLoad = 1u << 2,
@@ -66,7 +68,8 @@ enum TWPCustomRtfEditDialog : unsigned {
 Q_DECLARE_FLAGS(TWPCustomRtfEditDialogs, TWPCustomRtfEditDialog)
 Q_DECLARE_OPERATORS_FOR_FLAGS(TWPCustomRtfEditDialogs)
 
-enum class TWPLayoutMode {
+enum class TWPLayoutMode
+{
     wplayNormal,               // one endless page, no page breaks shown
     wplayShowManualPageBreaks, // one endless page with a line at every manual page break
     wplayPageGap,              // pages as sheets, one column
@@ -74,7 +77,13 @@ enum class TWPLayoutMode {
     wplayThumbnails,           // small pages, as many side by side as fit
 };
 
-enum class TWPAutoZoom { wpAutoZoomOff, wpAutoZoomWidth, wpAutoZoomFullPage, wpAutoZoomAdjustColumnCount };
+enum class TWPAutoZoom
+{
+    wpAutoZoomOff,
+    wpAutoZoomWidth,
+    wpAutoZoomFullPage,
+    wpAutoZoomAdjustColumnCount
+};
 
 // The preset zoom modes of SetZoomMode; any value above 0 is a zoom in percent.
 namespace WPZoom {
@@ -90,7 +99,16 @@ constexpr int Thumbnails = -19;
 // Standard actions and edit-box links: the messages an editor sends to the link collections
 // it is in (WPEditBoxLink.h), and the action list whose word-processor actions act on it.
 class TActionList;
-enum TWPEditBoxLinkMsg { wpBeforeClear, wpAfterClear, wpBeforeLoad, wpAfterLoad, wpBeforeSave, wpAfterSave, wpAfterGetFocus };
+enum TWPEditBoxLinkMsg
+{
+    wpBeforeClear,
+    wpAfterClear,
+    wpBeforeLoad,
+    wpAfterLoad,
+    wpBeforeSave,
+    wpAfterSave,
+    wpAfterGetFocus
+};
 
 // The rich-text editor control: a QTextDocument laid out by the page model and shown either as
 // one endless page (normal view) or as sheets of paper on a grey desk (page layout), at any
@@ -252,15 +270,17 @@ public:
     bool SpellAsYouGo() const { return m_spellAsYouGo; }
     // Draws the marks of the misspelt words on screen within area (document coordinates).
     void paintMisspellMarks(QPainter *painter, const QRectF &area);
+
 private:
     bool m_spellAsYouGo = false;
-public:
 
+public:
     // Display of hidden text, field markers and hyperlinks (bodies in WPRichTextDisplay.cpp).
     // Draws the markers at the start and end of the text, merge and form fields within area
     // (document coordinates) in the insertion point's colour, unless InsertPointAttr().Hidden.
     // Screen only: the pages print without them.
     void paintFieldMarkers(QPainter *painter, const QRectF &area);
+
 private:
     // Hands HiddenTextAttr and HyperlinkTextAttr to the page model's display formats.
     void applyDisplaySettings();
@@ -274,8 +294,8 @@ private:
     // Backspace and Delete take the shown character beside hidden text, not the hidden one.
     void stepToShownForDeletion(QKeyEvent *event);
     void fieldMarker(QPainter *painter, int position, bool opening, const QRectF &area) const;
-public:
 
+public:
     // The after-load event of the control, fired after every load with the control as Sender.
     std::function<void(QObject *Sender)> AfterLoadText;
 
@@ -481,9 +501,9 @@ private:
     void detectHyperlinkBefore(int position);
     TWPEditingFilter m_editingFilter{this};
     TWPTextCursor m_textCursor{this};
-    TWPEditOptions m_editOptions = TWPEditOptions(wpActivateUndo | wpActivateUndoHotkey | wpActivateRedo
-                                                  | wpActivateRedoHotkey | wpMoveCPOnPageUpDown
-                                                  | wpObjectSelecting | wpObjectDeletion);
+    TWPEditOptions m_editOptions =
+        TWPEditOptions(wpActivateUndo | wpActivateUndoHotkey | wpActivateRedo | wpActivateRedoHotkey |
+                       wpMoveCPOnPageUpDown | wpObjectSelecting | wpObjectDeletion);
     TWPFormatOptions m_formatOptions;
     TWPFormatOptionsEx2 m_formatOptionsEx2;
     TWPStoreOptions m_storeOptions = soWriteObjectsAsRTFBinary;

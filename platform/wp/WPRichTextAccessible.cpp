@@ -43,8 +43,7 @@ constexpr int MaxNearText = 1 << 16;
 // The accessible text of a document
 
 TWPAccessibleText::TWPAccessibleText(const QTextDocument *doc)
-    : m_doc(doc)
-    , m_end(std::max(0, doc->characterCount() - 1))
+    : m_doc(doc), m_end(std::max(0, doc->characterCount() - 1))
 {
     collectFrameMarks(doc, doc->rootFrame(), m_hidden);
 }
@@ -125,8 +124,7 @@ QPair<int, int> TWPAccessibleText::itemAt(int position, QAccessible::TextBoundar
         at = int(text.size()) - 1;
     }
     switch (type) {
-    case QAccessible::ParagraphBoundary:
-        return {start, start + int(text.size())};
+    case QAccessible::ParagraphBoundary: return {start, start + int(text.size())};
     case QAccessible::LineBoundary: {
         // Lines as laid out; the last one takes the paragraph's newline.
         m_doc->documentLayout()->blockBoundingRect(block);
@@ -138,7 +136,7 @@ QPair<int, int> TWPAccessibleText::itemAt(int position, QAccessible::TextBoundar
             line = layout->lineAt(layout->lineCount() - 1);
         const int next = line.lineNumber() + 1;
         return {start + line.textStart(),
-                start + (next < layout->lineCount() ? layout->lineAt(next).textStart() : int(text.size()))};
+            start + (next < layout->lineCount() ? layout->lineAt(next).textStart() : int(text.size()))};
     }
     case QAccessible::WordBoundary: {
         // Words and the runs between them, as Qt's own text interfaces count them.
@@ -161,9 +159,9 @@ QPair<int, int> TWPAccessibleText::itemAt(int position, QAccessible::TextBoundar
     case QAccessible::CharBoundary:
     case QAccessible::SentenceBoundary:
     default: {
-        QTextBoundaryFinder finder(type == QAccessible::SentenceBoundary ? QTextBoundaryFinder::Sentence
-                                                                         : QTextBoundaryFinder::Grapheme,
-                                   text);
+        QTextBoundaryFinder finder(
+            type == QAccessible::SentenceBoundary ? QTextBoundaryFinder::Sentence : QTextBoundaryFinder::Grapheme,
+            text);
         finder.setPosition(at);
         const int from = finder.isAtBoundary() ? at : int(finder.toPreviousBoundary());
         finder.setPosition(at);
@@ -277,10 +275,8 @@ QString TWPRichTextAccessible::text(QAccessible::Text t) const
         const QString name = QAccessibleWidget::text(t);
         return name.isEmpty() ? QFileInfo(edit()->LastFileName()).fileName() : name;
     }
-    case QAccessible::Value:
-        return text(0, characterCount());
-    default:
-        return QAccessibleWidget::text(t);
+    case QAccessible::Value: return text(0, characterCount());
+    default: return QAccessibleWidget::text(t);
     }
 }
 
@@ -384,8 +380,8 @@ int TWPRichTextAccessible::characterCount() const
     return TWPAccessibleText(document()).length();
 }
 
-bool TWPRichTextAccessible::itemAt(const TWPAccessibleText &text, int offset, QAccessible::TextBoundaryType type,
-                                   int *start, int *end) const
+bool TWPRichTextAccessible::itemAt(
+    const TWPAccessibleText &text, int offset, QAccessible::TextBoundaryType type, int *start, int *end) const
 {
     const int length = text.length();
     if (offset < 0 || offset > length || (type == QAccessible::CharBoundary && offset == length))
@@ -396,8 +392,8 @@ bool TWPRichTextAccessible::itemAt(const TWPAccessibleText &text, int offset, QA
     return true;
 }
 
-QString TWPRichTextAccessible::textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType, int *startOffset,
-                                            int *endOffset) const
+QString TWPRichTextAccessible::textAtOffset(
+    int offset, QAccessible::TextBoundaryType boundaryType, int *startOffset, int *endOffset) const
 {
     *startOffset = *endOffset = -1;
     const TWPAccessibleText text(document());
@@ -413,8 +409,8 @@ QString TWPRichTextAccessible::textAtOffset(int offset, QAccessible::TextBoundar
     return text.text(text.positionOf(start), text.positionOf(end));
 }
 
-QString TWPRichTextAccessible::textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType,
-                                                int *startOffset, int *endOffset) const
+QString TWPRichTextAccessible::textBeforeOffset(
+    int offset, QAccessible::TextBoundaryType boundaryType, int *startOffset, int *endOffset) const
 {
     *startOffset = *endOffset = -1;
     if (boundaryType == QAccessible::NoBoundary)
@@ -429,8 +425,8 @@ QString TWPRichTextAccessible::textBeforeOffset(int offset, QAccessible::TextBou
         if (offset <= 0 || !itemAt(text, offset - 1, boundaryType, &start, &end))
             return QString();
     } else {
-        if (!itemAt(text, offset, boundaryType, &start, &end) || start <= 0
-            || !itemAt(text, start - 1, boundaryType, &start, &end))
+        if (!itemAt(text, offset, boundaryType, &start, &end) || start <= 0 ||
+            !itemAt(text, start - 1, boundaryType, &start, &end))
             return QString();
     }
     *startOffset = start;
@@ -438,8 +434,8 @@ QString TWPRichTextAccessible::textBeforeOffset(int offset, QAccessible::TextBou
     return text.text(text.positionOf(start), text.positionOf(end));
 }
 
-QString TWPRichTextAccessible::textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType,
-                                               int *startOffset, int *endOffset) const
+QString TWPRichTextAccessible::textAfterOffset(
+    int offset, QAccessible::TextBoundaryType boundaryType, int *startOffset, int *endOffset) const
 {
     *startOffset = *endOffset = -1;
     if (boundaryType == QAccessible::NoBoundary)
@@ -450,8 +446,8 @@ QString TWPRichTextAccessible::textAfterOffset(int offset, QAccessible::TextBoun
     else if (offset == -1)
         offset = text.length();
     int start, end;
-    if (!itemAt(text, offset, boundaryType, &start, &end) || end >= text.length()
-        || !itemAt(text, end, boundaryType, &start, &end))
+    if (!itemAt(text, offset, boundaryType, &start, &end) || end >= text.length() ||
+        !itemAt(text, end, boundaryType, &start, &end))
         return QString();
     *startOffset = start;
     *endOffset = end;
@@ -478,8 +474,8 @@ QRect TWPRichTextAccessible::characterRect(int offset) const
     const qreal x = line.cursorToX(at);
     // A paragraph end has no width of its own; it shows as a narrow box after the line.
     const qreal next = at < line.textStart() + line.textLength() ? line.cursorToX(at + 1) : x + line.height() / 4;
-    const QRectF inDocument(box.left() + std::min(x, next), box.top() + line.y(), std::max<qreal>(1, std::abs(next - x)),
-                            line.height());
+    const QRectF inDocument(
+        box.left() + std::min(x, next), box.top() + line.y(), std::max<qreal>(1, std::abs(next - x)), line.height());
     const QRect inViewport = edit()->documentRectToViewport(inDocument);
     if (inViewport.isNull())
         return QRect();
@@ -591,8 +587,7 @@ void TWPRichTextAccessible::replaceText(int startOffset, int endOffset, const QS
 // The notices to assistive technology
 
 TWPAccessibleNotifier::TWPAccessibleNotifier(TWPCustomRtfEdit *edit, QGraphicsTextItem *body)
-    : QObject(edit)
-    , m_edit(edit)
+    : QObject(edit), m_edit(edit)
 {
     static const bool factoryInstalled = [] {
         QAccessible::installFactory(&TWPRichTextAccessible::factory);
@@ -600,7 +595,7 @@ TWPAccessibleNotifier::TWPAccessibleNotifier(TWPCustomRtfEdit *edit, QGraphicsTe
     }();
     Q_UNUSED(factoryInstalled)
     connect(edit->document(), &QTextDocument::contentsChange, this,
-            qn::guarded(this, &TWPAccessibleNotifier::contentsChange));
+        qn::guarded(this, &TWPAccessibleNotifier::contentsChange));
     // The caret and the selection move in the body item's text control, which is Qt's own and
     // not public: it is found among the item's children by its signals.
     const QList<QObject *> children = body->children();
@@ -610,9 +605,10 @@ TWPAccessibleNotifier::TWPAccessibleNotifier(TWPCustomRtfEdit *edit, QGraphicsTe
         const int selection = meta->indexOfSignal("selectionChanged()");
         if (caret < 0 || selection < 0)
             continue;
-        connect(child, meta->method(caret), this, staticMetaObject.method(staticMetaObject.indexOfSlot("caretMoved()")));
+        connect(
+            child, meta->method(caret), this, staticMetaObject.method(staticMetaObject.indexOfSlot("caretMoved()")));
         connect(child, meta->method(selection), this,
-                staticMetaObject.method(staticMetaObject.indexOfSlot("selectionMoved()")));
+            staticMetaObject.method(staticMetaObject.indexOfSlot("selectionMoved()")));
         break;
     }
 }

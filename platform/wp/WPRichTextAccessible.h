@@ -78,12 +78,12 @@ public:
     int cursorPosition() const override;
     void setCursorPosition(int position) override;
     QString text(int startOffset, int endOffset) const override;
-    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType boundaryType, int *startOffset,
-                             int *endOffset) const override;
-    QString textAfterOffset(int offset, QAccessible::TextBoundaryType boundaryType, int *startOffset,
-                            int *endOffset) const override;
-    QString textAtOffset(int offset, QAccessible::TextBoundaryType boundaryType, int *startOffset,
-                         int *endOffset) const override;
+    QString textBeforeOffset(
+        int offset, QAccessible::TextBoundaryType boundaryType, int *startOffset, int *endOffset) const override;
+    QString textAfterOffset(
+        int offset, QAccessible::TextBoundaryType boundaryType, int *startOffset, int *endOffset) const override;
+    QString textAtOffset(
+        int offset, QAccessible::TextBoundaryType boundaryType, int *startOffset, int *endOffset) const override;
     int characterCount() const override;
     QRect characterRect(int offset) const override;
     int offsetAtPoint(const QPoint &point) const override;
@@ -100,8 +100,8 @@ private:
     QTextDocument *document() const;
     bool editable() const;
     // The item of a kind at an offset, in offsets; false where there is none.
-    bool itemAt(const TWPAccessibleText &text, int offset, QAccessible::TextBoundaryType type, int *start,
-                int *end) const;
+    bool itemAt(
+        const TWPAccessibleText &text, int offset, QAccessible::TextBoundaryType type, int *start, int *end) const;
 };
 
 // Tells assistive technology of what changes in a rich-text control, as Qt's own text edits

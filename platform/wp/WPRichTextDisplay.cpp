@@ -140,7 +140,8 @@ void TWPCustomRtfEdit::stepOverHidden(int from, bool forward)
 
 void TWPCustomRtfEdit::stepToShownForDeletion(QKeyEvent *event)
 {
-    const bool back = event->key() == Qt::Key_Backspace && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+    const bool back =
+        event->key() == Qt::Key_Backspace && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
     const bool forth = event->matches(QKeySequence::Delete);
     const TWPDisplayFormats *display = m_model->displayFormats();
     if ((!back && !forth) || m_readOnly || !m_doc || !display->hidesHiddenText())

@@ -12,10 +12,10 @@
 
 #include <QBuffer>
 #include <QDate>
-#include <QImage>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
+#include <QImage>
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QLocale>
@@ -84,8 +84,8 @@ void TWPCurrAttribute::ClearAttr(bool ParAttr, bool CharAttr)
             const QTextBlockFormat old = b.blockFormat();
             QTextBlockFormat plain;
             // What places the paragraph in the document (section, page break, list) stays.
-            for (int p : {int(wp::ParaNewSection), int(wp::ParaSectionId), int(wp::ParaPageBreak),
-                          int(wp::ParaListId), int(wp::ParaListLevel)})
+            for (int p : {int(wp::ParaNewSection), int(wp::ParaSectionId), int(wp::ParaPageBreak), int(wp::ParaListId),
+                     int(wp::ParaListLevel)})
                 if (old.hasProperty(p))
                     plain.setProperty(p, old.property(p));
             plain.setPageBreakPolicy(old.pageBreakPolicy());
@@ -282,7 +282,7 @@ void TWPTextObj::SetMode(TWPTextObjModes mode)
     place(mode.testFlag(wpobjRelativeToParagraph) ? wp::wpotPar
           : mode.testFlag(wpobjRelativeToPage)    ? wp::wpotPage
                                                   : wp::wpotChar,
-          p->wrap, mode.testFlag(wpobjObjectUnderText));
+        p->wrap, mode.testFlag(wpobjObjectUnderText));
 }
 
 // --- the active paragraph ---------------------------------------------------------------
@@ -314,8 +314,8 @@ void TWPActivePar::RemoveProperty(TWPParProperty property)
 
 bool TWPActivePar::HasProperty(TWPParProperty property) const
 {
-    return m_editor && property == paprNewSection
-           && m_editor->document()->findBlock(m_position).blockFormat().boolProperty(wp::ParaNewSection);
+    return m_editor && property == paprNewSection &&
+           m_editor->document()->findBlock(m_position).blockFormat().boolProperty(wp::ParaNewSection);
 }
 
 int TWPActivePar::SectionID() const
@@ -346,8 +346,7 @@ void TWPActivePar::SetSectionID(int id)
 
 // --- keys --------------------------------------------------------------------------------
 
-TWPEditingFilter::TWPEditingFilter(TWPCustomRtfEdit *editor)
-    : m_editor(editor)
+TWPEditingFilter::TWPEditingFilter(TWPCustomRtfEdit *editor) : m_editor(editor)
 {
     editor->installEventFilter(this);
 }
@@ -362,8 +361,8 @@ bool TWPEditingFilter::eventFilter(QObject *watched, QEvent *event)
 bool TWPCustomRtfEdit::editingKey(QKeyEvent *event)
 {
     const bool press = event->type() == QEvent::KeyPress;
-    if ((event->matches(QKeySequence::Undo) && !m_editOptions.testFlag(wpActivateUndoHotkey))
-        || (event->matches(QKeySequence::Redo) && !m_editOptions.testFlag(wpActivateRedoHotkey))) {
+    if ((event->matches(QKeySequence::Undo) && !m_editOptions.testFlag(wpActivateUndoHotkey)) ||
+        (event->matches(QKeySequence::Redo) && !m_editOptions.testFlag(wpActivateRedoHotkey))) {
         // The key does nothing here; it may still reach the window's own shortcuts.
         event->ignore();
         return press;
@@ -371,8 +370,8 @@ bool TWPCustomRtfEdit::editingKey(QKeyEvent *event)
     // The character hot keys: Ctrl+B, Ctrl+I and Ctrl+U switch bold, italic and underline of
     // the selection, or of the text typed next, as one undo step. No window shortcut takes
     // them, and the keys' own line editing (Ctrl+U deletes the line) does not run here.
-    if ((event->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier
-        && (event->key() == Qt::Key_B || event->key() == Qt::Key_I || event->key() == Qt::Key_U)) {
+    if ((event->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier &&
+        (event->key() == Qt::Key_B || event->key() == Qt::Key_I || event->key() == Qt::Key_U)) {
         event->accept();
         if (press && !m_readOnly) {
             const TOneWrtStyle style = event->key() == Qt::Key_B   ? afsBold
@@ -407,17 +406,17 @@ bool TWPCustomRtfEdit::editingKey(QKeyEvent *event)
         }
     }
     // A selected picture is deleted only where the options allow it.
-    if ((event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace) && SelectedObjectPosition() >= 0
-        && !m_editOptions.testFlag(wpObjectDeletion))
+    if ((event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace) && SelectedObjectPosition() >= 0 &&
+        !m_editOptions.testFlag(wpObjectDeletion))
         return true;
     const bool pageKey = event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown;
     if (pageKey && !m_editOptions.testFlag(wpMoveCPOnPageUpDown)) {
-        verticalScrollBar()->triggerAction(event->key() == Qt::Key_PageDown ? QAbstractSlider::SliderPageStepAdd
-                                                                            : QAbstractSlider::SliderPageStepSub);
+        verticalScrollBar()->triggerAction(
+            event->key() == Qt::Key_PageDown ? QAbstractSlider::SliderPageStepAdd : QAbstractSlider::SliderPageStepSub);
         return true;
     }
-    if (m_editOptions.testFlag(wpAutoDetectHyperlinks) && !m_readOnly
-        && (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter))
+    if (m_editOptions.testFlag(wpAutoDetectHyperlinks) && !m_readOnly &&
+        (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter))
         detectHyperlinkBefore(textCursor().position());
     return false;
 }
@@ -426,8 +425,8 @@ void TWPCustomRtfEdit::detectHyperlinkBefore(int position)
 {
     const QTextBlock block = m_doc->findBlock(position);
     const QString text = block.text().left(position - block.position());
-    static const QRegularExpression word(QStringLiteral(R"(((?:https?://|mailto:|www\.)\S+)$)"),
-                                         QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression word(
+        QStringLiteral(R"(((?:https?://|mailto:|www\.)\S+)$)"), QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch m = word.match(text);
     if (!m.hasMatch())
         return;
@@ -437,8 +436,8 @@ void TWPCustomRtfEdit::detectHyperlinkBefore(int position)
     if (c.charFormat().isAnchor())
         return;
     for (const wp::WPField &f : m_data->fields())
-        if (f.result.document() == m_doc && f.type == wp::FieldType::Hyperlink
-            && f.result.selectionStart() < position && f.result.selectionEnd() > c.selectionStart())
+        if (f.result.document() == m_doc && f.type == wp::FieldType::Hyperlink &&
+            f.result.selectionStart() < position && f.result.selectionEnd() > c.selectionStart())
             return;
     QString url = m.captured(1);
     if (url.startsWith(QLatin1String("www."), Qt::CaseInsensitive))
@@ -481,8 +480,8 @@ bool TWPCustomRtfEdit::CanClose()
     if (!Modified())
         return true;
     const auto answer = WPMessageBox(this, QMessageBox::Question, QStringLiteral("Confirm"),
-                                     WPLoadStr(QStringLiteral("wpSaveChanges"), QStringLiteral("Save changes?")),
-                                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+        WPLoadStr(QStringLiteral("wpSaveChanges"), QStringLiteral("Save changes?")),
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
     if (answer == QMessageBox::Yes) {
         // A save the user calls off keeps the text; a save that fails raises its error.
         try {
@@ -528,12 +527,13 @@ void TWPCustomRtfEdit::CheckHasBody()
 bool TWPCustomRtfEdit::Load(const QString &Filter, const QString &DefaultExt)
 {
     Q_UNUSED(DefaultExt);
-    const QString filter = !Filter.isEmpty() ? Filter
-                                             : tr("Rich Text Format (*.rtf);;HTML (*.htm *.html);;Text (*.txt);;All files (*)");
+    const QString filter =
+        !Filter.isEmpty() ? Filter : tr("Rich Text Format (*.rtf);;HTML (*.htm *.html);;Text (*.txt);;All files (*)");
     // The open text is saved or given up first.
     if (!CanClose())
         return false;
-    const QString name = QFileDialog::getOpenFileName(this, tr("Open"), QFileInfo(m_lastFileName).absolutePath(), filter);
+    const QString name =
+        QFileDialog::getOpenFileName(this, tr("Open"), QFileInfo(m_lastFileName).absolutePath(), filter);
     if (name.isEmpty())
         return false;
     const QString format = WPDocumentIO::formatForFileName(name);
@@ -646,8 +646,8 @@ void TWPCustomRtfEdit::BookmarkInput(const QString &name, bool selectText)
     // A name is one bookmark: a new mark of the same name replaces the old one.
     auto &marks = m_data->bookmarks();
     marks.erase(std::remove_if(marks.begin(), marks.end(),
-                               [&](const wp::WPBookmark &b) { return b.name == name && b.range.document() == m_doc; }),
-                marks.end());
+                    [&](const wp::WPBookmark &b) { return b.name == name && b.range.document() == m_doc; }),
+        marks.end());
     wp::WPBookmark mark;
     mark.name = name;
     const QTextCursor sel = textCursor();
@@ -672,7 +672,7 @@ void TWPCustomRtfEdit::SelectThisTable()
         return;
     QTextCursor c = table->cellAt(0, 0).firstCursorPosition();
     c.setPosition(table->cellAt(table->rows() - 1, table->columns() - 1).lastCursorPosition().position(),
-                  QTextCursor::KeepAnchor);
+        QTextCursor::KeepAnchor);
     setTextCursor(c);
 }
 
@@ -775,9 +775,9 @@ bool TWPCustomRtfEdit::EditHyperlink(const QString &url)
     int fieldIndex = -1;
     for (int i = 0; i < m_data->fields().size(); ++i) {
         const wp::WPField &f = m_data->fields()[i];
-        if (f.type == wp::FieldType::Hyperlink && f.result.document() == m_doc
-            && f.result.selectionStart() <= c.selectionStart() && f.result.selectionEnd() >= c.selectionEnd()
-            && f.result.hasSelection())
+        if (f.type == wp::FieldType::Hyperlink && f.result.document() == m_doc &&
+            f.result.selectionStart() <= c.selectionStart() && f.result.selectionEnd() >= c.selectionEnd() &&
+            f.result.hasSelection())
             fieldIndex = i;
     }
     QString text = fieldIndex >= 0 ? m_data->fields()[fieldIndex].result.selectedText() : c.selectedText();
@@ -799,7 +799,14 @@ bool TWPCustomRtfEdit::EditHyperlink(const QString &url)
         c.setPosition(old.selectionEnd(), QTextCursor::KeepAnchor);
         m_data->fields().removeAt(fieldIndex);
     }
-    link = c.hasSelection() ? [&] { QTextCursor k(m_doc); k.setPosition(c.selectionStart() + 1); return k.charFormat(); }() : link;
+    link =
+        c.hasSelection()
+            ? [&] {
+        QTextCursor k(m_doc);
+        k.setPosition(c.selectionStart() + 1);
+        return k.charFormat();
+        }()
+        : link;
     c.removeSelectedText();
     link.setAnchor(!address.isEmpty());
     link.setAnchorHref(address);
@@ -820,8 +827,8 @@ bool TWPCustomRtfEdit::InsertGraphicDialog(const QString &FileName, const QStrin
         return false;
     QString name = FileName;
     if (name.isEmpty()) {
-        const QString filter = !Filter.isEmpty() ? Filter
-                                                 : tr("Pictures (*.png *.jpg *.jpeg *.bmp *.gif);;All files (*)");
+        const QString filter =
+            !Filter.isEmpty() ? Filter : tr("Pictures (*.png *.jpg *.jpeg *.bmp *.gif);;All files (*)");
         name = QFileDialog::getOpenFileName(this, tr("Insert Picture"), QString(), filter);
         if (name.isEmpty())
             return false;

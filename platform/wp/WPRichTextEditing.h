@@ -16,7 +16,8 @@
 class TWPCustomRtfEdit;
 
 // What the user may do with the mouse and the keyboard.
-enum TWPEditOption : unsigned {
+enum TWPEditOption : unsigned
+{
     wpTableResizing = 1u << 0,
     wpTableColumnResizing = 1u << 1,
     wpTableRowResizing = 1u << 2,
@@ -39,7 +40,8 @@ Q_DECLARE_FLAGS(TWPEditOptions, TWPEditOption)
 Q_DECLARE_OPERATORS_FOR_FLAGS(TWPEditOptions)
 
 // How the text is laid out.
-enum TWPFormatOption : unsigned {
+enum TWPFormatOption : unsigned
+{
     wpDisableAutosizeTables = 1u << 0,
     wpNoMinimumCellPadding = 1u << 1,
     wpfAlwaysFormatWithScreenRes = 1u << 2,
@@ -47,27 +49,31 @@ enum TWPFormatOption : unsigned {
 Q_DECLARE_FLAGS(TWPFormatOptions, TWPFormatOption)
 Q_DECLARE_OPERATORS_FOR_FLAGS(TWPFormatOptions)
 
-enum TWPFormatOptionEx2 : unsigned {
+enum TWPFormatOptionEx2 : unsigned
+{
     wpfNewKeepNSupport = 1u << 0,
 };
 Q_DECLARE_FLAGS(TWPFormatOptionsEx2, TWPFormatOptionEx2)
 Q_DECLARE_OPERATORS_FOR_FLAGS(TWPFormatOptionsEx2)
 
 // How the text engine stores what it writes.
-enum TWPStoreOption : unsigned {
+enum TWPStoreOption : unsigned
+{
     soWriteObjectsAsRTFBinary = 1u << 0, // pictures as raw bytes instead of hexadecimal text
 };
 Q_DECLARE_FLAGS(TWPStoreOptions, TWPStoreOption)
 Q_DECLARE_OPERATORS_FOR_FLAGS(TWPStoreOptions)
 
-enum TWPAsWebpageOption : unsigned {
+enum TWPAsWebpageOption : unsigned
+{
     wpFormatAsWebpage = 1u << 0,
 };
 Q_DECLARE_FLAGS(TWPAsWebpage, TWPAsWebpageOption)
 Q_DECLARE_OPERATORS_FOR_FLAGS(TWPAsWebpage)
 
 // Character styles of the current attribute.
-enum TOneWrtStyle {
+enum TOneWrtStyle
+{
     afsBold,
     afsItalic,
     afsUnderline,
@@ -114,7 +120,8 @@ private:
 };
 
 // Modes of a text object beside its position and wrap mode.
-enum TWPTextObjMode : unsigned {
+enum TWPTextObjMode : unsigned
+{
     wpobjRelativeToParagraph = 1u << 0,
     wpobjRelativeToPage = 1u << 1,
     wpobjObjectUnderText = 1u << 2,
@@ -147,7 +154,10 @@ private:
 };
 
 // Properties of a paragraph set through ActivePar.
-enum TWPParProperty { paprNewSection };
+enum TWPParProperty
+{
+    paprNewSection
+};
 
 // The paragraph of the insertion point.
 class TWPActivePar

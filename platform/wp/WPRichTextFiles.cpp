@@ -138,13 +138,10 @@ bool TWPCustomRtfEdit::SaveToFile(const QString &FileName, bool SelectionOnly, c
     }
     m_savePath.clear();
     switch (result.status) {
-    case WPDocumentIO::WriteStatus::Written:
-        break;
-    case WPDocumentIO::WriteStatus::CannotCreate:
-        throw EFCreateError(FileName, result.reason);
+    case WPDocumentIO::WriteStatus::Written: break;
+    case WPDocumentIO::WriteStatus::CannotCreate: throw EFCreateError(FileName, result.reason);
     case WPDocumentIO::WriteStatus::WriteFailed:
-    case WPDocumentIO::WriteStatus::Refused:
-        throw EWriteError();
+    case WPDocumentIO::WriteStatus::Refused: throw EWriteError();
     }
     if (!SelectionOnly) {
         SetLastFileName(FileName);
@@ -229,8 +226,8 @@ void TWPCustomRtfEdit::takeRecordsFromDocument()
     QList<TWPHeaderFooter> list;
     for (const wp::WPHeaderFooter &hf : m_data->headersFooters()) {
         TWPHeaderFooter item;
-        item.Kind = hf.kind == wp::WPHeaderFooter::Header ? TWPPagePropertyKind::wpIsHeader
-                                                          : TWPPagePropertyKind::wpIsFooter;
+        item.Kind =
+            hf.kind == wp::WPHeaderFooter::Header ? TWPPagePropertyKind::wpIsHeader : TWPPagePropertyKind::wpIsFooter;
         item.Section = hf.sectionId;
         item.Text = hf.text;
         const wp::WPSection *section = m_data->section(hf.sectionId);
@@ -247,8 +244,8 @@ void TWPCustomRtfEdit::takeRecordsFromDocument()
             item.Range = TWPPagePropertyRange::wpraOnEvenPages;
             break;
         case wp::WPHeaderFooter::Right:
-            item.Range = m_data->facingPages() ? TWPPagePropertyRange::wpraOnOddPages
-                                               : TWPPagePropertyRange::wpraOnAllPages;
+            item.Range =
+                m_data->facingPages() ? TWPPagePropertyRange::wpraOnOddPages : TWPPagePropertyRange::wpraOnAllPages;
             break;
         }
         list.append(item);
@@ -314,9 +311,9 @@ bool TWPCustomRtfEdit::SaveAs(const QString &Filter, const QString &DefaultExt)
     }
     // A format other than RTF writes a copy: the text stays bound to its file, its format and its
     // changed state, so that a later save and the question on closing still go to that file.
-    const bool copy = format.compare(QLatin1String("RTF"), Qt::CaseInsensitive) != 0
-                      && !(QFileInfo(name) == QFileInfo(m_lastFileName)
-                           && format.compare(m_lastFormatName, Qt::CaseInsensitive) == 0);
+    const bool copy =
+        format.compare(QLatin1String("RTF"), Qt::CaseInsensitive) != 0 &&
+        !(QFileInfo(name) == QFileInfo(m_lastFileName) && format.compare(m_lastFormatName, Qt::CaseInsensitive) == 0);
     if (!copy)
         return SaveToFile(name, false, format);
     const QString boundName = m_lastFileName;

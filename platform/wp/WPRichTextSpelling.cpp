@@ -50,8 +50,8 @@ void drawMark(QPainter *painter, qreal x0, qreal x1, qreal y, bool wave)
         const QPixmap &tile = wavePixmap();
         painter->save();
         painter->resetTransform();
-        painter->drawTiledPixmap(QRectF(std::round(a.x()), std::round(a.y()) - 1, std::round(b.x() - a.x()), tile.height()),
-                                 tile);
+        painter->drawTiledPixmap(
+            QRectF(std::round(a.x()), std::round(a.y()) - 1, std::round(b.x() - a.x()), tile.height()), tile);
         painter->restore();
         return;
     }

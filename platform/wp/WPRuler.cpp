@@ -69,8 +69,7 @@ bool TWPCustomRuler::eventFilter(QObject *watched, QEvent *event)
         if (isVisible())
             update();
         break;
-    default:
-        break;
+    default: break;
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -169,20 +168,16 @@ int TWPRuler::MarkerX(TMarker marker, int tabIndex) const
     const QTextBlockFormat format = CaretBlockFormat(FEdit);
     const qreal scale = Scale();
     switch (marker) {
-    case mkFirstIndent:
-        return qRound(TextLeftX() + (format.leftMargin() + format.textIndent()) * scale);
-    case mkLeftIndent:
-        return qRound(TextLeftX() + format.leftMargin() * scale);
-    case mkRightIndent:
-        return qRound(TextRightX() - format.rightMargin() * scale);
+    case mkFirstIndent: return qRound(TextLeftX() + (format.leftMargin() + format.textIndent()) * scale);
+    case mkLeftIndent: return qRound(TextLeftX() + format.leftMargin() * scale);
+    case mkRightIndent: return qRound(TextRightX() - format.rightMargin() * scale);
     case mkTab: {
         const auto tabs = format.tabPositions();
         if (tabIndex < 0 || tabIndex >= tabs.size())
             return -1;
         return qRound(TextLeftX() + tabs.at(tabIndex).position * scale);
     }
-    case mkNone:
-        break;
+    case mkNone: break;
     }
     return -1;
 }
@@ -223,7 +218,7 @@ void TWPRuler::paintEvent(QPaintEvent *)
                     if (i % 4 == 0) {
                         if (cm >= 12)
                             p.drawText(QRect(x - 10, band.top(), 20, band.height()), Qt::AlignCenter,
-                                       QString::number(std::abs(i / 4)));
+                                QString::number(std::abs(i / 4)));
                     } else {
                         const int len = i % 2 == 0 ? 4 : 2;
                         p.drawLine(x, h / 2 - len / 2, x, h / 2 + len / 2);
@@ -307,8 +302,8 @@ void TWPRuler::mousePressEvent(QMouseEvent *event)
     if (event->button() != Qt::LeftButton || !FEdit)
         return;
     if (TabSelectorRect().contains(pos)) {
-        static const QList<QTextOption::TabType> kinds{QTextOption::LeftTab, QTextOption::CenterTab,
-                                                       QTextOption::RightTab, QTextOption::DelimiterTab};
+        static const QList<QTextOption::TabType> kinds{
+            QTextOption::LeftTab, QTextOption::CenterTab, QTextOption::RightTab, QTextOption::DelimiterTab};
         SetTabKind(kinds.at((kinds.indexOf(FTabKind) + 1) % kinds.size()));
         return;
     }
@@ -339,7 +334,7 @@ void TWPRuler::mousePressEvent(QMouseEvent *event)
             auto tabs = CaretBlockFormat(FEdit).tabPositions();
             tabs.append(QTextOption::Tab((pos.x() - TextLeftX()) / Scale(), FTabKind));
             std::sort(tabs.begin(), tabs.end(),
-                      [](const QTextOption::Tab &a, const QTextOption::Tab &b) { return a.position < b.position; });
+                [](const QTextOption::Tab &a, const QTextOption::Tab &b) { return a.position < b.position; });
             format.setTabPositions(tabs);
             QTextCursor cursor = FEdit->textCursor();
             cursor.mergeBlockFormat(format);
@@ -355,10 +350,9 @@ void TWPRuler::mouseMoveEvent(QMouseEvent *event)
 {
     if (FDrag == mkNone) {
         const QPoint pos = event->position().toPoint();
-        const bool near = (FOptions & wrShowIndents)
-            && (std::abs(pos.x() - MarkerX(mkFirstIndent)) <= MarkerGrab
-                || std::abs(pos.x() - MarkerX(mkLeftIndent)) <= MarkerGrab
-                || std::abs(pos.x() - MarkerX(mkRightIndent)) <= MarkerGrab);
+        const bool near = (FOptions & wrShowIndents) && (std::abs(pos.x() - MarkerX(mkFirstIndent)) <= MarkerGrab ||
+                                                            std::abs(pos.x() - MarkerX(mkLeftIndent)) <= MarkerGrab ||
+                                                            std::abs(pos.x() - MarkerX(mkRightIndent)) <= MarkerGrab);
         setCursor(near ? Qt::SizeHorCursor : Qt::ArrowCursor);
         return;
     }
@@ -388,9 +382,7 @@ void TWPRuler::ApplyDrag(int x, bool removeTab)
     QTextBlockFormat format;
     const qreal at = (x - TextLeftX()) / scale;
     switch (FDrag) {
-    case mkFirstIndent:
-        format.setTextIndent(std::clamp(at, 0.0, width) - current.leftMargin());
-        break;
+    case mkFirstIndent: format.setTextIndent(std::clamp(at, 0.0, width) - current.leftMargin()); break;
     case mkLeftIndent: {
         // The first line keeps its place.
         const qreal left = std::clamp(at, 0.0, width - current.rightMargin() - 10);
@@ -398,9 +390,7 @@ void TWPRuler::ApplyDrag(int x, bool removeTab)
         format.setTextIndent(current.leftMargin() + current.textIndent() - left);
         break;
     }
-    case mkRightIndent:
-        format.setRightMargin(std::clamp(width - at, 0.0, width - current.leftMargin() - 10));
-        break;
+    case mkRightIndent: format.setRightMargin(std::clamp(width - at, 0.0, width - current.leftMargin() - 10)); break;
     case mkTab: {
         auto tabs = current.tabPositions();
         if (FDragTab < 0 || FDragTab >= tabs.size())
@@ -410,12 +400,11 @@ void TWPRuler::ApplyDrag(int x, bool removeTab)
         else
             tabs[FDragTab].position = std::clamp(at, 0.0, width);
         std::sort(tabs.begin(), tabs.end(),
-                  [](const QTextOption::Tab &a, const QTextOption::Tab &b) { return a.position < b.position; });
+            [](const QTextOption::Tab &a, const QTextOption::Tab &b) { return a.position < b.position; });
         format.setTabPositions(tabs);
         break;
     }
-    case mkNone:
-        return;
+    case mkNone: return;
     }
     // Every selected paragraph takes the change, as one step of the undo history.
     QTextCursor cursor = FEdit->textCursor();
@@ -451,8 +440,8 @@ int TWPVertRuler::TextBottomY() const
 {
     if (!FEdit)
         return height();
-    return qRound(ViewportOffset(false) + FEdit->RulerPaperRect().bottom()
-                  - FEdit->Header().BottomMargin * FEdit->PixelsPerTwip());
+    return qRound(ViewportOffset(false) + FEdit->RulerPaperRect().bottom() -
+                  FEdit->Header().BottomMargin * FEdit->PixelsPerTwip());
 }
 
 void TWPVertRuler::paintEvent(QPaintEvent *)
@@ -485,8 +474,8 @@ void TWPVertRuler::paintEvent(QPaintEvent *)
             continue;
         if (i % 4 == 0) {
             if (cm >= 12)
-                p.drawText(QRect(band.left(), y - 6, band.width(), 12), Qt::AlignCenter,
-                           QString::number(std::abs(i / 4)));
+                p.drawText(
+                    QRect(band.left(), y - 6, band.width(), 12), Qt::AlignCenter, QString::number(std::abs(i / 4)));
         } else {
             const int len = i % 2 == 0 ? 4 : 2;
             p.drawLine(w / 2 - len / 2, y, w / 2 + len / 2, y);

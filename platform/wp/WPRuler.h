@@ -13,7 +13,8 @@
 class TWPCustomRtfEdit;
 
 // What the horizontal ruler shows.
-enum TWPRulerOption : unsigned {
+enum TWPRulerOption : unsigned
+{
     wrShowTabSelector = 1u << 0,
     wrShowTabStops = 1u << 1,
     wrShowIndents = 1u << 2,
@@ -56,7 +57,14 @@ class TWPRuler : public TWPCustomRuler
 
 public:
     // The markers that can be dragged.
-    enum TMarker { mkNone, mkFirstIndent, mkLeftIndent, mkRightIndent, mkTab };
+    enum TMarker
+    {
+        mkNone,
+        mkFirstIndent,
+        mkLeftIndent,
+        mkRightIndent,
+        mkTab
+    };
 
     explicit TWPRuler(QWidget *parent = nullptr);
 

@@ -1,9 +1,9 @@
 #include "WPSearchReplaceDlg.h"
 
 #include "SlotGuard.h"
+#include "ui_WPSearchReplaceDlg.h"
 #include "WPLanguageControl.h"
 #include "WPRichText.h"
-#include "ui_WPSearchReplaceDlg.h"
 
 #include <QTextCursor>
 #include <QTextDocument>
@@ -55,9 +55,7 @@ void TWPSearchReplaceForm::showStatus(Status status, int count)
     m_status = status;
     m_replaced = count;
     switch (status) {
-    case Status::None:
-        ui->SearchStatus->clear();
-        break;
+    case Status::None: ui->SearchStatus->clear(); break;
     case Status::NotFound:
         ui->SearchStatus->setText(
             WPLoadStr(QStringLiteral("wpTextNotFound"), QStringLiteral("The text was not found.")));

@@ -35,7 +35,12 @@ private:
     void retranslate() override;
     // What the status line says: nothing, that the text was not found, or how many
     // replacements the last "Replace all" made.
-    enum class Status { None, NotFound, Replaced };
+    enum class Status
+    {
+        None,
+        NotFound,
+        Replaced
+    };
     void showStatus(Status status, int count = 0);
     Status m_status = Status::None;
     int m_replaced = 0;

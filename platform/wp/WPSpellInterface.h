@@ -6,7 +6,8 @@ class QTextBlock;
 class TWPCustomRtfEdit;
 
 // What StartSpellCheck asks of the spell checker ("Thesuarus" is spelled so).
-enum TWPStartSpellCheckMode {
+enum TWPStartSpellCheckMode
+{
     wpStartSpellCheck,
     wpStartSpellAsYouGo,
     wpStopSpellAsYouGo,

@@ -32,8 +32,7 @@ struct StdActionInfo
 };
 
 constexpr StdActionInfo kStdActions[] = {
-#define WP_STDACTION(name, cls, category, caption, hint)                                           \
-    {#name, u"" #cls, u"" category, caption, hint},
+#define WP_STDACTION(name, cls, category, caption, hint) {#name, u"" #cls, u"" category, caption, hint},
 #include "WPStdActions.def"
 #undef WP_STDACTION
 };
@@ -128,23 +127,22 @@ TWPCurrAttribute &attr(TWPCustomRtfEdit *e)
 Behaviour charStyle(TOneWrtStyle style)
 {
     return {[style](TWPCustomRtfEdit *e, const TWPToolsAction *) {
-                TWPCurrAttribute &a = attr(e);
-                const bool on = !a.HasStyle(style);
-                a.BeginUpdate();
-                if (on) {
-                    // Sub- and superscript exclude each other.
-                    if (style == afsSubscript)
-                        a.ExcludeStyle(afsSuperscript);
-                    if (style == afsSuperscript)
-                        a.ExcludeStyle(afsSubscript);
-                    a.IncludeStyle(style);
-                } else {
-                    a.ExcludeStyle(style);
-                }
-                a.EndUpdate();
+        TWPCurrAttribute &a = attr(e);
+        const bool on = !a.HasStyle(style);
+        a.BeginUpdate();
+        if (on) {
+            // Sub- and superscript exclude each other.
+            if (style == afsSubscript)
+                a.ExcludeStyle(afsSuperscript);
+            if (style == afsSuperscript)
+                a.ExcludeStyle(afsSubscript);
+            a.IncludeStyle(style);
+        } else {
+            a.ExcludeStyle(style);
+        }
+        a.EndUpdate();
             },
-            [style](TWPCustomRtfEdit *e, const TWPToolsAction *) { return attr(e).HasStyle(style); },
-            {}};
+        [style](TWPCustomRtfEdit *e, const TWPToolsAction *) { return attr(e).HasStyle(style); }, {}};
 }
 
 // Applies a change to the paragraphs of the selection as one undo step.
@@ -170,68 +168,68 @@ void changeBlocks(TWPCustomRtfEdit *e, const std::function<void(QTextBlockFormat
 Behaviour alignment(Qt::Alignment align)
 {
     return {[align](TWPCustomRtfEdit *e, const TWPToolsAction *) {
-                changeBlocks(e, [align](QTextBlockFormat &f) { f.setAlignment(align | Qt::AlignAbsolute); });
+        changeBlocks(e, [align](QTextBlockFormat &f) { f.setAlignment(align | Qt::AlignAbsolute); });
             },
-            [align](TWPCustomRtfEdit *e, const TWPToolsAction *) {
-                const Qt::Alignment current =
-                    e->textCursor().blockFormat().alignment() & Qt::AlignHorizontal_Mask & ~Qt::AlignAbsolute;
-                if (align == Qt::AlignLeft)
-                    return current == Qt::AlignLeft || current == Qt::AlignLeading || current == 0;
-                return current == align;
-            },
-            {}};
+        [align](TWPCustomRtfEdit *e, const TWPToolsAction *) {
+        const Qt::Alignment current =
+            e->textCursor().blockFormat().alignment() & Qt::AlignHorizontal_Mask & ~Qt::AlignAbsolute;
+        if (align == Qt::AlignLeft)
+            return current == Qt::AlignLeft || current == Qt::AlignLeading || current == 0;
+        return current == align;
+    },
+        {}};
 }
 
 Behaviour list(QTextListFormat::Style style)
 {
     return {[style](TWPCustomRtfEdit *e, const TWPToolsAction *) {
-                QTextCursor c = e->textCursor();
-                c.beginEditBlock();
-                QTextList *current = c.currentList();
-                if (current && current->format().style() == style) {
-                    // Pressed again: the paragraphs leave the list.
-                    QTextBlock block = e->document()->findBlock(c.selectionStart());
-                    const QTextBlock last = e->document()->findBlock(c.selectionEnd());
-                    while (block.isValid()) {
-                        if (QTextList *l = block.textList())
-                            l->remove(block);
-                        QTextCursor bc(block);
-                        QTextBlockFormat f = block.blockFormat();
-                        f.setIndent(0);
-                        bc.setBlockFormat(f);
-                        if (block == last)
-                            break;
-                        block = block.next();
-                    }
-                } else if (current) {
-                    QTextListFormat f = current->format();
-                    f.setStyle(style);
-                    current->setFormat(f);
-                } else {
-                    QTextListFormat f;
-                    f.setStyle(style);
-                    f.setIndent(1);
-                    c.createList(f);
-                }
-                c.endEditBlock();
-                e->SetModified(true);
+        QTextCursor c = e->textCursor();
+        c.beginEditBlock();
+        QTextList *current = c.currentList();
+        if (current && current->format().style() == style) {
+            // Pressed again: the paragraphs leave the list.
+            QTextBlock block = e->document()->findBlock(c.selectionStart());
+            const QTextBlock last = e->document()->findBlock(c.selectionEnd());
+            while (block.isValid()) {
+                if (QTextList *l = block.textList())
+                    l->remove(block);
+                QTextCursor bc(block);
+                QTextBlockFormat f = block.blockFormat();
+                f.setIndent(0);
+                bc.setBlockFormat(f);
+                if (block == last)
+                    break;
+                block = block.next();
+            }
+        } else if (current) {
+            QTextListFormat f = current->format();
+            f.setStyle(style);
+            current->setFormat(f);
+        } else {
+            QTextListFormat f;
+            f.setStyle(style);
+            f.setIndent(1);
+            c.createList(f);
+        }
+        c.endEditBlock();
+        e->SetModified(true);
             },
-            [style](TWPCustomRtfEdit *e, const TWPToolsAction *) {
-                QTextList *l = e->textCursor().currentList();
-                return l && l->format().style() == style;
-            },
-            {}};
+        [style](TWPCustomRtfEdit *e, const TWPToolsAction *) {
+        QTextList *l = e->textCursor().currentList();
+        return l && l->format().style() == style;
+    },
+        {}};
 }
 
 Behaviour indent(int step)
 {
     return {[step](TWPCustomRtfEdit *e, const TWPToolsAction *) {
-                changeBlocks(e, [step](QTextBlockFormat &f) { f.setIndent(std::max(0, f.indent() + step)); });
+        changeBlocks(e, [step](QTextBlockFormat &f) { f.setIndent(std::max(0, f.indent() + step)); });
             },
-            {},
-            [step](TWPCustomRtfEdit *e, const TWPToolsAction *) {
-                return step > 0 || e->textCursor().blockFormat().indent() > 0;
-            }};
+        {},
+        [step](TWPCustomRtfEdit *e, const TWPToolsAction *) {
+        return step > 0 || e->textCursor().blockFormat().indent() > 0;
+    }};
 }
 
 // Sends the key of a standard key sequence to the editor, which handles it as typed.
@@ -270,17 +268,16 @@ bool inTable(TWPCustomRtfEdit *e, const TWPToolsAction *)
 Behaviour tableChange(const std::function<void(TWPCustomRtfEdit *, QTextTable *, const QTextTableCell &)> &change)
 {
     return {[change](TWPCustomRtfEdit *e, const TWPToolsAction *) {
-                QTextCursor c = e->textCursor();
-                QTextTable *table = c.currentTable();
-                if (!table)
-                    return;
-                c.beginEditBlock();
-                change(e, table, table->cellAt(c));
-                c.endEditBlock();
-                e->SetModified(true);
+        QTextCursor c = e->textCursor();
+        QTextTable *table = c.currentTable();
+        if (!table)
+            return;
+        c.beginEditBlock();
+        change(e, table, table->cellAt(c));
+        c.endEditBlock();
+        e->SetModified(true);
             },
-            {},
-            inTable};
+        {}, inTable};
 }
 
 void selectCells(TWPCustomRtfEdit *e, QTextTable *table, int firstRow, int firstColumn, int lastRow, int lastColumn)
@@ -303,7 +300,13 @@ void selectedCells(TWPCustomRtfEdit *e, QTextTable *table, int &row, int &column
     }
 }
 
-enum Side { Left, Top, Right, Bottom };
+enum Side
+{
+    Left,
+    Top,
+    Right,
+    Bottom
+};
 
 qreal borderOf(const QTextTableCellFormat &f, Side side)
 {
@@ -321,17 +324,29 @@ void setBorder(QTextTableCellFormat &f, Side side, qreal width)
     const QTextFrameFormat::BorderStyle style =
         width > 0 ? QTextFrameFormat::BorderStyle_Solid : QTextFrameFormat::BorderStyle_None;
     switch (side) {
-    case Left: f.setLeftBorder(width); f.setLeftBorderStyle(style); break;
-    case Top: f.setTopBorder(width); f.setTopBorderStyle(style); break;
-    case Right: f.setRightBorder(width); f.setRightBorderStyle(style); break;
-    case Bottom: f.setBottomBorder(width); f.setBottomBorderStyle(style); break;
+    case Left:
+        f.setLeftBorder(width);
+        f.setLeftBorderStyle(style);
+        break;
+    case Top:
+        f.setTopBorder(width);
+        f.setTopBorderStyle(style);
+        break;
+    case Right:
+        f.setRightBorder(width);
+        f.setRightBorderStyle(style);
+        break;
+    case Bottom:
+        f.setBottomBorder(width);
+        f.setBottomBorderStyle(style);
+        break;
     }
 }
 
 // Sets borders of the selected cells: `which` picks the sides of a cell from its place in the
 // selection (inner or outer edges), `on` gives the width.
-void cellBorders(TWPCustomRtfEdit *e, QTextTable *table,
-                 const std::function<bool(Side, bool outerEdge)> &which, qreal width)
+void cellBorders(
+    TWPCustomRtfEdit *e, QTextTable *table, const std::function<bool(Side, bool outerEdge)> &which, qreal width)
 {
     int row, column, rows, columns;
     selectedCells(e, table, row, column, rows, columns);
@@ -355,13 +370,13 @@ Behaviour border(Side side)
         return table && borderOf(table->cellAt(e->textCursor()).format().toTableCellFormat(), side) > 0;
     };
     return {[side, checked](TWPCustomRtfEdit *e, const TWPToolsAction *a) {
-                const qreal width = checked(e, a) ? 0 : 1;
-                tableChange([side, width](TWPCustomRtfEdit *e, QTextTable *table, const QTextTableCell &) {
-                    cellBorders(e, table, [side](Side s, bool outer) { return s == side && outer; }, width);
-                }).execute(e, a);
+        const qreal width = checked(e, a) ? 0 : 1;
+        tableChange([side, width](TWPCustomRtfEdit *e, QTextTable *table, const QTextTableCell &) {
+            cellBorders(
+                e, table, [side](Side s, bool outer) { return s == side && outer; }, width);
+        }).execute(e, a);
             },
-            checked,
-            inTable};
+        checked, inTable};
 }
 
 void zoomBy(TWPCustomRtfEdit *e, int step)
@@ -394,22 +409,21 @@ const QHash<QString, Behaviour> &behaviours()
         b.insert(QStringLiteral("TWPASuperscript"), charStyle(afsSuperscript));
         b.insert(QStringLiteral("TWPAHidden"), charStyle(afsHidden));
         b.insert(QStringLiteral("TWPAProtected"), charStyle(afsProtected));
-        b.insert(QStringLiteral("TWPANorm"),
-                 {[](TWPCustomRtfEdit *e, const TWPToolsAction *) {
-                      TWPCurrAttribute &a = attr(e);
-                      a.BeginUpdate();
-                      for (TOneWrtStyle s : {afsBold, afsItalic, afsUnderline, afsStrikeOut, afsSuperscript, afsSubscript})
-                          a.ExcludeStyle(s);
-                      a.EndUpdate();
-                  },
-                  [](TWPCustomRtfEdit *e, const TWPToolsAction *) {
-                      TWPCurrAttribute &a = attr(e);
-                      for (TOneWrtStyle s : {afsBold, afsItalic, afsUnderline, afsStrikeOut, afsSuperscript, afsSubscript})
-                          if (a.HasStyle(s))
-                              return false;
-                      return true;
-                  },
-                  {}});
+        b.insert(QStringLiteral("TWPANorm"), {[](TWPCustomRtfEdit *e, const TWPToolsAction *) {
+            TWPCurrAttribute &a = attr(e);
+            a.BeginUpdate();
+            for (TOneWrtStyle s : {afsBold, afsItalic, afsUnderline, afsStrikeOut, afsSuperscript, afsSubscript})
+                a.ExcludeStyle(s);
+            a.EndUpdate();
+                                              },
+                                                 [](TWPCustomRtfEdit *e, const TWPToolsAction *) {
+            TWPCurrAttribute &a = attr(e);
+            for (TOneWrtStyle s : {afsBold, afsItalic, afsUnderline, afsStrikeOut, afsSuperscript, afsSubscript})
+                if (a.HasStyle(s))
+                    return false;
+            return true;
+        },
+            {}});
         // Paragraphs.
         b.insert(QStringLiteral("TWPALeft"), alignment(Qt::AlignLeft));
         b.insert(QStringLiteral("TWPACenter"), alignment(Qt::AlignHCenter));
@@ -420,215 +434,207 @@ const QHash<QString, Behaviour> &behaviours()
         b.insert(QStringLiteral("TWPADecIndent"), indent(-1));
         b.insert(QStringLiteral("TWPAIncIndent"), indent(1));
         // Editing.
-        b.insert(QStringLiteral("TWPAUndo"), {[](TWPCustomRtfEdit *e, const TWPToolsAction *) { e->document()->undo(); },
-                                              {},
-                                              [](TWPCustomRtfEdit *e, const TWPToolsAction *) {
-                                                  return e->document()->isUndoAvailable();
-                                              }});
-        b.insert(QStringLiteral("TWPARedo"), {[](TWPCustomRtfEdit *e, const TWPToolsAction *) { e->document()->redo(); },
-                                              {},
-                                              [](TWPCustomRtfEdit *e, const TWPToolsAction *) {
-                                                  return e->document()->isRedoAvailable();
-                                              }});
+        b.insert(QStringLiteral("TWPAUndo"),
+            {[](TWPCustomRtfEdit *e, const TWPToolsAction *) { e->document()->undo(); }, {},
+                [](TWPCustomRtfEdit *e, const TWPToolsAction *) { return e->document()->isUndoAvailable(); }});
+        b.insert(QStringLiteral("TWPARedo"),
+            {[](TWPCustomRtfEdit *e, const TWPToolsAction *) { e->document()->redo(); }, {},
+                [](TWPCustomRtfEdit *e, const TWPToolsAction *) { return e->document()->isRedoAvailable(); }});
         b.insert(QStringLiteral("TWPACopy"),
-                 {[](TWPCustomRtfEdit *e, const TWPToolsAction *) { sendKey(e, QKeySequence::Copy); }, {}, hasSelection});
+            {[](TWPCustomRtfEdit *e, const TWPToolsAction *) { sendKey(e, QKeySequence::Copy); }, {}, hasSelection});
         b.insert(QStringLiteral("TWPACut"),
-                 {[](TWPCustomRtfEdit *e, const TWPToolsAction *) { sendKey(e, QKeySequence::Cut); },
-                  {},
-                  [](TWPCustomRtfEdit *e, const TWPToolsAction *a) { return hasSelection(e, a) && editable(e, a); }});
+            {[](TWPCustomRtfEdit *e, const TWPToolsAction *) { sendKey(e, QKeySequence::Cut); }, {},
+                [](TWPCustomRtfEdit *e, const TWPToolsAction *a) { return hasSelection(e, a) && editable(e, a); }});
         b.insert(QStringLiteral("TWPAPaste"),
-                 {[](TWPCustomRtfEdit *e, const TWPToolsAction *) { sendKey(e, QKeySequence::Paste); }, {}, editable});
+            {[](TWPCustomRtfEdit *e, const TWPToolsAction *) { sendKey(e, QKeySequence::Paste); }, {}, editable});
         b.insert(QStringLiteral("TWPASearch"),
-                 {[](TWPCustomRtfEdit *e, const TWPToolsAction *) { e->FindDialog(false); }, {}, {}});
+            {[](TWPCustomRtfEdit *e, const TWPToolsAction *) { e->FindDialog(false); }, {}, {}});
         b.insert(QStringLiteral("TWPAReplace"),
-                 {[](TWPCustomRtfEdit *e, const TWPToolsAction *) { e->FindDialog(true); }, {}, editable});
+            {[](TWPCustomRtfEdit *e, const TWPToolsAction *) { e->FindDialog(true); }, {}, editable});
         b.insert(QStringLiteral("TWPASellAll"), {[](TWPCustomRtfEdit *e, const TWPToolsAction *) {
-                                                     QTextCursor c = e->textCursor();
-                                                     c.select(QTextCursor::Document);
-                                                     e->setTextCursor(c);
+            QTextCursor c = e->textCursor();
+            c.select(QTextCursor::Document);
+            e->setTextCursor(c);
                                                  },
-                                                 {},
-                                                 {}});
+                                                    {}, {}});
         b.insert(QStringLiteral("TWPAHideSelection"), {[](TWPCustomRtfEdit *e, const TWPToolsAction *) {
-                                                           QTextCursor c = e->textCursor();
-                                                           c.clearSelection();
-                                                           e->setTextCursor(c);
+            QTextCursor c = e->textCursor();
+            c.clearSelection();
+            e->setTextCursor(c);
                                                        },
-                                                       {},
-                                                       hasSelection});
-        b.insert(QStringLiteral("TWPADeleteText"), {[](TWPCustomRtfEdit *e, const TWPToolsAction *) {
-                                                        QTextCursor c = e->textCursor();
-                                                        c.removeSelectedText();
-                                                        e->setTextCursor(c);
-                                                        e->SetModified(true);
-                                                    },
-                                                    {},
-                                                    [](TWPCustomRtfEdit *e, const TWPToolsAction *a) {
-                                                        return hasSelection(e, a) && editable(e, a);
-                                                    }});
+                                                          {}, hasSelection});
+        b.insert(QStringLiteral("TWPADeleteText"),
+            {[](TWPCustomRtfEdit *e, const TWPToolsAction *) {
+            QTextCursor c = e->textCursor();
+            c.removeSelectedText();
+            e->setTextCursor(c);
+            e->SetModified(true);
+             },
+                {}, [](TWPCustomRtfEdit *e, const TWPToolsAction *a) { return hasSelection(e, a) && editable(e, a); }});
         // Spelling, through the installed spell checker.
         const auto spellInstalled = [](TWPCustomRtfEdit *, const TWPToolsAction *) {
             return TWPSpellInterface::Installed() != nullptr;
         };
         b.insert(QStringLiteral("TWPASpellcheck"),
-                 {[](TWPCustomRtfEdit *e, const TWPToolsAction *) { e->StartSpellCheck(wpStartSpellCheck); }, {},
-                  spellInstalled});
+            {[](TWPCustomRtfEdit *e, const TWPToolsAction *) { e->StartSpellCheck(wpStartSpellCheck); }, {},
+                spellInstalled});
         b.insert(QStringLiteral("TWPAStartThesaurus"),
-                 {[](TWPCustomRtfEdit *e, const TWPToolsAction *) { e->StartSpellCheck(wpStartThesuarus); }, {},
-                  spellInstalled});
+            {[](TWPCustomRtfEdit *e, const TWPToolsAction *) { e->StartSpellCheck(wpStartThesuarus); }, {},
+                spellInstalled});
         b.insert(QStringLiteral("TWPASpellAsYouGo"),
-                 {[](TWPCustomRtfEdit *e, const TWPToolsAction *) {
-                      e->StartSpellCheck(e->SpellAsYouGo() ? wpStopSpellAsYouGo : wpStartSpellAsYouGo);
-                  },
-                  [](TWPCustomRtfEdit *e, const TWPToolsAction *) { return e->SpellAsYouGo(); },
-                  spellInstalled});
+            {[](TWPCustomRtfEdit *e, const TWPToolsAction *) {
+            e->StartSpellCheck(e->SpellAsYouGo() ? wpStopSpellAsYouGo : wpStartSpellAsYouGo);
+             },
+                [](TWPCustomRtfEdit *e, const TWPToolsAction *) { return e->SpellAsYouGo(); }, spellInstalled});
         // Tables.
-        b.insert(QStringLiteral("TWPACreateTable"),
-                 {[](TWPCustomRtfEdit *e, const TWPToolsAction *) {
-                      QTextCursor c = e->textCursor();
-                      QTextTableFormat f;
-                      f.setCellPadding(2);
-                      f.setBorderCollapse(true);
-                      f.setWidth(QTextLength(QTextLength::PercentageLength, 100));
-                      c.insertTable(2, 2, f);
-                      e->setTextCursor(c);
-                      e->SetModified(true);
-                  },
-                  {},
-                  [](TWPCustomRtfEdit *e, const TWPToolsAction *a) {
-                      return editable(e, a)
-                             && (!inTable(e, a) || e->EditOptions().testFlag(wpAllowCreateTableInTable));
-                  }});
-        b.insert(QStringLiteral("TWPAInsRow"), tableChange([](TWPCustomRtfEdit *, QTextTable *t, const QTextTableCell &cell) {
-                     t->insertRows(cell.row() + cell.rowSpan(), 1);
-                 }));
-        b.insert(QStringLiteral("TWPAInsCol"), tableChange([](TWPCustomRtfEdit *, QTextTable *t, const QTextTableCell &cell) {
-                     t->insertColumns(cell.column() + cell.columnSpan(), 1);
-                 }));
-        b.insert(QStringLiteral("TWPADelRow"), tableChange([](TWPCustomRtfEdit *, QTextTable *t, const QTextTableCell &cell) {
-                     t->removeRows(cell.row(), 1);
-                 }));
-        b.insert(QStringLiteral("TWPADelCol"), tableChange([](TWPCustomRtfEdit *, QTextTable *t, const QTextTableCell &cell) {
-                     t->removeColumns(cell.column(), 1);
-                 }));
-        b.insert(QStringLiteral("TWPASelectRow"),
-                 {[](TWPCustomRtfEdit *e, const TWPToolsAction *) {
-                      if (QTextTable *t = tableAt(e)) {
-                          const int row = t->cellAt(e->textCursor()).row();
-                          selectCells(e, t, row, 0, row, t->columns() - 1);
-                      }
-                  },
-                  {},
-                  inTable});
-        b.insert(QStringLiteral("TWPASelectColumn"),
-                 {[](TWPCustomRtfEdit *e, const TWPToolsAction *) {
-                      if (QTextTable *t = tableAt(e)) {
-                          const int column = t->cellAt(e->textCursor()).column();
-                          selectCells(e, t, 0, column, t->rows() - 1, column);
-                      }
-                  },
-                  {},
-                  inTable});
+        b.insert(QStringLiteral("TWPACreateTable"), {[](TWPCustomRtfEdit *e, const TWPToolsAction *) {
+            QTextCursor c = e->textCursor();
+            QTextTableFormat f;
+            f.setCellPadding(2);
+            f.setBorderCollapse(true);
+            f.setWidth(QTextLength(QTextLength::PercentageLength, 100));
+            c.insertTable(2, 2, f);
+            e->setTextCursor(c);
+            e->SetModified(true);
+                                                     },
+                                                        {},
+                                                        [](TWPCustomRtfEdit *e, const TWPToolsAction *a) {
+            return editable(e, a) && (!inTable(e, a) || e->EditOptions().testFlag(wpAllowCreateTableInTable));
+        }});
+        b.insert(QStringLiteral("TWPAInsRow"),
+            tableChange([](TWPCustomRtfEdit *, QTextTable *t, const QTextTableCell &cell) {
+                t->insertRows(cell.row() + cell.rowSpan(), 1);
+            }));
+        b.insert(QStringLiteral("TWPAInsCol"),
+            tableChange([](TWPCustomRtfEdit *, QTextTable *t, const QTextTableCell &cell) {
+                t->insertColumns(cell.column() + cell.columnSpan(), 1);
+            }));
+        b.insert(QStringLiteral("TWPADelRow"),
+            tableChange(
+                [](TWPCustomRtfEdit *, QTextTable *t, const QTextTableCell &cell) { t->removeRows(cell.row(), 1); }));
+        b.insert(QStringLiteral("TWPADelCol"),
+            tableChange([](TWPCustomRtfEdit *, QTextTable *t, const QTextTableCell &cell) {
+                t->removeColumns(cell.column(), 1);
+            }));
+        b.insert(QStringLiteral("TWPASelectRow"), {[](TWPCustomRtfEdit *e, const TWPToolsAction *) {
+            if (QTextTable *t = tableAt(e)) {
+                const int row = t->cellAt(e->textCursor()).row();
+                selectCells(e, t, row, 0, row, t->columns() - 1);
+            }
+                                                   },
+                                                      {}, inTable});
+        b.insert(QStringLiteral("TWPASelectColumn"), {[](TWPCustomRtfEdit *e, const TWPToolsAction *) {
+            if (QTextTable *t = tableAt(e)) {
+                const int column = t->cellAt(e->textCursor()).column();
+                selectCells(e, t, 0, column, t->rows() - 1, column);
+            }
+                                                      },
+                                                         {}, inTable});
         b.insert(QStringLiteral("TWPACombineCell"),
-                 tableChange([](TWPCustomRtfEdit *e, QTextTable *t, const QTextTableCell &) { t->mergeCells(e->textCursor()); }));
+            tableChange(
+                [](TWPCustomRtfEdit *e, QTextTable *t, const QTextTableCell &) { t->mergeCells(e->textCursor()); }));
         b.insert(QStringLiteral("TWPASplitCells"),
-                 tableChange([](TWPCustomRtfEdit *, QTextTable *t, const QTextTableCell &cell) {
-                     t->splitCell(cell.row(), cell.column(), 1, 1);
-                 }));
+            tableChange([](TWPCustomRtfEdit *, QTextTable *t, const QTextTableCell &cell) {
+                t->splitCell(cell.row(), cell.column(), 1, 1);
+            }));
         b.insert(QStringLiteral("TWPABLeft"), border(Left));
         b.insert(QStringLiteral("TWPABTop"), border(Top));
         b.insert(QStringLiteral("TWPABRight"), border(Right));
         b.insert(QStringLiteral("TWPABBottom"), border(Bottom));
-        b.insert(QStringLiteral("TWPABOuter"), tableChange([](TWPCustomRtfEdit *e, QTextTable *t, const QTextTableCell &) {
-                     cellBorders(e, t, [](Side, bool outer) { return outer; }, 1);
-                 }));
-        b.insert(QStringLiteral("TWPABInner"), tableChange([](TWPCustomRtfEdit *e, QTextTable *t, const QTextTableCell &) {
-                     cellBorders(e, t, [](Side, bool outer) { return !outer; }, 1);
-                 }));
-        b.insert(QStringLiteral("TWPABAllOff"), tableChange([](TWPCustomRtfEdit *e, QTextTable *t, const QTextTableCell &) {
-                     cellBorders(e, t, [](Side, bool) { return true; }, 0);
-                 }));
+        b.insert(
+            QStringLiteral("TWPABOuter"), tableChange([](TWPCustomRtfEdit *e, QTextTable *t, const QTextTableCell &) {
+                cellBorders(
+                    e, t, [](Side, bool outer) { return outer; }, 1);
+            }));
+        b.insert(
+            QStringLiteral("TWPABInner"), tableChange([](TWPCustomRtfEdit *e, QTextTable *t, const QTextTableCell &) {
+                cellBorders(
+                    e, t, [](Side, bool outer) { return !outer; }, 1);
+            }));
+        b.insert(
+            QStringLiteral("TWPABAllOff"), tableChange([](TWPCustomRtfEdit *e, QTextTable *t, const QTextTableCell &) {
+                cellBorders(
+                    e, t, [](Side, bool) { return true; }, 0);
+            }));
         // Fields and hyperlinks.
-        b.insert(QStringLiteral("TWPAInsertField"), {[](TWPCustomRtfEdit *e, const TWPToolsAction *) {
-                                                         e->InputTextFieldName(QStringLiteral("PAGE"));
-                                                     },
-                                                     {},
-                                                     editable});
+        b.insert(QStringLiteral("TWPAInsertField"),
+            {[](TWPCustomRtfEdit *e, const TWPToolsAction *) { e->InputTextFieldName(QStringLiteral("PAGE")); }, {},
+                editable});
         b.insert(QStringLiteral("TWPAEditHyperlink"),
-                 {[](TWPCustomRtfEdit *e, const TWPToolsAction *) { e->EditHyperlink(); }, {}, editable});
-        b.insert(QStringLiteral("TWPAInsertNumber"),
-                 {[](TWPCustomRtfEdit *e, const TWPToolsAction *a) {
-                      static const QHash<QString, wp::FieldType> types = {
-                          {QStringLiteral("WPAInsertNextPage"), wp::FieldType::wpoNextPage},
-                          {QStringLiteral("WPAInsertPagNo"), wp::FieldType::wpoPageNumber},
-                          {QStringLiteral("WPAInsertPriorPage"), wp::FieldType::wpoPriorPage},
-                          {QStringLiteral("WPAInsertPageCount"), wp::FieldType::wpoNumPages},
-                          {QStringLiteral("WPAInsertDate"), wp::FieldType::wpoDate},
-                      };
-                      e->InputTextField(types.value(a->Name(), wp::FieldType::wpoPageNumber));
-                  },
-                  {},
-                  editable});
+            {[](TWPCustomRtfEdit *e, const TWPToolsAction *) { e->EditHyperlink(); }, {}, editable});
+        b.insert(QStringLiteral("TWPAInsertNumber"), {[](TWPCustomRtfEdit *e, const TWPToolsAction *a) {
+            static const QHash<QString, wp::FieldType> types = {
+                {QStringLiteral("WPAInsertNextPage"), wp::FieldType::wpoNextPage},
+                {QStringLiteral("WPAInsertPagNo"), wp::FieldType::wpoPageNumber},
+                {QStringLiteral("WPAInsertPriorPage"), wp::FieldType::wpoPriorPage},
+                {QStringLiteral("WPAInsertPageCount"), wp::FieldType::wpoNumPages},
+                {QStringLiteral("WPAInsertDate"), wp::FieldType::wpoDate},
+            };
+            e->InputTextField(types.value(a->Name(), wp::FieldType::wpoPageNumber));
+                                                      },
+                                                         {}, editable});
         // Printing, zoom and pages.
-        b.insert(QStringLiteral("TWPAZoomIn"), {[](TWPCustomRtfEdit *e, const TWPToolsAction *) { zoomBy(e, 10); }, {}, {}});
-        b.insert(QStringLiteral("TWPAZoomOut"), {[](TWPCustomRtfEdit *e, const TWPToolsAction *) { zoomBy(e, -10); }, {}, {}});
+        b.insert(
+            QStringLiteral("TWPAZoomIn"), {[](TWPCustomRtfEdit *e, const TWPToolsAction *) { zoomBy(e, 10); }, {}, {}});
+        b.insert(QStringLiteral("TWPAZoomOut"),
+            {[](TWPCustomRtfEdit *e, const TWPToolsAction *) { zoomBy(e, -10); }, {}, {}});
         b.insert(QStringLiteral("TWPAFitHeight"),
-                 {[](TWPCustomRtfEdit *e, const TWPToolsAction *) { e->SetZoomMode(WPZoom::FullPage); },
-                  [](TWPCustomRtfEdit *e, const TWPToolsAction *) { return e->AutoZoom() == TWPAutoZoom::wpAutoZoomFullPage; },
-                  {}});
+            {[](TWPCustomRtfEdit *e, const TWPToolsAction *) { e->SetZoomMode(WPZoom::FullPage); },
+                [](TWPCustomRtfEdit *e, const TWPToolsAction *) {
+            return e->AutoZoom() == TWPAutoZoom::wpAutoZoomFullPage;
+             },
+                {}});
         b.insert(QStringLiteral("TWPAFitWidth"),
-                 {[](TWPCustomRtfEdit *e, const TWPToolsAction *) { e->SetZoomMode(WPZoom::PageWidth); },
-                  [](TWPCustomRtfEdit *e, const TWPToolsAction *) { return e->AutoZoom() == TWPAutoZoom::wpAutoZoomWidth; },
-                  {}});
-        b.insert(QStringLiteral("TWPAPrint"), {[](TWPCustomRtfEdit *e, const TWPToolsAction *) { WPPrint::Print(e); }, {}, {}});
+            {[](TWPCustomRtfEdit *e, const TWPToolsAction *) { e->SetZoomMode(WPZoom::PageWidth); },
+                [](TWPCustomRtfEdit *e, const TWPToolsAction *) {
+            return e->AutoZoom() == TWPAutoZoom::wpAutoZoomWidth;
+             },
+                {}});
+        b.insert(QStringLiteral("TWPAPrint"),
+            {[](TWPCustomRtfEdit *e, const TWPToolsAction *) { WPPrint::Print(e); }, {}, {}});
         b.insert(QStringLiteral("TWPAPrinterSetup"),
-                 {[](TWPCustomRtfEdit *e, const TWPToolsAction *) { WPPrint::PrinterSetup(e->window()); }, {}, {}});
+            {[](TWPCustomRtfEdit *e, const TWPToolsAction *) { WPPrint::PrinterSetup(e->window()); }, {}, {}});
         b.insert(QStringLiteral("TWPAPriorPage"),
-                 {[](TWPCustomRtfEdit *e, const TWPToolsAction *) { e->ShowPage(std::max(0, e->CurrentPage() - 1)); },
-                  {},
-                  [](TWPCustomRtfEdit *e, const TWPToolsAction *) { return e->CurrentPage() > 0; }});
-        b.insert(QStringLiteral("TWPANextPage"),
-                 {[](TWPCustomRtfEdit *e, const TWPToolsAction *) {
-                      e->ShowPage(std::min(e->PageCount() - 1, e->CurrentPage() + 1));
-                  },
-                  {},
-                  // While a load's layout runs on, more pages follow; counting them would
-                  // lay out the whole text at once.
-                  [](TWPCustomRtfEdit *e, const TWPToolsAction *) {
-                      return !e->LayoutComplete() || e->CurrentPage() < e->PageCount() - 1;
-                  }});
+            {[](TWPCustomRtfEdit *e, const TWPToolsAction *) { e->ShowPage(std::max(0, e->CurrentPage() - 1)); }, {},
+                [](TWPCustomRtfEdit *e, const TWPToolsAction *) { return e->CurrentPage() > 0; }});
+        b.insert(QStringLiteral("TWPANextPage"), {[](TWPCustomRtfEdit *e, const TWPToolsAction *) {
+            e->ShowPage(std::min(e->PageCount() - 1, e->CurrentPage() + 1));
+                                                  },
+                                                     {},
+                                                     // While a load's layout runs on, more pages follow; counting them
+                                                     // would lay out the whole text at once.
+                                                     [](TWPCustomRtfEdit *e, const TWPToolsAction *) {
+            return !e->LayoutComplete() || e->CurrentPage() < e->PageCount() - 1;
+        }});
         // Files.
         b.insert(QStringLiteral("TWPANew"), {[](TWPCustomRtfEdit *e, const TWPToolsAction *) { newText(e); }, {}, {}});
-        b.insert(QStringLiteral("TWPAClose"), {[](TWPCustomRtfEdit *e, const TWPToolsAction *) { newText(e); }, {}, {}});
+        b.insert(
+            QStringLiteral("TWPAClose"), {[](TWPCustomRtfEdit *e, const TWPToolsAction *) { newText(e); }, {}, {}});
         b.insert(QStringLiteral("TWPAOpen"), {[](TWPCustomRtfEdit *e, const TWPToolsAction *) { e->Load(); }, {}, {}});
         b.insert(QStringLiteral("TWPASave"), {[](TWPCustomRtfEdit *e, const TWPToolsAction *) { e->Save(); }, {}, {}});
         b.insert(QStringLiteral("TWPAExit"),
-                 {[](TWPCustomRtfEdit *e, const TWPToolsAction *) { e->window()->close(); }, {}, {}});
+            {[](TWPCustomRtfEdit *e, const TWPToolsAction *) { e->window()->close(); }, {}, {}});
         // Outline levels of headings.
-        b.insert(QStringLiteral("TWPAInOutlineUp"),
-                 {[](TWPCustomRtfEdit *e, const TWPToolsAction *) {
-                      changeBlocks(e, [](QTextBlockFormat &f) {
-                          f.setHeadingLevel(f.headingLevel() > 1 ? f.headingLevel() - 1 : 1);
-                      });
-                  },
-                  {},
-                  editable});
-        b.insert(QStringLiteral("TWPAInOutlineDown"),
-                 {[](TWPCustomRtfEdit *e, const TWPToolsAction *) {
-                      changeBlocks(e, [](QTextBlockFormat &f) {
-                          f.setHeadingLevel(f.headingLevel() > 0 ? std::min(9, f.headingLevel() + 1) : 0);
-                      });
-                  },
-                  {},
-                  [](TWPCustomRtfEdit *e, const TWPToolsAction *a) {
-                      return editable(e, a) && e->textCursor().blockFormat().headingLevel() > 0;
-                  }});
+        b.insert(QStringLiteral("TWPAInOutlineUp"), {[](TWPCustomRtfEdit *e, const TWPToolsAction *) {
+            changeBlocks(
+                e, [](QTextBlockFormat &f) { f.setHeadingLevel(f.headingLevel() > 1 ? f.headingLevel() - 1 : 1); });
+                                                     },
+                                                        {}, editable});
+        b.insert(QStringLiteral("TWPAInOutlineDown"), {[](TWPCustomRtfEdit *e, const TWPToolsAction *) {
+            changeBlocks(e, [](QTextBlockFormat &f) {
+                f.setHeadingLevel(f.headingLevel() > 0 ? std::min(9, f.headingLevel() + 1) : 0);
+            });
+                                                       },
+                                                          {},
+                                                          [](TWPCustomRtfEdit *e, const TWPToolsAction *a) {
+            return editable(e, a) && e->textCursor().blockFormat().headingLevel() > 0;
+        }});
         // The control neither shows text as RTF code nor has an outline view.
         for (const char *name : {"TWPARTFCode", "TWPAIsOutlineMode"})
             b.insert(QString::fromLatin1(name), {{}, {}, never});
         // Data navigation needs a linked data source, which no editor here has.
         for (const char *name : {"TWPACancel", "TWPADelete", "TWPAAdd", "TWPAEdit", "TWPANext", "TWPABack", "TWPAOK",
-                                 "TWPAToEnd", "TWPAToStart"})
+                 "TWPAToEnd", "TWPAToStart"})
             b.insert(QString::fromLatin1(name), {{}, {}, never});
         return b;
     }();
@@ -672,8 +678,7 @@ TWPToolsAction *TWPToolsAction::Create(const QString &name, TActionList *list)
     return Create(name, list, WPGlobalLocalization());
 }
 
-TWPToolsAction *TWPToolsAction::Create(const QString &name, TActionList *list,
-                                       const IWPLocalizationInterface *texts)
+TWPToolsAction *TWPToolsAction::Create(const QString &name, TActionList *list, const IWPLocalizationInterface *texts)
 {
     static const QHash<QString, const StdActionInfo *> byName = [] {
         QHash<QString, const StdActionInfo *> table;
@@ -690,8 +695,7 @@ TWPToolsAction *TWPToolsAction::Create(const QString &name, TActionList *list,
         // The table's English texts stand in where `texts` has none.
         QString caption;
         QString hint;
-        const WPActionTextsFound has =
-            texts ? WPActionTexts(*texts, name, caption, hint) : WPActionTextsFound();
+        const WPActionTextsFound has = texts ? WPActionTexts(*texts, name, caption, hint) : WPActionTextsFound();
         action->SetCaption(has.caption ? caption : QString::fromUtf8(info.caption));
         action->SetHint(has.hint ? hint : QString::fromUtf8(info.hint));
         return action;
@@ -724,17 +728,30 @@ struct NamedColor
 };
 
 constexpr NamedColor kColors[] = {
-    {"Auto", ""},       {"Black", "black"},   {"Maroon", "maroon"}, {"Green", "green"},   {"Olive", "olive"},
-    {"Navy", "navy"},   {"Purple", "purple"}, {"Teal", "teal"},     {"Gray", "gray"},     {"Silver", "silver"},
-    {"Red", "red"},     {"Lime", "lime"},     {"Yellow", "yellow"}, {"Blue", "blue"},     {"Fuchsia", "fuchsia"},
-    {"Aqua", "aqua"},   {"White", "white"},
+    {"Auto", ""},
+    {"Black", "black"},
+    {"Maroon", "maroon"},
+    {"Green", "green"},
+    {"Olive", "olive"},
+    {"Navy", "navy"},
+    {"Purple", "purple"},
+    {"Teal", "teal"},
+    {"Gray", "gray"},
+    {"Silver", "silver"},
+    {"Red", "red"},
+    {"Lime", "lime"},
+    {"Yellow", "yellow"},
+    {"Blue", "blue"},
+    {"Fuchsia", "fuchsia"},
+    {"Aqua", "aqua"},
+    {"White", "white"},
 };
 
 // The seven HTML font sizes in points.
 constexpr int kHtmlSizes[] = {8, 10, 12, 14, 18, 24, 36};
 
-const QStringList kAlignments = {QStringLiteral("Left"), QStringLiteral("Center"), QStringLiteral("Right"),
-                                 QStringLiteral("Justified")};
+const QStringList kAlignments = {
+    QStringLiteral("Left"), QStringLiteral("Center"), QStringLiteral("Right"), QStringLiteral("Justified")};
 
 QString colorName(const QBrush &brush)
 {
@@ -781,7 +798,8 @@ void changeFragments(QTextDocument *doc, int start, int end, const std::function
 
 // Merges `format` into the selection, or into the word at the caret and what is typed next.
 // `clear`, when given, then removes properties from the same characters.
-void mergeChars(TWPCustomRtfEdit *e, const QTextCharFormat &format, const std::function<void(QTextCharFormat &)> &clear = {})
+void mergeChars(
+    TWPCustomRtfEdit *e, const QTextCharFormat &format, const std::function<void(QTextCharFormat &)> &clear = {})
 {
     QTextCursor c = e->textCursor();
     c.beginEditBlock();
@@ -887,8 +905,7 @@ QStringList TWPToolsCustomEditContolAction::ItemsFor(TWPComboBoxStyle style, TWP
     case cbsScreenFonts:
     case cbsPrinterFonts:
     case cbsTrueTypeFonts:
-    case cbsAnyFonts:
-        return QFontDatabase::families();
+    case cbsAnyFonts: return QFontDatabase::families();
     case cbsFontSize:
     case cbsFontSizeManual:
         for (int size : {8, 9, 10, 11, 12, 14, 16, 18, 20, 22, 24, 26, 28, 36, 48, 72})
@@ -904,8 +921,7 @@ QStringList TWPToolsCustomEditContolAction::ItemsFor(TWPComboBoxStyle style, TWP
         for (const NamedColor &c : kColors)
             items << QString::fromLatin1(c.name);
         return items;
-    case cbsParAlignment:
-        return kAlignments;
+    case cbsParAlignment: return kAlignments;
     case cbsStyleNames:
         if (editor && editor->RTFData())
             for (const wp::WPStyle &s : editor->RTFData()->styles())
@@ -929,8 +945,7 @@ QString TWPToolsCustomEditContolAction::ValueAt(TWPComboBoxStyle style, TWPCusto
         return families.isEmpty() ? editor->document()->defaultFont().family() : families.first();
     }
     case cbsFontSize:
-    case cbsFontSizeManual:
-        return QString::number(pointSize(chars));
+    case cbsFontSizeManual: return QString::number(pointSize(chars));
     case cbsHtmlFontSize: {
         // The nearest of the seven sizes.
         const int size = pointSize(chars);
@@ -940,13 +955,11 @@ QString TWPToolsCustomEditContolAction::ValueAt(TWPComboBoxStyle style, TWPCusto
                 best = i;
         return QString::number(best + 1);
     }
-    case cbsBKColor:
-        return colorName(chars.background());
+    case cbsBKColor: return colorName(chars.background());
     case cbsColor:
         return chars.hasProperty(QTextFormat::ForegroundBrush) ? colorName(chars.foreground())
                                                                : QString::fromLatin1(kColors[0].name);
-    case cbsParColor:
-        return colorName(c.blockFormat().background());
+    case cbsParColor: return colorName(c.blockFormat().background());
     case cbsParAlignment: {
         const Qt::Alignment a = c.blockFormat().alignment() & Qt::AlignHorizontal_Mask & ~Qt::AlignAbsolute;
         if (a == Qt::AlignHCenter)
@@ -1011,7 +1024,8 @@ bool TWPToolsCustomEditContolAction::Apply(TWPComboBoxStyle style, TWPCustomRtfE
         QColor color;
         if (!colorOf(value, color))
             return false;
-        const QTextFormat::Property property = style == cbsColor ? QTextFormat::ForegroundBrush : QTextFormat::BackgroundBrush;
+        const QTextFormat::Property property =
+            style == cbsColor ? QTextFormat::ForegroundBrush : QTextFormat::BackgroundBrush;
         QTextCharFormat f;
         if (color.isValid()) {
             f.setProperty(property, QBrush(color));

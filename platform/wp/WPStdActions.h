@@ -44,8 +44,7 @@ public:
     // `texts` where it has them (by default the global localisation, so an action made after
     // a language switch speaks that language), else the table's English ones.
     static TWPToolsAction *Create(const QString &name, TActionList *list);
-    static TWPToolsAction *Create(const QString &name, TActionList *list,
-                                  const IWPLocalizationInterface *texts);
+    static TWPToolsAction *Create(const QString &name, TActionList *list, const IWPLocalizationInterface *texts);
     // The names of the standard actions in their table order.
     static const QStringList &StandardActionNames();
 
@@ -62,7 +61,8 @@ private:
 };
 
 // What an edit-control action's combo lists.
-enum TWPComboBoxStyle {
+enum TWPComboBoxStyle
+{
     cbsScreenFonts,
     cbsPrinterFonts,
     cbsTrueTypeFonts,

@@ -17,44 +17,68 @@ bool isOn(const QString &v)
 QString cssOf(const QString &name, const QString &v)
 {
     const auto pt = [&v] { return QString::number(v.toDouble() / 20.0) + QStringLiteral("pt"); };
-    if (name == QLatin1String("Size")) return QStringLiteral("font-size: %1pt").arg(v);
-    if (name == QLatin1String("Bold")) return QStringLiteral("font-weight: ") + (isOn(v) ? "bold" : "normal");
-    if (name == QLatin1String("Italic")) return QStringLiteral("font-style: ") + (isOn(v) ? "italic" : "normal");
-    if (name == QLatin1String("Underline")) return QStringLiteral("text-decoration: ") + (isOn(v) ? "underline" : "none");
-    if (name == QLatin1String("Font")) return QStringLiteral("font-family: \"%1\"").arg(v);
-    if (name == QLatin1String("Color")) return QStringLiteral("color: ") + v;
+    if (name == QLatin1String("Size"))
+        return QStringLiteral("font-size: %1pt").arg(v);
+    if (name == QLatin1String("Bold"))
+        return QStringLiteral("font-weight: ") + (isOn(v) ? "bold" : "normal");
+    if (name == QLatin1String("Italic"))
+        return QStringLiteral("font-style: ") + (isOn(v) ? "italic" : "normal");
+    if (name == QLatin1String("Underline"))
+        return QStringLiteral("text-decoration: ") + (isOn(v) ? "underline" : "none");
+    if (name == QLatin1String("Font"))
+        return QStringLiteral("font-family: \"%1\"").arg(v);
+    if (name == QLatin1String("Color"))
+        return QStringLiteral("color: ") + v;
     if (name == QLatin1String("Alignment")) {
         static const char *aligns[] = {"left", "center", "right", "justify"};
         return QStringLiteral("text-align: ") + aligns[std::clamp(v.toInt(), 0, 3)];
     }
-    if (name == QLatin1String("IndentLeft")) return QStringLiteral("margin-left: ") + pt();
-    if (name == QLatin1String("IndentRight")) return QStringLiteral("margin-right: ") + pt();
-    if (name == QLatin1String("IndentFirst")) return QStringLiteral("text-indent: ") + pt();
-    if (name == QLatin1String("SpaceBefore")) return QStringLiteral("margin-top: ") + pt();
-    if (name == QLatin1String("SpaceAfter")) return QStringLiteral("margin-bottom: ") + pt();
+    if (name == QLatin1String("IndentLeft"))
+        return QStringLiteral("margin-left: ") + pt();
+    if (name == QLatin1String("IndentRight"))
+        return QStringLiteral("margin-right: ") + pt();
+    if (name == QLatin1String("IndentFirst"))
+        return QStringLiteral("text-indent: ") + pt();
+    if (name == QLatin1String("SpaceBefore"))
+        return QStringLiteral("margin-top: ") + pt();
+    if (name == QLatin1String("SpaceAfter"))
+        return QStringLiteral("margin-bottom: ") + pt();
     return QString();
 }
 
 // The value of one CSS declaration, empty name when it has none.
 QPair<QString, QString> valueOf(const QString &property, const QString &v)
 {
-    const auto twips = [&v] { return QString::number(qRound(v.chopped(v.endsWith(QLatin1String("pt")) ? 2 : 0).toDouble() * 20)); };
+    const auto twips = [&v] {
+        return QString::number(qRound(v.chopped(v.endsWith(QLatin1String("pt")) ? 2 : 0).toDouble() * 20));
+    };
     const QString p = property.toLower();
-    if (p == QLatin1String("font-size")) return {QStringLiteral("Size"), QString(v).remove(QStringLiteral("pt"))};
-    if (p == QLatin1String("font-weight")) return {QStringLiteral("Bold"), v == QLatin1String("bold") || v.toInt() >= 600 ? "1" : "0"};
-    if (p == QLatin1String("font-style")) return {QStringLiteral("Italic"), v == QLatin1String("italic") ? "1" : "0"};
-    if (p == QLatin1String("text-decoration")) return {QStringLiteral("Underline"), v.contains(QLatin1String("underline")) ? "1" : "0"};
-    if (p == QLatin1String("font-family")) return {QStringLiteral("Font"), QString(v).remove(QLatin1Char('"')).remove(QLatin1Char('\'')).trimmed()};
-    if (p == QLatin1String("color")) return {QStringLiteral("Color"), v};
+    if (p == QLatin1String("font-size"))
+        return {QStringLiteral("Size"), QString(v).remove(QStringLiteral("pt"))};
+    if (p == QLatin1String("font-weight"))
+        return {QStringLiteral("Bold"), v == QLatin1String("bold") || v.toInt() >= 600 ? "1" : "0"};
+    if (p == QLatin1String("font-style"))
+        return {QStringLiteral("Italic"), v == QLatin1String("italic") ? "1" : "0"};
+    if (p == QLatin1String("text-decoration"))
+        return {QStringLiteral("Underline"), v.contains(QLatin1String("underline")) ? "1" : "0"};
+    if (p == QLatin1String("font-family"))
+        return {QStringLiteral("Font"), QString(v).remove(QLatin1Char('"')).remove(QLatin1Char('\'')).trimmed()};
+    if (p == QLatin1String("color"))
+        return {QStringLiteral("Color"), v};
     if (p == QLatin1String("text-align")) {
         const int a = QStringList{"left", "center", "right", "justify"}.indexOf(v);
         return {QStringLiteral("Alignment"), QString::number(std::max(0, a))};
     }
-    if (p == QLatin1String("margin-left")) return {QStringLiteral("IndentLeft"), twips()};
-    if (p == QLatin1String("margin-right")) return {QStringLiteral("IndentRight"), twips()};
-    if (p == QLatin1String("text-indent")) return {QStringLiteral("IndentFirst"), twips()};
-    if (p == QLatin1String("margin-top")) return {QStringLiteral("SpaceBefore"), twips()};
-    if (p == QLatin1String("margin-bottom")) return {QStringLiteral("SpaceAfter"), twips()};
+    if (p == QLatin1String("margin-left"))
+        return {QStringLiteral("IndentLeft"), twips()};
+    if (p == QLatin1String("margin-right"))
+        return {QStringLiteral("IndentRight"), twips()};
+    if (p == QLatin1String("text-indent"))
+        return {QStringLiteral("IndentFirst"), twips()};
+    if (p == QLatin1String("margin-top"))
+        return {QStringLiteral("SpaceBefore"), twips()};
+    if (p == QLatin1String("margin-bottom"))
+        return {QStringLiteral("SpaceAfter"), twips()};
     return {};
 }
 
@@ -73,16 +97,13 @@ void TWPStyleItem::setValue(const QString &name, const QString &v)
 {
     const QString prefix = name + QLatin1Char('=');
     Values.erase(std::remove_if(Values.begin(), Values.end(),
-                                [&](const QString &s) { return s.startsWith(prefix, Qt::CaseInsensitive); }),
-                 Values.end());
+                     [&](const QString &s) { return s.startsWith(prefix, Qt::CaseInsensitive); }),
+        Values.end());
     if (!v.isEmpty())
         Values << prefix + v;
 }
 
-TWPStyleCollection::TWPStyleCollection(QObject *parent)
-    : QObject(parent)
-{
-}
+TWPStyleCollection::TWPStyleCollection(QObject *parent) : QObject(parent) {}
 
 void TWPStyleCollection::AddStyle(const TWPStyleItem &style)
 {
@@ -113,24 +134,37 @@ void TWPStyleCollection::valuesToFormats(const QStringList &values, QTextCharFor
             continue;
         const QString name = entry.left(eq).trimmed();
         const QString v = entry.mid(eq + 1).trimmed();
-        if (name == QLatin1String("Size")) cf.setFontPointSize(v.toDouble());
-        else if (name == QLatin1String("Bold")) cf.setFontWeight(isOn(v) ? QFont::Bold : QFont::Normal);
-        else if (name == QLatin1String("Italic")) cf.setFontItalic(isOn(v));
-        else if (name == QLatin1String("Underline")) cf.setFontUnderline(isOn(v));
-        else if (name == QLatin1String("StrikeOut")) cf.setFontStrikeOut(isOn(v));
-        else if (name == QLatin1String("Font")) cf.setFontFamilies({v});
-        else if (name == QLatin1String("Color")) cf.setForeground(QColor(v));
+        if (name == QLatin1String("Size"))
+            cf.setFontPointSize(v.toDouble());
+        else if (name == QLatin1String("Bold"))
+            cf.setFontWeight(isOn(v) ? QFont::Bold : QFont::Normal);
+        else if (name == QLatin1String("Italic"))
+            cf.setFontItalic(isOn(v));
+        else if (name == QLatin1String("Underline"))
+            cf.setFontUnderline(isOn(v));
+        else if (name == QLatin1String("StrikeOut"))
+            cf.setFontStrikeOut(isOn(v));
+        else if (name == QLatin1String("Font"))
+            cf.setFontFamilies({v});
+        else if (name == QLatin1String("Color"))
+            cf.setForeground(QColor(v));
         else if (name == QLatin1String("Alignment")) {
             static const Qt::Alignment aligns[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight, Qt::AlignJustify};
             bf.setAlignment(aligns[std::clamp(v.toInt(), 0, 3)]);
-        }
-        else if (name == QLatin1String("IndentLeft")) bf.setLeftMargin(wp::twipsToPixels(v.toInt()));
-        else if (name == QLatin1String("IndentRight")) bf.setRightMargin(wp::twipsToPixels(v.toInt()));
-        else if (name == QLatin1String("IndentFirst")) bf.setTextIndent(wp::twipsToPixels(v.toInt()));
-        else if (name == QLatin1String("SpaceBefore")) bf.setTopMargin(wp::twipsToPixels(v.toInt()));
-        else if (name == QLatin1String("SpaceAfter")) bf.setBottomMargin(wp::twipsToPixels(v.toInt()));
-        else if (name == QLatin1String("IsOutline") || name == QLatin1String("ParIsOutline")) outline = outline || isOn(v);
-        else if (name == QLatin1String("NumLevel") || name == QLatin1String("NumberLevel")) level = std::clamp(v.toInt(), 0, 9);
+        } else if (name == QLatin1String("IndentLeft"))
+            bf.setLeftMargin(wp::twipsToPixels(v.toInt()));
+        else if (name == QLatin1String("IndentRight"))
+            bf.setRightMargin(wp::twipsToPixels(v.toInt()));
+        else if (name == QLatin1String("IndentFirst"))
+            bf.setTextIndent(wp::twipsToPixels(v.toInt()));
+        else if (name == QLatin1String("SpaceBefore"))
+            bf.setTopMargin(wp::twipsToPixels(v.toInt()));
+        else if (name == QLatin1String("SpaceAfter"))
+            bf.setBottomMargin(wp::twipsToPixels(v.toInt()));
+        else if (name == QLatin1String("IsOutline") || name == QLatin1String("ParIsOutline"))
+            outline = outline || isOn(v);
+        else if (name == QLatin1String("NumLevel") || name == QLatin1String("NumberLevel"))
+            level = std::clamp(v.toInt(), 0, 9);
     }
     if (outline && level > 0)
         bf.setHeadingLevel(level);
@@ -153,7 +187,10 @@ QStringList TWPStyleCollection::formatsToValues(const QTextCharFormat &cf, const
         v << QStringLiteral("Color=") + cf.foreground().color().name();
     if (bf.hasProperty(QTextFormat::BlockAlignment)) {
         const Qt::Alignment a = bf.alignment();
-        v << QStringLiteral("Alignment=") + QString::number(a & Qt::AlignHCenter ? 1 : a & Qt::AlignRight ? 2 : a & Qt::AlignJustify ? 3 : 0);
+        v << QStringLiteral("Alignment=") + QString::number(a & Qt::AlignHCenter   ? 1
+                                                            : a & Qt::AlignRight   ? 2
+                                                            : a & Qt::AlignJustify ? 3
+                                                                                   : 0);
     }
     const auto twips = [&](QTextFormat::Property p, const char *name) {
         if (bf.hasProperty(p))

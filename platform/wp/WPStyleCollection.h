@@ -22,7 +22,11 @@ struct TWPStyleItem
     void setValue(const QString &name, const QString &value);
 };
 
-enum TWPStyleSaveFormat { wpSaveCSSFormat, wpSaveWPCSSFormat };
+enum TWPStyleSaveFormat
+{
+    wpSaveCSSFormat,
+    wpSaveWPCSSFormat
+};
 
 // A set of paragraph styles that is written into the documents of controls, loaded from and
 // saved to style sheets.

@@ -1,11 +1,11 @@
 #include "WPStyleDlg.h"
 
 #include "SlotGuard.h"
+#include "ui_WPStyleDlg.h"
 #include "WPDialogSupport.h"
 #include "WPLanguageControl.h"
 #include "WPOneStyleDlg.h"
 #include "WPRichText.h"
-#include "ui_WPStyleDlg.h"
 
 #include <QFileDialog>
 #include <QTextBlock>
@@ -158,8 +158,8 @@ bool TWPStyleForm::loadStyles(const QString &fileName)
         return false;
     TWPStyleCollection loaded;
     if (!loaded.LoadFromFile(name)) {
-        WPMessageBox(this, QMessageBox::Warning, QStringLiteral("Warning"),
-                     QString(Texts.LoadFailed).arg(name), QMessageBox::Ok);
+        WPMessageBox(this, QMessageBox::Warning, QStringLiteral("Warning"), QString(Texts.LoadFailed).arg(name),
+            QMessageBox::Ok);
         return false;
     }
     const QList<wp::WPStyle> before = editor->RTFData()->styles();
@@ -183,8 +183,8 @@ bool TWPStyleForm::saveStyles(const QString &fileName)
     styles.AssignFromDocument(editor->RTFData());
     styles.SaveToStreamFormat = m_dlg->SaveCSSAsWPCSS ? wpSaveWPCSSFormat : wpSaveCSSFormat;
     if (!styles.SaveToFile(name)) {
-        WPMessageBox(this, QMessageBox::Warning, QStringLiteral("Warning"),
-                     QString(Texts.SaveFailed).arg(name), QMessageBox::Ok);
+        WPMessageBox(this, QMessageBox::Warning, QStringLiteral("Warning"), QString(Texts.SaveFailed).arg(name),
+            QMessageBox::Ok);
         return false;
     }
     return true;

@@ -1,9 +1,9 @@
 #include "WPSymbolDlgEx.h"
 
 #include "SlotGuard.h"
+#include "ui_WPSymbolDlgEx.h"
 #include "WPDialogSupport.h"
 #include "WPRichText.h"
-#include "ui_WPSymbolDlgEx.h"
 
 #include <QFontDatabase>
 #include <QHeaderView>
@@ -22,7 +22,7 @@ using namespace WPDialog;
 namespace {
 
 constexpr char32_t LastCode = 0x10FFFF;
-constexpr int CellSize = 32;     // pixels of a cell, square
+constexpr int CellSize = 32; // pixels of a cell, square
 constexpr int CellPointSize = 14;
 constexpr int PreviewPointSize = 32;
 
@@ -44,10 +44,7 @@ QString textOf(char32_t code)
 
 // --- the characters of a font -----------------------------------------------------------------
 
-TWPSymbolModel::TWPSymbolModel(QObject *parent)
-    : QAbstractTableModel(parent)
-{
-}
+TWPSymbolModel::TWPSymbolModel(QObject *parent) : QAbstractTableModel(parent) {}
 
 void TWPSymbolModel::setFontFamily(const QString &family)
 {
@@ -137,21 +134,16 @@ QVariant TWPSymbolModel::data(const QModelIndex &index, int role) const
     if (!code)
         return QVariant();
     switch (role) {
-    case Qt::DisplayRole:
-        return textOf(code);
-    case Qt::FontRole:
-        return m_cellFont;
-    case Qt::TextAlignmentRole:
-        return int(Qt::AlignCenter);
+    case Qt::DisplayRole: return textOf(code);
+    case Qt::FontRole: return m_cellFont;
+    case Qt::TextAlignmentRole: return int(Qt::AlignCenter);
     case Qt::ToolTipRole:
     case Qt::AccessibleTextRole: {
         const QString name = characterName(code);
         return name.isEmpty() ? codeText(code) : codeText(code) + u' ' + name;
     }
-    case Qt::UserRole:
-        return uint(code);
-    default:
-        return QVariant();
+    case Qt::UserRole: return uint(code);
+    default: return QVariant();
     }
 }
 
@@ -208,9 +200,9 @@ TWPSymbolForm::TWPSymbolForm(QWidget *parent)
     table->setSelectionMode(QAbstractItemView::SingleSelection);
     table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    table->setMinimumSize(TWPSymbolModel::Columns * CellSize + table->verticalScrollBar()->sizeHint().width()
-                              + 2 * table->frameWidth(),
-                          10 * CellSize);
+    table->setMinimumSize(
+        TWPSymbolModel::Columns * CellSize + table->verticalScrollBar()->sizeHint().width() + 2 * table->frameWidth(),
+        10 * CellSize);
     ui->SymbolPreview->setFixedSize(2 * CellSize + 16, 2 * CellSize + 16);
     ui->SymbolPreview->setAlignment(Qt::AlignCenter);
     ui->SymbolPreview->setFrameShape(QFrame::Box);
@@ -223,8 +215,8 @@ TWPSymbolForm::TWPSymbolForm(QWidget *parent)
         ui->SymbolTable->scrollToTop();
         showCurrent();
     }));
-    connect(table->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            qn::guarded([this] { showCurrent(); }));
+    connect(
+        table->selectionModel(), &QItemSelectionModel::currentChanged, this, qn::guarded([this] { showCurrent(); }));
     connect(m_model, &QAbstractItemModel::modelReset, this, qn::guarded([this] { showCurrent(); }));
     auto insert = [this] {
         if (const char32_t code = currentSymbol())

@@ -1,10 +1,10 @@
 #include "WPTabDlg.h"
 
 #include "SlotGuard.h"
+#include "ui_WPTabDlg.h"
 #include "WPDialogSupport.h"
 #include "WPLanguageControl.h"
 #include "WPRichText.h"
-#include "ui_WPTabDlg.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -12,8 +12,7 @@
 
 using namespace WPDialog;
 
-TWPTabForm::TWPTabForm(QWidget *parent)
-    : TWPShadedForm(parent), ui(new Ui::TWPTabForm)
+TWPTabForm::TWPTabForm(QWidget *parent) : TWPShadedForm(parent), ui(new Ui::TWPTabForm)
 {
     ui->setupUi(this);
     connect(ui->ButtonBox, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -42,7 +41,8 @@ TWPTabForm::~TWPTabForm()
 void TWPTabForm::setTabs(const QList<TWPTabStop> &tabs)
 {
     m_tabs = tabs;
-    std::sort(m_tabs.begin(), m_tabs.end(), [](const TWPTabStop &a, const TWPTabStop &b) { return a.PositionPx < b.PositionPx; });
+    std::sort(m_tabs.begin(), m_tabs.end(),
+        [](const TWPTabStop &a, const TWPTabStop &b) { return a.PositionPx < b.PositionPx; });
     showTabs();
 }
 
@@ -50,10 +50,10 @@ void TWPTabForm::showTabs()
 {
     ui->TabList->clear();
     for (const TWPTabStop &t : std::as_const(m_tabs))
-        ui->TabList->addItem(QStringLiteral("%1 %2  %3")
-                                 .arg(QLocale().toString(pxToCm(t.PositionPx), 'f', 2),
-                                      WPLoadStr(QStringLiteral("CM"), QStringLiteral("cm")),
-                                      ui->TabKind->itemText(int(t.Kind))));
+        ui->TabList->addItem(
+            QStringLiteral("%1 %2  %3")
+                .arg(QLocale().toString(pxToCm(t.PositionPx), 'f', 2),
+                    WPLoadStr(QStringLiteral("CM"), QStringLiteral("cm")), ui->TabKind->itemText(int(t.Kind))));
 }
 
 void TWPTabForm::showSelected()
@@ -73,9 +73,10 @@ void TWPTabForm::setTab()
     t.Kind = QTextOption::TabType(ui->TabKind->currentIndex());
     t.Leader = wp::TabLeader(ui->TabLeader->currentIndex());
     // One tab stop per position (to the hundredth of a centimetre).
-    m_tabs.erase(std::remove_if(m_tabs.begin(), m_tabs.end(),
-                                [&](const TWPTabStop &o) { return qAbs(pxToCm(o.PositionPx) - ui->TabPosition->value()) < 0.005; }),
-                 m_tabs.end());
+    m_tabs.erase(
+        std::remove_if(m_tabs.begin(), m_tabs.end(),
+            [&](const TWPTabStop &o) { return qAbs(pxToCm(o.PositionPx) - ui->TabPosition->value()) < 0.005; }),
+        m_tabs.end());
     m_tabs << t;
     setTabs(m_tabs);
 }
@@ -116,7 +117,8 @@ void TWPTabDlg::setTabs(QTextBlockFormat &format, const QList<TWPTabStop> &tabs)
     QList<QTextOption::Tab> positions;
     QString leaders;
     for (const TWPTabStop &t : tabs) {
-        QTextOption::Tab tab(t.PositionPx, t.Kind, t.Kind == QTextOption::DelimiterTab ? QLocale().decimalPoint().at(0) : QChar());
+        QTextOption::Tab tab(
+            t.PositionPx, t.Kind, t.Kind == QTextOption::DelimiterTab ? QLocale().decimalPoint().at(0) : QChar());
         positions << tab;
         leaders += QString::number(int(t.Leader));
     }

@@ -12,7 +12,7 @@ class TWPTabForm;
 // One tab stop as the dialog edits it.
 struct TWPTabStop
 {
-    double PositionPx = 0;           // layout pixels from the left indent
+    double PositionPx = 0; // layout pixels from the left indent
     QTextOption::TabType Kind = QTextOption::LeftTab;
     wp::TabLeader Leader = wp::TabLeader::None;
     bool operator==(const TWPTabStop &) const = default;

@@ -1,13 +1,12 @@
 #include "WPTableDlg.h"
 
+#include "ui_WPTableDlg.h"
 #include "WPDialogSupport.h"
 #include "WPRichText.h"
-#include "ui_WPTableDlg.h"
 
 #include <QTextTable>
 
-TWPTableForm::TWPTableForm(QWidget *parent)
-    : TWPShadedForm(parent), ui(new Ui::TWPTableForm)
+TWPTableForm::TWPTableForm(QWidget *parent) : TWPShadedForm(parent), ui(new Ui::TWPTableForm)
 {
     ui->setupUi(this);
     connect(ui->ButtonBox, &QDialogButtonBox::accepted, this, &QDialog::accept);
@@ -60,8 +59,8 @@ void TWPTableDlg::InsertTable(int rows, int columns, double columnWidthCm, bool 
     WPDialog::EditStep step(editor);
     QTextCursor &c = step.cursor();
     c.clearSelection();
-    const bool nest = !m_options.testFlag(wpNestingAsInEditOptions)
-                      || editor->EditOptions().testFlag(wpAllowCreateTableInTable);
+    const bool nest =
+        !m_options.testFlag(wpNestingAsInEditOptions) || editor->EditOptions().testFlag(wpAllowCreateTableInTable);
     if (!nest) {
         // The new table goes after the outermost table the caret is in.
         QTextTable *outer = c.currentTable();

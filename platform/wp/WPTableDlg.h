@@ -6,7 +6,8 @@ namespace Ui {
 class TWPTableForm;
 }
 
-enum TWPTableDlgOption : unsigned {
+enum TWPTableDlgOption : unsigned
+{
     // Inside a table a new table is nested only when the editor's EditOptions allow tables
     // in tables; else it goes after the table the caret is in.
     wpNestingAsInEditOptions = 1u << 0,

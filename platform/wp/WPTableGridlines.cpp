@@ -13,19 +13,20 @@
 namespace {
 
 constexpr int CellBorderWidth[] = {QTextFormat::TableCellTopBorder, QTextFormat::TableCellLeftBorder,
-                                   QTextFormat::TableCellBottomBorder, QTextFormat::TableCellRightBorder};
+    QTextFormat::TableCellBottomBorder, QTextFormat::TableCellRightBorder};
 constexpr int CellBorderStyle[] = {QTextFormat::TableCellTopBorderStyle, QTextFormat::TableCellLeftBorderStyle,
-                                   QTextFormat::TableCellBottomBorderStyle, QTextFormat::TableCellRightBorderStyle};
+    QTextFormat::TableCellBottomBorderStyle, QTextFormat::TableCellRightBorderStyle};
 constexpr int CellPadding[] = {QTextFormat::TableCellTopPadding, QTextFormat::TableCellLeftPadding,
-                               QTextFormat::TableCellBottomPadding, QTextFormat::TableCellRightPadding};
+    QTextFormat::TableCellBottomPadding, QTextFormat::TableCellRightPadding};
 
 } // namespace
 
 qreal cellBorderWidth(const QTextTableCellFormat &cell, const QTextTableFormat &table, TWPCellSide side)
 {
-    const qreal w = cell.hasProperty(CellBorderWidth[side]) ? cell.doubleProperty(CellBorderWidth[side]) : table.border();
-    const int style = cell.hasProperty(CellBorderStyle[side]) ? cell.intProperty(CellBorderStyle[side])
-                                                              : int(table.borderStyle());
+    const qreal w =
+        cell.hasProperty(CellBorderWidth[side]) ? cell.doubleProperty(CellBorderWidth[side]) : table.border();
+    const int style =
+        cell.hasProperty(CellBorderStyle[side]) ? cell.intProperty(CellBorderStyle[side]) : int(table.borderStyle());
     return style != QTextFrameFormat::BorderStyle_None ? std::max<qreal>(w, 0) : 0.0;
 }
 
@@ -65,7 +66,8 @@ void drawTableGridlines(QPainter *painter, const QTextDocument *doc, QTextTable 
             const QTextTableCellFormat cf = cell.format().toTableCellFormat();
             const QRectF first = layout->blockBoundingRect(cell.firstCursorPosition().block());
             const QRectF last = layout->blockBoundingRect(cell.lastCursorPosition().block());
-            top[r] = std::min(top[r], first.top() - cellPadding(cf, tf, wpCellTop) - cellBorderWidth(cf, tf, wpCellTop));
+            top[r] =
+                std::min(top[r], first.top() - cellPadding(cf, tf, wpCellTop) - cellBorderWidth(cf, tf, wpCellTop));
             qreal &b = bottom[r + cell.rowSpan() - 1];
             b = std::max(b, last.bottom() + cellPadding(cf, tf, wpCellBottom) + cellBorderWidth(cf, tf, wpCellBottom));
         }
@@ -95,8 +97,8 @@ void drawTableGridlines(QPainter *painter, const QTextDocument *doc, QTextTable 
             const QRectF first = layout->blockBoundingRect(block);
             const QTextLine line = tl->lineAt(0);
             const qreal left = first.left() - cellPadding(cf, tf, wpCellLeft) - cellBorderWidth(cf, tf, wpCellLeft);
-            const qreal right = first.left() + line.x() + line.width() + block.blockFormat().rightMargin()
-                                + cellPadding(cf, tf, wpCellRight) + cellBorderWidth(cf, tf, wpCellRight);
+            const qreal right = first.left() + line.x() + line.width() + block.blockFormat().rightMargin() +
+                                cellPadding(cf, tf, wpCellRight) + cellBorderWidth(cf, tf, wpCellRight);
             const QRectF rect(QPointF(left, top[r]), QPointF(right, bottom[lastRow]));
             if (!rect.adjusted(-1, -1, 1, 1).intersects(clip))
                 continue;

@@ -9,7 +9,13 @@ class QTextTableCellFormat;
 class QTextTableFormat;
 
 // The sides of a table cell.
-enum TWPCellSide { wpCellTop, wpCellLeft, wpCellBottom, wpCellRight };
+enum TWPCellSide
+{
+    wpCellTop,
+    wpCellLeft,
+    wpCellBottom,
+    wpCellRight
+};
 
 // The width of the border a cell draws on a side: its own where it has one, else the table's;
 // 0 without a visible border.

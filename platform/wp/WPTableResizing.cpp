@@ -82,7 +82,8 @@ TWPTableGeometry tableGeometry(const QTextDocument *doc, QTextTable *table)
             const QTextBlock firstBlock = cell.firstCursorPosition().block();
             const QRectF first = layout->blockBoundingRect(firstBlock);
             const QRectF last = layout->blockBoundingRect(cell.lastCursorPosition().block());
-            top[r] = std::min(top[r], first.top() - cellPadding(cf, tf, wpCellTop) - cellBorderWidth(cf, tf, wpCellTop));
+            top[r] =
+                std::min(top[r], first.top() - cellPadding(cf, tf, wpCellTop) - cellBorderWidth(cf, tf, wpCellTop));
             qreal &b = bottom[r + cell.rowSpan() - 1];
             b = std::max(b, last.bottom() + cellPadding(cf, tf, wpCellBottom) + cellBorderWidth(cf, tf, wpCellBottom));
             if (cell.columnSpan() == 1) {
@@ -91,10 +92,12 @@ TWPTableGeometry tableGeometry(const QTextDocument *doc, QTextTable *table)
                 const int end = cell.lastCursorPosition().position();
                 for (QTextBlock b = firstBlock; b.isValid() && b.position() <= end; b = b.next())
                     if (const QTextLayout *bl = b.layout(); bl && bl->lineCount() > 0)
-                        words = std::max(words, bl->minimumWidth() + b.blockFormat().leftMargin()
-                                                    + b.blockFormat().rightMargin() + std::max<qreal>(0, b.blockFormat().textIndent()));
-                least[c] = std::max(least[c], std::ceil(words) + 1 + cellPadding(cf, tf, wpCellLeft) + cellPadding(cf, tf, wpCellRight)
-                                                  + cellBorderWidth(cf, tf, wpCellLeft) + cellBorderWidth(cf, tf, wpCellRight));
+                        words = std::max(words, bl->minimumWidth() + b.blockFormat().leftMargin() +
+                                                    b.blockFormat().rightMargin() +
+                                                    std::max<qreal>(0, b.blockFormat().textIndent()));
+                least[c] = std::max(least[c],
+                    std::ceil(words) + 1 + cellPadding(cf, tf, wpCellLeft) + cellPadding(cf, tf, wpCellRight) +
+                        cellBorderWidth(cf, tf, wpCellLeft) + cellBorderWidth(cf, tf, wpCellRight));
             }
             const QTextLayout *tl = firstBlock.layout();
             if (!tl || tl->lineCount() == 0)
@@ -104,14 +107,14 @@ TWPTableGeometry tableGeometry(const QTextDocument *doc, QTextTable *table)
                 edges[c] = first.left() - cellPadding(cf, tf, wpCellLeft) - cellBorderWidth(cf, tf, wpCellLeft);
             const int end = c + cell.columnSpan();
             if (std::isnan(edges[end]))
-                edges[end] = first.left() + line.x() + line.width() + firstBlock.blockFormat().rightMargin()
-                             + cellPadding(cf, tf, wpCellRight) + cellBorderWidth(cf, tf, wpCellRight);
+                edges[end] = first.left() + line.x() + line.width() + firstBlock.blockFormat().rightMargin() +
+                             cellPadding(cf, tf, wpCellRight) + cellBorderWidth(cf, tf, wpCellRight);
         }
     }
     // A row ends where the next one starts (unless a page break lies between them).
     for (int r = 0; r + 1 < rows; ++r)
-        if (top[r + 1] < Unset && bottom[r] > -Unset && top[r + 1] - spacing >= bottom[r]
-            && top[r + 1] - spacing - bottom[r] < 1)
+        if (top[r + 1] < Unset && bottom[r] > -Unset && top[r + 1] - spacing >= bottom[r] &&
+            top[r + 1] - spacing - bottom[r] < 1)
             bottom[r] = top[r + 1] - spacing;
     for (int r = 0; r < rows; ++r)
         if (top[r] >= Unset || bottom[r] <= -Unset)
@@ -132,11 +135,11 @@ TWPTableBorder tableBorderAt(const QTextDocument *doc, const QPointF &pos, qreal
     QAbstractTextDocumentLayout *layout = doc->documentLayout();
     QList<QTextTable *> tables;
     for (const QPointF &probe : {pos, pos + QPointF(0, -tolerance), pos + QPointF(0, tolerance),
-                                 pos + QPointF(-tolerance, 0), pos + QPointF(tolerance, 0)})
+             pos + QPointF(-tolerance, 0), pos + QPointF(tolerance, 0)})
         addTablesAt(doc, layout->hitTest(probe, Qt::FuzzyHit), tables);
     // Innermost first: a nested table lies after the table it is in.
     std::sort(tables.begin(), tables.end(),
-              [](QTextTable *a, QTextTable *b) { return a->firstPosition() > b->firstPosition(); });
+        [](QTextTable *a, QTextTable *b) { return a->firstPosition() > b->firstPosition(); });
     for (QTextTable *table : tables) {
         const TWPTableGeometry g = tableGeometry(doc, table);
         if (!g.isValid() || !g.rect().adjusted(-tolerance, -tolerance, tolerance, tolerance).contains(pos))
@@ -247,8 +250,8 @@ void moveColumnEdge(QTextCursor &cursor, const TWPTableGeometry &g, int edge, qr
     // shows it.
     qreal overhead = NoEdge;
     for (int c = 0; c < cols && std::isnan(overhead); ++c)
-        if (constraints[c].type() == QTextLength::FixedLength && !std::isnan(shown[c])
-            && shown[c] >= constraints[c].rawValue())
+        if (constraints[c].type() == QTextLength::FixedLength && !std::isnan(shown[c]) &&
+            shown[c] >= constraints[c].rawValue())
             overhead = shown[c] - constraints[c].rawValue();
     if (std::isnan(overhead))
         overhead = (tf.borderCollapse() ? 1 : 2) * tf.border() + tf.cellSpacing();
@@ -293,8 +296,8 @@ void moveColumnEdge(QTextCursor &cursor, const TWPTableGeometry &g, int edge, qr
         // shows at the edge, and stays as it was until the table is indented.
         const qreal indent = std::max<qreal>(0, tf.leftMargin() + dx);
         widths[0] -= indent - tf.leftMargin();
-        tf.setProperty(wp::TableLeftTwips, indent > 0 ? wp::pixelsToTwips(indent)
-                                                      : std::min(0, tf.intProperty(wp::TableLeftTwips)));
+        tf.setProperty(wp::TableLeftTwips,
+            indent > 0 ? wp::pixelsToTwips(indent) : std::min(0, tf.intProperty(wp::TableLeftTwips)));
         tf.setLeftMargin(indent);
     } else if (edge == cols) {
         widths[cols - 1] += dx;
@@ -360,8 +363,8 @@ bool applyRowHeights(QTextCursor &cursor, QTextTable *table)
             if (height > 0 && cell.rowSpan() == 1) {
                 const QRectF first = layout->blockBoundingRect(cell.firstCursorPosition().block());
                 const QRectF last = layout->blockBoundingRect(cell.lastCursorPosition().block());
-                const qreal natural = last.bottom() - first.top() + cellPadding(cf, tf, wpCellTop) + base
-                                      + cellBorderWidth(cf, tf, wpCellTop) + cellBorderWidth(cf, tf, wpCellBottom);
+                const qreal natural = last.bottom() - first.top() + cellPadding(cf, tf, wpCellTop) + base +
+                                      cellBorderWidth(cf, tf, wpCellTop) + cellBorderWidth(cf, tf, wpCellBottom);
                 fill = std::max<qreal>(0, std::round((height - natural) * 4) / 4);
             }
             if (std::abs(fill - oldFill) < 0.25)

@@ -34,7 +34,12 @@ TWPTableGeometry tableGeometry(const QTextDocument *doc, QTextTable *table);
 // A table border under a point.
 struct TWPTableBorder
 {
-    enum Kind { None, Column, Row };
+    enum Kind
+    {
+        None,
+        Column,
+        Row
+    };
     Kind Which = None;
     QTextTable *Table = nullptr;
     // Column: the grid edge, 0 (the table's left edge) to columns (its right edge).

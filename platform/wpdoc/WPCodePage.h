@@ -9,7 +9,8 @@
 
 namespace wp {
 
-class WPCodePage {
+class WPCodePage
+{
 public:
     // The code page for a number (1252, 1251, 932, ...); never null: unknown numbers
     // give windows-1252. Code page 42 is the symbol page (bytes to U+F0xx).
@@ -28,6 +29,7 @@ public:
     int fromUnicode(char16_t c, unsigned char out[2]) const;
 
     ~WPCodePage();
+
 private:
     explicit WPCodePage(int number);
     void buildReverse() const;

@@ -10,11 +10,11 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QRegularExpression>
+#include <QtEndian>
 #include <QTextBlock>
 #include <QTextDocumentFragment>
 #include <QTextImageFormat>
 #include <QUrl>
-#include <QtEndian>
 
 #include <algorithm>
 #include <memory>
@@ -39,9 +39,9 @@ FieldType WPField::typeOfCode(const QString &code, QString *name)
 {
     const QString trimmed = code.trimmed();
     const QString word = trimmed.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty).toUpper();
-    QString rest = trimmed.mid(trimmed.indexOf(QLatin1Char(' ')) < 0 ? trimmed.size()
-                                                                       : trimmed.indexOf(QLatin1Char(' ')))
-                       .trimmed();
+    QString rest =
+        trimmed.mid(trimmed.indexOf(QLatin1Char(' ')) < 0 ? trimmed.size() : trimmed.indexOf(QLatin1Char(' ')))
+            .trimmed();
     auto firstArgument = [&rest]() {
         if (rest.startsWith(QLatin1Char('"'))) {
             const int close = rest.indexOf(QLatin1Char('"'), 1);
@@ -51,17 +51,30 @@ FieldType WPField::typeOfCode(const QString &code, QString *name)
     };
     FieldType type = FieldType::NamedText;
     QString n;
-    if (word == QLatin1String("PAGE")) type = FieldType::wpoPageNumber;
-    else if (word == QLatin1String("NEXTPAGE")) type = FieldType::wpoNextPage;
-    else if (word == QLatin1String("PRIORPAGE")) type = FieldType::wpoPriorPage;
-    else if (word == QLatin1String("NUMPAGES")) type = FieldType::wpoNumPages;
-    else if (word == QLatin1String("DATE")) type = FieldType::wpoDate;
-    else if (word == QLatin1String("TIME")) type = FieldType::wpoTime;
-    else if (word == QLatin1String("MERGEFIELD")) { type = FieldType::MergeField; n = firstArgument(); }
-    else if (word == QLatin1String("FORMTEXT")) type = FieldType::FormText;
-    else if (word == QLatin1String("HYPERLINK")) { type = FieldType::Hyperlink; n = firstArgument(); }
-    else if (word.isEmpty()) type = FieldType::Unknown;
-    else n = trimmed.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
+    if (word == QLatin1String("PAGE"))
+        type = FieldType::wpoPageNumber;
+    else if (word == QLatin1String("NEXTPAGE"))
+        type = FieldType::wpoNextPage;
+    else if (word == QLatin1String("PRIORPAGE"))
+        type = FieldType::wpoPriorPage;
+    else if (word == QLatin1String("NUMPAGES"))
+        type = FieldType::wpoNumPages;
+    else if (word == QLatin1String("DATE"))
+        type = FieldType::wpoDate;
+    else if (word == QLatin1String("TIME"))
+        type = FieldType::wpoTime;
+    else if (word == QLatin1String("MERGEFIELD")) {
+        type = FieldType::MergeField;
+        n = firstArgument();
+    } else if (word == QLatin1String("FORMTEXT"))
+        type = FieldType::FormText;
+    else if (word == QLatin1String("HYPERLINK")) {
+        type = FieldType::Hyperlink;
+        n = firstArgument();
+    } else if (word.isEmpty())
+        type = FieldType::Unknown;
+    else
+        n = trimmed.section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
     if (name)
         *name = n;
     return type;
@@ -119,7 +132,8 @@ WPShapeInfo::Relation namedRelation(const QString &value, WPShapeInfo::Relation 
     switch (v) {
     case 0: return WPShapeInfo::Margin;
     case 1: return WPShapeInfo::Page;
-    case 2: case 3: return WPShapeInfo::ColumnOrParagraph;
+    case 2:
+    case 3: return WPShapeInfo::ColumnOrParagraph;
     default: return def;
     }
 }
@@ -164,7 +178,7 @@ QMargins WPPicture::wrapDistanceTwips() const
         return ok ? int(qBound<qint64>(0, emu, 914400LL * 22) / 635) : def;
     };
     return QMargins(twips("dxWrapDistLeft", 180), twips("dyWrapDistTop", 0), twips("dxWrapDistRight", 180),
-                    twips("dyWrapDistBottom", 0));
+        twips("dyWrapDistBottom", 0));
 }
 
 QRect WPPicture::cropRect(const QSize &imageSize) const
@@ -201,9 +215,7 @@ QImage WPPicture::decode() const
         // A DIB is a BMP file without its file header.
         image.loadFromData(graphicFileData(*this), "BMP");
         break;
-    default:
-        image.loadFromData(data);
-        break;
+    default: image.loadFromData(data); break;
     }
     if (!image.isNull()) {
         const QRect shown = cropRect(image.size());
@@ -275,10 +287,8 @@ void WPDocument::clear()
     m_keptRtfWords.clear();
     m_ansiCodePage = defaultAnsiCodePage();
     m_extraData.erase(std::remove_if(m_extraData.begin(), m_extraData.end(),
-                                     [](const WPExtraDataItem &i) {
-                                         return !i.Options.testFlag(wpxDoNotRemoveOnClear);
-                                     }),
-                      m_extraData.end());
+                          [](const WPExtraDataItem &i) { return !i.Options.testFlag(wpxDoNotRemoveOnClear); }),
+        m_extraData.end());
     for (WPExtraDataItem &item : m_extraData) {
         if (!item.Options.testFlag(wpxDoNotClear)) {
             item.Text.clear();
@@ -310,8 +320,8 @@ QTextDocument *WPDocument::createSubText()
     return doc;
 }
 
-QTextDocument *WPDocument::headerFooter(WPHeaderFooter::Kind kind, WPHeaderFooter::Range range,
-                                        int sectionId, bool create)
+QTextDocument *WPDocument::headerFooter(
+    WPHeaderFooter::Kind kind, WPHeaderFooter::Range range, int sectionId, bool create)
 {
     for (const WPHeaderFooter &hf : m_headersFooters)
         if (hf.kind == kind && hf.range == range && hf.sectionId == sectionId)
@@ -327,8 +337,8 @@ QTextDocument *WPDocument::headerFooter(WPHeaderFooter::Kind kind, WPHeaderFoote
     return hf.text;
 }
 
-WPField &WPDocument::insertField(QTextCursor &cursor, const QString &code, const QString &result,
-                                 const QTextCharFormat &format)
+WPField &WPDocument::insertField(
+    QTextCursor &cursor, const QString &code, const QString &result, const QTextCharFormat &format)
 {
     WPField field;
     field.code = code;
@@ -362,8 +372,7 @@ const WPPicture *WPDocument::picture(int id) const
     return it == m_pictures.constEnd() ? nullptr : &it.value();
 }
 
-void WPDocument::insertPicture(QTextCursor &cursor, const WPPicture &picture,
-                               const QTextCharFormat &format)
+void WPDocument::insertPicture(QTextCursor &cursor, const WPPicture &picture, const QTextCharFormat &format)
 {
     const int id = addPicture(picture);
     const WPPicture &pic = m_pictures[id];

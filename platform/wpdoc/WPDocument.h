@@ -7,8 +7,8 @@
 
 #include <QByteArray>
 #include <QHash>
-#include <QMargins>
 #include <QList>
+#include <QMargins>
 #include <QObject>
 #include <QPair>
 #include <QRect>
@@ -26,16 +26,23 @@ namespace wp {
 class WPDocument;
 class WPTextWriter;
 
-struct WPFontInfo {
+struct WPFontInfo
+{
     QString name;
-    int charset = -1;   // -1: not given, the document's code page applies
-    QString family;     // "roman", "swiss", "modern", "script", "decor", "tech", "bidi" or empty
+    int charset = -1; // -1: not given, the document's code page applies
+    QString family;   // "roman", "swiss", "modern", "script", "decor", "tech", "bidi" or empty
     int pitch = 0;
     bool operator==(const WPFontInfo &) const = default;
 };
 
-struct WPStyle {
-    enum Kind { Paragraph, Character, Table };
+struct WPStyle
+{
+    enum Kind
+    {
+        Paragraph,
+        Character,
+        Table
+    };
     int number = 0;
     Kind kind = Paragraph;
     QString name;
@@ -46,9 +53,10 @@ struct WPStyle {
     QTextBlockFormat blockFormat;
 };
 
-struct WPPageSetup {
-    int pageWidth = 12240;   // twips, 8.5 in
-    int pageHeight = 15840;  // twips, 11 in
+struct WPPageSetup
+{
+    int pageWidth = 12240;  // twips, 8.5 in
+    int pageHeight = 15840; // twips, 11 in
     int marginLeft = 1800;
     int marginRight = 1800;
     int marginTop = 1440;
@@ -64,39 +72,60 @@ struct WPPageSetup {
     // Values a file gave (PageGiven bits). A file writes the values given and those that
     // differ from the defaults above, so that other readers use their own defaults for
     // the rest.
-    enum PageGiven { GivenPaperWidth = 1, GivenPaperHeight = 2, GivenMarginLeft = 4, GivenMarginRight = 8,
-                     GivenMarginTop = 16, GivenMarginBottom = 32, GivenHeaderY = 64, GivenFooterY = 128 };
+    enum PageGiven
+    {
+        GivenPaperWidth = 1,
+        GivenPaperHeight = 2,
+        GivenMarginLeft = 4,
+        GivenMarginRight = 8,
+        GivenMarginTop = 16,
+        GivenMarginBottom = 32,
+        GivenHeaderY = 64,
+        GivenFooterY = 128
+    };
     int given = 0;
     // Equal page setups lay out alike, whatever of them a file gave.
     bool operator==(const WPPageSetup &o) const
     {
-        return pageWidth == o.pageWidth && pageHeight == o.pageHeight && marginLeft == o.marginLeft
-            && marginRight == o.marginRight && marginTop == o.marginTop && marginBottom == o.marginBottom
-            && headerY == o.headerY && footerY == o.footerY && landscape == o.landscape
-            && columns == o.columns && columnSpace == o.columnSpace && gutter == o.gutter
-            && mirrorMargins == o.mirrorMargins && gutterAtTop == o.gutterAtTop;
+        return pageWidth == o.pageWidth && pageHeight == o.pageHeight && marginLeft == o.marginLeft &&
+               marginRight == o.marginRight && marginTop == o.marginTop && marginBottom == o.marginBottom &&
+               headerY == o.headerY && footerY == o.footerY && landscape == o.landscape && columns == o.columns &&
+               columnSpace == o.columnSpace && gutter == o.gutter && mirrorMargins == o.mirrorMargins &&
+               gutterAtTop == o.gutterAtTop;
     }
 };
 
-struct WPSection {
-    int id = 0;               // section number; 0 is the section the document starts with
+struct WPSection
+{
+    int id = 0; // section number; 0 is the section the document starts with
     WPPageSetup page;
     SectionBreak breakKind = SectionBreak::NewPage;
-    int pageNumberStart = -1; // -1: numbering continues
-    bool titlePage = false;   // a distinct first-page header and footer
+    int pageNumberStart = -1;                              // -1: numbering continues
+    bool titlePage = false;                                // a distinct first-page header and footer
     NumberFormat pageNumberFormat = NumberFormat::Decimal; // decimal, roman or letters only
-    int pageNumberX = 720;    // twips, from the right and from the top: where a page
-    int pageNumberY = 720;    // number is shown that no field places
+    int pageNumberX = 720;                                 // twips, from the right and from the top: where a page
+    int pageNumberY = 720;                                 // number is shown that no field places
     SectionVerticalAlign verticalAlign = SectionVerticalAlign::Top;
-    int lineNumberStep = 0;   // every n-th line shows its number; 0: no line numbers
+    int lineNumberStep = 0;       // every n-th line shows its number; 0: no line numbers
     int lineNumberDistance = 360; // twips between the number and the text
     int lineNumberStart = 1;
     LineNumberRestart lineNumberRestart = LineNumberRestart::EachPage;
 };
 
-struct WPHeaderFooter {
-    enum Kind { Header, Footer };
-    enum Range { All, First, Left, Right };
+struct WPHeaderFooter
+{
+    enum Kind
+    {
+        Header,
+        Footer
+    };
+    enum Range
+    {
+        All,
+        First,
+        Left,
+        Right
+    };
     Kind kind = Header;
     Range range = All;
     int sectionId = 0;
@@ -109,11 +138,12 @@ constexpr char16_t FieldBeginMark = 0x13;
 constexpr char16_t FieldSeparatorMark = 0x14;
 constexpr char16_t FieldEndMark = 0x15;
 
-struct WPField {
+struct WPField
+{
     FieldType type = FieldType::Unknown;
-    QString code;           // the whole instruction as the file had it
-    QString name;           // merge/form field name, hyperlink target, text field name
-    QTextCursor result;     // selection of the shown result in its QTextDocument
+    QString code;       // the whole instruction as the file had it
+    QString name;       // merge/form field name, hyperlink target, text field name
+    QTextCursor result; // selection of the shown result in its QTextDocument
     // As the file gave them: the result is not to be worked out again (locked), is to be
     // worked out at the next print (dirty), or was edited by hand.
     bool locked = false, dirty = false, edited = false;
@@ -121,24 +151,32 @@ struct WPField {
     static FieldType typeOfCode(const QString &code, QString *name);
 };
 
-struct WPBookmark {
+struct WPBookmark
+{
     QString name;
-    QTextCursor range;      // selection in its QTextDocument; may be empty
+    QTextCursor range; // selection in its QTextDocument; may be empty
 };
 
 // How a placed picture's frame was given, beyond the placement a WPPicture models
 // itself; kept so that it is written back as it came.
-struct WPShapeInfo {
-    enum Relation { NotGiven = -1, Page = 0, Margin, ColumnOrParagraph };
+struct WPShapeInfo
+{
+    enum Relation
+    {
+        NotGiven = -1,
+        Page = 0,
+        Margin,
+        ColumnOrParagraph
+    };
     Relation horizontal = NotGiven; // what the left and right edges count from
     Relation vertical = NotGiven;   // what the top and bottom edges count from
     bool ignoreHorizontal = false;  // the edges' origin is named by a property instead
     bool ignoreVertical = false;
-    int wrapKind = 0;           // wrap kind as given (1..5); 0: not given
-    int wrapSide = -1;          // side the text flows on (0..3); -1: not given
-    int z = -1;                 // stacking order; -1: not given
-    int id = -1;                // the shape's number in its document; -1: not given
-    int inHeader = -1;          // anchored in a header or footer (0, 1); -1: not given
+    int wrapKind = 0;  // wrap kind as given (1..5); 0: not given
+    int wrapSide = -1; // side the text flows on (0..3); -1: not given
+    int z = -1;        // stacking order; -1: not given
+    int id = -1;       // the shape's number in its document; -1: not given
+    int inHeader = -1; // anchored in a header or footer (0, 1); -1: not given
     bool lockAnchor = false;
     QList<QPair<QString, QString>> properties; // name and value, in the order they came
 
@@ -148,32 +186,33 @@ struct WPShapeInfo {
     QString property(QLatin1String name, const QString &def = QString()) const;
 };
 
-struct WPPicture {
+struct WPPicture
+{
     int id = 0;
     PictureKind kind = PictureKind::Unknown;
-    QByteArray data;          // the picture as it came (PNG, JPEG, WMF, EMF, DIB bytes)
-    int sourceWidth = 0;      // in the picture's own units (pixels; metafiles: hundredths of mm)
+    QByteArray data;     // the picture as it came (PNG, JPEG, WMF, EMF, DIB bytes)
+    int sourceWidth = 0; // in the picture's own units (pixels; metafiles: hundredths of mm)
     int sourceHeight = 0;
-    int goalWidthTwips = 0;   // intended size before scaling
+    int goalWidthTwips = 0; // intended size before scaling
     int goalHeightTwips = 0;
-    int scaleX = 100;         // per cent
+    int scaleX = 100; // per cent
     int scaleY = 100;
     int metafileMapMode = 8;
     int bitmapWidthBytes = 0; // \wbitmap rows
     TTextObjType position = wpotChar;
     TTextObjWrap wrap = wpwrAutomatic;
     bool underText = false;
-    int offsetXTwips = 0;     // placed pictures: offset from paragraph or page
+    int offsetXTwips = 0; // placed pictures: offset from paragraph or page
     int offsetYTwips = 0;
-    int cropLeftTwips = 0;    // cut off each side before scaling; negative adds space
+    int cropLeftTwips = 0; // cut off each side before scaling; negative adds space
     int cropTopTwips = 0;
     int cropRightTwips = 0;
     int cropBottomTwips = 0;
     WPShapeInfo shape;
-    QString FileName;         // file the picture was last written to (HTML output)
-    QString StreamName;       // name of the picture's stream inside a document
+    QString FileName;   // file the picture was last written to (HTML output)
+    QString StreamName; // name of the picture's stream inside a document
 
-    int widthTwips() const;   // shown size, cropped and scaled
+    int widthTwips() const; // shown size, cropped and scaled
     int heightTwips() const;
     // Placed pictures: what the offsets count from, the relations the file gave where they
     // fit the position mode, else the page for a picture placed on the page and the column
@@ -186,7 +225,7 @@ struct WPPicture {
     // The free space kept between the picture and the text beside it, above and below it,
     // in twips (left, top, right, bottom).
     QMargins wrapDistanceTwips() const;
-    QImage decode() const;    // the shown part: cropped
+    QImage decode() const; // the shown part: cropped
     // The part of the decoded image that is shown, in its pixels (may reach beyond it
     // where a crop is negative); the whole image when the crop leaves nothing.
     QRect cropRect(const QSize &imageSize) const;
@@ -194,7 +233,8 @@ struct WPPicture {
 };
 
 // The document information (title, author ...), as the document properties show it.
-struct WPDocumentInfo {
+struct WPDocumentInfo
+{
     QString title;
     QString subject;
     QString author;
@@ -203,7 +243,8 @@ struct WPDocumentInfo {
     bool operator==(const WPDocumentInfo &) const = default;
 };
 
-struct WPExtraDataItem {
+struct WPExtraDataItem
+{
     QString Name;
     QString Text;
     QByteArray Data;
@@ -213,7 +254,8 @@ struct WPExtraDataItem {
 };
 
 // The text part. Pictures are shown from the document's picture records on demand.
-class WPTextDocument : public QTextDocument {
+class WPTextDocument : public QTextDocument
+{
     Q_OBJECT
 public:
     explicit WPTextDocument(WPDocument *owner);
@@ -226,7 +268,8 @@ private:
     WPDocument *m_owner;
 };
 
-class WPDocument : public QObject {
+class WPDocument : public QObject
+{
     Q_OBJECT
 public:
     explicit WPDocument(QObject *parent = nullptr);
@@ -268,7 +311,15 @@ public:
     void setDefaultFont(int index) { m_defaultFont = index; }
     // Default fonts by script, as indexes into fonts() (-1: none given): that of
     // complex-script text, and those the style sheet gives by kind of character.
-    enum ScriptFont { ComplexDefault = 0, StyleEastAsian, StyleLowAnsi, StyleHighAnsi, StyleComplex, ScriptFonts };
+    enum ScriptFont
+    {
+        ComplexDefault = 0,
+        StyleEastAsian,
+        StyleLowAnsi,
+        StyleHighAnsi,
+        StyleComplex,
+        ScriptFonts
+    };
     int scriptFont(ScriptFont kind) const { return m_scriptFonts[kind]; }
     void setScriptFont(ScriptFont kind, int index) { m_scriptFonts[kind] = index; }
     QList<WPStyle> &styles() { return m_styles; }
@@ -289,14 +340,13 @@ public:
     // Headers and footers (their texts are owned by this document).
     QList<WPHeaderFooter> &headersFooters() { return m_headersFooters; }
     const QList<WPHeaderFooter> &headersFooters() const { return m_headersFooters; }
-    QTextDocument *headerFooter(WPHeaderFooter::Kind kind, WPHeaderFooter::Range range,
-                                int sectionId, bool create);
+    QTextDocument *headerFooter(WPHeaderFooter::Kind kind, WPHeaderFooter::Range range, int sectionId, bool create);
 
     // Fields and bookmarks, in the main text or in a header or footer.
     QList<WPField> &fields() { return m_fields; }
     const QList<WPField> &fields() const { return m_fields; }
     WPField &insertField(QTextCursor &cursor, const QString &code, const QString &result,
-                         const QTextCharFormat &format = QTextCharFormat());
+        const QTextCharFormat &format = QTextCharFormat());
     QList<WPBookmark> &bookmarks() { return m_bookmarks; }
     const QList<WPBookmark> &bookmarks() const { return m_bookmarks; }
 
@@ -305,8 +355,8 @@ public:
     WPPicture *picture(int id);
     const WPPicture *picture(int id) const;
     const QHash<int, WPPicture> &pictures() const { return m_pictures; }
-    void insertPicture(QTextCursor &cursor, const WPPicture &picture,
-                       const QTextCharFormat &format = QTextCharFormat());
+    void insertPicture(
+        QTextCursor &cursor, const WPPicture &picture, const QTextCharFormat &format = QTextCharFormat());
     static int pictureIdAt(const QTextCharFormat &format);
 
     // Document information.

@@ -23,7 +23,8 @@ QString formatForFileName(const QString &fileName);
 // The format of a stream by its first bytes ("RTF", else "ANSI"); the stream stays where it is.
 QString formatOfContent(QIODevice *device);
 // What a file's bytes hold, for a load that asks for RTF.
-enum class ContentKind {
+enum class ContentKind
+{
     Rtf,   // an RTF file
     Empty, // no bytes at all
     Text,  // plain text: no NUL bytes, UTF-8 (or marked by a byte-order mark) or, failing
@@ -37,13 +38,15 @@ ContentKind classifyContent(const QByteArray &data, int ansiCodePage, QString *t
 QList<TWPFormatChoice> saveFormats();
 
 // How writing a file ended.
-enum class WriteStatus {
-    Written,     // the file holds what was written
+enum class WriteStatus
+{
+    Written,      // the file holds what was written
     CannotCreate, // the target (or the temporary file beside it) could not be created
     WriteFailed,  // writing, flushing or the final rename failed
     Refused,      // the write function returned false without an error of the device
 };
-struct WriteResult {
+struct WriteResult
+{
     WriteStatus status = WriteStatus::Written;
     QString reason; // the system's text, empty when written
     bool ok() const { return status == WriteStatus::Written; }

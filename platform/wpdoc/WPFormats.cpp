@@ -21,19 +21,20 @@ bool WPTextWriter::preparePicture(WPPicture *picture)
 
 namespace {
 
-struct Registry {
+struct Registry
+{
     QMutex mutex;
     QList<WPFormatClass> classes;
     Registry()
     {
         classes.append({QStringLiteral("WPRtfFormat"), &WPRtfFormat::UseForFormatName,
-                        [] { return std::unique_ptr<WPTextReader>(new WPRtfReader); },
-                        [](WPDocument *d) { return std::unique_ptr<WPTextWriter>(new WPRtfWriter(d)); }});
+            [] { return std::unique_ptr<WPTextReader>(new WPRtfReader); },
+            [](WPDocument *d) { return std::unique_ptr<WPTextWriter>(new WPRtfWriter(d)); }});
         classes.append({QStringLiteral("WPTextFormat"), &WPTextFormat::UseForFormatName,
-                        [] { return std::unique_ptr<WPTextReader>(new WPPlainTextReader); },
-                        [](WPDocument *d) { return std::unique_ptr<WPTextWriter>(new WPPlainTextWriter(d)); }});
+            [] { return std::unique_ptr<WPTextReader>(new WPPlainTextReader); },
+            [](WPDocument *d) { return std::unique_ptr<WPTextWriter>(new WPPlainTextWriter(d)); }});
         classes.append({WPHTMLWriter::className(), &WPHTMLWriter::UseForFormatName, {},
-                        [](WPDocument *d) { return std::unique_ptr<WPTextWriter>(new WPHTMLWriter(d)); }});
+            [](WPDocument *d) { return std::unique_ptr<WPTextWriter>(new WPHTMLWriter(d)); }});
     }
 };
 
@@ -84,8 +85,8 @@ QStringList WPFormatRegistry::classNames()
 
 bool WPTextFormat::UseForFormatName(const QString &name)
 {
-    return name.compare(QLatin1String("ANSI"), Qt::CaseInsensitive) == 0
-        || name.compare(QLatin1String("TXT"), Qt::CaseInsensitive) == 0;
+    return name.compare(QLatin1String("ANSI"), Qt::CaseInsensitive) == 0 ||
+           name.compare(QLatin1String("TXT"), Qt::CaseInsensitive) == 0;
 }
 
 bool WPPlainTextReader::read(QIODevice *device, WPDocument *document)

@@ -14,7 +14,8 @@ class QIODevice;
 
 namespace wp {
 
-class WPTextReader {
+class WPTextReader
+{
 public:
     virtual ~WPTextReader() = default;
     // Replaces the document's contents. False when the input is not of this format;
@@ -22,7 +23,8 @@ public:
     virtual bool read(QIODevice *device, WPDocument *document) = 0;
 };
 
-class WPTextWriter {
+class WPTextWriter
+{
 public:
     explicit WPTextWriter(WPDocument *document) : m_document(document) {}
     virtual ~WPTextWriter() = default;
@@ -47,24 +49,26 @@ private:
     QString m_errorString;
 };
 
-struct WPFormatClass {
+struct WPFormatClass
+{
     QString className;
     std::function<bool(const QString &formatName)> useForFormatName;
-    std::function<std::unique_ptr<WPTextReader>()> makeReader;                // may be empty
-    std::function<std::unique_ptr<WPTextWriter>(WPDocument *)> makeWriter;   // may be empty
+    std::function<std::unique_ptr<WPTextReader>()> makeReader;             // may be empty
+    std::function<std::unique_ptr<WPTextWriter>(WPDocument *)> makeWriter; // may be empty
 };
 
-class WPFormatRegistry {
+class WPFormatRegistry
+{
 public:
     // Adds a class after those already registered (the built-in ones come first).
     static void registerClass(const WPFormatClass &formatClass);
 
     // A writer class T offers: static QString className(); static bool
     // UseForFormatName(const QString &); a constructor taking the document.
-    template<class T> static void registerWriter()
+    template <class T> static void registerWriter()
     {
         registerClass({T::className(), &T::UseForFormatName, {},
-                       [](WPDocument *d) { return std::unique_ptr<WPTextWriter>(new T(d)); }});
+            [](WPDocument *d) { return std::unique_ptr<WPTextWriter>(new T(d)); }});
     }
 
     static std::unique_ptr<WPTextReader> readerFor(const QString &formatName);
@@ -74,15 +78,18 @@ public:
 
 // Plain text ("ANSI", "TXT"): text without formats, decoded by byte-order mark, else
 // by the document's ANSI code page; written in that code page.
-class WPTextFormat {
+class WPTextFormat
+{
 public:
     static bool UseForFormatName(const QString &name);
 };
-class WPPlainTextReader : public WPTextReader {
+class WPPlainTextReader : public WPTextReader
+{
 public:
     bool read(QIODevice *device, WPDocument *document) override;
 };
-class WPPlainTextWriter : public WPTextWriter {
+class WPPlainTextWriter : public WPTextWriter
+{
 public:
     using WPTextWriter::WPTextWriter;
     static QString className() { return QStringLiteral("WPPlainTextWriter"); }

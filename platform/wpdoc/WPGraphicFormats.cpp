@@ -90,8 +90,7 @@ WPGraphicKind graphicKindOf(const WPPicture &picture)
 QByteArray graphicFileData(const WPPicture &picture)
 {
     switch (picture.kind) {
-    case PictureKind::Dib:
-        return dibFile(picture.data);
+    case PictureKind::Dib: return dibFile(picture.data);
     case PictureKind::Bitmap: {
         // Device-dependent bits: written as the layer draws them.
         QImage image;
@@ -104,8 +103,7 @@ QByteArray graphicFileData(const WPPicture &picture)
         image.save(&buffer, "BMP");
         return bmp;
     }
-    default:
-        return picture.data;
+    default: return picture.data;
     }
 }
 

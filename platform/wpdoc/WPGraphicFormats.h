@@ -11,9 +11,21 @@ namespace wp {
 
 struct WPPicture;
 
-enum class WPGraphicKind { Png, Jpeg, Bmp, Gif, Wmf, Emf, Tiff, Other, None };
+enum class WPGraphicKind
+{
+    Png,
+    Jpeg,
+    Bmp,
+    Gif,
+    Wmf,
+    Emf,
+    Tiff,
+    Other,
+    None
+};
 
-struct WPGraphicFormat {
+struct WPGraphicFormat
+{
     WPGraphicKind kind;
     QString extension; // without the dot
 };

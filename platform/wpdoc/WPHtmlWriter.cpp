@@ -3,8 +3,8 @@
 #include "WPListLabels.h"
 
 #include <QBuffer>
-#include <QIODevice>
 #include <QImage>
+#include <QIODevice>
 #include <QTextDocument>
 #include <QTextList>
 #include <QTextTable>
@@ -49,9 +49,9 @@ WPHTMLWriter::WPHTMLWriter(WPDocument *document) : WPTextWriter(document) {}
 
 bool WPHTMLWriter::UseForFormatName(const QString &name)
 {
-    return name.compare(QLatin1String("HTML"), Qt::CaseInsensitive) == 0
-        || name.compare(QLatin1String("HTM"), Qt::CaseInsensitive) == 0
-        || name.compare(QLatin1String("XHTML"), Qt::CaseInsensitive) == 0;
+    return name.compare(QLatin1String("HTML"), Qt::CaseInsensitive) == 0 ||
+           name.compare(QLatin1String("HTM"), Qt::CaseInsensitive) == 0 ||
+           name.compare(QLatin1String("XHTML"), Qt::CaseInsensitive) == 0;
 }
 
 QString WPHTMLWriter::escape(const QString &text)
@@ -193,9 +193,12 @@ bool WPHTMLWriter::WriteParagraphStart(const WPParNode &par, TWPParagraphType ty
         const QTextBlockFormat bf = par.block.blockFormat();
         QStringList css;
         const Qt::Alignment a = bf.alignment() & Qt::AlignHorizontal_Mask;
-        if (a & Qt::AlignHCenter) css << QStringLiteral("text-align:center");
-        else if (a & Qt::AlignRight) css << QStringLiteral("text-align:right");
-        else if (a & Qt::AlignJustify) css << QStringLiteral("text-align:justify");
+        if (a & Qt::AlignHCenter)
+            css << QStringLiteral("text-align:center");
+        else if (a & Qt::AlignRight)
+            css << QStringLiteral("text-align:right");
+        else if (a & Qt::AlignJustify)
+            css << QStringLiteral("text-align:justify");
         // A list item is indented by its list; a list paragraph written as a paragraph by the
         // indents its list gives, where it has none of its own.
         qreal left = bf.leftMargin(), first = bf.textIndent();
@@ -203,8 +206,10 @@ bool WPHTMLWriter::WriteParagraphStart(const WPParNode &par, TWPParagraphType ty
             left = twipsToPixels(list->format().intProperty(ListIndentTwips));
             first = twipsToPixels(list->format().intProperty(ListFirstIndentTwips));
         }
-        if (!m_listItem && left != 0) css << QStringLiteral("margin-left:%1px").arg(left);
-        if (!m_listItem && first != 0) css << QStringLiteral("text-indent:%1px").arg(first);
+        if (!m_listItem && left != 0)
+            css << QStringLiteral("margin-left:%1px").arg(left);
+        if (!m_listItem && first != 0)
+            css << QStringLiteral("text-indent:%1px").arg(first);
         const QString tag = m_listItem ? QStringLiteral("li") : QStringLiteral("p");
         WriteString(css.isEmpty() ? QStringLiteral("<%1>").arg(tag)
                                   : QStringLiteral("<%1 style=\"%2\">").arg(tag, css.join(QLatin1Char(';'))));
@@ -259,7 +264,8 @@ QString WPHTMLWriter::orderedListType(const QTextBlock &block)
 void WPHTMLWriter::closeLists(int aboveLevel)
 {
     while (!m_lists.isEmpty() && m_lists.last().level > aboveLevel) {
-        WriteString(m_lists.last().ordered ? QStringLiteral("</li>\r\n</ol>\r\n") : QStringLiteral("</li>\r\n</ul>\r\n"));
+        WriteString(
+            m_lists.last().ordered ? QStringLiteral("</li>\r\n</ol>\r\n") : QStringLiteral("</li>\r\n</ul>\r\n"));
         m_lists.removeLast();
     }
 }
@@ -282,8 +288,8 @@ bool WPHTMLWriter::listItemStart(const QTextBlock &block)
     const int number = listItemNumber(block);
     closeLists(level);
     // Another list on this level, or a number that does not follow on, starts a list anew.
-    if (!m_lists.isEmpty() && m_lists.last().level == level
-        && (m_lists.last().list != list || (!bullet && m_lists.last().nextNumber != number)))
+    if (!m_lists.isEmpty() && m_lists.last().level == level &&
+        (m_lists.last().list != list || (!bullet && m_lists.last().nextNumber != number)))
         closeLists(level - 1);
     if (!m_lists.isEmpty() && m_lists.last().level == level) {
         WriteString(QStringLiteral("</li>\r\n"));
@@ -307,7 +313,12 @@ void WPHTMLWriter::paragraphText(const QTextBlock &block)
 {
     // The links over this paragraph. Text runs are cut where a link starts or ends, so that
     // each link gets one <a> around exactly its text, whatever the formats inside and around.
-    struct Link { int start; int end; QString href; };
+    struct Link
+    {
+        int start;
+        int end;
+        QString href;
+    };
     QList<Link> links;
     const int blockStart = block.position();
     const int blockEnd = blockStart + block.length() - 1;
@@ -367,7 +378,9 @@ void WPHTMLWriter::paragraphText(const QTextBlock &block)
                         src = QStringLiteral("data:image/png;base64,") + QString::fromLatin1(png.toBase64());
                     }
                     WriteString(QStringLiteral("<img src=\"%1\" width=\"%2\" height=\"%3\">")
-                                    .arg(escape(src)).arg(pic->widthTwips() / 15).arg(pic->heightTwips() / 15));
+                                    .arg(escape(src))
+                                    .arg(pic->widthTwips() / 15)
+                                    .arg(pic->heightTwips() / 15));
                 }
                 continue;
             }

@@ -12,7 +12,8 @@ class QTextList;
 
 namespace wp {
 
-class WPHTMLWriter : public WPTextWriter {
+class WPHTMLWriter : public WPTextWriter
+{
 public:
     explicit WPHTMLWriter(WPDocument *document);
     static QString className() { return QStringLiteral("WPHTMLWriter"); }
@@ -43,7 +44,8 @@ protected:
 
 private:
     // A list the writer has opened and not yet closed; its last item is open too.
-    struct OpenList {
+    struct OpenList
+    {
         const QTextList *list;
         int level;
         bool ordered;

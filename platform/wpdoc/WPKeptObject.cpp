@@ -16,8 +16,8 @@ QSizeF WPKeptObjectMarker::intrinsicSize(QTextDocument *doc, int posInDocument, 
     return QSizeF(side + 2, fm.ascent());
 }
 
-void WPKeptObjectMarker::drawObject(QPainter *painter, const QRectF &rect, QTextDocument *doc, int posInDocument,
-                                    const QTextFormat &format)
+void WPKeptObjectMarker::drawObject(
+    QPainter *painter, const QRectF &rect, QTextDocument *doc, int posInDocument, const QTextFormat &format)
 {
     Q_UNUSED(doc);
     Q_UNUSED(posInDocument);
@@ -49,7 +49,7 @@ void WPKeptObjectMarker::install(QTextDocument *doc)
         return;
     doc->setProperty("wpKeptMarker", true);
     QObject::connect(doc, &QTextDocument::documentLayoutChanged, &marker,
-                     [doc, registerWith] { registerWith(doc->documentLayout()); });
+        [doc, registerWith] { registerWith(doc->documentLayout()); });
 }
 
 } // namespace wp

@@ -17,8 +17,9 @@ NumberFormat listNumberFormat(const QTextListFormat &format)
     if (format.hasProperty(ListNumberFormat))
         return NumberFormat(format.intProperty(ListNumberFormat));
     switch (format.style()) {
-    case QTextListFormat::ListDisc: case QTextListFormat::ListCircle: case QTextListFormat::ListSquare:
-        return NumberFormat::Bullet;
+    case QTextListFormat::ListDisc:
+    case QTextListFormat::ListCircle:
+    case QTextListFormat::ListSquare: return NumberFormat::Bullet;
     case QTextListFormat::ListLowerAlpha: return NumberFormat::LowerLetter;
     case QTextListFormat::ListUpperAlpha: return NumberFormat::UpperLetter;
     case QTextListFormat::ListLowerRoman: return NumberFormat::LowerRoman;
@@ -29,8 +30,8 @@ NumberFormat listNumberFormat(const QTextListFormat &format)
 
 bool isBulletList(const QTextListFormat &format)
 {
-    return listNumberFormat(format) == NumberFormat::Bullet || format.style() == QTextListFormat::ListDisc
-        || format.style() == QTextListFormat::ListCircle || format.style() == QTextListFormat::ListSquare;
+    return listNumberFormat(format) == NumberFormat::Bullet || format.style() == QTextListFormat::ListDisc ||
+           format.style() == QTextListFormat::ListCircle || format.style() == QTextListFormat::ListSquare;
 }
 
 int listItemNumber(const QTextBlock &block)
@@ -45,7 +46,8 @@ int listItemNumber(const QTextBlock &block)
 QString listNumberText(int n, NumberFormat format)
 {
     switch (format) {
-    case NumberFormat::UpperLetter: case NumberFormat::LowerLetter: {
+    case NumberFormat::UpperLetter:
+    case NumberFormat::LowerLetter: {
         if (n < 1)
             break;
         // a..z, then aa..zz and so on, as other word processors count.
@@ -53,12 +55,16 @@ QString listNumberText(int n, NumberFormat format)
         const QString text = QString((n - 1) / 26 + 1, letter);
         return format == NumberFormat::UpperLetter ? text.toUpper() : text;
     }
-    case NumberFormat::UpperRoman: case NumberFormat::LowerRoman: {
+    case NumberFormat::UpperRoman:
+    case NumberFormat::LowerRoman: {
         if (n < 1 || n > 3999)
             break;
-        static const struct { int value; const char *text; } digits[] = {
-            {1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"}, {90, "xc"},
-            {50, "l"}, {40, "xl"}, {10, "x"}, {9, "ix"}, {5, "v"}, {4, "iv"}, {1, "i"}};
+        static const struct
+        {
+            int value;
+            const char *text;
+        } digits[] = {{1000, "m"}, {900, "cm"}, {500, "d"}, {400, "cd"}, {100, "c"}, {90, "xc"}, {50, "l"}, {40, "xl"},
+            {10, "x"}, {9, "ix"}, {5, "v"}, {4, "iv"}, {1, "i"}};
         QString text;
         int rest = n;
         for (const auto &d : digits)
@@ -66,8 +72,7 @@ QString listNumberText(int n, NumberFormat format)
                 text += QLatin1String(d.text);
         return format == NumberFormat::UpperRoman ? text.toUpper() : text;
     }
-    default:
-        break;
+    default: break;
     }
     return QString::number(n);
 }
@@ -80,10 +85,10 @@ QString listItemLabel(const QTextBlock &block)
     const QTextListFormat lf = list->format();
     if (isBulletList(lf)) {
         const QString text = lf.stringProperty(ListLevelText);
-        return !text.isEmpty() ? text.left(1)
-             : lf.style() == QTextListFormat::ListCircle ? QStringLiteral("o")
-             : lf.style() == QTextListFormat::ListSquare ? QString(QChar(0x25AA))
-                                                         : QString(QChar(0x2022));
+        return !text.isEmpty()                             ? text.left(1)
+               : lf.style() == QTextListFormat::ListCircle ? QStringLiteral("o")
+               : lf.style() == QTextListFormat::ListSquare ? QString(QChar(0x25AA))
+                                                           : QString(QChar(0x2022));
     }
     const NumberFormat format = listNumberFormat(lf);
     if (!lf.hasProperty(ListLevelText))
@@ -102,8 +107,8 @@ QString listItemLabel(const QTextBlock &block)
         }
         for (QTextBlock prev = block.previous(); prev.isValid(); prev = prev.previous()) {
             const QTextList *other = prev.textList();
-            if (other && other->format().intProperty(ListId) == lf.intProperty(ListId)
-                && listLevel(other->format()) == want) {
+            if (other && other->format().intProperty(ListId) == lf.intProperty(ListId) &&
+                listLevel(other->format()) == want) {
                 label += listNumberText(listItemNumber(prev), listNumberFormat(other->format()));
                 break;
             }

@@ -45,7 +45,10 @@ QList<int> tableGridEdges(const QTextTable *table, int textWidthTwips)
         bool ok = true;
         for (const QString &s : stored) {
             const int e = s.toInt();
-            if (e <= last) { ok = false; break; }
+            if (e <= last) {
+                ok = false;
+                break;
+            }
             edges.append(e);
             last = e;
         }
@@ -170,8 +173,8 @@ void WPParagraphView::number(WPParNode &node, int &line)
     node.LineStartNr = line;
     if (node.type == WPParNode::Paragraph) {
         int lines = 1;
-        const QTextBlock copy = m_laidOut && node.block.isValid() ? m_laidOut->findBlockByNumber(node.block.blockNumber())
-                                                                 : QTextBlock();
+        const QTextBlock copy =
+            m_laidOut && node.block.isValid() ? m_laidOut->findBlockByNumber(node.block.blockNumber()) : QTextBlock();
         if (copy.isValid()) {
             const QRectF rect = m_laidOut->documentLayout()->blockBoundingRect(copy); // lays it out
             if (QTextLayout *layout = copy.layout())

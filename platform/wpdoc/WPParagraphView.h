@@ -16,30 +16,42 @@ class QTextTable;
 
 namespace wp {
 
-enum TWPParagraphType { wpIsSTDPar = 0, wpIsTable, wpIsTableRow };
+enum TWPParagraphType
+{
+    wpIsSTDPar = 0,
+    wpIsTable,
+    wpIsTableRow
+};
 
-struct WPParNode {
-    enum Type { Paragraph, Table, Row, Cell };
+struct WPParNode
+{
+    enum Type
+    {
+        Paragraph,
+        Table,
+        Row,
+        Cell
+    };
     Type type = Paragraph;
     QTextBlock block;            // paragraphs: the block
     QTextTable *table = nullptr; // tables, rows, cells: the table
     int row = -1;
     int column = -1;
-    bool paprColMerge = false;   // cell merged into the cell on its left
-    bool paprRowMerge = false;   // cell merged into the cell above
-    int cellWidthTwips = -1;     // width attribute in twips, -1 when absent
-    int cellWidthPercent = -1;   // width attribute in hundredths of a percent, -1 when absent
+    bool paprColMerge = false; // cell merged into the cell on its left
+    bool paprRowMerge = false; // cell merged into the cell above
+    int cellWidthTwips = -1;   // width attribute in twips, -1 when absent
+    int cellWidthPercent = -1; // width attribute in hundredths of a percent, -1 when absent
     // Cells: the width the table's grid gives the cell (twips). Paragraphs of a view that
     // lays out lines: the width of their lines.
     int laidOutWidthTwips = 0;
-    int LineStartNr = 0;         // number of the node's first line in the text
+    int LineStartNr = 0; // number of the node's first line in the text
     int lineCount = 0;
     WPParNode *parent = nullptr;
     std::vector<std::unique_ptr<WPParNode>> children;
 
     bool isTableCell() const { return type == Cell; }
     WPParNode *firstChild() const { return children.empty() ? nullptr : children.front().get(); }
-    WPParNode *next() const;     // the following sibling, or null
+    WPParNode *next() const; // the following sibling, or null
 };
 
 // Column where the own cells of a row end. The cells after it only fill a row shorter
@@ -52,7 +64,8 @@ int rowCellsEnd(const QTextTable *table, int row);
 // the first column starts at the table's left edge (TableLeftTwips).
 QList<int> tableGridEdges(const QTextTable *table, int textWidthTwips);
 
-class WPParagraphView {
+class WPParagraphView
+{
 public:
     // Builds the view. Tables are measured on a page text width of pageTextWidthTwips
     // (at least an inch). With layOutLines a copy of the text is laid out at that width for

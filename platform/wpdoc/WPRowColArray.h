@@ -17,15 +17,20 @@ constexpr int WPScreenPixelsPerInch = 96;
 // away from zero; -1 when denominator is 0 or the result does not fit 32 bits.
 int MulDiv(int value, int numerator, int denominator);
 // Twips to whole screen pixels, rounded as MulDiv rounds.
-inline int twipsToScreenPixels(int twips) { return MulDiv(twips, WPScreenPixelsPerInch, 1440); }
+inline int twipsToScreenPixels(int twips)
+{
+    return MulDiv(twips, WPScreenPixelsPerInch, 1440);
+}
 
-struct TWPRowColEntry {
+struct TWPRowColEntry
+{
     const WPParNode *Cell = nullptr; // none where the row has fewer cells
     qintptr A = 0;                   // two values for the array's user; A holds a pointer
     qint32 B = 0;
 };
 
-class TWPRowColArray {
+class TWPRowColArray
+{
 public:
     // Rows are the table's row nodes, cells their cell nodes (merged cells included).
     explicit TWPRowColArray(const WPParNode &table);

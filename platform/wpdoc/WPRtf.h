@@ -7,18 +7,21 @@ namespace wp {
 
 // Answers to "RTF" and to the native format name "WPTOOLS" (our RTF is lossless for
 // everything the document holds).
-class WPRtfFormat {
+class WPRtfFormat
+{
 public:
     static bool UseForFormatName(const QString &name);
 };
 
-class WPRtfReader : public WPTextReader {
+class WPRtfReader : public WPTextReader
+{
 public:
     // Bounds that keep hostile input from exhausting memory.
-    struct Limits {
-        int maxGroupDepth = 2048;   // deeper groups share the deepest state
-        int maxTableDepth = 16;     // deeper table nesting flows into the deepest table
-        int maxColumns = 63;        // cells beyond this join the last cell of a row
+    struct Limits
+    {
+        int maxGroupDepth = 2048; // deeper groups share the deepest state
+        int maxTableDepth = 16;   // deeper table nesting flows into the deepest table
+        int maxColumns = 63;      // cells beyond this join the last cell of a row
     };
 
     bool read(QIODevice *device, WPDocument *document) override;
@@ -28,7 +31,8 @@ public:
     Limits limits;
 };
 
-class WPRtfWriter : public WPTextWriter {
+class WPRtfWriter : public WPTextWriter
+{
 public:
     using WPTextWriter::WPTextWriter;
     static QString className() { return QStringLiteral("WPRtfWriter"); }

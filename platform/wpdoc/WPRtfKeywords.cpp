@@ -8,8 +8,8 @@ const WPRtfKeyword *rtfKeyword(std::string_view word)
 {
     static const std::unordered_map<std::string_view, WPRtfKeyword> table = [] {
         std::unordered_map<std::string_view, WPRtfKeyword> m;
-#define WP_RTF_ENTRY(word, kind, topic, ch) \
-        m.emplace(#word, WPRtfKeyword{Kw::k_##word, WPRtfKind::kind, WPRtfTopic::topic, char16_t(ch)});
+#define WP_RTF_ENTRY(word, kind, topic, ch)                                                                            \
+    m.emplace(#word, WPRtfKeyword{Kw::k_##word, WPRtfKind::kind, WPRtfTopic::topic, char16_t(ch)});
         WP_RTF_KEYWORDS(WP_RTF_ENTRY)
 #undef WP_RTF_ENTRY
 #define WP_RTF_ALIAS(word, target) m.emplace(#word, m.at(#target));

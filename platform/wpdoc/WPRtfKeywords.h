@@ -10,7 +10,8 @@
 
 namespace wp {
 
-enum class WPRtfKind : quint8 {
+enum class WPRtfKind : quint8
+{
     Flag,        // acts alone; a parameter means nothing
     Toggle,      // on without a parameter or with one other than 0, off with 0
     Value,       // takes its parameter (1 when it has none)
@@ -19,7 +20,8 @@ enum class WPRtfKind : quint8 {
     Skip,        // a destination whose content is not part of the document
 };
 
-enum class WPRtfTopic : quint8 {
+enum class WPRtfTopic : quint8
+{
     None,
     Document,  // code pages, Unicode
     Header,    // font, colour and style tables, the document information
@@ -245,14 +247,16 @@ enum class WPRtfTopic : quint8 {
 #define WP_RTF_KEYWORD_ALIASES(A) A(lin, li) A(rin, ri) A(levelnfcn, levelnfc)
 
 // Words as enumerators; some are C++ keywords, so each carries a prefix.
-enum class Kw : quint16 {
+enum class Kw : quint16
+{
     None,
 #define WP_RTF_ENUM(word, kind, topic, ch) k_##word,
     WP_RTF_KEYWORDS(WP_RTF_ENUM)
 #undef WP_RTF_ENUM
 };
 
-struct WPRtfKeyword {
+struct WPRtfKeyword
+{
     Kw id = Kw::None;
     WPRtfKind kind = WPRtfKind::Flag;
     WPRtfTopic topic = WPRtfTopic::None;

@@ -6,11 +6,11 @@
 // WPRtfReaderSections.cpp (sections, page setup, headers and footers).
 #pragma once
 
+#include "WPCodePage.h"
+#include "WPDocument.h"
 #include "WPRtf.h"
 #include "WPRtfKeywords.h"
 #include "WPRtfTokenizer.h"
-#include "WPCodePage.h"
-#include "WPDocument.h"
 
 #include <QPointer>
 #include <QTextBlock>
@@ -24,18 +24,58 @@
 
 namespace wp::rtfreader {
 
-enum class Dest : quint8 {
-    Normal, Skip, FontTable, ColorTable, StyleSheet, StyleEntry, FieldInst, FormField,
-    FormFieldName, Picture, BookmarkStart, BookmarkEnd, ListTable, List, ListLevel,
-    LevelText, ListOverrideTable, ListOverride, LfoLevel, PnDef, PnTextBefore, PnTextAfter, RowDef, ExtraData, ExtraName, ExtraText, ExtraBytes,
-    ShapeInst, ShapeName, ShapeValue, Header, Info, InfoTitle, InfoSubject, InfoAuthor, InfoKeywords,
+enum class Dest : quint8
+{
+    Normal,
+    Skip,
+    FontTable,
+    ColorTable,
+    StyleSheet,
+    StyleEntry,
+    FieldInst,
+    FormField,
+    FormFieldName,
+    Picture,
+    BookmarkStart,
+    BookmarkEnd,
+    ListTable,
+    List,
+    ListLevel,
+    LevelText,
+    ListOverrideTable,
+    ListOverride,
+    LfoLevel,
+    PnDef,
+    PnTextBefore,
+    PnTextAfter,
+    RowDef,
+    ExtraData,
+    ExtraName,
+    ExtraText,
+    ExtraBytes,
+    ShapeInst,
+    ShapeName,
+    ShapeValue,
+    Header,
+    Info,
+    InfoTitle,
+    InfoSubject,
+    InfoAuthor,
+    InfoKeywords,
     InfoComments
 };
 
-enum class BorderTarget : quint8 { None, Para, Cell, Row };
+enum class BorderTarget : quint8
+{
+    None,
+    Para,
+    Cell,
+    Row
+};
 
 // Padding of a cell or row by BorderSide; a value counts only with its unit "twips" (3).
-struct Padding {
+struct Padding
+{
     int value[4] = {};
     int unit[4] = {};
     // Sets the padding that counts as properties from base on, one per side.
@@ -47,7 +87,8 @@ struct Padding {
     }
 };
 
-struct CellDef {
+struct CellDef
+{
     int right = 0;
     bool hmergeFirst = false, hmerge = false, vmergeFirst = false, vmerge = false;
     int widthUnit = 0, width = 0;
@@ -55,7 +96,8 @@ struct CellDef {
     QTextTableCellFormat format;
 };
 
-struct RowDef {
+struct RowDef
+{
     QList<CellDef> cells;
     CellDef pending;
     int left = 0;
@@ -63,12 +105,13 @@ struct RowDef {
     int height = 0;
     Qt::Alignment align = Qt::AlignLeft;
     bool header = false;
-    int flags = 0;           // RowFlag mask
+    int flags = 0; // RowFlag mask
     Padding padding;
-    QTextFormat borders;     // table-wide borders, six sides
+    QTextFormat borders; // table-wide borders, six sides
 };
 
-struct ListLevelDef {
+struct ListLevelDef
+{
     int nfc = 0;
     int start = 1;
     QString text;
@@ -79,36 +122,41 @@ struct ListLevelDef {
     bool noRestart = false;
 };
 
-struct ListDef {
+struct ListDef
+{
     int id = 0;
     QList<ListLevelDef> levels;
 };
 
 // What an entry of the list override table changes of one level of its list.
-struct LevelOverride {
-    bool start = false;        // the numbering starts elsewhere
-    int startAt = INT_MIN;     // INT_MIN: as the level (or its replacement) gives
-    bool format = false;       // the level is replaced whole
+struct LevelOverride
+{
+    bool start = false;    // the numbering starts elsewhere
+    int startAt = INT_MIN; // INT_MIN: as the level (or its replacement) gives
+    bool format = false;   // the level is replaced whole
     ListLevelDef level;
 };
 
-struct OverrideDef {
+struct OverrideDef
+{
     int listId = 0;
     LevelOverride levels[9];
     bool any() const
     {
-        return std::any_of(std::begin(levels), std::end(levels),
-                           [](const LevelOverride &l) { return l.start || l.format; });
+        return std::any_of(
+            std::begin(levels), std::end(levels), [](const LevelOverride &l) { return l.start || l.format; });
     }
 };
 
-struct PendingPicture {
+struct PendingPicture
+{
     WPPicture pic;
     QByteArray hex; // collected hex digits' bytes
     int nibble = -1;
 };
 
-struct ShapeDef {
+struct ShapeDef
+{
     bool active = false;
     int left = 0, top = 0, right = 0, bottom = 0;
     bool byPage = false, byPara = true, bxPage = false;
@@ -120,18 +168,24 @@ struct ShapeDef {
     WPShapeInfo info;           // what is kept of the shape as it came
 };
 
-struct OpenField {
+struct OpenField
+{
     int depth = 0;
     int sink = 0;
     QString inst;
     QString name;
     int resultStart = -1;
     bool locked = false, dirty = false, edited = false;
-    struct Nested { int depth; bool separated; };
-    QList<Nested> nested;  // fields open inside the instruction, innermost last
+    struct Nested
+    {
+        int depth;
+        bool separated;
+    };
+    QList<Nested> nested; // fields open inside the instruction, innermost last
 };
 
-struct State {
+struct State
+{
     Dest dest = Dest::Normal;
     bool destOwner = false;
     int sink = 0;
@@ -151,37 +205,44 @@ struct State {
     int borderSide = 0;
     BorderTarget borderTarget = BorderTarget::None;
     bool inFieldResult = false;
-    bool headerOwner = false;  // this group holds a header or footer
-    bool shapeOwner = false;   // this group holds a shape
-    bool nestProps = false;    // row words define a nested row
+    bool headerOwner = false;         // this group holds a header or footer
+    bool shapeOwner = false;          // this group holds a shape
+    bool nestProps = false;           // row words define a nested row
     const char *groupStart = nullptr; // the brace that opened this group
-    QByteArray frameWords;     // the paragraph's positioned frame, as the file gave it
+    QByteArray frameWords;            // the paragraph's positioned frame, as the file gave it
 };
 
-struct TableLevel {
+struct TableLevel
+{
     QTextTable *table = nullptr;
     int row = -1;
     bool rowOpen = false;
     bool needMove = false;
     int cell = 0;
-    QList<int> grid;      // right edges of the grid columns, twips
-    QList<int> cellCol;   // grid column of each cell of the current row
+    QList<int> grid;    // right edges of the grid columns, twips
+    QList<int> cellCol; // grid column of each cell of the current row
     QList<int> cellSpan;
-    RowDef def;           // definition the row was built with
+    RowDef def; // definition the row was built with
     RowDef lastDef;
     QString heights;
     int tableLeft = 0;
     int tableGap = -1;
     Qt::Alignment tableAlign = Qt::AlignLeft;
-    QTextFormat tableBorders;  // of the last row, as left and gap are
+    QTextFormat tableBorders; // of the last row, as left and gap are
     Padding tablePadding;
-    int headerRows = 0;        // leading rows marked as header rows
+    int headerRows = 0; // leading rows marked as header rows
     QString rowFlags;
     bool anyRowFlags = false;
-    QList<int> rowEnds;        // right edge of each row's last cell; INT_MAX: not known
+    QList<int> rowEnds; // right edge of each row's last cell; INT_MAX: not known
     // Cells merged down over rows are merged once their run ends: merging the growing cell
     // again at every row would cost a pass over the whole run each time.
-    struct DownRun { int topRow; int col; int span; int lastRow; };
+    struct DownRun
+    {
+        int topRow;
+        int col;
+        int span;
+        int lastRow;
+    };
     QList<DownRun> downRuns;
     QList<QTextCursor> mergedCells; // the first place of each cell merged down
 };
@@ -189,16 +250,17 @@ struct TableLevel {
 // Takes out the second of two empty paragraphs between tables in a cell merged down.
 void joinParagraphsBetweenTables(const QTextTableCell &cell);
 
-struct Sink {
+struct Sink
+{
     QTextDocument *doc = nullptr;
     QTextCursor cur;
     QString buf;
     QTextCharFormat bufFmt;
     quint32 bufGen = 0xFFFFFFFF;
     bool parHasContent = false;
-    bool parMoved = false;   // the paragraph's text was moved into a table once
-    QTextBlock parOpened;    // the paragraph the last \par began
-    QTextBlock afterTable;   // the paragraph after the last table closed
+    bool parMoved = false; // the paragraph's text was moved into a table once
+    QTextBlock parOpened;  // the paragraph the last \par began
+    QTextBlock afterTable; // the paragraph after the last table closed
     bool pendingPageBreak = false;
     bool pendingColumnBreak = false;
     bool pendingNewSection = false;
@@ -209,12 +271,16 @@ struct Sink {
     QHash<qint64, QPointer<QTextList>> lists;
 };
 
-inline int clampTwips(int v) { return qBound(-169920, v, 169920); }
+inline int clampTwips(int v)
+{
+    return qBound(-169920, v, 169920);
+}
 
 // The list number \ls0 stands for where the override table has an entry 0 (0 is "no list").
 constexpr int ListNumberZero = 0x40000000;
 
-class Parser {
+class Parser
+{
 public:
     Parser(const QByteArray &data, WPDocument *doc, const WPRtfReader::Limits &limits)
         : m_data(data), m_doc(doc), m_limits(limits)
@@ -225,7 +291,8 @@ public:
 
 private:
     // The parameter of a control word as its kind reads it.
-    struct Arg {
+    struct Arg
+    {
         bool hasParam = false;
         int param = 0; // as written (0 when there is none)
         int v = 1;     // as written, 1 when there is none
@@ -242,14 +309,15 @@ private:
     void addAscii(const char *p, qsizetype n);
     void pushGroup();
     void popGroup();
-    void setDest(Dest d) { st().dest = d; st().destOwner = true; }
+    void setDest(Dest d)
+    {
+        st().dest = d;
+        st().destOwner = true;
+    }
     State &st() { return m_states.last(); }
     void cfChanged() { st().cfGen = ++m_cfGen; }
     void setFont(int index);
-    QColor color(int index) const
-    {
-        return index > 0 && index < m_colors.size() ? m_colors[index] : QColor();
-    }
+    QColor color(int index) const { return index > 0 && index < m_colors.size() ? m_colors[index] : QColor(); }
 
     // document building
     Sink &sink() { return m_sinks[st().sink]; }
@@ -266,7 +334,12 @@ private:
     void pageBreak(bool column);
     void sectionBreak();
     void commitSection();
-    int position() { Sink &s = sink(); flush(s); return s.cur.position(); }
+    int position()
+    {
+        Sink &s = sink();
+        flush(s);
+        return s.cur.position();
+    }
 
     // tables
     void ensureDepth(int want);
@@ -331,11 +404,11 @@ private:
     WPRtfReader::Limits m_limits;
     QList<State> m_states;
     int m_overflowDepth = 0;
-    int m_overflowSkip = 0;  // overflow depth of a skipped destination beyond the limit
+    int m_overflowSkip = 0; // overflow depth of a skipped destination beyond the limit
     QList<Sink> m_sinks;
     quint32 m_cfGen = 1;
-    int m_skip = 0;          // characters still to skip after \u
-    int m_lead = -1;         // pending lead byte of a double-byte character
+    int m_skip = 0;  // characters still to skip after \u
+    int m_lead = -1; // pending lead byte of a double-byte character
     bool m_star = false;
     qint64 m_cellBudget;
     const WPCodePage *m_ansi = nullptr;
@@ -345,7 +418,8 @@ private:
     int m_red = -1, m_green = -1, m_blue = -1;
     QHash<int, int> m_fontIndex; // RTF font number -> index in m_doc->fonts()
     // What a font word sets, worked out once per font: by index in m_doc->fonts().
-    struct FontUse {
+    struct FontUse
+    {
         QStringList families;
         const WPCodePage *page = nullptr; // nullptr: the font's text is in the file's page
     };
@@ -368,11 +442,11 @@ private:
     QHash<int, OverrideDef> m_overrides; // by list number (\ls)
     OverrideDef m_override;
     int m_overrideId = 0, m_overrideLs = -1; // -1: the entry gave no \ls
-    int m_lfoCount = 0;        // level overrides read in the current entry
-    bool m_levelInLfo = false; // the level read replaces one of an override
+    int m_lfoCount = 0;                      // level overrides read in the current entry
+    bool m_levelInLfo = false;               // the level read replaces one of an override
     int m_listsMade = 0;
     QString m_levelText;
-    bool m_pnActive = false;   // the paragraph is numbered by the older kind
+    bool m_pnActive = false; // the paragraph is numbered by the older kind
     int m_pnNfc = 0, m_pnStart = 1, m_pnLevel = 0;
     QString m_pnBefore, m_pnAfter; // text around the number
     QHash<QString, int> m_pnLists; // list made for each kind of older numbering
@@ -382,8 +456,8 @@ private:
     RowDef m_nestDef;
     bool m_nestDefAhead = false;
     QHash<int, RowDef> m_nestDefsByDepth; // nested rows' definitions given ahead with their depth
-    const char *m_at = nullptr;  // where the token being handled starts
-    qint64 m_lookBudget = 0;     // bytes the look-ahead for nested row definitions may read
+    const char *m_at = nullptr;           // where the token being handled starts
+    qint64 m_lookBudget = 0;              // bytes the look-ahead for nested row definitions may read
     bool readNestDefAhead(int depth);
     RowDef &curDef() { return st().nestProps ? m_nestDef : m_rowDef; }
     WPSection m_section;
@@ -395,11 +469,15 @@ private:
     int m_textDepth = -1;
     std::optional<State> m_tailState;
     QList<OpenField> m_fields;
-    struct EmptyField { int index; int position; };
-    QList<EmptyField> m_emptyFields; // fields without a result, placed at the end
+    struct EmptyField
+    {
+        int index;
+        int position;
+    };
+    QList<EmptyField> m_emptyFields;                  // fields without a result, placed at the end
     QHash<QString, QPair<int, int>> m_bookmarkStarts; // name -> sink, position
-    QList<int> m_pointBookmarks; // bookmarks without text, by index
-    QList<QTextCursor> m_mergedCells; // cells merged down, of tables complete
+    QList<int> m_pointBookmarks;                      // bookmarks without text, by index
+    QList<QTextCursor> m_mergedCells;                 // cells merged down, of tables complete
     QString m_name;
     PendingPicture m_pict;
     ShapeDef m_shape;
@@ -407,7 +485,7 @@ private:
     QByteArray m_extraBytes;
     int m_extraNibble = -1;
     WPRtfTokenizer *m_tokens = nullptr;
-    QByteArray m_keptPrefix;           // a footnote or comment mark before its group
+    QByteArray m_keptPrefix; // a footnote or comment mark before its group
     const char *m_keptPrefixAt = nullptr;
 };
 

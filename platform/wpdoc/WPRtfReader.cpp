@@ -16,8 +16,8 @@ namespace wp {
 
 bool WPRtfFormat::UseForFormatName(const QString &name)
 {
-    return name.compare(QLatin1String("RTF"), Qt::CaseInsensitive) == 0
-        || name.compare(QLatin1String("WPTOOLS"), Qt::CaseInsensitive) == 0;
+    return name.compare(QLatin1String("RTF"), Qt::CaseInsensitive) == 0 ||
+           name.compare(QLatin1String("WPTOOLS"), Qt::CaseInsensitive) == 0;
 }
 
 namespace rtfreader {
@@ -75,37 +75,34 @@ bool Parser::run()
             if (depth <= 0)
                 break;
             continue;
-        case WPRtfToken::Word:
-            handleWord(t.word, t.hasParam, t.param);
-            continue;
+        case WPRtfToken::Word: handleWord(t.word, t.hasParam, t.param); continue;
         case WPRtfToken::Binary:
             // Binary data: taken for a picture, skipped elsewhere.
             if (st().dest == Dest::Picture && m_overflowDepth == 0)
                 m_pict.hex.append(t.data, t.size);
             m_star = false;
             continue;
-        case WPRtfToken::HexByte:
-            handleByte(t.byte);
-            continue;
-        case WPRtfToken::BadHex:
-            continue;
+        case WPRtfToken::HexByte: handleByte(t.byte); continue;
+        case WPRtfToken::BadHex: continue;
         case WPRtfToken::Symbol:
             switch (t.symbol) {
             case '*': m_star = true; break;
-            case '\\': case '{': case '}':
-                handleByte((unsigned char)t.symbol);
-                break;
+            case '\\':
+            case '{':
+            case '}': handleByte((unsigned char)t.symbol); break;
             case '~': addSpecial(0x00A0); break;
             case '-': addSpecial(0x00AD); break;
             case '_': addSpecial(0x2011); break;
-            case '\r': case '\n': handleWord("par", false, 0); break;
+            case '\r':
+            case '\n': handleWord("par", false, 0); break;
             case '\t': handleWord("tab", false, 0); break;
-            default: if (m_skip > 0) --m_skip; break;
+            default:
+                if (m_skip > 0)
+                    --m_skip;
+                break;
             }
             continue;
-        case WPRtfToken::Text:
-            addAscii(t.data, t.size);
-            continue;
+        case WPRtfToken::Text: addAscii(t.data, t.size); continue;
         case WPRtfToken::Byte:
             if (t.byte >= 0x80 && m_skip == 0 && m_lead < 0 && rawTrailByte(t.byte))
                 continue;
@@ -114,8 +111,7 @@ bool Parser::run()
             else if (t.byte >= 0x20 || t.byte == 0)
                 handleByte(t.byte);
             continue;
-        case WPRtfToken::End:
-            break;
+        case WPRtfToken::End: break;
         }
         break;
     }
@@ -155,8 +151,8 @@ bool Parser::run()
         }
     }
     for (int kind = 0; kind < WPDocument::ScriptFonts; ++kind)
-        m_doc->setScriptFont(WPDocument::ScriptFont(kind),
-                             m_scriptFonts[kind] >= 0 ? m_fontIndex.value(m_scriptFonts[kind], -1) : -1);
+        m_doc->setScriptFont(
+            WPDocument::ScriptFont(kind), m_scriptFonts[kind] >= 0 ? m_fontIndex.value(m_scriptFonts[kind], -1) : -1);
     commitSection();
     m_sinks[0].cur.endEditBlock();
     for (const QTextCursor &at : std::as_const(m_mergedCells))
@@ -250,10 +246,12 @@ void Parser::popGroup()
 void Parser::endDestination(const State &closing)
 {
     switch (closing.dest) {
-    case Dest::FontTable: case Dest::StyleEntry: case Dest::ListLevel: case Dest::LevelText:
-    case Dest::List: case Dest::ListOverride:
-        endHeaderDestination(closing);
-        break;
+    case Dest::FontTable:
+    case Dest::StyleEntry:
+    case Dest::ListLevel:
+    case Dest::LevelText:
+    case Dest::List:
+    case Dest::ListOverride: endHeaderDestination(closing); break;
     case Dest::RowDef:
         // A nested row's definition given ahead with its depth waits for a row of that depth.
         if (closing.nestProps && m_nestDefAhead && closing.itap > 1 && closing.itap <= m_limits.maxTableDepth) {
@@ -261,12 +259,13 @@ void Parser::endDestination(const State &closing)
             m_nestDefAhead = false;
         }
         break;
-    case Dest::Picture: case Dest::BookmarkStart: case Dest::BookmarkEnd: case Dest::FormFieldName:
-    case Dest::ShapeValue: case Dest::ExtraData:
-        endObjectDestination(closing);
-        break;
-    default:
-        break;
+    case Dest::Picture:
+    case Dest::BookmarkStart:
+    case Dest::BookmarkEnd:
+    case Dest::FormFieldName:
+    case Dest::ShapeValue:
+    case Dest::ExtraData: endObjectDestination(closing); break;
+    default: break;
     }
 }
 
@@ -289,15 +288,14 @@ void Parser::handleByte(unsigned char b)
         }
         return;
     }
-    if (d == Dest::Skip || d == Dest::ColorTable || d == Dest::ListTable || d == Dest::List
-        || d == Dest::ListOverrideTable || d == Dest::ListOverride || d == Dest::LfoLevel || d == Dest::ShapeInst
-        || d == Dest::ExtraData || d == Dest::StyleSheet || d == Dest::PnDef || d == Dest::RowDef) {
+    if (d == Dest::Skip || d == Dest::ColorTable || d == Dest::ListTable || d == Dest::List ||
+        d == Dest::ListOverrideTable || d == Dest::ListOverride || d == Dest::LfoLevel || d == Dest::ShapeInst ||
+        d == Dest::ExtraData || d == Dest::StyleSheet || d == Dest::PnDef || d == Dest::RowDef) {
         if (d == Dest::ColorTable && b == ';') {
             if (m_red < 0 && m_green < 0 && m_blue < 0)
                 m_colors.append(QColor());
             else
-                m_colors.append(QColor(qBound(0, m_red, 255), qBound(0, m_green, 255),
-                                       qBound(0, m_blue, 255)));
+                m_colors.append(QColor(qBound(0, m_red, 255), qBound(0, m_green, 255), qBound(0, m_blue, 255)));
             m_red = m_green = m_blue = -1;
         }
         if (m_skip > 0)
@@ -407,7 +405,9 @@ void Parser::addChar(char16_t c)
         if (!m_fields.isEmpty() && m_fields.last().inst.size() < 4096)
             m_fields.last().inst.append(QChar(c));
         return;
-    case Dest::BookmarkStart: case Dest::BookmarkEnd: case Dest::FormFieldName:
+    case Dest::BookmarkStart:
+    case Dest::BookmarkEnd:
+    case Dest::FormFieldName:
         if (m_name.size() < 256)
             m_name.append(QChar(c));
         return;
@@ -417,7 +417,8 @@ void Parser::addChar(char16_t c)
         if (m_levelText.size() < 64)
             m_levelText.append(QChar(c));
         return;
-    case Dest::PnTextBefore: case Dest::PnTextAfter: {
+    case Dest::PnTextBefore:
+    case Dest::PnTextAfter: {
         QString &text = state.dest == Dest::PnTextBefore ? m_pnBefore : m_pnAfter;
         if (text.size() < 32)
             text.append(QChar(c));
@@ -427,10 +428,11 @@ void Parser::addChar(char16_t c)
         if (m_extra.Name.size() < 4096)
             m_extra.Name.append(QChar(c));
         return;
-    case Dest::ExtraText:
-        m_extra.Text.append(QChar(c));
-        return;
-    case Dest::InfoTitle: case Dest::InfoSubject: case Dest::InfoAuthor: case Dest::InfoKeywords:
+    case Dest::ExtraText: m_extra.Text.append(QChar(c)); return;
+    case Dest::InfoTitle:
+    case Dest::InfoSubject:
+    case Dest::InfoAuthor:
+    case Dest::InfoKeywords:
     case Dest::InfoComments:
         if (QString *text = infoText(state.dest); text && text->size() < 65536)
             text->append(c == 0x2028 ? QChar(u'\n') : QChar(c)); // \line: a line break
@@ -443,8 +445,7 @@ void Parser::addChar(char16_t c)
         if (m_shape.sv.size() < 65536)
             m_shape.sv.append(QChar(c));
         return;
-    default:
-        return;
+    default: return;
     }
 }
 
@@ -561,7 +562,9 @@ void Parser::documentWord(Kw kw, const Arg &a)
             s.cp = m_ansi;
         }
         break;
-    case Kw::k_mac: case Kw::k_pc: case Kw::k_pca: {
+    case Kw::k_mac:
+    case Kw::k_pc:
+    case Kw::k_pca: {
         // The character set of the file; an \ansicpg that follows names the page itself.
         const int page = kw == Kw::k_mac ? 10000 : kw == Kw::k_pc ? 437 : 850;
         if (m_states.size() <= 2) {
@@ -591,8 +594,7 @@ void Parser::documentWord(Kw kw, const Arg &a)
         m_skip = skip;
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 

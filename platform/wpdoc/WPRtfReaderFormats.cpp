@@ -37,8 +37,8 @@ void Parser::applyBlockFormat(Sink &s)
     if (ls <= 0 && m_pnActive) {
         // A list definition of its own for each kind of older numbering, with the text
         // around its number.
-        const QString key = QString::number(m_pnNfc) + QLatin1Char('|') + QString::number(m_pnStart)
-            + QLatin1Char('|') + m_pnBefore + QLatin1Char('|') + m_pnAfter;
+        const QString key = QString::number(m_pnNfc) + QLatin1Char('|') + QString::number(m_pnStart) +
+                            QLatin1Char('|') + m_pnBefore + QLatin1Char('|') + m_pnAfter;
         ls = m_pnLists.value(key);
         ilvl = m_pnLevel;
         if (!ls && m_pnLists.size() < 256) {
@@ -159,9 +159,7 @@ void Parser::setBorder(int field, int value)
     State &s = st();
     if (s.borderTarget == BorderTarget::None)
         return;
-    auto apply = [&](QTextFormat &fmt, int side) {
-        fmt.setProperty(borderProperty(side, field), value);
-    };
+    auto apply = [&](QTextFormat &fmt, int side) { fmt.setProperty(borderProperty(side, field), value); };
     if (s.borderTarget == BorderTarget::Para) {
         if (s.borderSide == 4) {
             for (int side = 0; side < 4; ++side)
@@ -179,18 +177,34 @@ void Parser::setBorder(int field, int value)
         const int width = fmt.intProperty(borderProperty(s.borderSide, BorderWidthTwips));
         const qreal px = kind ? qMax(1.0, twipsToPixels(width ? width : 15)) : 0.0;
         const QVariant colorVar = fmt.property(borderProperty(s.borderSide, BorderColor));
-        const QBrush brush(colorVar.isValid() && colorVar.toInt() >= 0 ? QColor::fromRgb(QRgb(colorVar.toInt()))
-                                                                       : QColor(Qt::black));
-        const QTextFrameFormat::BorderStyle style = kind == int(BorderStyle::Double)
-            ? QTextFrameFormat::BorderStyle_Double
+        const QBrush brush(
+            colorVar.isValid() && colorVar.toInt() >= 0 ? QColor::fromRgb(QRgb(colorVar.toInt())) : QColor(Qt::black));
+        const QTextFrameFormat::BorderStyle style =
+            kind == int(BorderStyle::Double)   ? QTextFrameFormat::BorderStyle_Double
             : kind == int(BorderStyle::Dotted) ? QTextFrameFormat::BorderStyle_Dotted
             : kind == int(BorderStyle::Dashed) ? QTextFrameFormat::BorderStyle_Dashed
-            : QTextFrameFormat::BorderStyle_Solid;
+                                               : QTextFrameFormat::BorderStyle_Solid;
         switch (s.borderSide) {
-        case BorderTop: fmt.setTopBorder(px); fmt.setTopBorderStyle(style); fmt.setTopBorderBrush(brush); break;
-        case BorderLeft: fmt.setLeftBorder(px); fmt.setLeftBorderStyle(style); fmt.setLeftBorderBrush(brush); break;
-        case BorderBottom: fmt.setBottomBorder(px); fmt.setBottomBorderStyle(style); fmt.setBottomBorderBrush(brush); break;
-        case BorderRight: fmt.setRightBorder(px); fmt.setRightBorderStyle(style); fmt.setRightBorderBrush(brush); break;
+        case BorderTop:
+            fmt.setTopBorder(px);
+            fmt.setTopBorderStyle(style);
+            fmt.setTopBorderBrush(brush);
+            break;
+        case BorderLeft:
+            fmt.setLeftBorder(px);
+            fmt.setLeftBorderStyle(style);
+            fmt.setLeftBorderBrush(brush);
+            break;
+        case BorderBottom:
+            fmt.setBottomBorder(px);
+            fmt.setBottomBorderStyle(style);
+            fmt.setBottomBorderBrush(brush);
+            break;
+        case BorderRight:
+            fmt.setRightBorder(px);
+            fmt.setRightBorderStyle(style);
+            fmt.setRightBorderBrush(brush);
+            break;
         }
     }
 }
@@ -232,7 +246,8 @@ void Parser::paragraphWord(Kw kw, const Arg &a)
     case Kw::k_fi: s.pf.setTextIndent(twipsToPixels(clampTwips(param))); break;
     case Kw::k_sb: s.pf.setTopMargin(twipsToPixels(clampTwips(param))); break;
     case Kw::k_sa: s.pf.setBottomMargin(twipsToPixels(clampTwips(param))); break;
-    case Kw::k_sl: case Kw::k_slmult:
+    case Kw::k_sl:
+    case Kw::k_slmult:
         if (kw == Kw::k_sl)
             s.sl = clampTwips(param);
         else
@@ -248,7 +263,10 @@ void Parser::paragraphWord(Kw kw, const Arg &a)
         break;
     case Kw::k_keep: s.pf.setNonBreakableLines(on); break;
     case Kw::k_keepn:
-        if (on) s.pf.setProperty(ParaKeepNext, true); else s.pf.clearProperty(ParaKeepNext);
+        if (on)
+            s.pf.setProperty(ParaKeepNext, true);
+        else
+            s.pf.clearProperty(ParaKeepNext);
         break;
     case Kw::k_pagebb:
         s.pf.setPageBreakPolicy(on ? QTextFormat::PageBreak_AlwaysBefore : QTextFormat::PageBreak_Auto);
@@ -265,9 +283,10 @@ void Parser::paragraphWord(Kw kw, const Arg &a)
         if (s.tabs.size() < 64) {
             QTextOption::Tab tab;
             tab.position = twipsToPixels(clampTwips(param));
-            tab.type = s.tabKind == 1 ? QTextOption::RightTab
-                     : s.tabKind == 2 ? QTextOption::CenterTab
-                     : s.tabKind == 3 ? QTextOption::DelimiterTab : QTextOption::LeftTab;
+            tab.type = s.tabKind == 1   ? QTextOption::RightTab
+                       : s.tabKind == 2 ? QTextOption::CenterTab
+                       : s.tabKind == 3 ? QTextOption::DelimiterTab
+                                        : QTextOption::LeftTab;
             if (s.tabKind == 3)
                 tab.delimiter = QLatin1Char('.');
             s.tabs.append(tab);
@@ -276,16 +295,29 @@ void Parser::paragraphWord(Kw kw, const Arg &a)
         s.tabKind = 0;
         s.tabLeader = 0;
         break;
-    case Kw::k_brdrt: case Kw::k_brdrl: case Kw::k_brdrb: case Kw::k_brdrr: case Kw::k_box:
+    case Kw::k_brdrt:
+    case Kw::k_brdrl:
+    case Kw::k_brdrb:
+    case Kw::k_brdrr:
+    case Kw::k_box:
         s.borderTarget = BorderTarget::Para;
-        s.borderSide = kw == Kw::k_brdrt ? BorderTop : kw == Kw::k_brdrl ? BorderLeft
-                     : kw == Kw::k_brdrb ? BorderBottom : kw == Kw::k_brdrr ? BorderRight : 4;
+        s.borderSide = kw == Kw::k_brdrt   ? BorderTop
+                       : kw == Kw::k_brdrl ? BorderLeft
+                       : kw == Kw::k_brdrb ? BorderBottom
+                       : kw == Kw::k_brdrr ? BorderRight
+                                           : 4;
         break;
     case Kw::k_cbpat:
-        if (color(v).isValid()) s.pf.setBackground(color(v)); else s.pf.clearBackground();
+        if (color(v).isValid())
+            s.pf.setBackground(color(v));
+        else
+            s.pf.clearBackground();
         break;
     case Kw::k_shading: s.pf.setProperty(ParaShadingPercent, qBound(0, v, 10000)); break;
-    case Kw::k_intbl: if (s.itap < 1) s.itap = 1; break;
+    case Kw::k_intbl:
+        if (s.itap < 1)
+            s.itap = 1;
+        break;
     case Kw::k_itap: s.itap = qBound(0, v, 1 << 16); break;
     case Kw::k_ls:
         s.ls = v > 0 ? v : v == 0 && m_overrides.contains(ListNumberZero) ? ListNumberZero : 0;
@@ -293,10 +325,15 @@ void Parser::paragraphWord(Kw kw, const Arg &a)
             m_overrideLs = v;
         break;
     case Kw::k_ilvl: s.ilvl = qBound(0, v, 8); break;
-    case Kw::k_page: if (s.dest == Dest::Normal) pageBreak(false); break;
-    case Kw::k_column: if (s.dest == Dest::Normal) pageBreak(true); break;
-    default:
+    case Kw::k_page:
+        if (s.dest == Dest::Normal)
+            pageBreak(false);
         break;
+    case Kw::k_column:
+        if (s.dest == Dest::Normal)
+            pageBreak(true);
+        break;
+    default: break;
     }
 }
 
@@ -323,8 +360,7 @@ void Parser::borderWord(Kw kw, const Arg &a)
     case Kw::k_brdrw: setBorder(BorderWidthTwips, qBound(0, v, 255)); break;
     case Kw::k_brsp: setBorder(BorderSpaceTwips, qBound(0, v, 31680)); break;
     case Kw::k_brdrcf: setBorder(BorderColor, color(v).isValid() ? int(color(v).rgb() & 0xFFFFFF) : -1); break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -341,16 +377,36 @@ void Parser::characterWord(Kw kw, const Arg &a)
         cfChanged();
         break;
     case Kw::k_b:
-        if (on) s.cf.setFontWeight(QFont::Bold); else s.cf.clearProperty(QTextFormat::FontWeight);
+        if (on)
+            s.cf.setFontWeight(QFont::Bold);
+        else
+            s.cf.clearProperty(QTextFormat::FontWeight);
         cfChanged();
         break;
     case Kw::k_i:
-        if (on) s.cf.setFontItalic(true); else s.cf.clearProperty(QTextFormat::FontItalic);
+        if (on)
+            s.cf.setFontItalic(true);
+        else
+            s.cf.clearProperty(QTextFormat::FontItalic);
         cfChanged();
         break;
-    case Kw::k_ul: case Kw::k_uld: case Kw::k_uldash: case Kw::k_uldashd: case Kw::k_uldashdd: case Kw::k_uldb: case Kw::k_ulw: case Kw::k_ulwave: case Kw::k_ulth: case Kw::k_ululdbwave:
-    case Kw::k_ulhwave: case Kw::k_ulldash: case Kw::k_ulthd: case Kw::k_ulthdash: case Kw::k_ulthdashd:
-    case Kw::k_ulthdashdd: case Kw::k_ulthldash: {
+    case Kw::k_ul:
+    case Kw::k_uld:
+    case Kw::k_uldash:
+    case Kw::k_uldashd:
+    case Kw::k_uldashdd:
+    case Kw::k_uldb:
+    case Kw::k_ulw:
+    case Kw::k_ulwave:
+    case Kw::k_ulth:
+    case Kw::k_ululdbwave:
+    case Kw::k_ulhwave:
+    case Kw::k_ulldash:
+    case Kw::k_ulthd:
+    case Kw::k_ulthdash:
+    case Kw::k_ulthdashd:
+    case Kw::k_ulthdashdd:
+    case Kw::k_ulthldash: {
         if (!on) {
             s.cf.clearProperty(QTextFormat::TextUnderlineStyle);
             s.cf.clearProperty(QTextFormat::FontUnderline);
@@ -361,22 +417,61 @@ void Parser::characterWord(Kw kw, const Arg &a)
         UnderlineKind k = UnderlineKind::Single;
         QTextCharFormat::UnderlineStyle qs = QTextCharFormat::SingleUnderline;
         switch (kw) {
-        case Kw::k_uld: k = UnderlineKind::Dotted; qs = QTextCharFormat::DotLine; break;
-        case Kw::k_uldash: k = UnderlineKind::Dash; qs = QTextCharFormat::DashUnderline; break;
-        case Kw::k_uldashd: k = UnderlineKind::DashDot; qs = QTextCharFormat::DashDotLine; break;
-        case Kw::k_uldashdd: k = UnderlineKind::DashDotDot; qs = QTextCharFormat::DashDotDotLine; break;
+        case Kw::k_uld:
+            k = UnderlineKind::Dotted;
+            qs = QTextCharFormat::DotLine;
+            break;
+        case Kw::k_uldash:
+            k = UnderlineKind::Dash;
+            qs = QTextCharFormat::DashUnderline;
+            break;
+        case Kw::k_uldashd:
+            k = UnderlineKind::DashDot;
+            qs = QTextCharFormat::DashDotLine;
+            break;
+        case Kw::k_uldashdd:
+            k = UnderlineKind::DashDotDot;
+            qs = QTextCharFormat::DashDotDotLine;
+            break;
         case Kw::k_uldb: k = UnderlineKind::Double; break;
         case Kw::k_ulw: k = UnderlineKind::Words; break;
-        case Kw::k_ulwave: k = UnderlineKind::Wave; qs = QTextCharFormat::WaveUnderline; break;
+        case Kw::k_ulwave:
+            k = UnderlineKind::Wave;
+            qs = QTextCharFormat::WaveUnderline;
+            break;
         case Kw::k_ulth: k = UnderlineKind::Thick; break;
-        case Kw::k_ululdbwave: k = UnderlineKind::DoubleWave; qs = QTextCharFormat::WaveUnderline; break;
-        case Kw::k_ulhwave: k = UnderlineKind::HeavyWave; qs = QTextCharFormat::WaveUnderline; break;
-        case Kw::k_ulldash: k = UnderlineKind::LongDash; qs = QTextCharFormat::DashUnderline; break;
-        case Kw::k_ulthd: k = UnderlineKind::ThickDotted; qs = QTextCharFormat::DotLine; break;
-        case Kw::k_ulthdash: k = UnderlineKind::ThickDash; qs = QTextCharFormat::DashUnderline; break;
-        case Kw::k_ulthdashd: k = UnderlineKind::ThickDashDot; qs = QTextCharFormat::DashDotLine; break;
-        case Kw::k_ulthdashdd: k = UnderlineKind::ThickDashDotDot; qs = QTextCharFormat::DashDotDotLine; break;
-        case Kw::k_ulthldash: k = UnderlineKind::ThickLongDash; qs = QTextCharFormat::DashUnderline; break;
+        case Kw::k_ululdbwave:
+            k = UnderlineKind::DoubleWave;
+            qs = QTextCharFormat::WaveUnderline;
+            break;
+        case Kw::k_ulhwave:
+            k = UnderlineKind::HeavyWave;
+            qs = QTextCharFormat::WaveUnderline;
+            break;
+        case Kw::k_ulldash:
+            k = UnderlineKind::LongDash;
+            qs = QTextCharFormat::DashUnderline;
+            break;
+        case Kw::k_ulthd:
+            k = UnderlineKind::ThickDotted;
+            qs = QTextCharFormat::DotLine;
+            break;
+        case Kw::k_ulthdash:
+            k = UnderlineKind::ThickDash;
+            qs = QTextCharFormat::DashUnderline;
+            break;
+        case Kw::k_ulthdashd:
+            k = UnderlineKind::ThickDashDot;
+            qs = QTextCharFormat::DashDotLine;
+            break;
+        case Kw::k_ulthdashdd:
+            k = UnderlineKind::ThickDashDotDot;
+            qs = QTextCharFormat::DashDotDotLine;
+            break;
+        case Kw::k_ulthldash:
+            k = UnderlineKind::ThickLongDash;
+            qs = QTextCharFormat::DashUnderline;
+            break;
         default: break;
         }
         s.cf.setUnderlineStyle(qs);
@@ -394,7 +489,10 @@ void Parser::characterWord(Kw kw, const Arg &a)
         cfChanged();
         break;
     case Kw::k_strike:
-        if (on) s.cf.setFontStrikeOut(true); else s.cf.clearProperty(QTextFormat::FontStrikeOut);
+        if (on)
+            s.cf.setFontStrikeOut(true);
+        else
+            s.cf.clearProperty(QTextFormat::FontStrikeOut);
         cfChanged();
         break;
     case Kw::k_striked:
@@ -407,16 +505,30 @@ void Parser::characterWord(Kw kw, const Arg &a)
         }
         cfChanged();
         break;
-    case Kw::k_sub: s.cf.setVerticalAlignment(QTextCharFormat::AlignSubScript); cfChanged(); break;
-    case Kw::k_super: s.cf.setVerticalAlignment(QTextCharFormat::AlignSuperScript); cfChanged(); break;
-    case Kw::k_nosupersub: s.cf.clearProperty(QTextFormat::TextVerticalAlignment); cfChanged(); break;
-    case Kw::k_up: case Kw::k_dn: {
+    case Kw::k_sub:
+        s.cf.setVerticalAlignment(QTextCharFormat::AlignSubScript);
+        cfChanged();
+        break;
+    case Kw::k_super:
+        s.cf.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
+        cfChanged();
+        break;
+    case Kw::k_nosupersub:
+        s.cf.clearProperty(QTextFormat::TextVerticalAlignment);
+        cfChanged();
+        break;
+    case Kw::k_up:
+    case Kw::k_dn: {
         const int off = qBound(-3276, hasParam ? param : 6, 3276) * (kw == Kw::k_dn ? -1 : 1);
-        if (off) s.cf.setProperty(CharBaselineOffset, off); else s.cf.clearProperty(CharBaselineOffset);
+        if (off)
+            s.cf.setProperty(CharBaselineOffset, off);
+        else
+            s.cf.clearProperty(CharBaselineOffset);
         cfChanged();
         break;
     }
-    case Kw::k_rtlch: case Kw::k_ltrch: s.scriptFont = CharFontComplex; break;
+    case Kw::k_rtlch:
+    case Kw::k_ltrch: s.scriptFont = CharFontComplex; break;
     case Kw::k_loch: s.scriptFont = CharFontLowAnsi; break;
     case Kw::k_hich: s.scriptFont = CharFontHighAnsi; break;
     case Kw::k_dbch: s.scriptFont = CharFontEastAsian; break;
@@ -441,10 +553,14 @@ void Parser::characterWord(Kw kw, const Arg &a)
         cfChanged();
         break;
     case Kw::k_cf:
-        if (color(v).isValid() && hasParam) s.cf.setForeground(color(v)); else s.cf.clearForeground();
+        if (color(v).isValid() && hasParam)
+            s.cf.setForeground(color(v));
+        else
+            s.cf.clearForeground();
         cfChanged();
         break;
-    case Kw::k_highlight: case Kw::k_cb:
+    case Kw::k_highlight:
+    case Kw::k_cb:
         if (hasParam && color(param).isValid()) {
             s.cf.setBackground(color(param));
             s.cf.setProperty(CharHighlight, true);
@@ -464,25 +580,36 @@ void Parser::characterWord(Kw kw, const Arg &a)
         }
         cfChanged();
         break;
-    case Kw::k_chshdng: s.cf.setProperty(CharShadingPercent, qBound(0, v, 10000)); cfChanged(); break;
+    case Kw::k_chshdng:
+        s.cf.setProperty(CharShadingPercent, qBound(0, v, 10000));
+        cfChanged();
+        break;
     case Kw::k_v:
-        if (on) s.cf.setProperty(CharHidden, true); else s.cf.clearProperty(CharHidden);
+        if (on)
+            s.cf.setProperty(CharHidden, true);
+        else
+            s.cf.clearProperty(CharHidden);
         cfChanged();
         break;
     case Kw::k_protect:
-        if (on) s.cf.setProperty(CharProtected, true); else s.cf.clearProperty(CharProtected);
+        if (on)
+            s.cf.setProperty(CharProtected, true);
+        else
+            s.cf.clearProperty(CharProtected);
         cfChanged();
         break;
-    case Kw::k_caps: case Kw::k_scaps: case Kw::k_qnlcaps:
+    case Kw::k_caps:
+    case Kw::k_scaps:
+    case Kw::k_qnlcaps:
         if (on)
-            s.cf.setFontCapitalization(kw == Kw::k_caps ? QFont::AllUppercase
-                                       : kw == Kw::k_scaps ? QFont::SmallCaps : QFont::AllLowercase);
+            s.cf.setFontCapitalization(kw == Kw::k_caps    ? QFont::AllUppercase
+                                       : kw == Kw::k_scaps ? QFont::SmallCaps
+                                                           : QFont::AllLowercase);
         else
             s.cf.clearProperty(QTextFormat::FontCapitalization);
         cfChanged();
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

@@ -100,9 +100,7 @@ void Parser::endHeaderDestination(const State &closing)
         }
         break;
     }
-    case Dest::StyleEntry:
-        commitStyle(closing);
-        break;
+    case Dest::StyleEntry: commitStyle(closing); break;
     case Dest::ListLevel:
         if (m_levelInLfo) {
             m_levelInLfo = false;
@@ -138,8 +136,7 @@ void Parser::endHeaderDestination(const State &closing)
             if (m_overrideLs >= 0)
                 m_overrides.insert(m_overrideLs > 0 ? m_overrideLs : ListNumberZero, m_override);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -148,7 +145,10 @@ void Parser::headerWord(Kw kw, const Arg &a)
     [[maybe_unused]] State &s = st();
     [[maybe_unused]] const auto [hasParam, param, v, on] = a;
     switch (kw) {
-    case Kw::k_fonttbl: setDest(Dest::FontTable); m_fontOpen = true; break;
+    case Kw::k_fonttbl:
+        setDest(Dest::FontTable);
+        m_fontOpen = true;
+        break;
     case Kw::k_f:
         if (s.dest == Dest::FontTable) {
             m_fontOpen = true;
@@ -166,16 +166,46 @@ void Parser::headerWord(Kw kw, const Arg &a)
             s.cp = cp ? WPCodePage::get(cp) : m_ansi;
         }
         break;
-    case Kw::k_fnil: if (s.dest == Dest::FontTable) m_font.family.clear(); break;
-    case Kw::k_froman: if (s.dest == Dest::FontTable) m_font.family = QStringLiteral("roman"); break;
-    case Kw::k_fswiss: if (s.dest == Dest::FontTable) m_font.family = QStringLiteral("swiss"); break;
-    case Kw::k_fmodern: if (s.dest == Dest::FontTable) m_font.family = QStringLiteral("modern"); break;
-    case Kw::k_fscript: if (s.dest == Dest::FontTable) m_font.family = QStringLiteral("script"); break;
-    case Kw::k_fdecor: if (s.dest == Dest::FontTable) m_font.family = QStringLiteral("decor"); break;
-    case Kw::k_ftech: if (s.dest == Dest::FontTable) m_font.family = QStringLiteral("tech"); break;
-    case Kw::k_fbidi: if (s.dest == Dest::FontTable) m_font.family = QStringLiteral("bidi"); break;
-    case Kw::k_fprq: if (s.dest == Dest::FontTable) m_font.pitch = qBound(0, v, 2); break;
-    case Kw::k_colortbl: setDest(Dest::ColorTable); m_colors.clear(); break;
+    case Kw::k_fnil:
+        if (s.dest == Dest::FontTable)
+            m_font.family.clear();
+        break;
+    case Kw::k_froman:
+        if (s.dest == Dest::FontTable)
+            m_font.family = QStringLiteral("roman");
+        break;
+    case Kw::k_fswiss:
+        if (s.dest == Dest::FontTable)
+            m_font.family = QStringLiteral("swiss");
+        break;
+    case Kw::k_fmodern:
+        if (s.dest == Dest::FontTable)
+            m_font.family = QStringLiteral("modern");
+        break;
+    case Kw::k_fscript:
+        if (s.dest == Dest::FontTable)
+            m_font.family = QStringLiteral("script");
+        break;
+    case Kw::k_fdecor:
+        if (s.dest == Dest::FontTable)
+            m_font.family = QStringLiteral("decor");
+        break;
+    case Kw::k_ftech:
+        if (s.dest == Dest::FontTable)
+            m_font.family = QStringLiteral("tech");
+        break;
+    case Kw::k_fbidi:
+        if (s.dest == Dest::FontTable)
+            m_font.family = QStringLiteral("bidi");
+        break;
+    case Kw::k_fprq:
+        if (s.dest == Dest::FontTable)
+            m_font.pitch = qBound(0, v, 2);
+        break;
+    case Kw::k_colortbl:
+        setDest(Dest::ColorTable);
+        m_colors.clear();
+        break;
     case Kw::k_red: m_red = v; break;
     case Kw::k_green: m_green = v; break;
     case Kw::k_blue: m_blue = v; break;
@@ -197,33 +227,46 @@ void Parser::headerWord(Kw kw, const Arg &a)
             cfChanged();
         }
         break;
-    case Kw::k_ds: case Kw::k_ts:
+    case Kw::k_ds:
+    case Kw::k_ts:
         if (s.dest == Dest::StyleEntry) {
             m_style.number = v;
             m_style.kind = WPStyle::Table;
         }
         break;
-    case Kw::k_sbasedon: if (s.dest == Dest::StyleEntry) m_style.basedOn = v; break;
-    case Kw::k_snext: if (s.dest == Dest::StyleEntry) m_style.next = v; break;
-    case Kw::k_additive: if (s.dest == Dest::StyleEntry) m_style.additive = true; break;
+    case Kw::k_sbasedon:
+        if (s.dest == Dest::StyleEntry)
+            m_style.basedOn = v;
+        break;
+    case Kw::k_snext:
+        if (s.dest == Dest::StyleEntry)
+            m_style.next = v;
+        break;
+    case Kw::k_additive:
+        if (s.dest == Dest::StyleEntry)
+            m_style.additive = true;
+        break;
     // The document information: other members of the group are passed over.
     case Kw::k_info: setDest(Dest::Info); break;
-    case Kw::k_title: case Kw::k_subject: case Kw::k_author: case Kw::k_keywords: case Kw::k_doccomm: {
+    case Kw::k_title:
+    case Kw::k_subject:
+    case Kw::k_author:
+    case Kw::k_keywords:
+    case Kw::k_doccomm: {
         if (s.dest != Dest::Info) {
             setDest(Dest::Skip);
             break;
         }
-        const Dest d = kw == Kw::k_title ? Dest::InfoTitle
-            : kw == Kw::k_subject        ? Dest::InfoSubject
-            : kw == Kw::k_author         ? Dest::InfoAuthor
-            : kw == Kw::k_keywords       ? Dest::InfoKeywords
-                                         : Dest::InfoComments;
+        const Dest d = kw == Kw::k_title      ? Dest::InfoTitle
+                       : kw == Kw::k_subject  ? Dest::InfoSubject
+                       : kw == Kw::k_author   ? Dest::InfoAuthor
+                       : kw == Kw::k_keywords ? Dest::InfoKeywords
+                                              : Dest::InfoComments;
         infoText(d)->clear();
         setDest(d);
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -339,7 +382,10 @@ bool Parser::listLevelWord(Kw kw, const Arg &a)
             m_level.complexFont = m_doc->fonts().at(*fi).name;
         return true;
     }
-    case Kw::k_leveltext: m_levelText.clear(); setDest(Dest::LevelText); return true;
+    case Kw::k_leveltext:
+        m_levelText.clear();
+        setDest(Dest::LevelText);
+        return true;
     default: return false;
     }
 }
@@ -359,8 +405,10 @@ void Parser::listWord(Kw kw, const Arg &a)
         }
         break;
     case Kw::k_listid:
-        if (s.dest == Dest::List) m_list.id = v;
-        else if (s.dest == Dest::ListOverride) m_overrideId = v;
+        if (s.dest == Dest::List)
+            m_list.id = v;
+        else if (s.dest == Dest::ListOverride)
+            m_overrideId = v;
         break;
     case Kw::k_listlevel:
         if (s.dest == Dest::List || s.dest == Dest::LfoLevel) {
@@ -373,7 +421,8 @@ void Parser::listWord(Kw kw, const Arg &a)
         if (s.dest == Dest::LfoLevel && m_lfoCount > 0 && m_lfoCount <= 9)
             m_override.levels[m_lfoCount - 1].startAt = qBound(-32768, v, 32767);
         break;
-    case Kw::k_levelnfc: case Kw::k_leveltext: break;
+    case Kw::k_levelnfc:
+    case Kw::k_leveltext: break;
     case Kw::k_lfolevel:
         if (s.dest == Dest::ListOverride) {
             ++m_lfoCount;
@@ -405,8 +454,14 @@ void Parser::listWord(Kw kw, const Arg &a)
         m_pnAfter.clear();
         setDest(Dest::PnDef);
         break;
-    case Kw::k_pntxtb: m_pnBefore.clear(); setDest(Dest::PnTextBefore); break;
-    case Kw::k_pntxta: m_pnAfter.clear(); setDest(Dest::PnTextAfter); break;
+    case Kw::k_pntxtb:
+        m_pnBefore.clear();
+        setDest(Dest::PnTextBefore);
+        break;
+    case Kw::k_pntxta:
+        m_pnAfter.clear();
+        setDest(Dest::PnTextAfter);
+        break;
     case Kw::k_pnlvlblt: m_pnNfc = int(NumberFormat::Bullet); break;
     case Kw::k_pnlvlbody: break;
     case Kw::k_pnlvlcont: m_pnActive = false; break; // a paragraph that continues an item: no number
@@ -417,8 +472,7 @@ void Parser::listWord(Kw kw, const Arg &a)
     case Kw::k_pnucrm: m_pnNfc = int(NumberFormat::UpperRoman); break;
     case Kw::k_pnlcrm: m_pnNfc = int(NumberFormat::LowerRoman); break;
     case Kw::k_pnstart: m_pnStart = qBound(0, v, 32767); break;
-    default:
-        break;
+    default: break;
     }
 }
 

@@ -1,6 +1,6 @@
 // RTF reader: fields, form fields, bookmarks, pictures, shapes and the document's variables.
-#include "WPRtfParser.h"
 #include "WPKeptObject.h"
+#include "WPRtfParser.h"
 
 namespace wp::rtfreader {
 
@@ -39,8 +39,8 @@ void Parser::finishPicture()
     pic.data = m_pict.hex;
     m_pict = PendingPicture();
     const Dest outer = st().dest;
-    if (pic.data.isEmpty() || m_overflowDepth > 0
-        || !(outer == Dest::Normal || (outer == Dest::ShapeValue && m_shape.active)))
+    if (pic.data.isEmpty() || m_overflowDepth > 0 ||
+        !(outer == Dest::Normal || (outer == Dest::ShapeValue && m_shape.active)))
         return;
     if (m_shape.active) {
         pic.position = m_shape.byPage ? wpotPage : wpotPar;
@@ -79,12 +79,8 @@ void Parser::finishPicture()
 void Parser::endObjectDestination(const State &closing)
 {
     switch (closing.dest) {
-    case Dest::Picture:
-        finishPicture();
-        break;
-    case Dest::BookmarkStart:
-        m_bookmarkStarts.insert(m_name.trimmed(), {closing.sink, position()});
-        break;
+    case Dest::Picture: finishPicture(); break;
+    case Dest::BookmarkStart: m_bookmarkStarts.insert(m_name.trimmed(), {closing.sink, position()}); break;
     case Dest::BookmarkEnd: {
         const QString name = m_name.trimmed();
         auto it = m_bookmarkStarts.find(name);
@@ -112,8 +108,8 @@ void Parser::endObjectDestination(const State &closing)
     case Dest::ShapeValue:
         if (m_shape.sn == QLatin1String("fBehindDocument"))
             m_shape.below = m_shape.sv.trimmed() == QLatin1String("1");
-        else if (m_shape.active && !m_shape.svHeldPicture && m_shape.sn != QLatin1String("pib")
-                 && m_shape.info.properties.size() < 1024)
+        else if (m_shape.active && !m_shape.svHeldPicture && m_shape.sn != QLatin1String("pib") &&
+                 m_shape.info.properties.size() < 1024)
             m_shape.info.properties.append({m_shape.sn, m_shape.sv});
         break;
     case Dest::ExtraData:
@@ -121,8 +117,7 @@ void Parser::endObjectDestination(const State &closing)
         if (m_doc->extraData().size() < 4096)
             m_doc->extraData().append(m_extra);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -163,10 +158,15 @@ void Parser::fieldWord(Kw kw, const Arg &a)
                 noteBodyText();
         }
         break;
-    case Kw::k_fldinst: if (!m_fields.isEmpty()) setDest(Dest::FieldInst); else setDest(Dest::Skip); break;
+    case Kw::k_fldinst:
+        if (!m_fields.isEmpty())
+            setDest(Dest::FieldInst);
+        else
+            setDest(Dest::Skip);
+        break;
     case Kw::k_fldrslt:
-        if (!m_fields.isEmpty() && s.dest == Dest::FieldInst && !m_fields.last().nested.isEmpty()
-            && !m_fields.last().nested.last().separated) {
+        if (!m_fields.isEmpty() && s.dest == Dest::FieldInst && !m_fields.last().nested.isEmpty() &&
+            !m_fields.last().nested.last().separated) {
             m_fields.last().inst.append(QChar(FieldSeparatorMark));
             m_fields.last().nested.last().separated = true;
         }
@@ -175,7 +175,9 @@ void Parser::fieldWord(Kw kw, const Arg &a)
             s.inFieldResult = true;
         }
         break;
-    case Kw::k_fldlock: case Kw::k_flddirty: case Kw::k_fldedit:
+    case Kw::k_fldlock:
+    case Kw::k_flddirty:
+    case Kw::k_fldedit:
         // Words of the field group itself.
         if (!m_fields.isEmpty() && m_fields.last().depth == m_states.size()) {
             OpenField &f = m_fields.last();
@@ -183,11 +185,19 @@ void Parser::fieldWord(Kw kw, const Arg &a)
         }
         break;
     case Kw::k_formfield: setDest(Dest::FormField); break;
-    case Kw::k_ffname: m_name.clear(); setDest(Dest::FormFieldName); break;
-    case Kw::k_bkmkstart: m_name.clear(); setDest(Dest::BookmarkStart); break;
-    case Kw::k_bkmkend: m_name.clear(); setDest(Dest::BookmarkEnd); break;
-    default:
+    case Kw::k_ffname:
+        m_name.clear();
+        setDest(Dest::FormFieldName);
         break;
+    case Kw::k_bkmkstart:
+        m_name.clear();
+        setDest(Dest::BookmarkStart);
+        break;
+    case Kw::k_bkmkend:
+        m_name.clear();
+        setDest(Dest::BookmarkEnd);
+        break;
+    default: break;
     }
 }
 
@@ -212,7 +222,10 @@ void Parser::pictureWord(Kw kw, const Arg &a)
     case Kw::k_nonshppict: setDest(Dest::Skip); break;
     case Kw::k_pngblip: m_pict.pic.kind = PictureKind::Png; break;
     case Kw::k_jpegblip: m_pict.pic.kind = PictureKind::Jpeg; break;
-    case Kw::k_wmetafile: m_pict.pic.kind = PictureKind::Wmf; m_pict.pic.metafileMapMode = qBound(0, v, 8); break;
+    case Kw::k_wmetafile:
+        m_pict.pic.kind = PictureKind::Wmf;
+        m_pict.pic.metafileMapMode = qBound(0, v, 8);
+        break;
     case Kw::k_emfblip: m_pict.pic.kind = PictureKind::Emf; break;
     case Kw::k_dibitmap: m_pict.pic.kind = PictureKind::Dib; break;
     case Kw::k_wbitmap: m_pict.pic.kind = PictureKind::Bitmap; break;
@@ -228,8 +241,7 @@ void Parser::pictureWord(Kw kw, const Arg &a)
     case Kw::k_piccropr: m_pict.pic.cropRightTwips = clampTwips(v); break;
     case Kw::k_piccropb: m_pict.pic.cropBottomTwips = clampTwips(v); break;
     case Kw::k_bin: break; // handled by the lexer
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -262,12 +274,17 @@ void Parser::shapeWord(Kw kw, const Arg &a)
     case Kw::k_shptop: m_shape.top = clampTwips(v); break;
     case Kw::k_shpright: m_shape.right = clampTwips(v); break;
     case Kw::k_shpbottom: m_shape.bottom = clampTwips(v); break;
-    case Kw::k_shpbxpage: m_shape.bxPage = true; m_shape.info.horizontal = WPShapeInfo::Page; break;
-    case Kw::k_shpbxcolumn: case Kw::k_shpbxmargin:
+    case Kw::k_shpbxpage:
+        m_shape.bxPage = true;
+        m_shape.info.horizontal = WPShapeInfo::Page;
+        break;
+    case Kw::k_shpbxcolumn:
+    case Kw::k_shpbxmargin:
         m_shape.bxPage = false;
         m_shape.info.horizontal = kw == Kw::k_shpbxmargin ? WPShapeInfo::Margin : WPShapeInfo::ColumnOrParagraph;
         break;
-    case Kw::k_shpbypage: case Kw::k_shpbymargin:
+    case Kw::k_shpbypage:
+    case Kw::k_shpbymargin:
         m_shape.byPage = true;
         m_shape.byPara = false;
         m_shape.info.vertical = kw == Kw::k_shpbymargin ? WPShapeInfo::Margin : WPShapeInfo::Page;
@@ -287,10 +304,16 @@ void Parser::shapeWord(Kw kw, const Arg &a)
     case Kw::k_shplockanchor: m_shape.info.lockAnchor = on; break;
     case Kw::k_shpfblwtxt: m_shape.below = on; break;
     case Kw::k_sp: break;
-    case Kw::k_sn: m_shape.sn.clear(); setDest(Dest::ShapeName); break;
-    case Kw::k_sv: m_shape.sv.clear(); m_shape.svHeldPicture = false; setDest(Dest::ShapeValue); break;
-    default:
+    case Kw::k_sn:
+        m_shape.sn.clear();
+        setDest(Dest::ShapeName);
         break;
+    case Kw::k_sv:
+        m_shape.sv.clear();
+        m_shape.svHeldPicture = false;
+        setDest(Dest::ShapeValue);
+        break;
+    default: break;
     }
 }
 
@@ -305,14 +328,28 @@ void Parser::extraWord(Kw kw, const Arg &a)
         m_extraNibble = -1;
         setDest(Dest::ExtraData);
         break;
-    case Kw::k_qnxname: if (s.dest == Dest::ExtraData) setDest(Dest::ExtraName); else setDest(Dest::Skip); break;
-    case Kw::k_qnxtext: if (s.dest == Dest::ExtraData) setDest(Dest::ExtraText); else setDest(Dest::Skip); break;
-    case Kw::k_qnxbytes: if (s.dest == Dest::ExtraData) setDest(Dest::ExtraBytes); else setDest(Dest::Skip); break;
+    case Kw::k_qnxname:
+        if (s.dest == Dest::ExtraData)
+            setDest(Dest::ExtraName);
+        else
+            setDest(Dest::Skip);
+        break;
+    case Kw::k_qnxtext:
+        if (s.dest == Dest::ExtraData)
+            setDest(Dest::ExtraText);
+        else
+            setDest(Dest::Skip);
+        break;
+    case Kw::k_qnxbytes:
+        if (s.dest == Dest::ExtraData)
+            setDest(Dest::ExtraBytes);
+        else
+            setDest(Dest::Skip);
+        break;
     case Kw::k_qnxmode: m_extra.Mode = v == 1 ? wpxData : wpxText; break;
     case Kw::k_qnxsubtype: m_extra.SubType = v; break;
     case Kw::k_qnxopt: m_extra.Options = TWPRTFExtraDataOptions(v & 0x1F); break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -405,7 +442,8 @@ void Parser::keptWord(Kw kw, const Arg &a)
 {
     Q_UNUSED(a);
     switch (kw) {
-    case Kw::k_chftn: case Kw::k_chatn:
+    case Kw::k_chftn:
+    case Kw::k_chatn:
         // The mark of a footnote or comment stands just before its group.
         if (st().dest == Dest::Normal) {
             if (!m_keptPrefixAt || !m_tokens || m_tokens->tokenStart() - m_keptPrefixAt >= 64)
@@ -414,12 +452,10 @@ void Parser::keptWord(Kw kw, const Arg &a)
             m_keptPrefixAt = m_tokens ? m_tokens->position() : nullptr;
         }
         break;
-    case Kw::k_atnid: case Kw::k_atnauthor: case Kw::k_atndate:
-        keepGroup(true);
-        break;
-    default:
-        keepGroup(false);
-        break;
+    case Kw::k_atnid:
+    case Kw::k_atnauthor:
+    case Kw::k_atndate: keepGroup(true); break;
+    default: keepGroup(false); break;
     }
 }
 

@@ -40,7 +40,10 @@ void Parser::sectionWord(Kw kw, const Arg &a)
         return;
     switch (kw) {
     case Kw::k_facingp: m_doc->setFacingPages(true); break;
-    case Kw::k_sect: if (s.dest == Dest::Normal) sectionBreak(); break;
+    case Kw::k_sect:
+        if (s.dest == Dest::Normal)
+            sectionBreak();
+        break;
     case Kw::k_sectd: {
         const int id = m_section.id;
         m_pgnContinue = false;
@@ -49,22 +52,79 @@ void Parser::sectionWord(Kw kw, const Arg &a)
         m_section.page = m_doc->pageSetup();
         break;
     }
-    case Kw::k_paperw: m_doc->pageSetup().pageWidth = qBound(1, v, 169920); m_section.page.pageWidth = m_doc->pageSetup().pageWidth; m_doc->pageSetup().given |= WPPageSetup::GivenPaperWidth; m_section.page.given |= WPPageSetup::GivenPaperWidth; break;
-    case Kw::k_paperh: m_doc->pageSetup().pageHeight = qBound(1, v, 169920); m_section.page.pageHeight = m_doc->pageSetup().pageHeight; m_doc->pageSetup().given |= WPPageSetup::GivenPaperHeight; m_section.page.given |= WPPageSetup::GivenPaperHeight; break;
-    case Kw::k_margl: m_doc->pageSetup().marginLeft = clampTwips(v); m_section.page.marginLeft = clampTwips(v); m_doc->pageSetup().given |= WPPageSetup::GivenMarginLeft; m_section.page.given |= WPPageSetup::GivenMarginLeft; break;
-    case Kw::k_margr: m_doc->pageSetup().marginRight = clampTwips(v); m_section.page.marginRight = clampTwips(v); m_doc->pageSetup().given |= WPPageSetup::GivenMarginRight; m_section.page.given |= WPPageSetup::GivenMarginRight; break;
-    case Kw::k_margt: m_doc->pageSetup().marginTop = clampTwips(v); m_section.page.marginTop = clampTwips(v); m_doc->pageSetup().given |= WPPageSetup::GivenMarginTop; m_section.page.given |= WPPageSetup::GivenMarginTop; break;
-    case Kw::k_margb: m_doc->pageSetup().marginBottom = clampTwips(v); m_section.page.marginBottom = clampTwips(v); m_doc->pageSetup().given |= WPPageSetup::GivenMarginBottom; m_section.page.given |= WPPageSetup::GivenMarginBottom; break;
-    case Kw::k_landscape: m_doc->pageSetup().landscape = true; m_section.page.landscape = true; break;
+    case Kw::k_paperw:
+        m_doc->pageSetup().pageWidth = qBound(1, v, 169920);
+        m_section.page.pageWidth = m_doc->pageSetup().pageWidth;
+        m_doc->pageSetup().given |= WPPageSetup::GivenPaperWidth;
+        m_section.page.given |= WPPageSetup::GivenPaperWidth;
+        break;
+    case Kw::k_paperh:
+        m_doc->pageSetup().pageHeight = qBound(1, v, 169920);
+        m_section.page.pageHeight = m_doc->pageSetup().pageHeight;
+        m_doc->pageSetup().given |= WPPageSetup::GivenPaperHeight;
+        m_section.page.given |= WPPageSetup::GivenPaperHeight;
+        break;
+    case Kw::k_margl:
+        m_doc->pageSetup().marginLeft = clampTwips(v);
+        m_section.page.marginLeft = clampTwips(v);
+        m_doc->pageSetup().given |= WPPageSetup::GivenMarginLeft;
+        m_section.page.given |= WPPageSetup::GivenMarginLeft;
+        break;
+    case Kw::k_margr:
+        m_doc->pageSetup().marginRight = clampTwips(v);
+        m_section.page.marginRight = clampTwips(v);
+        m_doc->pageSetup().given |= WPPageSetup::GivenMarginRight;
+        m_section.page.given |= WPPageSetup::GivenMarginRight;
+        break;
+    case Kw::k_margt:
+        m_doc->pageSetup().marginTop = clampTwips(v);
+        m_section.page.marginTop = clampTwips(v);
+        m_doc->pageSetup().given |= WPPageSetup::GivenMarginTop;
+        m_section.page.given |= WPPageSetup::GivenMarginTop;
+        break;
+    case Kw::k_margb:
+        m_doc->pageSetup().marginBottom = clampTwips(v);
+        m_section.page.marginBottom = clampTwips(v);
+        m_doc->pageSetup().given |= WPPageSetup::GivenMarginBottom;
+        m_section.page.given |= WPPageSetup::GivenMarginBottom;
+        break;
+    case Kw::k_landscape:
+        m_doc->pageSetup().landscape = true;
+        m_section.page.landscape = true;
+        break;
     case Kw::k_titlepg: m_section.titlePage = true; break;
-    case Kw::k_headery: m_section.page.headerY = clampTwips(v); m_section.page.given |= WPPageSetup::GivenHeaderY; break;
-    case Kw::k_footery: m_section.page.footerY = clampTwips(v); m_section.page.given |= WPPageSetup::GivenFooterY; break;
-    case Kw::k_pgwsxn: m_section.page.pageWidth = qBound(1, v, 169920); m_section.page.given |= WPPageSetup::GivenPaperWidth; break;
-    case Kw::k_pghsxn: m_section.page.pageHeight = qBound(1, v, 169920); m_section.page.given |= WPPageSetup::GivenPaperHeight; break;
-    case Kw::k_marglsxn: m_section.page.marginLeft = clampTwips(v); m_section.page.given |= WPPageSetup::GivenMarginLeft; break;
-    case Kw::k_margrsxn: m_section.page.marginRight = clampTwips(v); m_section.page.given |= WPPageSetup::GivenMarginRight; break;
-    case Kw::k_margtsxn: m_section.page.marginTop = clampTwips(v); m_section.page.given |= WPPageSetup::GivenMarginTop; break;
-    case Kw::k_margbsxn: m_section.page.marginBottom = clampTwips(v); m_section.page.given |= WPPageSetup::GivenMarginBottom; break;
+    case Kw::k_headery:
+        m_section.page.headerY = clampTwips(v);
+        m_section.page.given |= WPPageSetup::GivenHeaderY;
+        break;
+    case Kw::k_footery:
+        m_section.page.footerY = clampTwips(v);
+        m_section.page.given |= WPPageSetup::GivenFooterY;
+        break;
+    case Kw::k_pgwsxn:
+        m_section.page.pageWidth = qBound(1, v, 169920);
+        m_section.page.given |= WPPageSetup::GivenPaperWidth;
+        break;
+    case Kw::k_pghsxn:
+        m_section.page.pageHeight = qBound(1, v, 169920);
+        m_section.page.given |= WPPageSetup::GivenPaperHeight;
+        break;
+    case Kw::k_marglsxn:
+        m_section.page.marginLeft = clampTwips(v);
+        m_section.page.given |= WPPageSetup::GivenMarginLeft;
+        break;
+    case Kw::k_margrsxn:
+        m_section.page.marginRight = clampTwips(v);
+        m_section.page.given |= WPPageSetup::GivenMarginRight;
+        break;
+    case Kw::k_margtsxn:
+        m_section.page.marginTop = clampTwips(v);
+        m_section.page.given |= WPPageSetup::GivenMarginTop;
+        break;
+    case Kw::k_margbsxn:
+        m_section.page.marginBottom = clampTwips(v);
+        m_section.page.given |= WPPageSetup::GivenMarginBottom;
+        break;
     case Kw::k_lndscpsxn: m_section.page.landscape = on; break;
     case Kw::k_cols: m_section.page.columns = qBound(1, v, 99); break;
     case Kw::k_colsx: m_section.page.columnSpace = clampTwips(v); break;
@@ -102,22 +162,29 @@ void Parser::sectionWord(Kw kw, const Arg &a)
     case Kw::k_margmirror: m_doc->pageSetup().mirrorMargins = m_section.page.mirrorMargins = on; break;
     case Kw::k_margmirsxn: m_section.page.mirrorMargins = on; break;
     case Kw::k_gutterprl: m_doc->pageSetup().gutterAtTop = m_section.page.gutterAtTop = on; break;
-    case Kw::k_header: case Kw::k_headerl: case Kw::k_headerr: case Kw::k_headerf: case Kw::k_footer: case Kw::k_footerl: case Kw::k_footerr: case Kw::k_footerf: {
+    case Kw::k_header:
+    case Kw::k_headerl:
+    case Kw::k_headerr:
+    case Kw::k_headerf:
+    case Kw::k_footer:
+    case Kw::k_footerl:
+    case Kw::k_footerr:
+    case Kw::k_footerf: {
         if (s.sink != 0 || m_sinks.size() > 1024) {
             setDest(Dest::Skip);
             break;
         }
         const bool isHeader = kw == Kw::k_header || kw == Kw::k_headerl || kw == Kw::k_headerr || kw == Kw::k_headerf;
-        const WPHeaderFooter::Range range =
-            (kw == Kw::k_headerl || kw == Kw::k_footerl) ? WPHeaderFooter::Left
-            : (kw == Kw::k_headerr || kw == Kw::k_footerr) ? WPHeaderFooter::Right
-            : (kw == Kw::k_headerf || kw == Kw::k_footerf) ? WPHeaderFooter::First : WPHeaderFooter::All;
-        QTextDocument *text = m_doc->headerFooter(isHeader ? WPHeaderFooter::Header : WPHeaderFooter::Footer,
-                                                  range, m_sectionId, true);
+        const WPHeaderFooter::Range range = (kw == Kw::k_headerl || kw == Kw::k_footerl)   ? WPHeaderFooter::Left
+                                            : (kw == Kw::k_headerr || kw == Kw::k_footerr) ? WPHeaderFooter::Right
+                                            : (kw == Kw::k_headerf || kw == Kw::k_footerf) ? WPHeaderFooter::First
+                                                                                           : WPHeaderFooter::All;
+        QTextDocument *text =
+            m_doc->headerFooter(isHeader ? WPHeaderFooter::Header : WPHeaderFooter::Footer, range, m_sectionId, true);
         // A second header of the same kind replaces the first, with its fields and marks.
         text->clear();
         m_doc->fields().removeIf([text](const WPField &f) { return f.result.document() == text; });
-        m_emptyFields.clear(); // their numbers changed: they keep what they hold
+        m_emptyFields.clear();             // their numbers changed: they keep what they hold
         if (!m_pointBookmarks.isEmpty()) { // their indexes (ascending) after the removal
             QList<int> points;
             qsizetype next = 0;
@@ -153,8 +220,7 @@ void Parser::sectionWord(Kw kw, const Arg &a)
         s.ls = 0;
         break;
     }
-    default:
-        break;
+    default: break;
     }
 }
 

@@ -27,8 +27,7 @@ void markFillers(const TableLevel &level)
             if (level.grid[c - 1] < end)
                 continue;
             const QTextTableCell cell = t->cellAt(r, c);
-            if (!cell.isValid() || cell.row() != r || cell.column() != c
-                || cell.format().boolProperty(CellFiller))
+            if (!cell.isValid() || cell.row() != r || cell.column() != c || cell.format().boolProperty(CellFiller))
                 continue;
             QTextTableCellFormat filler;
             filler.setProperty(CellFiller, true);
@@ -85,8 +84,8 @@ void applyTableFormat(const TableLevel &level)
         const QVariant color = tf.property(borderProperty(BorderTop, BorderColor));
         tf.setBorder(qMax(1.0, twipsToPixels(width ? width : 15)));
         tf.setBorderCollapse(true);
-        tf.setBorderBrush(color.isValid() && color.toInt() >= 0 ? QColor::fromRgb(QRgb(color.toInt()))
-                                                                : QColor(Qt::black));
+        tf.setBorderBrush(
+            color.isValid() && color.toInt() >= 0 ? QColor::fromRgb(QRgb(color.toInt())) : QColor(Qt::black));
     }
     t->setFormat(tf);
     markFillers(level);
@@ -96,15 +95,14 @@ void applyTableFormat(const TableLevel &level)
 // does not check this itself.
 bool canMerge(QTextTable *t, int row, int col, int numRows, int numCols)
 {
-    if (!t || row < 0 || col < 0 || numRows < 1 || numCols < 1 || row + numRows > t->rows()
-        || col + numCols > t->columns())
+    if (!t || row < 0 || col < 0 || numRows < 1 || numCols < 1 || row + numRows > t->rows() ||
+        col + numCols > t->columns())
         return false;
     for (int r = row; r < row + numRows; ++r) {
         for (int c = col; c < col + numCols; ++c) {
             const QTextTableCell cell = t->cellAt(r, c);
-            if (!cell.isValid() || cell.row() < row || cell.column() < col
-                || cell.row() + cell.rowSpan() > row + numRows
-                || cell.column() + cell.columnSpan() > col + numCols)
+            if (!cell.isValid() || cell.row() < row || cell.column() < col ||
+                cell.row() + cell.rowSpan() > row + numRows || cell.column() + cell.columnSpan() > col + numCols)
                 return false;
         }
     }
@@ -240,12 +238,12 @@ void Parser::openTable(Sink &s)
     // so the cursor's paragraph stays in its place, unless that one follows a table (it
     // holds the start of this one, as between two tables).
     QTextBlock block = s.cur.block();
-    if (block.length() == 1 && s.cur.atBlockStart() && block.previous().isValid()
-        && (block.previous().length() > 1 || block.previous() == s.afterTable)) {
+    if (block.length() == 1 && s.cur.atBlockStart() && block.previous().isValid() &&
+        (block.previous().length() > 1 || block.previous() == s.afterTable)) {
         QTextCursor prev(block.previous());
         QTextTable *here = s.cur.currentTable();
-        if (prev.currentFrame() == s.cur.currentFrame()
-            && (!here || here->cellAt(prev.position()) == here->cellAt(s.cur.position()))) {
+        if (prev.currentFrame() == s.cur.currentFrame() &&
+            (!here || here->cellAt(prev.position()) == here->cellAt(s.cur.position()))) {
             const QTextBlockFormat keep = prev.blockFormat();
             s.cur.deletePreviousChar();
             s.cur.setBlockFormat(keep);
@@ -405,7 +403,8 @@ void Parser::startRow(Sink &s, TableLevel &level, int depth)
         // made ahead are plain; columns inserted later reach them too, and the ones
         // left over go when the table ends.
         const int cols = qMax(1, level.table->columns());
-        const int batch = int(qBound(qint64(1), qMin(qint64(level.table->rows() / 2 + 1), m_cellBudget / cols), qint64(4096)));
+        const int batch =
+            int(qBound(qint64(1), qMin(qint64(level.table->rows() / 2 + 1), m_cellBudget / cols), qint64(4096)));
         if (!spendCells(qint64(batch) * cols)) {
             // Out of room: the row's content joins the last row.
             level.rowOpen = true;
@@ -506,8 +505,7 @@ bool Parser::readNestDefAhead(int depth)
                 itap = t.param;
             else if (word == "nesttableprops" && itap == depth)
                 props = ahead.position();
-            else if (word == "row" || word == "cell" || word == "qnnestrowd"
-                     || (word == "nestrow" && itap <= depth))
+            else if (word == "row" || word == "cell" || word == "qnnestrowd" || (word == "nestrow" && itap <= depth))
                 break; // the row ends without a definition
         }
     }
@@ -646,7 +644,14 @@ void Parser::finishRow(Sink &s, TableLevel &level, const RowDef &defIn)
     }
     // Cells are looked up before any is changed: each change makes the table rebuild
     // its grid on the next look-up.
-    struct Pending { QTextTableCell cell; QTextTableCellFormat format; int aboveRow; int col; int span; };
+    struct Pending
+    {
+        QTextTableCell cell;
+        QTextTableCellFormat format;
+        int aboveRow;
+        int col;
+        int span;
+    };
     QList<Pending> pending;
     int prev = def.left;
     for (int i = 0; i < def.cells.size() && i < level.cellCol.size(); ++i) {
@@ -715,8 +720,7 @@ void Parser::finishRow(Sink &s, TableLevel &level, const RowDef &defIn)
             continue;
         bool continued = false;
         for (TableLevel::DownRun &run : level.downRuns) {
-            if (run.col == p.col && run.span == p.span
-                && (run.lastRow == level.row - 1 || run.lastRow == level.row)) {
+            if (run.col == p.col && run.span == p.span && (run.lastRow == level.row - 1 || run.lastRow == level.row)) {
                 run.lastRow = level.row;
                 continued = true;
                 break;
@@ -757,10 +761,15 @@ void Parser::rowWord(Kw kw, const Arg &a)
     [[maybe_unused]] State &s = st();
     [[maybe_unused]] const auto [hasParam, param, v, on] = a;
     switch (kw) {
-    case Kw::k_clbrdrt: case Kw::k_clbrdrl: case Kw::k_clbrdrb: case Kw::k_clbrdrr:
+    case Kw::k_clbrdrt:
+    case Kw::k_clbrdrl:
+    case Kw::k_clbrdrb:
+    case Kw::k_clbrdrr:
         s.borderTarget = BorderTarget::Cell;
-        s.borderSide = kw == Kw::k_clbrdrt ? BorderTop : kw == Kw::k_clbrdrl ? BorderLeft
-                     : kw == Kw::k_clbrdrb ? BorderBottom : BorderRight;
+        s.borderSide = kw == Kw::k_clbrdrt   ? BorderTop
+                       : kw == Kw::k_clbrdrl ? BorderLeft
+                       : kw == Kw::k_clbrdrb ? BorderBottom
+                                             : BorderRight;
         break;
     case Kw::k_trowd: {
         curDef() = RowDef();
@@ -782,12 +791,19 @@ void Parser::rowWord(Kw kw, const Arg &a)
     case Kw::k_trqc: curDef().align = Qt::AlignHCenter; break;
     case Kw::k_trqr: curDef().align = Qt::AlignRight; break;
     case Kw::k_trql: curDef().align = Qt::AlignLeft; break;
-    case Kw::k_clmgf: curDef().pending.hmergeFirst = true; curDef().pending.hmerge = true; break;
+    case Kw::k_clmgf:
+        curDef().pending.hmergeFirst = true;
+        curDef().pending.hmerge = true;
+        break;
     case Kw::k_clmrg: curDef().pending.hmerge = true; break;
-    case Kw::k_clvmgf: curDef().pending.vmergeFirst = true; curDef().pending.vmerge = true; break;
+    case Kw::k_clvmgf:
+        curDef().pending.vmergeFirst = true;
+        curDef().pending.vmerge = true;
+        break;
     case Kw::k_clvmrg: curDef().pending.vmerge = true; break;
     case Kw::k_clcbpat:
-        if (color(v).isValid()) curDef().pending.format.setBackground(color(v));
+        if (color(v).isValid())
+            curDef().pending.format.setBackground(color(v));
         break;
     case Kw::k_clshdng: curDef().pending.format.setProperty(CellShadingPercent, qBound(0, v, 10000)); break;
     case Kw::k_clvertalt: curDef().pending.format.setVerticalAlignment(QTextCharFormat::AlignTop); break;
@@ -795,15 +811,27 @@ void Parser::rowWord(Kw kw, const Arg &a)
     case Kw::k_clvertalb: curDef().pending.format.setVerticalAlignment(QTextCharFormat::AlignBottom); break;
     case Kw::k_clwWidth: curDef().pending.width = qBound(0, v, 1 << 20); break;
     case Kw::k_clftsWidth: curDef().pending.widthUnit = qBound(0, v, 3); break;
-    case Kw::k_trbrdrt: case Kw::k_trbrdrl: case Kw::k_trbrdrb: case Kw::k_trbrdrr: case Kw::k_trbrdrh: case Kw::k_trbrdrv:
+    case Kw::k_trbrdrt:
+    case Kw::k_trbrdrl:
+    case Kw::k_trbrdrb:
+    case Kw::k_trbrdrr:
+    case Kw::k_trbrdrh:
+    case Kw::k_trbrdrv:
         s.borderTarget = BorderTarget::Row;
-        s.borderSide = kw == Kw::k_trbrdrt ? BorderTop : kw == Kw::k_trbrdrl ? BorderLeft
-                     : kw == Kw::k_trbrdrb ? BorderBottom : kw == Kw::k_trbrdrr ? BorderRight
-                     : kw == Kw::k_trbrdrh ? BorderInsideH : BorderInsideV;
+        s.borderSide = kw == Kw::k_trbrdrt   ? BorderTop
+                       : kw == Kw::k_trbrdrl ? BorderLeft
+                       : kw == Kw::k_trbrdrb ? BorderBottom
+                       : kw == Kw::k_trbrdrr ? BorderRight
+                       : kw == Kw::k_trbrdrh ? BorderInsideH
+                                             : BorderInsideV;
         break;
     case Kw::k_trhdr: curDef().header = on; break;
-    case Kw::k_trkeep: curDef().flags = on ? curDef().flags | RowKeepTogether : curDef().flags & ~RowKeepTogether; break;
-    case Kw::k_trkeepfollow: curDef().flags = on ? curDef().flags | RowKeepWithNext : curDef().flags & ~RowKeepWithNext; break;
+    case Kw::k_trkeep:
+        curDef().flags = on ? curDef().flags | RowKeepTogether : curDef().flags & ~RowKeepTogether;
+        break;
+    case Kw::k_trkeepfollow:
+        curDef().flags = on ? curDef().flags | RowKeepWithNext : curDef().flags & ~RowKeepWithNext;
+        break;
     case Kw::k_trpaddl: curDef().padding.value[BorderLeft] = qBound(0, v, 31680); break;
     case Kw::k_trpaddt: curDef().padding.value[BorderTop] = qBound(0, v, 31680); break;
     case Kw::k_trpaddb: curDef().padding.value[BorderBottom] = qBound(0, v, 31680); break;
@@ -821,8 +849,7 @@ void Parser::rowWord(Kw kw, const Arg &a)
     case Kw::k_clpadft: curDef().pending.padding.unit[BorderLeft] = v; break;
     case Kw::k_clpadfb: curDef().pending.padding.unit[BorderBottom] = v; break;
     case Kw::k_clpadfr: curDef().pending.padding.unit[BorderRight] = v; break;
-    default:
-        break;
+    default: break;
     }
 }
 
@@ -842,8 +869,7 @@ void Parser::tableWord(Kw kw, const Arg &a)
         setDest(Dest::RowDef);
         break;
     case Kw::k_nonesttables: setDest(Dest::Skip); break;
-    default:
-        break;
+    default: break;
     }
 }
 

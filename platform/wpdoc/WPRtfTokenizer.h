@@ -10,8 +10,10 @@
 
 namespace wp {
 
-struct WPRtfToken {
-    enum Kind : quint8 {
+struct WPRtfToken
+{
+    enum Kind : quint8
+    {
         End,        // no more input
         GroupOpen,  // {
         GroupClose, // }
@@ -27,14 +29,15 @@ struct WPRtfToken {
     bool hasParam = false;
     unsigned char byte = 0;
     char symbol = 0;
-    int param = 0;        // the parameter clamped to int
-    qint64 value = 0;     // the parameter as written, cut at eleven digits
+    int param = 0;    // the parameter clamped to int
+    qint64 value = 0; // the parameter as written, cut at eleven digits
     std::string_view word;
     const char *data = nullptr;
     qsizetype size = 0;
 };
 
-class WPRtfTokenizer {
+class WPRtfTokenizer
+{
 public:
     WPRtfTokenizer(const char *begin, const char *end) : m_p(begin), m_end(end) {}
 
@@ -110,8 +113,8 @@ public:
         }
         if (textRuns && c >= 0x20 && c < 0x80) {
             const char *q = m_p;
-            while (q < m_end && (unsigned char)*q >= 0x20 && (unsigned char)*q < 0x80 && *q != '\\'
-                   && *q != '{' && *q != '}')
+            while (q < m_end && (unsigned char)*q >= 0x20 && (unsigned char)*q < 0x80 && *q != '\\' && *q != '{' &&
+                   *q != '}')
                 ++q;
             t.kind = WPRtfToken::Text;
             t.data = m_p;
@@ -127,9 +130,12 @@ public:
 
     static int hexDigit(char h)
     {
-        if (h >= '0' && h <= '9') return h - '0';
-        if (h >= 'a' && h <= 'f') return h - 'a' + 10;
-        if (h >= 'A' && h <= 'F') return h - 'A' + 10;
+        if (h >= '0' && h <= '9')
+            return h - '0';
+        if (h >= 'a' && h <= 'f')
+            return h - 'a' + 10;
+        if (h >= 'A' && h <= 'F')
+            return h - 'A' + 10;
         return -1;
     }
 

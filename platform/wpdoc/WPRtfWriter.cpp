@@ -24,9 +24,7 @@ void Writer::hex(QByteArray &out, const QByteArray &data)
 
 void Writer::text(QByteArray &out, QStringView s, const WPCodePage *cp)
 {
-    const auto plain = [](char16_t c) {
-        return c >= 0x20 && c < 0x80 && c != '\\' && c != '{' && c != '}';
-    };
+    const auto plain = [](char16_t c) { return c >= 0x20 && c < 0x80 && c != '\\' && c != '{' && c != '}'; };
     for (qsizetype i = 0; i < s.size();) {
         // A run of printable ASCII goes in as it stands, in one piece.
         qsizetype end = i;
@@ -54,7 +52,9 @@ void Writer::text(QByteArray &out, QStringView s, const WPCodePage *cp)
         case 0x00AD: out.append("\\-"); continue;
         case 0x2011: out.append("\\_"); continue;
         case QChar::ObjectReplacementCharacter: continue;
-        case QChar::ParagraphSeparator: case u'\n': case u'\r': continue;
+        case QChar::ParagraphSeparator:
+        case u'\n':
+        case u'\r': continue;
         default: break;
         }
         if (c < 0x20)
@@ -65,8 +65,8 @@ void Writer::text(QByteArray &out, QStringView s, const WPCodePage *cp)
         const int n = cp->fromUnicode(c, bytes);
         if (n > 0) {
             static const char digits[] = "0123456789abcdef";
-            const char h[8] = {'\\', '\'', digits[bytes[0] >> 4], digits[bytes[0] & 15],
-                               '\\', '\'', digits[bytes[n - 1] >> 4], digits[bytes[n - 1] & 15]};
+            const char h[8] = {'\\', '\'', digits[bytes[0] >> 4], digits[bytes[0] & 15], '\\', '\'',
+                digits[bytes[n - 1] >> 4], digits[bytes[n - 1] & 15]};
             out.append(h, 4 * n);
             continue;
         }
@@ -80,9 +80,8 @@ void Writer::text(QByteArray &out, QStringView s, const WPCodePage *cp)
 QByteArray Writer::infoGroup()
 {
     const WPDocumentInfo &info = m_doc->info();
-    const std::pair<const char *, const QString *> members[] = {
-        {"title", &info.title}, {"subject", &info.subject}, {"author", &info.author},
-        {"keywords", &info.keywords}, {"doccomm", &info.comments}};
+    const std::pair<const char *, const QString *> members[] = {{"title", &info.title}, {"subject", &info.subject},
+        {"author", &info.author}, {"keywords", &info.keywords}, {"doccomm", &info.comments}};
     QByteArray out;
     for (const auto &[name, value] : members) {
         if (value->isEmpty())
@@ -105,7 +104,10 @@ void Writer::setEvents(QTextDocument *doc)
     m_openFields.clear();
     // Field groups nest: a field runs over paragraphs only where nothing but plain paragraph
     // ends lie inside it, and a field reaching out of the one around it is cut at its end.
-    struct Span { int s, e, index; };
+    struct Span
+    {
+        int s, e, index;
+    };
     QList<Span> spans;
     const QList<WPField> &fields = m_doc->fields();
     for (int i = 0; i < fields.size(); ++i) {
@@ -115,9 +117,9 @@ void Writer::setEvents(QTextDocument *doc)
         const int s = c.selectionStart();
         int e = c.selectionEnd();
         for (QTextBlock b = doc->findBlock(s).next(); b.isValid() && b.position() <= e; b = b.next()) {
-            if (doc->frameAt(b.position()) != doc->rootFrame()
-                || doc->frameAt(b.previous().position()) != doc->rootFrame()
-                || b.blockFormat().boolProperty(ParaNewSection)) {
+            if (doc->frameAt(b.position()) != doc->rootFrame() ||
+                doc->frameAt(b.previous().position()) != doc->rootFrame() ||
+                b.blockFormat().boolProperty(ParaNewSection)) {
                 e = b.position() - 1;
                 break;
             }
@@ -125,8 +127,10 @@ void Writer::setEvents(QTextDocument *doc)
         spans.append({s, qMax(s, e), i});
     }
     std::sort(spans.begin(), spans.end(), [](const Span &a, const Span &b) {
-        if (a.s != b.s) return a.s < b.s;
-        if (a.e != b.e) return a.e > b.e;
+        if (a.s != b.s)
+            return a.s < b.s;
+        if (a.e != b.e)
+            return a.e > b.e;
         return a.index > b.index; // the same result: the later record is the outer field
     });
     QList<Span> open;
@@ -157,9 +161,8 @@ void Writer::setEvents(QTextDocument *doc)
             m_events.append({e, 1, i, false});
         }
     }
-    std::stable_sort(m_events.begin(), m_events.end(), [](const Event &a, const Event &b) {
-        return a.pos != b.pos ? a.pos < b.pos : a.order < b.order;
-    });
+    std::stable_sort(m_events.begin(), m_events.end(),
+        [](const Event &a, const Event &b) { return a.pos != b.pos ? a.pos < b.pos : a.order < b.order; });
 }
 
 void Writer::events(QByteArray &out, int pos, bool blockEnd)
@@ -303,8 +306,7 @@ void Writer::block(QByteArray &out, const QTextBlock &b, int depth, const char *
     out.append('\n');
 }
 
-void Writer::frame(QByteArray &out, QTextFrame::iterator it, QTextFrame::iterator end, int depth,
-                   const char *lastEnd)
+void Writer::frame(QByteArray &out, QTextFrame::iterator it, QTextFrame::iterator end, int depth, const char *lastEnd)
 {
     bool afterTable = false;
     while (it != end && !it.atEnd()) {
@@ -323,9 +325,9 @@ void Writer::frame(QByteArray &out, QTextFrame::iterator it, QTextFrame::iterato
             const bool tableNext = !isLast && qobject_cast<QTextTable *>(next.currentFrame());
             const QTextBlockFormat bf = b.blockFormat();
             // (In a cell, where breaks mean nothing, also one that has a break.)
-            if (tableNext && !previousTable && b.length() == 1 && b.textList() == nullptr
-                && (depth > 0 || (!bf.boolProperty(ParaPageBreak) && !bf.boolProperty(ParaColumnBreak)
-                                  && !bf.boolProperty(ParaNewSection)))) {
+            if (tableNext && !previousTable && b.length() == 1 && b.textList() == nullptr &&
+                (depth > 0 || (!bf.boolProperty(ParaPageBreak) && !bf.boolProperty(ParaColumnBreak) &&
+                                  !bf.boolProperty(ParaNewSection)))) {
                 // The empty paragraph that holds the start of a table: the editor shows the
                 // table in its place, and so must other readers. (Between two tables it is
                 // written: without it they would be read as one.)
@@ -385,7 +387,8 @@ QByteArray Writer::run()
             styles.append('{');
             if (st.kind == WPStyle::Character) {
                 styles.append("\\*\\cs").append(QByteArray::number(st.number));
-                if (st.additive) word(styles, "additive");
+                if (st.additive)
+                    word(styles, "additive");
             } else if (st.kind == WPStyle::Table) {
                 styles.append("\\*\\ts").append(QByteArray::number(st.number));
             } else {
@@ -394,8 +397,10 @@ QByteArray Writer::run()
             }
             const WPCodePage *cp = m_ansi;
             charFormat(styles, st.charFormat, &cp);
-            if (st.basedOn >= 0) word(styles, "sbasedon", st.basedOn);
-            if (st.next >= 0) word(styles, "snext", st.next);
+            if (st.basedOn >= 0)
+                word(styles, "sbasedon", st.basedOn);
+            if (st.next >= 0)
+                word(styles, "snext", st.next);
             styles.append(' ');
             text(styles, st.name, cp);
             styles.append(";}\n");
@@ -430,8 +435,8 @@ QByteArray Writer::run()
     word(out, "ansicpg", m_doc->ansiCodePage());
     word(out, "uc", 1);
     word(out, "deff", m_deff);
-    static const char *const scriptDefaults[WPDocument::ScriptFonts] = {"adeff", "stshfdbch", "stshfloch",
-                                                                        "stshfhich", "stshfbi"};
+    static const char *const scriptDefaults[WPDocument::ScriptFonts] = {
+        "adeff", "stshfdbch", "stshfloch", "stshfhich", "stshfbi"};
     for (int kind = 0; kind < WPDocument::ScriptFonts; ++kind)
         if (const int font = docFont(m_doc->scriptFont(WPDocument::ScriptFont(kind))); font >= 0)
             word(out, scriptDefaults[kind], font);
@@ -471,11 +476,16 @@ QByteArray Writer::run()
     // Only the page setup the document has: what its file gave or what was set since.
     static const char *const pageWords[6] = {"paperw", "paperh", "margl", "margr", "margt", "margb"};
     pageSizeAndMargins(out, p, pageWords);
-    if (p.gutter) word(out, "gutter", p.gutter);
-    if (p.mirrorMargins) word(out, "margmirror");
-    if (p.gutterAtTop) word(out, "gutterprl");
-    if (p.landscape) word(out, "landscape");
-    if (m_doc->facingPages()) word(out, "facingp");
+    if (p.gutter)
+        word(out, "gutter", p.gutter);
+    if (p.mirrorMargins)
+        word(out, "margmirror");
+    if (p.gutterAtTop)
+        word(out, "gutterprl");
+    if (p.landscape)
+        word(out, "landscape");
+    if (m_doc->facingPages())
+        word(out, "facingp");
     out.append(m_doc->keptRtfWords());
     out.append('\n');
     out.append(body);

@@ -53,8 +53,8 @@ void Writer::charFormat(QByteArray &out, const QTextCharFormat &cf, const WPCode
         word(out, "b");
     if (cf.fontItalic())
         word(out, "i");
-    if (cf.hasProperty(CharUnderlineKind) || cf.fontUnderline()
-        || (cf.hasProperty(QTextFormat::TextUnderlineStyle) && cf.underlineStyle() != QTextCharFormat::NoUnderline)) {
+    if (cf.hasProperty(CharUnderlineKind) || cf.fontUnderline() ||
+        (cf.hasProperty(QTextFormat::TextUnderlineStyle) && cf.underlineStyle() != QTextCharFormat::NoUnderline)) {
         UnderlineKind kind = UnderlineKind(cf.intProperty(CharUnderlineKind));
         if (!cf.hasProperty(CharUnderlineKind)) {
             switch (cf.underlineStyle()) {
@@ -66,10 +66,9 @@ void Writer::charFormat(QByteArray &out, const QTextCharFormat &cf, const WPCode
             default: kind = UnderlineKind::Single; break;
             }
         }
-        static const char *const words[] = {"ulnone", "ul", "ulw", "uldb", "uld", "uldash",
-                                             "uldashd", "uldashdd", "ulwave", "ulth", "ululdbwave",
-                                             "ulhwave", "ulldash", "ulthd", "ulthdash", "ulthdashd",
-                                             "ulthdashdd", "ulthldash"};
+        static const char *const words[] = {"ulnone", "ul", "ulw", "uldb", "uld", "uldash", "uldashd", "uldashdd",
+            "ulwave", "ulth", "ululdbwave", "ulhwave", "ulldash", "ulthd", "ulthdash", "ulthdashd", "ulthdashdd",
+            "ulthldash"};
         const int k = int(kind);
         if (k > 0 && k < int(std::size(words)))
             word(out, words[k]);
@@ -91,8 +90,8 @@ void Writer::charFormat(QByteArray &out, const QTextCharFormat &cf, const WPCode
     }
     if (cf.hasProperty(QTextFormat::ForegroundBrush) && cf.foreground().style() != Qt::NoBrush)
         word(out, "cf", colorIndex(cf.foreground().color()));
-    if (cf.hasProperty(QTextFormat::BackgroundBrush) && cf.background().style() != Qt::NoBrush
-        && (cf.boolProperty(CharHighlight) || !cf.hasProperty(CharShadingColor)))
+    if (cf.hasProperty(QTextFormat::BackgroundBrush) && cf.background().style() != Qt::NoBrush &&
+        (cf.boolProperty(CharHighlight) || !cf.hasProperty(CharShadingColor)))
         word(out, "highlight", colorIndex(cf.background().color()));
     if (cf.hasProperty(CharShadingColor))
         word(out, "chcbpat", colorIndex(cf.colorProperty(CharShadingColor)));
@@ -127,12 +126,10 @@ void Writer::padding(QByteArray &out, const QTextFormat &fmt, int base, const ch
 void Writer::borders(QByteArray &out, const QTextFormat &fmt, int target)
 {
     static const char *const sideWords[3][6] = {{"brdrt", "brdrl", "brdrb", "brdrr"},
-                                                {"clbrdrt", "clbrdrl", "clbrdrb", "clbrdrr"},
-                                                {"trbrdrt", "trbrdrl", "trbrdrb", "trbrdrr", "trbrdrh", "trbrdrv"}};
-    static const char *const kinds[] = {"brdrnone", "brdrs", "brdrth", "brdrdb", "brdrdot",
-                                        "brdrdash", "brdrhair", "brdrdashd", "brdrdashdd",
-                                        "brdrtriple", "brdrwavy", "brdrinset", "brdroutset",
-                                        "brdremboss", "brdrengrave"};
+        {"clbrdrt", "clbrdrl", "clbrdrb", "clbrdrr"},
+        {"trbrdrt", "trbrdrl", "trbrdrb", "trbrdrr", "trbrdrh", "trbrdrv"}};
+    static const char *const kinds[] = {"brdrnone", "brdrs", "brdrth", "brdrdb", "brdrdot", "brdrdash", "brdrhair",
+        "brdrdashd", "brdrdashdd", "brdrtriple", "brdrwavy", "brdrinset", "brdroutset", "brdremboss", "brdrengrave"};
     for (int side = 0; side < (target == 2 ? 6 : 4); ++side) {
         const int kindProp = borderProperty(side, BorderKind);
         if (!fmt.hasProperty(kindProp))
@@ -157,15 +154,24 @@ void Writer::blockFormat(QByteArray &out, const QTextBlockFormat &bf)
     if (bf.hasProperty(ParaStyle))
         word(out, "s", bf.intProperty(ParaStyle));
     const Qt::Alignment a = bf.alignment() & Qt::AlignHorizontal_Mask;
-    if (a & Qt::AlignHCenter) word(out, "qc");
-    else if (a & Qt::AlignRight) word(out, "qr");
-    else if (a & Qt::AlignJustify) word(out, "qj");
-    else if (bf.hasProperty(QTextFormat::BlockAlignment)) word(out, "ql"); // may override a style
-    if (bf.leftMargin() != 0) word(out, "li", pixelsToTwips(bf.leftMargin()));
-    if (bf.rightMargin() != 0) word(out, "ri", pixelsToTwips(bf.rightMargin()));
-    if (bf.textIndent() != 0) word(out, "fi", pixelsToTwips(bf.textIndent()));
-    if (bf.topMargin() != 0) word(out, "sb", pixelsToTwips(bf.topMargin()));
-    if (bf.bottomMargin() != 0) word(out, "sa", pixelsToTwips(bf.bottomMargin()));
+    if (a & Qt::AlignHCenter)
+        word(out, "qc");
+    else if (a & Qt::AlignRight)
+        word(out, "qr");
+    else if (a & Qt::AlignJustify)
+        word(out, "qj");
+    else if (bf.hasProperty(QTextFormat::BlockAlignment))
+        word(out, "ql"); // may override a style
+    if (bf.leftMargin() != 0)
+        word(out, "li", pixelsToTwips(bf.leftMargin()));
+    if (bf.rightMargin() != 0)
+        word(out, "ri", pixelsToTwips(bf.rightMargin()));
+    if (bf.textIndent() != 0)
+        word(out, "fi", pixelsToTwips(bf.textIndent()));
+    if (bf.topMargin() != 0)
+        word(out, "sb", pixelsToTwips(bf.topMargin()));
+    if (bf.bottomMargin() != 0)
+        word(out, "sa", pixelsToTwips(bf.bottomMargin()));
     if (bf.hasProperty(QTextFormat::LineHeightType)) {
         switch (bf.lineHeightType()) {
         case QTextBlockFormat::ProportionalHeight:
@@ -183,8 +189,10 @@ void Writer::blockFormat(QByteArray &out, const QTextBlockFormat &bf)
         default: break;
         }
     }
-    if (bf.nonBreakableLines()) word(out, "keep");
-    if (bf.boolProperty(ParaKeepNext)) word(out, "keepn");
+    if (bf.nonBreakableLines())
+        word(out, "keep");
+    if (bf.boolProperty(ParaKeepNext))
+        word(out, "keepn");
     if ((bf.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) && !bf.boolProperty(ParaPageBreak))
         word(out, "pagebb");
     const QList<QTextOption::Tab> tabs = bf.tabPositions();

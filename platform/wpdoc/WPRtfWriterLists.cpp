@@ -13,8 +13,8 @@ void Writer::listWords(QByteArray &out, QTextList *list)
         id = lf.hasProperty(ListId) ? lf.intProperty(ListId) : m_nextListId++;
         m_listIds.insert(list, id);
     }
-    const int level = lf.hasProperty(ListLevel) ? qBound(0, lf.intProperty(ListLevel), 8)
-                                                : qBound(0, lf.indent() - 1, 8);
+    const int level =
+        lf.hasProperty(ListLevel) ? qBound(0, lf.intProperty(ListLevel), 8) : qBound(0, lf.indent() - 1, 8);
     const QPair<int, int> key(id, lf.intProperty(ListOverrideKey));
     auto it = m_listIndex.constFind(key);
     int index;
@@ -52,7 +52,8 @@ void Writer::listLevel(QByteArray &lists, const QTextListFormat &lf, bool presen
         nfc = lf.intProperty(ListNumberFormat);
     } else if (present) {
         switch (lf.style()) {
-        case QTextListFormat::ListDisc: case QTextListFormat::ListCircle:
+        case QTextListFormat::ListDisc:
+        case QTextListFormat::ListCircle:
         case QTextListFormat::ListSquare: nfc = 23; break;
         case QTextListFormat::ListLowerAlpha: nfc = 4; break;
         case QTextListFormat::ListUpperAlpha: nfc = 3; break;
@@ -73,9 +74,9 @@ void Writer::listLevel(QByteArray &lists, const QTextListFormat &lf, bool presen
     if (lf.hasProperty(ListLevelText)) {
         ltext = lf.stringProperty(ListLevelText);
     } else if (nfc == 23) {
-        ltext = lf.style() == QTextListFormat::ListCircle ? QStringLiteral("o")
-              : lf.style() == QTextListFormat::ListSquare ? QString(QChar(0x25AA))
-                                                          : QString(QChar(0x2022));
+        ltext = lf.style() == QTextListFormat::ListCircle   ? QStringLiteral("o")
+                : lf.style() == QTextListFormat::ListSquare ? QString(QChar(0x25AA))
+                                                            : QString(QChar(0x2022));
     } else {
         ltext = QString(QChar(char16_t(level))) + QLatin1Char('.');
     }
@@ -114,10 +115,15 @@ QByteArray Writer::listTables()
     QByteArray lists;
     if (m_lists.isEmpty())
         return lists;
-    auto startOf = [](const QTextListFormat &lf) { return lf.hasProperty(ListStartAt) ? lf.intProperty(ListStartAt) : 1; };
+    auto startOf = [](const QTextListFormat &lf) {
+        return lf.hasProperty(ListStartAt) ? lf.intProperty(ListStartAt) : 1;
+    };
     // The level as the definition gives it: from the first list that does not override
     // it if there is one, else from the first that has it.
-    struct Sources { const ListOut *level[9] = {}; };
+    struct Sources
+    {
+        const ListOut *level[9] = {};
+    };
     QHash<int, Sources> sources;
     QList<int> ids;
     for (const ListOut &lo : std::as_const(m_lists)) {
@@ -128,8 +134,8 @@ QByteArray Writer::listTables()
         }
         for (int level = 0; level < 9; ++level) {
             const ListOut *&from = it->level[level];
-            if (!from || (!from->present[level] && lo.present[level])
-                || (from->overrides(level) && lo.present[level] && !lo.overrides(level)))
+            if (!from || (!from->present[level] && lo.present[level]) ||
+                (from->overrides(level) && lo.present[level] && !lo.overrides(level)))
                 from = &lo;
         }
     }
@@ -143,7 +149,7 @@ QByteArray Writer::listTables()
                 lf = lf.property(ListBaseLevel).value<QTextFormat>().toListFormat();
             const bool startOnly = from->overrides(level) == ListOverridesStart;
             listLevel(lists, lf, from->present[level], level,
-                      startOnly && lf.hasProperty(ListBaseStartAt) ? lf.intProperty(ListBaseStartAt) : startOf(lf));
+                startOnly && lf.hasProperty(ListBaseStartAt) ? lf.intProperty(ListBaseStartAt) : startOf(lf));
         }
         lists.append("{\\listname ;}");
         word(lists, "listid", id);

@@ -10,15 +10,15 @@
 #include "WPRtf.h"
 
 #include <QBuffer>
-#include <QIODevice>
 #include <QImage>
+#include <QIODevice>
 #include <QPixmap>
-#include <QTextImageFormat>
-#include <QUrl>
 #include <QTextBlock>
 #include <QTextFrame>
+#include <QTextImageFormat>
 #include <QTextList>
 #include <QTextTable>
+#include <QUrl>
 
 #include <algorithm>
 #include <charconv>
@@ -26,22 +26,25 @@
 
 namespace wp::rtfwriter {
 
-struct Event {
+struct Event
+{
     int pos;
-    int order;   // 0 field end, 1 bookmark end, 2 bookmark start, 3 field start, 4 empty item
-    int index;   // into fields or bookmarks
+    int order; // 0 field end, 1 bookmark end, 2 bookmark start, 3 field start, 4 empty item
+    int index; // into fields or bookmarks
     bool field;
 };
 
-struct ListOut {
+struct ListOut
+{
     int id = 0;
-    int overrideKey = 0;  // lists of one definition with overrides of their own differ in it
+    int overrideKey = 0; // lists of one definition with overrides of their own differ in it
     QTextListFormat levels[9];
     bool present[9] = {};
     int overrides(int level) const { return present[level] ? levels[level].intProperty(ListOverride) : 0; }
 };
 
-class Writer {
+class Writer
+{
 public:
     Writer(WPRtfWriter *owner, WPDocument *doc) : m_owner(owner), m_doc(doc)
     {
@@ -135,14 +138,14 @@ private:
     void pictData(QByteArray &out, const WPPicture &pic);
     void hex(QByteArray &out, const QByteArray &data);
 
-    void frame(QByteArray &out, QTextFrame::iterator begin, QTextFrame::iterator end, int depth,
-               const char *lastEnd);
+    void frame(QByteArray &out, QTextFrame::iterator begin, QTextFrame::iterator end, int depth, const char *lastEnd);
     void block(QByteArray &out, const QTextBlock &b, int depth, const char *endWord);
     void paragraphWords(QByteArray &out, const QTextBlock &b, int depth);
     void fieldCode(QByteArray &out, const QString &code);
     void table(QByteArray &out, QTextTable *t, int depth);
     // Per-row values of a table, split once per table.
-    struct RowValues {
+    struct RowValues
+    {
         QStringList heights;
         QStringList flags;
     };
@@ -175,10 +178,14 @@ private:
 
     QList<Event> m_events;
     int m_eventAt = 0;
-    struct OpenField { int index; int block; };
-    QList<OpenField> m_openFields;  // innermost last
-    QTextBlock m_block;              // block being written
+    struct OpenField
+    {
+        int index;
+        int block;
+    };
+    QList<OpenField> m_openFields; // innermost last
+    QTextBlock m_block;            // block being written
     int m_blockDepth = 0;
-    int m_shapes = 0;                // shapes written so far: the stacking order of those without one
+    int m_shapes = 0; // shapes written so far: the stacking order of those without one
 };
 } // namespace wp::rtfwriter

@@ -7,10 +7,10 @@ void Writer::pageSizeAndMargins(QByteArray &out, const WPPageSetup &p, const cha
 {
     const WPPageSetup defaults;
     const int values[6] = {p.pageWidth, p.pageHeight, p.marginLeft, p.marginRight, p.marginTop, p.marginBottom};
-    const int defaultValues[6] = {defaults.pageWidth, defaults.pageHeight, defaults.marginLeft,
-                                  defaults.marginRight, defaults.marginTop, defaults.marginBottom};
+    const int defaultValues[6] = {defaults.pageWidth, defaults.pageHeight, defaults.marginLeft, defaults.marginRight,
+        defaults.marginTop, defaults.marginBottom};
     const int given[6] = {WPPageSetup::GivenPaperWidth, WPPageSetup::GivenPaperHeight, WPPageSetup::GivenMarginLeft,
-                          WPPageSetup::GivenMarginRight, WPPageSetup::GivenMarginTop, WPPageSetup::GivenMarginBottom};
+        WPPageSetup::GivenMarginRight, WPPageSetup::GivenMarginTop, WPPageSetup::GivenMarginBottom};
     for (int i = 0; i < 6; ++i)
         if ((p.given & given[i]) || values[i] != defaultValues[i])
             word(out, words[i], values[i]);
@@ -34,10 +34,12 @@ void Writer::section(QByteArray &out, const WPSection &sec)
         word(out, "headery", p.headerY);
     if ((p.given & WPPageSetup::GivenFooterY) || p.footerY != defaults.footerY)
         word(out, "footery", p.footerY);
-    if (p.gutter) word(out, "guttersxn", p.gutter);
+    if (p.gutter)
+        word(out, "guttersxn", p.gutter);
     if (p.mirrorMargins != m_doc->pageSetup().mirrorMargins)
         word(out, "margmirsxn", p.mirrorMargins ? 1 : 0);
-    if (p.landscape) word(out, "lndscpsxn");
+    if (p.landscape)
+        word(out, "lndscpsxn");
     if (p.columns > 1) {
         word(out, "cols", p.columns);
         word(out, "colsx", p.columnSpace);
@@ -49,8 +51,10 @@ void Writer::section(QByteArray &out, const WPSection &sec)
     static const char *const pageNumberWords[] = {"pgndec", "pgnucrm", "pgnlcrm", "pgnucltr", "pgnlcltr"};
     if (const int f = int(sec.pageNumberFormat); f > 0 && f < int(std::size(pageNumberWords)))
         word(out, pageNumberWords[f]);
-    if (sec.pageNumberX != 720) word(out, "pgnx", sec.pageNumberX);
-    if (sec.pageNumberY != 720) word(out, "pgny", sec.pageNumberY);
+    if (sec.pageNumberX != 720)
+        word(out, "pgnx", sec.pageNumberX);
+    if (sec.pageNumberY != 720)
+        word(out, "pgny", sec.pageNumberY);
     static const char *const alignWords[] = {nullptr, "vertalc", "vertalj", "vertalb"};
     if (const int a = int(sec.verticalAlign); a > 0 && a < int(std::size(alignWords)))
         word(out, alignWords[a]);
@@ -61,7 +65,8 @@ void Writer::section(QByteArray &out, const WPSection &sec)
         word(out, "linestarts", sec.lineNumberStart);
         word(out, restartWords[qBound(0, int(sec.lineNumberRestart), 2)]);
     }
-    if (sec.titlePage) word(out, "titlepg");
+    if (sec.titlePage)
+        word(out, "titlepg");
     out.append('\n');
     headersFooters(out, sec.id);
 }
@@ -86,8 +91,8 @@ void Writer::subText(QByteArray &out, QTextDocument *doc)
 
 void Writer::headersFooters(QByteArray &out, int sectionId)
 {
-    static const char *const names[2][4] = {{"header", "headerf", "headerl", "headerr"},
-                                            {"footer", "footerf", "footerl", "footerr"}};
+    static const char *const names[2][4] = {
+        {"header", "headerf", "headerl", "headerr"}, {"footer", "footerf", "footerl", "footerr"}};
     for (const WPHeaderFooter &hf : m_doc->headersFooters()) {
         if (hf.sectionId != sectionId || !hf.text)
             continue;

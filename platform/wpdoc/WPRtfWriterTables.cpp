@@ -13,8 +13,7 @@ QTextFormat shownBorders(QTextTable *t, const QTextTableCell &cell, const QTextT
     const QTextTableFormat tf = t->format();
     const bool qtFrame = tf.border() > 0 && tf.borderStyle() != QTextFrameFormat::BorderStyle_None;
     QTextFormat out = fmt;
-    const int sides[4][2] = {
-        {BorderTop, cell.row() == 0 ? BorderTop : BorderInsideH},
+    const int sides[4][2] = {{BorderTop, cell.row() == 0 ? BorderTop : BorderInsideH},
         {BorderLeft, cell.column() == 0 ? BorderLeft : BorderInsideV},
         {BorderBottom, cell.row() + cell.rowSpan() >= t->rows() ? BorderBottom : BorderInsideH},
         {BorderRight, cell.column() + cell.columnSpan() >= t->columns() ? BorderRight : BorderInsideV}};
@@ -39,11 +38,13 @@ void Writer::rowDefinition(QByteArray &out, QTextTable *t, int r, const QList<in
 {
     const QTextTableFormat tf = t->format();
     out.append("\\trowd");
-    word(out, "trgaph", tf.hasProperty(TableGapTwips) ? tf.intProperty(TableGapTwips)
-                                                      : pixelsToTwips(tf.cellPadding()));
+    word(
+        out, "trgaph", tf.hasProperty(TableGapTwips) ? tf.intProperty(TableGapTwips) : pixelsToTwips(tf.cellPadding()));
     word(out, "trleft", tf.intProperty(TableLeftTwips));
-    if (tf.alignment() & Qt::AlignHCenter) word(out, "trqc");
-    else if (tf.alignment() & Qt::AlignRight) word(out, "trqr");
+    if (tf.alignment() & Qt::AlignHCenter)
+        word(out, "trqc");
+    else if (tf.alignment() & Qt::AlignRight)
+        word(out, "trqr");
     if (const int height = rows.heights.value(r).toInt())
         word(out, "trrh", height);
     if (r < tf.headerRowCount())
@@ -54,8 +55,8 @@ void Writer::rowDefinition(QByteArray &out, QTextTable *t, int r, const QList<in
     if (flags & RowKeepWithNext)
         word(out, "trkeepfollow");
     borders(out, tf, 2);
-    static const char *const rowPadding[8] = {"trpaddt", "trpaddl", "trpaddb", "trpaddr",
-                                              "trpaddft", "trpaddfl", "trpaddfb", "trpaddfr"};
+    static const char *const rowPadding[8] = {
+        "trpaddt", "trpaddl", "trpaddb", "trpaddr", "trpaddft", "trpaddfl", "trpaddfb", "trpaddfr"};
     padding(out, tf, TablePaddingTwips, rowPadding);
     const int cells = rowCellsEnd(t, r); // a row may end before the table's grid does
     for (int c = 0; c < cells;) {
@@ -69,16 +70,18 @@ void Writer::rowDefinition(QByteArray &out, QTextTable *t, int r, const QList<in
             word(out, "clvmrg");
         else if (cell.rowSpan() > 1)
             word(out, "clvmgf");
-        if (fmt.verticalAlignment() == QTextCharFormat::AlignMiddle) word(out, "clvertalc");
-        else if (fmt.verticalAlignment() == QTextCharFormat::AlignBottom) word(out, "clvertalb");
+        if (fmt.verticalAlignment() == QTextCharFormat::AlignMiddle)
+            word(out, "clvertalc");
+        else if (fmt.verticalAlignment() == QTextCharFormat::AlignBottom)
+            word(out, "clvertalb");
         borders(out, shownBorders(t, cell, fmt), true);
         if (fmt.hasProperty(QTextFormat::BackgroundBrush) && fmt.background().style() != Qt::NoBrush)
             word(out, "clcbpat", colorIndex(fmt.background().color()));
         if (fmt.hasProperty(CellShadingPercent))
             word(out, "clshdng", fmt.intProperty(CellShadingPercent));
         // A cell's top padding is \clpadl and its left \clpadt, as other writers read them.
-        static const char *const cellPadding[8] = {"clpadl", "clpadt", "clpadb", "clpadr",
-                                                   "clpadfl", "clpadft", "clpadfb", "clpadfr"};
+        static const char *const cellPadding[8] = {
+            "clpadl", "clpadt", "clpadb", "clpadr", "clpadfl", "clpadft", "clpadfb", "clpadfr"};
         padding(out, fmt, CellPaddingTwips, cellPadding);
         if (fmt.hasProperty(CellWidthPercent)) {
             word(out, "clftsWidth", 2);
@@ -101,7 +104,7 @@ void Writer::table(QByteArray &out, QTextTable *t, int depth)
     const char *cellEnd = depth > 1 ? "\\nestcell" : "\\cell";
     const QTextTableFormat tf = t->format();
     const RowValues rows{tf.stringProperty(TableRowHeightsTwips).split(QLatin1Char(',')),
-                         tf.stringProperty(TableRowFlags).split(QLatin1Char(','))};
+        tf.stringProperty(TableRowFlags).split(QLatin1Char(','))};
     for (int r = 0; r < t->rows(); ++r) {
         QByteArray def;
         rowDefinition(def, t, r, edges, rows);

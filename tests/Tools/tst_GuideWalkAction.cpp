@@ -12,12 +12,15 @@ namespace {
 class FakeManager : public RefCountedObject<IGuideWalkManager>
 {
 public:
-    explicit FakeManager(QStringList *log) : m_log(log) { }
+    explicit FakeManager(QStringList *log) : m_log(log) {}
     bool QueryInterface(const QUuid &iid, IInterface *&obj) override
     {
         return (iid == IGuideWalkManager::iid() || iid == IInterface::iid()) && answerWith(this, obj);
     }
-    void RegisterAction(IGuideWalkAction *a) override { m_log->append(QStringLiteral("register ") + StringDataToStr(a->ActionIdentifier(), true)); }
+    void RegisterAction(IGuideWalkAction *a) override
+    {
+        m_log->append(QStringLiteral("register ") + StringDataToStr(a->ActionIdentifier(), true));
+    }
     void UnRegisterAction(IGuideWalkAction *a) override
     {
         m_log->append(QStringLiteral("unregister ") + StringDataToStr(a->ActionIdentifier(), true));
@@ -65,7 +68,12 @@ public:
 // An owner in a host with a manager, a host without one, or no host at all.
 struct Setup
 {
-    enum Kind { WithManager, HostWithoutManager, NoHost };
+    enum Kind
+    {
+        WithManager,
+        HostWithoutManager,
+        NoHost
+    };
     explicit Setup(Kind kind = WithManager)
     {
         manager = IPtr<FakeManager>(new FakeManager(&log));
@@ -134,9 +142,9 @@ void tst_GuideWalkAction::registersOnceAndUnregistersWhenDestroyed()
     action->RegisterAction();
     action->RegisterAction();
     QVERIFY(action->IsRegistered());
-    QCOMPARE(s.log, QStringList({ "register A" }));
+    QCOMPARE(s.log, QStringList({"register A"}));
     delete action;
-    QCOMPARE(s.log, QStringList({ "register A", "unregister A" }));
+    QCOMPARE(s.log, QStringList({"register A", "unregister A"}));
 }
 
 void tst_GuideWalkAction::brokenChainRegistersNothing_data()
@@ -149,7 +157,7 @@ void tst_GuideWalkAction::brokenChainRegistersNothing_data()
 void tst_GuideWalkAction::brokenChainRegistersNothing()
 {
     QFETCH(int, kind);
-    Setup s { Setup::Kind(kind) };
+    Setup s{Setup::Kind(kind)};
     TCustomGuideWalkAction action(&s.owner);
     action.RegisterAction();
     QVERIFY(!action.IsRegistered());
@@ -165,7 +173,11 @@ void tst_GuideWalkAction::ownerWithoutPluginInterface()
     auto *action = new TCustomGuideWalkAction(&plainOwner);
     QCOMPARE(thrownMessage([&] { action->RegisterAction(); }), expected);
     QCOMPARE(thrownMessage([&] { action->IsGuideWalkActive(); }), expected);
-    QCOMPARE(thrownMessage([&] { IInterface *obj = nullptr; action->QueryInterface(IPluginComponentOwner::iid(), obj); }), expected);
+    QCOMPARE(thrownMessage([&] {
+        IInterface *obj = nullptr;
+        action->QueryInterface(IPluginComponentOwner::iid(), obj);
+    }),
+        expected);
     action->FunctionNotification(0, fnExecutet); // not registered: the owner is not asked
     delete action;                               // nor here
 
@@ -206,7 +218,8 @@ void tst_GuideWalkAction::notifications()
         action.EnableChangeNotify(7, enables > 0);
     s.log.clear();
     action.FunctionNotification(3, TFunctionNotification(kind));
-    QCOMPARE(s.log, sent ? QStringList({ QStringLiteral("notify 3 %1").arg(kind == fnExecutet ? "executed" : "changed") }) : QStringList());
+    QCOMPARE(s.log, sent ? QStringList({QStringLiteral("notify 3 %1").arg(kind == fnExecutet ? "executed" : "changed")})
+                         : QStringList());
     if (registered)
         s.log.clear(); // the destructor unregisters
 }
@@ -230,7 +243,7 @@ void tst_GuideWalkAction::identifierChangeReRegisters()
     class Control : public QObject, public InterfaceAnswerer
     {
     public:
-        explicit Control(QObject *owner) : QObject(owner), helper(new TUniqueComponentHelper(this)) { }
+        explicit Control(QObject *owner) : QObject(owner), helper(new TUniqueComponentHelper(this)) {}
         // The action unregisters while the control can still pass the owner's interface on.
         ~Control() override { qDeleteAll(findChildren<TCustomGuideWalkAction *>(Qt::FindDirectChildrenOnly)); }
         bool answerInterface(const QUuid &iid, IInterface *&obj) override
@@ -254,23 +267,23 @@ void tst_GuideWalkAction::identifierChangeReRegisters()
 
     action->RegisterAction();
     control.helper->SetUniqueIdent(QStringLiteral("new"));
-    QCOMPARE(s.log, QStringList({ "register mid", "unregister mid", "register new" }));
+    QCOMPARE(s.log, QStringList({"register mid", "unregister mid", "register new"}));
     QVERIFY(action->IsRegistered());
     s.log.clear();
     handler.reset(); // interface references to a component are dropped before it goes
     delete action;
-    QCOMPARE(s.log, QStringList({ "unregister new" }));
+    QCOMPARE(s.log, QStringList({"unregister new"}));
 }
 
 void tst_GuideWalkAction::functionIndexByIdent()
 {
     TwoFunctions action(nullptr);
     QCOMPARE(action.FunctionIndexByIdent(QString()), -1);
-    action.idents = { QStringLiteral("x"), QStringLiteral("Same"), QStringLiteral("Same") };
+    action.idents = {QStringLiteral("x"), QStringLiteral("Same"), QStringLiteral("Same")};
     QCOMPARE(action.FunctionIndexByIdent(QStringLiteral("Same")), 1);
     QCOMPARE(action.FunctionIndexByIdent(QStringLiteral("same")), -1);
     QCOMPARE(action.FunctionIndexOf(NewStringData(QStringLiteral("x")).get()), 0);
-    action.idents = { QStringLiteral("a"), QString() };
+    action.idents = {QStringLiteral("a"), QString()};
     QCOMPARE(action.FunctionIndexOf(nullptr), 1);
 }
 
@@ -329,8 +342,14 @@ void tst_GuideWalkAction::controlAvailability()
 
 namespace {
 QStringList hookLog;
-void initHook(IGuideWalkAction *) { hookLog << QStringLiteral("init"); }
-void clickHook(IGuideWalkAction *, qint32 i, TFunctionNotification n) { hookLog << QStringLiteral("click %1 %2").arg(i).arg(int(n)); }
+void initHook(IGuideWalkAction *)
+{
+    hookLog << QStringLiteral("init");
+}
+void clickHook(IGuideWalkAction *, qint32 i, TFunctionNotification n)
+{
+    hookLog << QStringLiteral("click %1 %2").arg(i).arg(int(n));
+}
 } // namespace
 
 void tst_GuideWalkAction::hooksAreCalledOnlyWhenAssigned()
@@ -348,7 +367,7 @@ void tst_GuideWalkAction::hooksAreCalledOnlyWhenAssigned()
     GuideWalkMenuItemClick(&action, 0, fnExecutet);
     GuideWalkPopupInitHook = nullptr;
     GuideWalkMenuItemClickHook = nullptr;
-    QCOMPARE(hookLog, QStringList({ "init", "click 0 0" }));
+    QCOMPARE(hookLog, QStringList({"init", "click 0 0"}));
 }
 
 QTEST_MAIN(tst_GuideWalkAction)

@@ -41,9 +41,10 @@ void tst_HVNLang::loadedAddsOnlyMissingNames_data()
     allButLast.removeAll(QStringLiteral("ADVFieldsSchemaName"));
     QStringList all = allButLast;
     all << QStringLiteral("ADVFieldsSchemaName");
-    QTest::newRow("lacks the last name") << allButLast << QStringList({ "ADVFieldsSchemaName" }) << 56;
-    QTest::newRow("holds all 56") << all << QStringList({ "ADVFieldsSchemaName" }) << 56;
-    QTest::newRow("own entries only") << QStringList({ "Mine" }) << QStringList({ "MacroName", "ADVFieldsSchemaName" }) << 57;
+    QTest::newRow("lacks the last name") << allButLast << QStringList({"ADVFieldsSchemaName"}) << 56;
+    QTest::newRow("holds all 56") << all << QStringList({"ADVFieldsSchemaName"}) << 56;
+    QTest::newRow("own entries only") << QStringList({"Mine"}) << QStringList({"MacroName", "ADVFieldsSchemaName"})
+                                      << 57;
 }
 
 void tst_HVNLang::loadedAddsOnlyMissingNames()
@@ -67,9 +68,9 @@ void tst_HVNLang::loadedAddsOnlyMissingNames()
 void tst_HVNLang::assigningTheListOutsideLoadingKeepsTheNames()
 {
     THVNLang lang;
-    lang.SetPropertyTexts(QStringLiteral("Action.FieldName"), { "a", "b" });
-    lang.SetPropertyTexts(QStringLiteral("Action.Caption"), { "a", "b" });
-    lang.SetExcludedProperties({ "Caption" });
+    lang.SetPropertyTexts(QStringLiteral("Action.FieldName"), {"a", "b"});
+    lang.SetPropertyTexts(QStringLiteral("Action.Caption"), {"a", "b"});
+    lang.SetExcludedProperties({"Caption"});
     const QStringList result = lang.ExcludedProperties();
     QCOMPARE(result.size(), 57);
     QCOMPARE(result.first(), QStringLiteral("Caption"));

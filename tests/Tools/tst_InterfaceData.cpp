@@ -9,7 +9,7 @@ namespace {
 class WatchedStringData : public TStringData
 {
 public:
-    WatchedStringData(const QString &text, bool *destroyed) : TStringData(text), m_destroyed(destroyed) { }
+    WatchedStringData(const QString &text, bool *destroyed) : TStringData(text), m_destroyed(destroyed) {}
     ~WatchedStringData() override { *m_destroyed = true; }
 
 private:
@@ -128,19 +128,32 @@ void tst_InterfaceData::textConversions_data()
     QTest::addColumn<QString>("conversion");
     QTest::addColumn<QVariant>("expected"); // invalid: the conversion fails with `message`
     QTest::addColumn<QString>("message");
-    QTest::newRow("bool true") << "True" << "bool" << QVariant(true) << "";
-    QTest::newRow("bool false lower case") << "false" << "bool" << QVariant(false) << "";
-    QTest::newRow("bool number") << "2" << "bool" << QVariant(true) << "";
-    QTest::newRow("bool zero") << "0" << "bool" << QVariant(false) << "";
-    QTest::newRow("bool invalid") << "yes" << "bool" << QVariant() << "'yes' is not a valid boolean value";
-    QTest::newRow("int") << "-12" << "int" << QVariant(-12) << "";
-    QTest::newRow("int hex") << "$1F" << "int" << QVariant(31) << "";
-    QTest::newRow("int invalid") << "12a" << "int" << QVariant() << "''12a'' is not a valid integer value";
-    QTest::newRow("int overflow") << "2147483648" << "int" << QVariant() << "''2147483648'' is not a valid integer value";
-    QTest::newRow("int64") << "4294967296" << "int64" << QVariant(qint64(4294967296LL)) << "";
-    QTest::newRow("int64 invalid") << "x" << "int64" << QVariant() << "''x'' is not a valid integer value";
-    QTest::newRow("date") << "1/2/2000" << "date" << QVariant(36527.0) << "";
-    QTest::newRow("date invalid") << "tomorrow" << "date" << QVariant() << "''tomorrow'' is not a valid date and time";
+    QTest::newRow("bool true") << "True"
+                               << "bool" << QVariant(true) << "";
+    QTest::newRow("bool false lower case") << "false"
+                                           << "bool" << QVariant(false) << "";
+    QTest::newRow("bool number") << "2"
+                                 << "bool" << QVariant(true) << "";
+    QTest::newRow("bool zero") << "0"
+                               << "bool" << QVariant(false) << "";
+    QTest::newRow("bool invalid") << "yes"
+                                  << "bool" << QVariant() << "'yes' is not a valid boolean value";
+    QTest::newRow("int") << "-12"
+                         << "int" << QVariant(-12) << "";
+    QTest::newRow("int hex") << "$1F"
+                             << "int" << QVariant(31) << "";
+    QTest::newRow("int invalid") << "12a"
+                                 << "int" << QVariant() << "''12a'' is not a valid integer value";
+    QTest::newRow("int overflow") << "2147483648"
+                                  << "int" << QVariant() << "''2147483648'' is not a valid integer value";
+    QTest::newRow("int64") << "4294967296"
+                           << "int64" << QVariant(qint64(4294967296LL)) << "";
+    QTest::newRow("int64 invalid") << "x"
+                                   << "int64" << QVariant() << "''x'' is not a valid integer value";
+    QTest::newRow("date") << "1/2/2000"
+                          << "date" << QVariant(36527.0) << "";
+    QTest::newRow("date invalid") << "tomorrow"
+                                  << "date" << QVariant() << "''tomorrow'' is not a valid date and time";
 }
 
 void tst_InterfaceData::textConversions()
@@ -248,8 +261,11 @@ void tst_InterfaceData::binaryNumericConversionsFailAssertion()
 {
     IPtr<IBinaryData> binary(new TBinaryData(QByteArray("1")));
     const QList<std::function<void()>> conversions = {
-        [&] { binary->AsBoolean(); }, [&] { binary->AsFloat(); }, [&] { binary->AsInteger(); },
-        [&] { binary->AsDateTime(); }, [&] { binary->AsInt64(); },
+        [&] { binary->AsBoolean(); },
+        [&] { binary->AsFloat(); },
+        [&] { binary->AsInteger(); },
+        [&] { binary->AsDateTime(); },
+        [&] { binary->AsInt64(); },
     };
     for (const auto &conversion : conversions) {
         try {
@@ -290,10 +306,14 @@ void tst_InterfaceData::compare_data()
     QTest::addColumn<QString>("own");
     QTest::addColumn<QString>("other");
     QTest::addColumn<int>("sign");
-    QTest::newRow("equal") << "abc" << "abc" << 0;
-    QTest::newRow("case-sensitive") << "ABC" << "abc" << -1;
-    QTest::newRow("longer") << "abcd" << "abc" << 1;
-    QTest::newRow("empty") << "" << "a" << -1;
+    QTest::newRow("equal") << "abc"
+                           << "abc" << 0;
+    QTest::newRow("case-sensitive") << "ABC"
+                                    << "abc" << -1;
+    QTest::newRow("longer") << "abcd"
+                            << "abc" << 1;
+    QTest::newRow("empty") << ""
+                           << "a" << -1;
 }
 
 void tst_InterfaceData::compare()

@@ -16,7 +16,7 @@ namespace {
 class FakeMenuControl : public RefCountedObject<IQNMenuControl>
 {
 public:
-    explicit FakeMenuControl(QStringList *log) : m_log(log) { }
+    explicit FakeMenuControl(QStringList *log) : m_log(log) {}
     bool QueryInterface(const QUuid &iid, IInterface *&obj) override
     {
         return (iid == IQNMenuControl::iid() || iid == IInterface::iid()) && answerWith(this, obj);
@@ -41,7 +41,7 @@ private:
 class FakeListener : public RefCountedObject<IQNMenuActionControlListener>
 {
 public:
-    FakeListener(const QString &name, QStringList *log) : m_name(name), m_log(log) { }
+    FakeListener(const QString &name, QStringList *log) : m_name(name), m_log(log) {}
     bool QueryInterface(const QUuid &iid, IInterface *&obj) override
     {
         return (iid == IQNMenuActionControlListener::iid() || iid == IInterface::iid()) && answerWith(this, obj);
@@ -63,12 +63,21 @@ private:
 class DeafListener : public RefCountedObject<IInterface>
 {
 public:
-    bool QueryInterface(const QUuid &iid, IInterface *&obj) override { return iid == IInterface::iid() && answerWith(this, obj); }
+    bool QueryInterface(const QUuid &iid, IInterface *&obj) override
+    {
+        return iid == IInterface::iid() && answerWith(this, obj);
+    }
 };
 
 QStringList hookLog;
-void popupInitHook(IGuideWalkAction *a) { hookLog << QStringLiteral("init ") + StringDataToStr(a->ActionCaption(), true); }
-void popupUninitHook(IGuideWalkAction *a) { hookLog << QStringLiteral("uninit ") + StringDataToStr(a->ActionCaption(), true); }
+void popupInitHook(IGuideWalkAction *a)
+{
+    hookLog << QStringLiteral("init ") + StringDataToStr(a->ActionCaption(), true);
+}
+void popupUninitHook(IGuideWalkAction *a)
+{
+    hookLog << QStringLiteral("uninit ") + StringDataToStr(a->ActionCaption(), true);
+}
 void clickHook(IGuideWalkAction *a, qint32 i, TFunctionNotification n)
 {
     hookLog << QStringLiteral("click %1 %2 %3").arg(StringDataToStr(a->ActionCaption(), true)).arg(i).arg(int(n));
@@ -91,8 +100,8 @@ struct HookGuard
     }
 };
 
-const QStringList pushedDefaults { "Caption Open", "Enabled 1", "Visible 1", "HelpContext 0", "Hint ",
-                                   "ShortCut 0", "GroupIndex 0", "RadioItem 0", "Checked 0" };
+const QStringList pushedDefaults{"Caption Open", "Enabled 1", "Visible 1", "HelpContext 0", "Hint ", "ShortCut 0",
+    "GroupIndex 0", "RadioItem 0", "Checked 0"};
 
 } // namespace
 
@@ -138,7 +147,7 @@ void tst_QNPopupMenu::newMenuAndItemDefaults()
 
     TQNMenuItem item;
     QVERIFY(item.VisibleOnRibbon());
-    QCOMPARE(item.MenuViewLevel(), qnViewLevels({ mvlSmallIconWithText, mvlSmallIcon }));
+    QCOMPARE(item.MenuViewLevel(), qnViewLevels({mvlSmallIconWithText, mvlSmallIcon}));
     QVERIFY(!item.BeginGroupRibbon());
     QCOMPARE(item.MenuType(), qnmtDropDownButton);
     QVERIFY(!item.HasDropDown());
@@ -187,15 +196,15 @@ void tst_QNPopupMenu::invalidateNotifiesUntilExecutedThenOnlyOnChange()
             menu.CreateItem(true);
     };
     menu.InvalidateMenu();
-    QCOMPARE(log, QStringList({ "L 2" })); // nothing changed, but no outside Execute yet
+    QCOMPARE(log, QStringList({"L 2"})); // nothing changed, but no outside Execute yet
     menu.Execute(0);
-    QCOMPARE(log, QStringList({ "L 2", "L 2" }));
+    QCOMPARE(log, QStringList({"L 2", "L 2"}));
     log.clear();
     menu.InvalidateMenu();
     QVERIFY(log.isEmpty());
     addItem = true;
     menu.InvalidateMenu();
-    QCOMPARE(log, QStringList({ "L 2" }));
+    QCOMPARE(log, QStringList({"L 2"}));
 }
 
 void tst_QNPopupMenu::propertyWritersNotify_data()
@@ -217,7 +226,7 @@ void tst_QNPopupMenu::propertyWritersNotify()
     IPtr<FakeListener> listener(new FakeListener(QStringLiteral("L"), &log));
     menu.AddListener(listener.get());
     QVERIFY(menu.setProperty(property.toLatin1(), value));
-    QCOMPARE(log, QStringList({ "L 1" }));
+    QCOMPARE(log, QStringList({"L 1"}));
     QCOMPARE(menu.property(property.toLatin1()), value);
 }
 
@@ -234,11 +243,11 @@ void tst_QNPopupMenu::listenersAreToldLastFirstOverASnapshot()
     // B removes A while it is told; A is still told this time, from the snapshot.
     b->onChanged = [&](IQNMenuActionControl *control) { control->RemoveListener(a.get()); };
     menu.SetCaption(QStringLiteral("c"));
-    QCOMPARE(log, QStringList({ "B 1", "A 1" }));
+    QCOMPARE(log, QStringList({"B 1", "A 1"}));
     log.clear();
     b->onChanged = nullptr;
     menu.SetCaption(QStringLiteral("d"));
-    QCOMPARE(log, QStringList({ "B 1" }));
+    QCOMPARE(log, QStringList({"B 1"}));
     menu.RemoveListener(a.get()); // not in the list: nothing happens
     TQNPopupMenu empty;
     empty.RemoveListener(a.get());
@@ -253,7 +262,7 @@ void tst_QNPopupMenu::destructionIsAnnounced()
         menu.AddListener(listener.get());
         menu.CreateItem(true);
     }
-    QCOMPARE(log, QStringList({ "L 0" }));
+    QCOMPARE(log, QStringList({"L 0"}));
     QCOMPARE(listener->refCount(), 1); // the menu let go of it
 }
 
@@ -349,7 +358,7 @@ void tst_QNPopupMenu::menuControlPush()
 
     log.clear();
     item->SetMenuControl(nullptr);
-    QCOMPARE(log, QStringList({ "SubMenusChanged 0" }));
+    QCOMPARE(log, QStringList({"SubMenusChanged 0"}));
     QCOMPARE(control->refCount(), 1);
 }
 
@@ -362,7 +371,7 @@ void tst_QNPopupMenu::destroyingAnItemReleasesItsControlFirst()
     log.clear();
     item->OnDestroy = [&](QObject *) { log << QStringLiteral("OnDestroy"); };
     delete item;
-    QCOMPARE(log, QStringList({ "SubMenusChanged 0", "OnDestroy" }));
+    QCOMPARE(log, QStringList({"SubMenusChanged 0", "OnDestroy"}));
     QCOMPARE(control->refCount(), 1);
 }
 
@@ -372,7 +381,7 @@ void tst_QNPopupMenu::assignCopiesRibbonValuesOnlyFromItsOwnKind()
     source.setCaption(QStringLiteral("From"));
     source.setChecked(true);
     source.SetVisibleOnRibbon(false);
-    source.SetMenuViewLevel(qnViewLevels({ mvlLargeIconWithText }));
+    source.SetMenuViewLevel(qnViewLevels({mvlLargeIconWithText}));
     source.SetBeginGroupRibbon(true);
     source.SetMenuType(qnmtButton);
     TQNMenuItem target;
@@ -380,7 +389,7 @@ void tst_QNPopupMenu::assignCopiesRibbonValuesOnlyFromItsOwnKind()
     QCOMPARE(target.caption(), QStringLiteral("From"));
     QVERIFY(target.checked());
     QVERIFY(!target.VisibleOnRibbon());
-    QCOMPARE(target.MenuViewLevel(), qnViewLevels({ mvlLargeIconWithText }));
+    QCOMPARE(target.MenuViewLevel(), qnViewLevels({mvlLargeIconWithText}));
     QVERIFY(!target.BeginGroupRibbon()); // not copied
     QCOMPARE(target.MenuType(), qnmtDropDownButton);
 
@@ -416,7 +425,7 @@ void tst_QNPopupMenu::itemClickCallsTheHook()
     item->setEnabled(enabled);
     item->OnClick = [](QObject *) { hookLog << QStringLiteral("OnClick"); };
     item->Execute(0);
-    QCOMPARE(hookLog, hooked ? QStringList({ "click M 0 0", "OnClick" }) : QStringList({ "OnClick" }));
+    QCOMPARE(hookLog, hooked ? QStringList({"click M 0 0", "OnClick"}) : QStringList({"OnClick"}));
 }
 
 void tst_QNPopupMenu::subMenusAndTheirErrors()
@@ -460,7 +469,7 @@ void tst_QNPopupMenu::popupListFollowsOpeningAndClosing()
     menu.Popup(50, 60);
     QVERIFY(menu.shownMenu()->isVisible());
     menu.shownMenu()->hide();
-    QCOMPARE(hookLog, guideWalk ? QStringList({ "init M", "uninit M" }) : QStringList());
+    QCOMPARE(hookLog, guideWalk ? QStringList({"init M", "uninit M"}) : QStringList());
 }
 
 void tst_QNPopupMenu::designTimeIdentifier()

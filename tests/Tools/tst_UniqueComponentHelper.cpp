@@ -56,7 +56,8 @@ public:
     }
     bool answerInterface(const QUuid &iid, IInterface *&obj) override
     {
-        return iid == IUniqueComponentEventHandler::iid() && answerWith(static_cast<IUniqueComponentEventHandler *>(this), obj);
+        return iid == IUniqueComponentEventHandler::iid() &&
+               answerWith(static_cast<IUniqueComponentEventHandler *>(this), obj);
     }
     bool BeforeUniqueIdentChange(IUniqueComponent *c) override
     {
@@ -104,8 +105,8 @@ void tst_UniqueComponentHelper::changeProtocol()
     new RecordingHandler(&host, QStringLiteral("yes"), true, &log);
 
     host.helper->SetUniqueIdent(QStringLiteral("new"));
-    QCOMPARE(log, QStringList({ "grandchild before old", "no before old", "yes before old",
-                                "grandchild after new", "yes after new" }));
+    QCOMPARE(log, QStringList({"grandchild before old", "no before old", "yes before old", "grandchild after new",
+                      "yes after new"}));
     QCOMPARE(host.helper->UniqueIdent(), QStringLiteral("new"));
 }
 
@@ -133,27 +134,41 @@ void tst_UniqueComponentHelper::refusingHandlerPassesItsExceptionOn()
     refusing->throwBefore = true;
     QVERIFY_THROWS_EXCEPTION(std::runtime_error, host.helper->SetUniqueIdent(QStringLiteral("new")));
     QCOMPARE(host.helper->UniqueIdent(), QStringLiteral("old"));
-    QCOMPARE(log, QStringList({ "first before old", "second before old" }));
+    QCOMPARE(log, QStringList({"first before old", "second before old"}));
 }
 
 void tst_UniqueComponentHelper::identifierPath_data()
 {
     QTest::addColumn<QString>("scenario");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("empty identifier") << "empty" << "";
-    QTest::newRow("no owner") << "ownerless" << "G";
-    QTest::newRow("form named F") << "form" << "F.G";
-    QTest::newRow("form without name") << "unnamed form" << ".G";
-    QTest::newRow("container adds nothing") << "container" << "F.G";
-    QTest::newRow("owner with empty identifier") << "empty owner" << "F..G";
-    QTest::newRow("owner with identifier") << "owner" << "F.P.G";
-    QTest::newRow("root owner stops") << "root owner" << "P.G";
-    QTest::newRow("host root still walks") << "root host" << "F.G";
-    QTest::newRow("unique form with empty identifier") << "empty unique form" << "G";
-    QTest::newRow("unique root form") << "unique root form" << "U.G";
-    QTest::newRow("embedded form gives class") << "embedded" << "Top.QWidget.G";
-    QTest::newRow("embedded form under empty root") << "embedded under empty root" << ".Inner.G";
-    QTest::newRow("embedded form under named root") << "embedded under named root" << "R.QWidget.G";
+    QTest::newRow("empty identifier") << "empty"
+                                      << "";
+    QTest::newRow("no owner") << "ownerless"
+                              << "G";
+    QTest::newRow("form named F") << "form"
+                                  << "F.G";
+    QTest::newRow("form without name") << "unnamed form"
+                                       << ".G";
+    QTest::newRow("container adds nothing") << "container"
+                                            << "F.G";
+    QTest::newRow("owner with empty identifier") << "empty owner"
+                                                 << "F..G";
+    QTest::newRow("owner with identifier") << "owner"
+                                           << "F.P.G";
+    QTest::newRow("root owner stops") << "root owner"
+                                      << "P.G";
+    QTest::newRow("host root still walks") << "root host"
+                                           << "F.G";
+    QTest::newRow("unique form with empty identifier") << "empty unique form"
+                                                       << "G";
+    QTest::newRow("unique root form") << "unique root form"
+                                      << "U.G";
+    QTest::newRow("embedded form gives class") << "embedded"
+                                               << "Top.QWidget.G";
+    QTest::newRow("embedded form under empty root") << "embedded under empty root"
+                                                    << ".Inner.G";
+    QTest::newRow("embedded form under named root") << "embedded under named root"
+                                                    << "R.QWidget.G";
 }
 
 void tst_UniqueComponentHelper::identifierPath()
@@ -168,7 +183,8 @@ void tst_UniqueComponentHelper::identifierPath()
         top->setObjectName(name);
         return top.get();
     };
-    if (scenario == QLatin1String("form") || scenario == QLatin1String("empty") || scenario == QLatin1String("root host")) {
+    if (scenario == QLatin1String("form") || scenario == QLatin1String("empty") ||
+        scenario == QLatin1String("root host")) {
         owner = form(QStringLiteral("F"));
     } else if (scenario == QLatin1String("unnamed form")) {
         owner = form(QString());
@@ -200,7 +216,7 @@ void tst_UniqueComponentHelper::identifierPath()
         owner = inner;
     }
     UniqueWidget host(nullptr, scenario == QLatin1String("empty") ? QString() : QStringLiteral("G"),
-                      scenario == QLatin1String("root host"));
+        scenario == QLatin1String("root host"));
     if (owner)
         host.setParent(owner);
     QCOMPARE(host.helper->UniqueIdentPath(), expected);
@@ -219,7 +235,9 @@ void tst_UniqueComponentHelper::designTimeRule()
     host.helper->ApplyDesignTimeRule();
     const QString ident = host.helper->UniqueIdent();
     QCOMPARE(ident.size(), 38);
-    QVERIFY(QRegularExpression(QStringLiteral("^\\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\}$")).match(ident).hasMatch());
+    QVERIFY(QRegularExpression(QStringLiteral("^\\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\}$"))
+                .match(ident)
+                .hasMatch());
     host.helper->ApplyDesignTimeRule();
     QCOMPARE(host.helper->UniqueIdent(), ident);
 }

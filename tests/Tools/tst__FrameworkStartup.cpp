@@ -33,7 +33,7 @@ void tst__FrameworkStartup::startUpAndShutDownInOrder()
     // The skin is registered last, after the hooks.
     QCOMPARE(steps.last(), QStringLiteral("skin halvornWhite"));
     QCOMPARE(steps, (QStringList{"popup list", "menu item class", "global image module", "skin hooks",
-                                 "application handle", "WM_AFTERSHOW", "skin halvornWhite"}));
+                        "application handle", "WM_AFTERSHOW", "skin halvornWhite"}));
     QVERIFY(dynamic_cast<TQNPopupList *>(qn::PopupList::instance()));
     QVERIFY(qn::PaintersManager::instance()->GetPainter("halvornWhite"));
     QVERIFY(SkinUtilsInstalled());

@@ -1,9 +1,9 @@
 #include "_QNButton.h"
 
+#include "_dmGlobalRessourcesDataModules.h"
 #include "_InterfaceData.h"
 #include "_PluginComponentDef.h"
 #include "_QNDPIScaling.h"
-#include "_dmGlobalRessourcesDataModules.h"
 #include "ComponentState.h"
 #include "RecordingPainter.h"
 
@@ -11,8 +11,8 @@
 #include <QAccessibleActionInterface>
 #include <QLineEdit>
 #include <QSignalSpy>
-#include <QVBoxLayout>
 #include <QtTest>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -41,12 +41,15 @@ public:
 class FakeListener : public RefCountedObject<IQNMenuActionControlListener>
 {
 public:
-    explicit FakeListener(QString name) : m_name(std::move(name)) { }
+    explicit FakeListener(QString name) : m_name(std::move(name)) {}
     bool QueryInterface(const QUuid &iid, IInterface *&obj) override
     {
         return iid == IQNMenuActionControlListener::iid() ? answerWith(this, obj) : false;
     }
-    void ControlChanged(IQNMenuActionControl *, quint8 AKind) override { g_log << QString("%1 %2").arg(m_name).arg(AKind); }
+    void ControlChanged(IQNMenuActionControl *, quint8 AKind) override
+    {
+        g_log << QString("%1 %2").arg(m_name).arg(AKind);
+    }
     QString m_name;
 };
 
@@ -92,7 +95,8 @@ public:
     QN_COMPONENT_IINTERFACE
     bool answerInterface(const QUuid &iid, IInterface *&obj) override
     {
-        return iid == IPluginComponentOwner::iid() ? answerWith(static_cast<IPluginComponentOwner *>(this), obj) : false;
+        return iid == IPluginComponentOwner::iid() ? answerWith(static_cast<IPluginComponentOwner *>(this), obj)
+                                                   : false;
     }
     qint32 PluginComponentOwnerReserved1() override { return 0; }
     IPtr<IPluginHost> GetPluginHost() override { return host; }
@@ -395,10 +399,10 @@ void tst__QNButton::menuControlGetsTheStateInOrder()
     IPtr<IQNMenuControl> control(new FakeMenuControl);
     menu->SetMenuControl(control.get());
     QCOMPARE(g_log, (QStringList{"SetCaption &Create", "SetEnabled 1", "SetVisible 1", "SetChecked 0",
-                                 "SetHelpContext 0", "SetHint tip", "SetGroupIndex 0"}));
+                        "SetHelpContext 0", "SetHint tip", "SetGroupIndex 0"}));
     g_log.clear();
     m_button->SetHint(QStringLiteral("other")); // a hint alone is not pushed
-    m_button->SetImageIndex(2);                   // nor an image index
+    m_button->SetImageIndex(2);                 // nor an image index
     QCOMPARE(g_log, QStringList());
     m_button->setEnabled(false);
     QCOMPARE(g_log.value(1), QStringLiteral("SetEnabled 0"));

@@ -44,23 +44,26 @@ void tst__QNButtonPainter::calcualte_data()
     const QRect in(10, 20, 100, 50);
     QTest::newRow("auto size off") << 96 << false << 0 << int(DefaultAnchors) << int(alNone) << false << in;
     QTest::newRow("plain 96") << 96 << true << 0 << int(DefaultAnchors) << int(alNone) << true << QRect(10, 20, 30, 25);
-    QTest::newRow("plain 120") << 120 << true << 0 << int(DefaultAnchors) << int(alNone) << true << QRect(10, 20, 38, 31);
-    QTest::newRow("16px images") << 96 << true << 16 << int(DefaultAnchors) << int(alNone) << true << QRect(10, 20, 22, 22);
-    QTest::newRow("16px images 120") << 120 << true << 16 << int(DefaultAnchors) << int(alNone) << true << QRect(10, 20, 28, 28);
-    QTest::newRow("akRight keeps the right edge") << 96 << true << 0 << int(akTop | akRight) << int(alNone) << true
-                                                   << QRect(80, 20, 30, 25);
-    QTest::newRow("akBottom keeps the bottom edge") << 96 << true << 0 << int(akLeft | akBottom) << int(alNone) << true
-                                                     << QRect(10, 45, 30, 25);
-    QTest::newRow("alTop keeps the width") << 96 << true << 0 << int(DefaultAnchors) << int(alTop) << true
-                                            << QRect(10, 20, 100, 25);
-    QTest::newRow("alBottom keeps the width") << 96 << true << 0 << int(DefaultAnchors) << int(alBottom) << true
-                                               << QRect(10, 20, 100, 25);
-    QTest::newRow("alLeft keeps the height") << 96 << true << 0 << int(DefaultAnchors) << int(alLeft) << true
-                                              << QRect(10, 20, 30, 50);
-    QTest::newRow("alRight keeps the height") << 96 << true << 0 << int(DefaultAnchors) << int(alRight) << true
-                                               << QRect(10, 20, 30, 50);
-    QTest::newRow("alClient computes both") << 96 << true << 0 << int(DefaultAnchors) << int(alClient) << true
-                                             << QRect(10, 20, 30, 25);
+    QTest::newRow("plain 120") << 120 << true << 0 << int(DefaultAnchors) << int(alNone) << true
+                               << QRect(10, 20, 38, 31);
+    QTest::newRow("16px images") << 96 << true << 16 << int(DefaultAnchors) << int(alNone) << true
+                                 << QRect(10, 20, 22, 22);
+    QTest::newRow("16px images 120") << 120 << true << 16 << int(DefaultAnchors) << int(alNone) << true
+                                     << QRect(10, 20, 28, 28);
+    QTest::newRow("akRight keeps the right edge")
+        << 96 << true << 0 << int(akTop | akRight) << int(alNone) << true << QRect(80, 20, 30, 25);
+    QTest::newRow("akBottom keeps the bottom edge")
+        << 96 << true << 0 << int(akLeft | akBottom) << int(alNone) << true << QRect(10, 45, 30, 25);
+    QTest::newRow("alTop keeps the width")
+        << 96 << true << 0 << int(DefaultAnchors) << int(alTop) << true << QRect(10, 20, 100, 25);
+    QTest::newRow("alBottom keeps the width")
+        << 96 << true << 0 << int(DefaultAnchors) << int(alBottom) << true << QRect(10, 20, 100, 25);
+    QTest::newRow("alLeft keeps the height")
+        << 96 << true << 0 << int(DefaultAnchors) << int(alLeft) << true << QRect(10, 20, 30, 50);
+    QTest::newRow("alRight keeps the height")
+        << 96 << true << 0 << int(DefaultAnchors) << int(alRight) << true << QRect(10, 20, 30, 50);
+    QTest::newRow("alClient computes both")
+        << 96 << true << 0 << int(DefaultAnchors) << int(alClient) << true << QRect(10, 20, 30, 25);
 }
 
 void tst__QNButtonPainter::calcualte()
@@ -79,9 +82,9 @@ void tst__QNButtonPainter::calcualte()
     ImageList list(images, images);
     TQNCustomButtonPainter painter;
     QRect r(10, 20, 100, 50);
-    QCOMPARE(painter.Calcualte(&control, autoSize, nullptr, QString(), images ? &list : nullptr, anchors, r,
-                               TAlign(align)),
-             result);
+    QCOMPARE(
+        painter.Calcualte(&control, autoSize, nullptr, QString(), images ? &list : nullptr, anchors, r, TAlign(align)),
+        result);
     QCOMPARE(r, bounds);
 }
 
@@ -137,7 +140,7 @@ void tst__QNButtonPainter::paintButtonCallOrder()
     QPainter qp(&image);
     TQNCustomButtonPainter painter;
     painter.PaintButton(&control, &qp, nullptr, QStringLiteral("&Close"), true, false, true, true, true, true,
-                        QRect(0, 0, 80, 23), nullptr, -1, false, false);
+        QRect(0, 0, 80, 23), nullptr, -1, false, false);
     const QStringList expected{
         "ButtonSymbolColor(Hot, #000000)",
         "DrawButton([0,0,80,23], '', Hot, border=1, color=default, text=#000000, wrap=0, tool=0, part=Button)",
@@ -174,7 +177,7 @@ void tst__QNButtonPainter::faceOnlyWithBorderOrHover()
     QPainter qp(&image);
     TQNCustomButtonPainter painter;
     painter.PaintButton(&control, &qp, nullptr, QStringLiteral("x"), showBorder, false, over, overBorder, false, true,
-                        QRect(0, 0, 40, 20), nullptr, -1, false, false);
+        QRect(0, 0, 40, 20), nullptr, -1, false, false);
     QCOMPARE(bool(skin->calls.filter("DrawButton(").size()), face);
 }
 
@@ -196,7 +199,7 @@ void tst__QNButtonPainter::glyphCellAndCaption()
         QPainter qp(&image);
         TQNCustomButtonPainter painter;
         painter.PaintButton(&control, &qp, nullptr, QString(), false, false, false, false, false, true,
-                            QRect(0, 0, 100, 23), &list, index, false, false);
+            QRect(0, 0, 100, 23), &list, index, false, false);
         qp.end();
         // C = (2, 2, 98, 21): m = 19/2 - 16/2 = 1; the glyph at (3, 3).
         QCOMPARE(image.pixelColor(3, 3) == QColor(Qt::red), index == 0);

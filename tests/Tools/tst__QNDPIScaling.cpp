@@ -3,8 +3,8 @@
 #include "ComponentState.h"
 
 #include <QDialog>
-#include <QWidget>
 #include <QtTest>
+#include <QWidget>
 
 class tst__QNDPIScaling : public QObject
 {
@@ -72,7 +72,7 @@ void tst__QNDPIScaling::scale_data()
 {
     QTest::addColumn<int>("screen");
     QTest::addColumn<int>("formPpi"); // 0: no form; -1: a form without its own value
-    QTest::addColumn<bool>("isForm");  // false: the top-level parent is a plain container
+    QTest::addColumn<bool>("isForm"); // false: the top-level parent is a plain container
     QTest::addColumn<int>("value");
     QTest::addColumn<int>("result");
     QTest::newRow("no form 120: 25") << 120 << 0 << true << 25 << 31;

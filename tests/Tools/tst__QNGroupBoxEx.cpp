@@ -89,15 +89,18 @@ void tst__QNGroupBoxEx::paintsThroughTheLookAndFeel_data()
     QTest::addColumn<QStringList>("calls");
     QTest::newRow("main dialog box") << false << 0 << int(alNone) << "Startpage Web-Content"
                                      << QStringList{"DrawGroupBoxBackground([0,0,200,100], [0,0,200,100])",
-                                                    "DrawPanelContent([0,0,200,100], border=0)",
-                                                    "GroupBoxTextColor(enabled=1, Top)", "DrawGroupBoxCaption([0,0,200,20], T, Top)"};
+                                            "DrawPanelContent([0,0,200,100], border=0)",
+                                            "GroupBoxTextColor(enabled=1, Top)",
+                                            "DrawGroupBoxCaption([0,0,200,20], T, Top)"};
     QTest::newRow("indent and border") << true << 5 << int(alNone) << "x"
                                        << QStringList{"DrawGroupBoxBackground([0,0,200,100], [0,0,200,100])",
-                                                      "DrawPanelContent([0,5,200,100], border=1)",
-                                                      "GroupBoxTextColor(enabled=1, Top)", "DrawGroupBoxCaption([0,5,200,25], T, Top)"};
+                                              "DrawPanelContent([0,5,200,100], border=1)",
+                                              "GroupBoxTextColor(enabled=1, Top)",
+                                              "DrawGroupBoxCaption([0,5,200,25], T, Top)"};
     QTest::newRow("aligned: the frame ends 6 above the bottom")
         << false << 0 << int(alTop) << QString()
-        << QStringList{"DrawGroupBoxBackground([0,0,200,100], [0,0,200,100])", "DrawPanelContent([0,0,200,94], border=0)"};
+        << QStringList{
+               "DrawGroupBoxBackground([0,0,200,100], [0,0,200,100])", "DrawPanelContent([0,0,200,94], border=0)"};
 }
 
 void tst__QNGroupBoxEx::paintsThroughTheLookAndFeel()

@@ -54,7 +54,10 @@ private:
 
 namespace {
 qn::SkinControllerClass s_answer = nullptr;
-qn::SkinControllerClass fixedLookup(QWidget *) { return s_answer; }
+qn::SkinControllerClass fixedLookup(QWidget *)
+{
+    return s_answer;
+}
 } // namespace
 
 void tst__SkinUtils::cleanup()
@@ -75,8 +78,8 @@ void tst__SkinUtils::build(Form &form)
     form.radio = new QRadioButton(form.panel);
     form.toolBar = new QToolBar(form.panel);
     for (QWidget *w : {static_cast<QWidget *>(form.label), static_cast<QWidget *>(form.nestedLabel),
-                       static_cast<QWidget *>(form.check), static_cast<QWidget *>(form.radio),
-                       static_cast<QWidget *>(form.toolBar)})
+             static_cast<QWidget *>(form.check), static_cast<QWidget *>(form.radio),
+             static_cast<QWidget *>(form.toolBar)})
         w->setAutoFillBackground(true);
     form.panel->setAutoFillBackground(false);
 }
@@ -207,7 +210,7 @@ void tst__SkinUtils::toolBarFrameShowsTheParent()
     SkinUtilsInitialize();
     QVERIFY(qobject_cast<TdxSkinToolBarController *>(qn::createSkinController(bar)));
     const QImage image = parent.grab().toImage();
-    QCOMPARE(image.pixelColor(10 + 1, 5 + 1), QColor(Qt::red)); // the frame: the parent behind
+    QCOMPARE(image.pixelColor(10 + 1, 5 + 1), QColor(Qt::red));    // the frame: the parent behind
     QVERIFY(image.pixelColor(10 + 40, 5 + 15) != QColor(Qt::red)); // the client area: its own
 }
 

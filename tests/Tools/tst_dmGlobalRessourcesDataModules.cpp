@@ -21,7 +21,8 @@ void tst_dmGlobalRessourcesDataModules::iconListsHoldTheSharedIcons()
     TdmGlobalRessourcesDataModules *module = dmGlobalRessourcesDataModules();
     QCOMPARE(module, dmGlobalRessourcesDataModules());
     QCOMPARE(module->objectName(), QStringLiteral("dmGlobalRessourcesDataModules"));
-    const QList<QPair<qn::ImageList *, int>> lists { { module->cxImageList32, 32 }, { module->cxImageList24, 24 }, { module->cxImageList16, 16 } };
+    const QList<QPair<qn::ImageList *, int>> lists{
+        {module->cxImageList32, 32}, {module->cxImageList24, 24}, {module->cxImageList16, 16}};
     for (const auto &[list, size] : lists) {
         QCOMPARE(list->count(), 272);
         QCOMPARE(list->size(), QSize(size, size));
@@ -47,7 +48,7 @@ void tst_dmGlobalRessourcesDataModules::iconsAreDecodedWhenFirstNeeded()
 {
     // Creating the module at start-up decodes none of its 3 x 272 icons.
     TdmGlobalRessourcesDataModules module;
-    for (qn::ImageList *list : { module.cxImageList16, module.cxImageList24, module.cxImageList32 }) {
+    for (qn::ImageList *list : {module.cxImageList16, module.cxImageList24, module.cxImageList32}) {
         QCOMPARE(list->count(), TdmGlobalRessourcesDataModules::IconCount);
         for (int i = 0; i < list->count(); ++i)
             QVERIFY(!list->isDecoded(i));
@@ -69,7 +70,8 @@ void tst_dmGlobalRessourcesDataModules::iconsAreDecodedWhenFirstNeeded()
 void tst_dmGlobalRessourcesDataModules::globalImageListIsIdentity()
 {
     TdmGlobalRessourcesDataModules *module = dmGlobalRessourcesDataModules();
-    for (qn::ImageList *list : { module->cxImageList16, module->cxImageList24, module->cxImageList32, module->CategoryColors16 })
+    for (qn::ImageList *list :
+        {module->cxImageList16, module->cxImageList24, module->cxImageList32, module->CategoryColors16})
         QVERIFY(module->GetIsGlobalImageList(list));
     qn::ImageList copy(16, 16);
     for (int i = 0; i < module->cxImageList16->count(); ++i)
@@ -85,13 +87,13 @@ void tst_dmGlobalRessourcesDataModules::clearingColorIcons_data()
     QTest::addColumn<QList<int>>("indices");
     QTest::addColumn<bool>("withList");
     QTest::addColumn<int>("left");
-    QTest::newRow("7 and 8 of 10") << 10 << QList<int>({ 7, 8 }) << true << 7;
-    QTest::newRow("lowest first in list order") << 10 << QList<int>({ 8, 3 }) << true << 3;
+    QTest::newRow("7 and 8 of 10") << 10 << QList<int>({7, 8}) << true << 7;
+    QTest::newRow("lowest first in list order") << 10 << QList<int>({8, 3}) << true << 3;
     QTest::newRow("no items") << 10 << QList<int>() << true << 10;
-    QTest::newRow("no image list") << 10 << QList<int>({ 2 }) << false << 10;
-    QTest::newRow("beyond the last image") << 10 << QList<int>({ 12 }) << true << 9;
-    QTest::newRow("negative index") << 4 << QList<int>({ -3 }) << true << 0;
-    QTest::newRow("empty image list") << 0 << QList<int>({ 5 }) << true << 0;
+    QTest::newRow("no image list") << 10 << QList<int>({2}) << false << 10;
+    QTest::newRow("beyond the last image") << 10 << QList<int>({12}) << true << 9;
+    QTest::newRow("negative index") << 4 << QList<int>({-3}) << true << 0;
+    QTest::newRow("empty image list") << 0 << QList<int>({5}) << true << 0;
 }
 
 void tst_dmGlobalRessourcesDataModules::clearingColorIcons()

@@ -107,18 +107,23 @@ void tst_halvornWhite::drawingOperationsPaintTheirColours()
         case 1: skin.DrawPanelContent(canvas, all, true); break;
         case 2: skin.DrawWindowContent(canvas, all); break;
         case 3: skin.DrawGroupBoxBackground(canvas, all, all); break;
-        case 4: skin.DrawGroupBoxCaption(canvas, QRect(0, 0, 60, 20), QRect(10, 3, 40, 14), GroupBoxCaptionPosition::Top); break;
+        case 4:
+            skin.DrawGroupBoxCaption(canvas, QRect(0, 0, 60, 20), QRect(10, 3, 40, 14), GroupBoxCaptionPosition::Top);
+            break;
         case 5: skin.DrawSplitter(canvas, all, false, false, true); break;
         case 6: skin.DrawSplitter(canvas, all, true, false, true); break;
         case 7: skin.DrawSizeGrip(canvas, all, QColor(), Corner::BottomRight); break;
-        case 8: skin.DrawButton(canvas, all, QString(), ButtonState::Normal, true, QColor(), QColor(), false, false, ButtonPart::Button); break;
+        case 8:
+            skin.DrawButton(canvas, all, QString(), ButtonState::Normal, true, QColor(), QColor(), false, false,
+                ButtonPart::Button);
+            break;
         }
     });
     // Within a step of rounding: faces are drawn with gradients.
     const QColor got = image.pixelColor(probe);
-    QVERIFY2(qAbs(got.red() - expected.red()) <= 3 && qAbs(got.green() - expected.green()) <= 3
-                 && qAbs(got.blue() - expected.blue()) <= 3,
-             qPrintable(got.name() + " != " + expected.name()));
+    QVERIFY2(qAbs(got.red() - expected.red()) <= 3 && qAbs(got.green() - expected.green()) <= 3 &&
+                 qAbs(got.blue() - expected.blue()) <= 3,
+        qPrintable(got.name() + " != " + expected.name()));
 }
 
 void tst_halvornWhite::buttonFacesDifferPerState()
@@ -127,7 +132,7 @@ void tst_halvornWhite::buttonFacesDifferPerState()
     for (ButtonState state : {ButtonState::Normal, ButtonState::Hot, ButtonState::Pressed, ButtonState::Disabled}) {
         const QImage image = paint([&](TdxSkinhalvornWhitePainter &skin, Canvas &canvas) {
             skin.DrawButton(canvas, QRect(0, 0, 60, 30), QString(), state, true, QColor(), QColor(), false, false,
-                            ButtonPart::Button);
+                ButtonPart::Button);
         });
         centres.insert(image.pixel(30, 15));
         QVERIFY(image.pixelColor(30, 15) != QColor(Qt::magenta));
@@ -137,17 +142,16 @@ void tst_halvornWhite::buttonFacesDifferPerState()
     // The default (focused) state differs from normal by its border, not its face.
     const auto border = [&](ButtonState state) {
         return paint([&](TdxSkinhalvornWhitePainter &skin, Canvas &canvas) {
-                   skin.DrawButton(canvas, QRect(0, 0, 60, 30), QString(), state, true, QColor(), QColor(), false,
-                                   false, ButtonPart::Button);
-               })
-            .pixel(30, 0);
+            skin.DrawButton(canvas, QRect(0, 0, 60, 30), QString(), state, true, QColor(), QColor(), false, false,
+                ButtonPart::Button);
+        }).pixel(30, 0);
     };
     QVERIFY(border(ButtonState::Default) != border(ButtonState::Normal));
 
     // Without the border flag the frame is not drawn: the top edge keeps the face colour.
     const QImage noBorder = paint([&](TdxSkinhalvornWhitePainter &skin, Canvas &canvas) {
         skin.DrawButton(canvas, QRect(0, 0, 60, 30), QString(), ButtonState::Normal, false, QColor(), QColor(), false,
-                        false, ButtonPart::Button);
+            false, ButtonPart::Button);
     });
     QVERIFY(noBorder.pixel(30, 0) != border(ButtonState::Normal));
 }
@@ -158,8 +162,8 @@ void tst_halvornWhite::queries()
     const HalvornWhiteColors &c = halvornWhiteColors();
     QCOMPARE(skin.ButtonSymbolColor(ButtonState::Normal, Qt::red), c.buttonText);
     QCOMPARE(skin.ButtonSymbolColor(ButtonState::Disabled, Qt::red), c.buttonTextDisabled);
-    for (ButtonState state : {ButtonState::Default, ButtonState::Normal, ButtonState::Hot, ButtonState::Pressed,
-                              ButtonState::Disabled})
+    for (ButtonState state :
+        {ButtonState::Default, ButtonState::Normal, ButtonState::Hot, ButtonState::Pressed, ButtonState::Disabled})
         QCOMPARE(skin.ButtonBorderSize(state), 2);
     Canvas canvas;
     QCOMPARE(skin.ButtonFocusRect(canvas, QRect(0, 0, 80, 23)), QRect(2, 2, 76, 19));

@@ -1,15 +1,15 @@
+#include "_dWPRichText.h"
+#include "_frmQNWPRichText.h"
 #include "_OEMBrandTileCreatorMain.h"
 #include "_QNBrandTile.h"
 #include "UrlCatcher.h"
-#include "_frmQNWPRichText.h"
-#include "_dWPRichText.h"
 #include "WPRuler.h"
 
-#include <FolderBrowser.h>
+#include <_halvornLinkLabel.h>
 #include <_QNButton.h>
 #include <_QNGroupBoxEx.h>
-#include <_halvornLinkLabel.h>
 #include <cxGridTableView.h>
+#include <FolderBrowser.h>
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -168,8 +168,7 @@ private slots:
     void editCreatesOpensAndSavesTheText();
 
 private:
-    template<class T>
-    T *child(const char *name) const
+    template <class T> T *child(const char *name) const
     {
         T *widget = m_form->findChild<T *>(QLatin1String(name));
         if (!widget)
@@ -238,11 +237,9 @@ void tst__OEMBrandTileCreatorMain::formAsDesigned()
     QCOMPARE(child<QWidget>("Panel1")->height(), 38);
     QCOMPARE(child<QWidget>("Panel3")->height(), 33);
     QCOMPARE(child<TQNButton>("QNButton2")->Caption(), QStringLiteral("&Create OEM Brand-Tile"));
-    QCOMPARE(child<TQNButton>("QNButton2")->UniqueIdent(),
-             QStringLiteral("{5AB2EE9A-82C5-464E-9D0E-703212BE20CB}"));
+    QCOMPARE(child<TQNButton>("QNButton2")->UniqueIdent(), QStringLiteral("{5AB2EE9A-82C5-464E-9D0E-703212BE20CB}"));
     QCOMPARE(child<TQNGroupBoxEx>("QNGroupBoxEx1")->Caption(), QStringLiteral("Startpage Web-Content"));
-    QCOMPARE(child<ThalvornLinkLabel>("halvornLinkLabel1")->text(),
-             QUrl(QStringLiteral(QN_MAKER_URL)).host());
+    QCOMPARE(child<ThalvornLinkLabel>("halvornLinkLabel1")->text(), QUrl(QStringLiteral(QN_MAKER_URL)).host());
     QStringList captions;
     for (int i = 0; i < grid()->ColumnCount(); ++i)
         captions << grid()->Columns(i)->objectName() + QLatin1Char('=') + grid()->Columns(i)->Caption();
@@ -257,14 +254,14 @@ void tst__OEMBrandTileCreatorMain::formAsDesigned()
         while (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisible())
             w = w->nextInFocusChain();
     }
-    QCOMPARE(order, (QStringList{"QNButton1", "QNButton2", "table", "navigatorInsert",
-                                 "navigatorDelete", "edtWelcomeTitle", "edtWelcomeRTF",
-                                 "QNButton4", "QNButton3"}));
+    QCOMPARE(order, (QStringList{"QNButton1", "QNButton2", "table", "navigatorInsert", "navigatorDelete",
+                        "edtWelcomeTitle", "edtWelcomeRTF", "QNButton4", "QNButton3"}));
 }
 
 void tst__OEMBrandTileCreatorMain::createsBrandTileAsTyped()
 {
-    const QString rtf = writeRtf("{\\rtf1 Gr\xFC\xDF" "e}");
+    const QString rtf = writeRtf("{\\rtf1 Gr\xFC\xDF"
+                                 "e}");
     const QString folder = makeFolder(QStringLiteral("out"));
     typeInto(child<QLineEdit>("edtWelcomeTitle"), QStringLiteral("Welcome"));
     typeInto(child<QLineEdit>("edtWelcomeRTF"), rtf);
@@ -287,11 +284,12 @@ void tst__OEMBrandTileCreatorMain::createsBrandTileAsTyped()
     clickCreate();
     QVERIFY(script.done());
     QCOMPARE(script.seen, (QStringList{"FolderBrowser: Application Custom-Directory",
-                                       "MessageDialog: OEM Brand-Tile successfully created."}));
+                              "MessageDialog: OEM Brand-Tile successfully created."}));
 
     const QByteArray expected = le32(5) + QByteArray("\0QNV\0", 5) + le32(2) + str("Welcome") +
-                                str("{\\rtf1 Gr\xFC\xDF" "e}") + le32(2) + str("docs") +
-                                str("Docs") + str("https://docs.example/") + str("shop") +
+                                str("{\\rtf1 Gr\xFC\xDF"
+                                    "e}") +
+                                le32(2) + str("docs") + str("Docs") + str("https://docs.example/") + str("shop") +
                                 str("Shop") + str("https://shop.example/");
     QCOMPARE(readFile(folder + QStringLiteral("/OEMBrandTile.qnv")).toHex(' '), expected.toHex(' '));
 
@@ -309,11 +307,17 @@ void tst__OEMBrandTileCreatorMain::checks_data()
     QTest::addColumn<QString>("message");
 
     const QString noFile = QStringLiteral("Please select a RTF-Content-File first!");
-    QTest::newRow("empty path") << "" << "Title" << noFile;
-    QTest::newRow("path names a folder") << "<dir>" << "Title" << noFile;
-    QTest::newRow("missing file") << "<missing>" << "Title" << noFile;
-    QTest::newRow("missing file and title") << "<missing>" << "" << noFile;
-    QTest::newRow("empty title") << "<rtf>" << "" << "Please enter a title first!";
+    QTest::newRow("empty path") << ""
+                                << "Title" << noFile;
+    QTest::newRow("path names a folder") << "<dir>"
+                                         << "Title" << noFile;
+    QTest::newRow("missing file") << "<missing>"
+                                  << "Title" << noFile;
+    QTest::newRow("missing file and title") << "<missing>"
+                                            << "" << noFile;
+    QTest::newRow("empty title") << "<rtf>"
+                                 << ""
+                                 << "Please enter a title first!";
 }
 
 void tst__OEMBrandTileCreatorMain::checks()
@@ -407,7 +411,7 @@ void tst__OEMBrandTileCreatorMain::unreadableRtfShowsErrorAndKeepsOldFile()
     clickCreate();
     QVERIFY(script.done());
     QCOMPARE(script.seen.last(),
-             QStringLiteral("ExceptionDialog: Cannot open file \"%1\". No such file or directory.").arg(rtf));
+        QStringLiteral("ExceptionDialog: Cannot open file \"%1\". No such file or directory.").arg(rtf));
     QCOMPARE(readFile(target), QByteArray("old brand tile"));
     QVERIFY(m_form->isVisible());
     QCOMPARE(child<QLineEdit>("edtWelcomeTitle")->text(), QStringLiteral("T"));
@@ -527,16 +531,19 @@ void tst__OEMBrandTileCreatorMain::closeEndsTheDialog()
     QVERIFY(!m_form->isVisible());
 }
 
-
 void tst__OEMBrandTileCreatorMain::editRefusesEmptyAndFolderPaths_data()
 {
     QTest::addColumn<QString>("path"); // relative to the temporary folder; "-" for an empty path
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("empty path") << "-" << "";
-    QTest::newRow("a folder") << "folder" << "Cannot create file";
-    QTest::newRow("a missing folder") << "missing/welcome.rtf" << "Cannot create file";
-    QTest::newRow("a file that is neither RTF nor text") << "picture.rtf" << "Cannot read file";
+    QTest::newRow("empty path") << "-"
+                                << "";
+    QTest::newRow("a folder") << "folder"
+                              << "Cannot create file";
+    QTest::newRow("a missing folder") << "missing/welcome.rtf"
+                                      << "Cannot create file";
+    QTest::newRow("a file that is neither RTF nor text") << "picture.rtf"
+                                                         << "Cannot read file";
 }
 
 void tst__OEMBrandTileCreatorMain::editRefusesEmptyAndFolderPaths()

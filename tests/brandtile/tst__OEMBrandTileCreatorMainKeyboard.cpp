@@ -3,9 +3,9 @@
 #include "_OEMBrandTileCreatorMain.h"
 
 #include <_FrameworkStartup.h>
+#include <_halvornLinkLabel.h>
 #include <_QNButton.h>
 #include <_QNGroupBoxEx.h>
-#include <_halvornLinkLabel.h>
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -33,8 +33,7 @@ private slots:
     void paintedBySkin();
 
 private:
-    template<class T>
-    T *child(const char *name) const
+    template <class T> T *child(const char *name) const
     {
         T *w = m_form->findChild<T *>(QLatin1String(name));
         Q_ASSERT(w);

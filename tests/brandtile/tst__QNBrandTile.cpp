@@ -1,8 +1,8 @@
 #include "_QNBrandTile.h"
 
+#include <_QNFileRoutines.h>
 #include <FileErrors.h>
 #include <PlatformExceptions.h>
-#include <_QNFileRoutines.h>
 
 #include <QBuffer>
 #include <QFile>
@@ -54,7 +54,9 @@ private:
     }
 };
 
-static const QByteArray kStart = QByteArray::fromHex("05000000" "00514E5600" "02000000");
+static const QByteArray kStart = QByteArray::fromHex("05000000"
+                                                     "00514E5600"
+                                                     "02000000");
 
 void tst__QNBrandTile::bytes_data()
 {
@@ -62,17 +64,26 @@ void tst__QNBrandTile::bytes_data()
     QTest::addColumn<QString>("rtf");
     QTest::addColumn<QByteArray>("expected");
 
-    QTest::newRow("example Hi/x") << "Hi" << "x"
-                                  << QByteArray::fromHex("05000000" "00514E5600" "02000000"
-                                                         "020000004869" "0100000078" "00000000");
-    QTest::newRow("all empty")
-        << "" << ""
-        << QByteArray::fromHex("05 00 00 00 00 51 4E 56 00 02 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00");
-    QTest::newRow("one blank title") << " " << ""
-                                     << kStart + QByteArray::fromHex("0100000020" "00000000"
+    QTest::newRow("example Hi/x") << "Hi"
+                                  << "x"
+                                  << QByteArray::fromHex("05000000"
+                                                         "00514E5600"
+                                                         "02000000"
+                                                         "020000004869"
+                                                         "0100000078"
+                                                         "00000000");
+    QTest::newRow("all empty") << ""
+                               << ""
+                               << QByteArray::fromHex(
+                                      "05 00 00 00 00 51 4E 56 00 02 00 00 00 00 00 00 00 00 00 00 00 00 00 00 00");
+    QTest::newRow("one blank title") << " "
+                                     << ""
+                                     << kStart + QByteArray::fromHex("0100000020"
+                                                                     "00000000"
                                                                      "00000000");
     QTest::newRow("no form: one ?") << QString(QChar(0x4E00)) << ""
-                                    << kStart + QByteArray::fromHex("010000003F" "00000000"
+                                    << kStart + QByteArray::fromHex("010000003F"
+                                                                    "00000000"
                                                                     "00000000");
     QTest::newRow("supplementary: one ?") << QString::fromUcs4(U"\U0001F600") << ""
                                           << kStart + QByteArray::fromHex("010000003F"
@@ -106,9 +117,11 @@ void tst__QNBrandTile::itemsWrittenIdentCaptionUrl()
     item->setIdent(QStringLiteral("id"));
     item->setCaption(QStringLiteral("cap"));
     const QByteArray written = save(tile);
-    QCOMPARE(written.mid(21).toHex(' '),
-             QByteArray::fromHex("01000000" "020000006964" "03000000636170" "0100000075")
-                 .toHex(' '));
+    QCOMPARE(written.mid(21).toHex(' '), QByteArray::fromHex("01000000"
+                                                             "020000006964"
+                                                             "03000000636170"
+                                                             "0100000075")
+                                             .toHex(' '));
 }
 
 void tst__QNBrandTile::emptyItemAddsTwelveZeroBytes()
@@ -195,10 +208,11 @@ void tst__QNBrandTile::utf8RtfFileWrittenWithoutMark()
     TQNBrandTile tile;
     tile.setWelcomeRTF(LoadTextFile(rtf));
     const QByteArray written = save(tile);
-    QCOMPARE(written.mid(17).toHex(' '),
-             (QByteArray::fromHex("0d000000") + QByteArray("{\\rtf1 Gr\xFC\xDF" "e}") +
-              QByteArray(4, '\0'))
-                 .toHex(' '));
+    QCOMPARE(written.mid(17).toHex(' '), (QByteArray::fromHex("0d000000") +
+                                             QByteArray("{\\rtf1 Gr\xFC\xDF"
+                                                        "e}") +
+                                             QByteArray(4, '\0'))
+                                             .toHex(' '));
 }
 
 void tst__QNBrandTile::overwritingLongerFileLeavesNoTail()
@@ -228,7 +242,7 @@ void tst__QNBrandTile::failingCreateLeavesOldFileIntact()
         QFAIL("a read-only file must not be replaced");
     } catch (const EFCreateError &error) {
         QVERIFY2(error.message().startsWith(QStringLiteral("Cannot create file \"%1\". ").arg(path)),
-                 qPrintable(error.message()));
+            qPrintable(error.message()));
     }
     QCOMPARE(readFile(path), QByteArray("old contents"));
 }

@@ -1,8 +1,8 @@
-#include "_QNBrandTile.h"
 #include "_cxCustomCollectionDataSource.h"
+#include "_QNBrandTile.h"
 
-#include <PlatformExceptions.h>
 #include <cxGridTableView.h>
+#include <PlatformExceptions.h>
 
 #include <QAbstractItemModel>
 #include <QTableView>
@@ -121,12 +121,10 @@ void tst__cxCustomCollectionDataSource::cellEditWritesPropertyAndReportsName()
 {
     Fixture f(2);
     QList<std::tuple<QObject *, TCollectionItem *, QString, QString>> calls;
-    f.source.OnValueChanged = [&](QObject *sender, TCollectionItem *item, const QString &name,
-                                  const QVariant &value) {
+    f.source.OnValueChanged = [&](QObject *sender, TCollectionItem *item, const QString &name, const QVariant &value) {
         calls.append({sender, item, name, value.toString()});
     };
-    QVERIFY(f.model()->setData(f.model()->index(1, 1), QStringLiteral("https://a.example/"),
-                               Qt::EditRole));
+    QVERIFY(f.model()->setData(f.model()->index(1, 1), QStringLiteral("https://a.example/"), Qt::EditRole));
     QCOMPARE(f.collection.Items(1)->URL(), QStringLiteral("https://a.example/"));
     QCOMPARE(calls.size(), 1);
     QCOMPARE(std::get<0>(calls[0]), &f.source);
@@ -167,8 +165,7 @@ void tst__cxCustomCollectionDataSource::unknownPropertyRaises()
     } catch (const EPropertyError &error) {
         QCOMPARE(error.message(), QStringLiteral("Property Title does not exist"));
     }
-    QVERIFY_THROWS_EXCEPTION(EPropertyError,
-                             source.SetValue(source.GetRecordHandle(0), handle, QStringLiteral("x")));
+    QVERIFY_THROWS_EXCEPTION(EPropertyError, source.SetValue(source.GetRecordHandle(0), handle, QStringLiteral("x")));
 }
 
 void tst__cxCustomCollectionDataSource::unmappedColumnRaisesListIndex()
@@ -188,13 +185,10 @@ void tst__cxCustomCollectionDataSource::unconvertibleValueKeepsOldValue()
 {
     Fixture f(1);
     bool called = false;
-    f.source.OnValueChanged = [&](QObject *, TCollectionItem *, const QString &, const QVariant &) {
-        called = true;
-    };
+    f.source.OnValueChanged = [&](QObject *, TCollectionItem *, const QString &, const QVariant &) { called = true; };
     const TcxDataItemHandle captionHandle = f.source.GetItemHandle(f.caption->Index());
     QVERIFY_THROWS_EXCEPTION(EConvertError,
-                             f.source.SetValue(f.source.GetRecordHandle(0), captionHandle,
-                                               QVariant::fromValue(QVariantMap{{"a", 1}})));
+        f.source.SetValue(f.source.GetRecordHandle(0), captionHandle, QVariant::fromValue(QVariantMap{{"a", 1}})));
     QCOMPARE(f.collection.Items(0)->Caption(), QStringLiteral("item 0"));
     QVERIFY(!called);
 }

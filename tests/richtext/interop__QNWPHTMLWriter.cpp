@@ -1,8 +1,8 @@
 // Interoperability: the editor's HTML export of a page with a merged-cell table and two
 // pictures, rendered by an independent word processor running headless (HTML to PDF, then
 // PDF to an image), shows the page's text in its table and both pictures.
-#include "HTMLExportDocuments.h"
 #include "_QNWPHTMLWriter.h"
+#include "HTMLExportDocuments.h"
 
 #include <QDir>
 #include <QProcess>
@@ -36,10 +36,9 @@ void interop__QNWPHTMLWriter::rendered()
     // A profile of its own, so that nothing is shared with a user's installation.
     QProcess proc;
     proc.start(soffice, {QStringLiteral("-env:UserInstallation=file://") + dir.filePath(QStringLiteral("profile")),
-                         QStringLiteral("--headless"), QStringLiteral("--norestore"),
-                         QStringLiteral("--infilter=HTML (StarWriter)"),
-                         QStringLiteral("--convert-to"), QStringLiteral("pdf:writer_pdf_Export"),
-                         QStringLiteral("--outdir"), dir.path(), page});
+                            QStringLiteral("--headless"), QStringLiteral("--norestore"),
+                            QStringLiteral("--infilter=HTML (StarWriter)"), QStringLiteral("--convert-to"),
+                            QStringLiteral("pdf:writer_pdf_Export"), QStringLiteral("--outdir"), dir.path(), page});
     QVERIFY(proc.waitForFinished(400000));
     const QString pdf = dir.filePath(QStringLiteral("export.pdf"));
     QVERIFY2(QFile::exists(pdf), qPrintable(proc.readAllStandardError()));
@@ -48,11 +47,11 @@ void interop__QNWPHTMLWriter::rendered()
     QVERIFY(proc.waitForFinished(60000));
     const QString text = QString::fromUtf8(proc.readAllStandardOutput()).simplified();
     for (const char *words : {"Before the table", "one", "two", "three", "merged one and two", "tall",
-                              "After the table", "A red bitmap:", "and a converted TIFF picture:"})
+             "After the table", "A red bitmap:", "and a converted TIFF picture:"})
         QVERIFY2(text.contains(QLatin1String(words)), words);
 
     proc.start(pdftoppm, {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"),
-                          QStringLiteral("-singlefile"), pdf, dir.filePath(QStringLiteral("page"))});
+                             QStringLiteral("-singlefile"), pdf, dir.filePath(QStringLiteral("page"))});
     QVERIFY(proc.waitForFinished(60000));
     const QImage image(dir.filePath(QStringLiteral("page.png")));
     QVERIFY(!image.isNull());

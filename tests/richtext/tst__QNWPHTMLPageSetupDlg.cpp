@@ -1,5 +1,5 @@
-#include "_QNWPHTMLPageSetupDlg.h"
 #include "_dWPRichText.h"
+#include "_QNWPHTMLPageSetupDlg.h"
 
 #include "WPColorComboBox.h"
 #include "WPDocument.h"
@@ -75,10 +75,10 @@ void tst__QNWPHTMLPageSetupDlg::extraDataIntegers_data()
     QTest::newRow("missing") << QByteArray() << QString() << 0 << qint32(0xFFFFFF) << qint32(0xFFFFFF);
     QTest::newRow("four bytes") << QByteArray("\x11\x22\x33\x00", 4) << "page-background-color" << 1 << qint32(0)
                                 << qint32(0x332211);
-    QTest::newRow("other letter case") << QByteArray("\x11\x22\x33\x00", 4) << "Page-Background-COLOR" << 1
-                                       << qint32(0) << qint32(0x332211);
-    QTest::newRow("two bytes over the default") << QByteArray("\x11\x22", 2) << "page-background-color" << 1
-                                                << qint32(0x1FFFFFFF) << qint32(0x1FFF2211);
+    QTest::newRow("other letter case") << QByteArray("\x11\x22\x33\x00", 4) << "Page-Background-COLOR" << 1 << qint32(0)
+                                       << qint32(0x332211);
+    QTest::newRow("two bytes over the default")
+        << QByteArray("\x11\x22", 2) << "page-background-color" << 1 << qint32(0x1FFFFFFF) << qint32(0x1FFF2211);
     QTest::newRow("text item not seen") << QByteArray("\x11\x22\x33\x00", 4) << "page-background-color" << 0
                                         << qint32(0x00ABCDEF) << qint32(0x00ABCDEF);
 }
@@ -148,20 +148,21 @@ void tst__QNWPHTMLPageSetupDlg::form()
     for (int i = 1; i <= 16; ++i)
         names << c->itemText(i);
     QCOMPARE(names, QStringList({"Black", "Silver", "Gray", "White", "Maroon", "Red", "Purple", "Fuchsia", "Green",
-                                 "Lime", "Olive", "Yellow", "Navy", "Blue", "Teal", "Aqua"}));
+                        "Lime", "Olive", "Yellow", "Navy", "Blue", "Teal", "Aqua"}));
 }
 
 void tst__QNWPHTMLPageSetupDlg::execute_data()
 {
     QTest::addColumn<bool>("modifiedBefore");
     QTest::addColumn<bool>("readOnly");
-    QTest::addColumn<qint32>("stored"); // -1: none
+    QTest::addColumn<qint32>("stored");  // -1: none
     QTest::addColumn<QString>("action"); // ok, pick (Navy, then OK), cancel, refuse, createAndFree
     QTest::addColumn<bool>("result");
     QTest::addColumn<qint32>("storedAfter"); // -1: none
     QTest::addColumn<bool>("modifiedAfter");
     QTest::newRow("OK without change stores white") << false << false << -1 << "ok" << true << 0xFFFFFF << true;
-    QTest::newRow("OK without change keeps the stored colour") << false << false << 0x0000FF << "ok" << true << 0x0000FF << true;
+    QTest::newRow("OK without change keeps the stored colour")
+        << false << false << 0x0000FF << "ok" << true << 0x0000FF << true;
     QTest::newRow("OK after picking Navy") << false << false << -1 << "pick" << true << 0x800000 << true;
     QTest::newRow("Cancel restores unmodified") << false << false << -1 << "cancel" << false << -1 << false;
     QTest::newRow("Cancel restores modified") << true << false << -1 << "cancel" << false << -1 << true;
@@ -209,8 +210,8 @@ void tst__QNWPHTMLPageSetupDlg::execute()
         onForm([](TQNWPHTMLPageSetupDialog *f) { click(f, "btnCancel"); });
     QCOMPARE(dlg.Execute(), result);
     QVERIFY(!dlg.Form());
-    QCOMPARE(asked, (action == QLatin1String("ok") || action == QLatin1String("pick") || action == QLatin1String("cancel")
-                     || action == QLatin1String("refuse"))
+    QCOMPARE(asked, (action == QLatin1String("ok") || action == QLatin1String("pick") ||
+                        action == QLatin1String("cancel") || action == QLatin1String("refuse"))
                         ? 1
                         : 0);
     QCOMPARE(GetExtraDataInteger(edit.RTFData(), PageBackgroundColorName, -1), storedAfter);

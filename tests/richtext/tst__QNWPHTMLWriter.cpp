@@ -137,7 +137,7 @@ void tst__QNWPHTMLWriter::registration()
     const TWPFormatChoice &grid = formats[builtIn + 1];
     QCOMPARE(grid.FormatName, QStringLiteral("TQNWPHTMLWriter"));
     QCOMPARE(QStringLiteral("%1 (*.%2 *.%3)").arg(grid.Description, grid.Suffixes.value(0), grid.Suffixes.value(1)),
-             QStringLiteral("HTML with column grid (*.htm *.html)"));
+        QStringLiteral("HTML with column grid (*.htm *.html)"));
     QCOMPARE(WPDocumentIO::formatForFileName(QStringLiteral("a.htm")), QStringLiteral("HTML"));
 }
 
@@ -167,14 +167,13 @@ void tst__QNWPHTMLWriter::styleSheet_data()
     QTest::addColumn<bool>("withBackground");
     QTest::addColumn<qint32>("background");
     QTest::addColumn<QByteArray>("expected");
-    const QByteArray arial11 =
-        "a { font-family:Arial;font-size:11.00pt;color: #000000; }\r\n"
-        "a:visited { font-family:Arial;font-size:11.00pt;color: #000000; }\r\n"
-        "a:hover { font-family:Arial;font-size:11.00pt;color: #000000; }\r\n";
+    const QByteArray arial11 = "a { font-family:Arial;font-size:11.00pt;color: #000000; }\r\n"
+                               "a:visited { font-family:Arial;font-size:11.00pt;color: #000000; }\r\n"
+                               "a:hover { font-family:Arial;font-size:11.00pt;color: #000000; }\r\n";
     QTest::newRow("no styles, no background") << "Arial" << 11.0 << false << 0 << arial11;
-    QTest::newRow("pure red background")
-        << "Arial" << 11.0 << true << 0x0000FF
-        << arial11 + "body { font-family:Arial;font-size:11.00pt;background: #FF0000; }\r\n";
+    QTest::newRow("pure red background") << "Arial" << 11.0 << true << 0x0000FF
+                                         << arial11 +
+                                                "body { font-family:Arial;font-size:11.00pt;background: #FF0000; }\r\n";
     QTest::newRow("stored no-value marker") << "Arial" << 11.0 << true << 0x1FFFFFFF << arial11;
     QTest::newRow("half points")
         << "Times New Roman" << 10.5 << false << 0
@@ -247,8 +246,7 @@ void tst__QNWPHTMLWriter::calcColumns_data()
         << WidthRows{{1500, 750}, {1485, 765}} << QList<int>{99, 50} << WidthRows{{0, 0}, {0, 0}};
     QTest::newRow("one pixel over adds no column")
         << WidthRows{{1500}, {1515}} << QList<int>{100} << WidthRows{{0}, {0}};
-    QTest::newRow("two pixels over add one")
-        << WidthRows{{1500}, {1530}} << QList<int>{100, 2} << WidthRows{{2}, {2}};
+    QTest::newRow("two pixels over add one") << WidthRows{{1500}, {1530}} << QList<int>{100, 2} << WidthRows{{2}, {2}};
     QTest::newRow("cell ends inside a column: split")
         << WidthRows{{1500, 750}, {750, 1500}} << QList<int>{50, 50, 50} << WidthRows{{2, 0}, {0, 2}};
     QTest::newRow("last cell of a short row reaches the end")

@@ -63,9 +63,8 @@ namespace {
 int OpenPreviewForms()
 {
     const auto windows = QApplication::topLevelWidgets();
-    return int(std::count_if(windows.begin(), windows.end(), [](QWidget *w) {
-        return qobject_cast<TQNWPPreviewForm *>(w) != nullptr;
-    }));
+    return int(std::count_if(
+        windows.begin(), windows.end(), [](QWidget *w) { return qobject_cast<TQNWPPreviewForm *>(w) != nullptr; }));
 }
 
 // A preview component on an editor with a document of the given number of pages,
@@ -75,8 +74,7 @@ struct Fixture
     explicit Fixture(int pages = 3)
     {
         WPPreviewDocuments::FillPages(&editor, pages);
-        editor.SetAvailableDialogs(wpdiaPrint | wpdiaPrinterSetup | wpdiaSaveAs | wpdiaSaveAsPDF |
-                                   wpdiaSendByEMail);
+        editor.SetAvailableDialogs(wpdiaPrint | wpdiaPrinterSetup | wpdiaSaveAs | wpdiaSaveAsPDF | wpdiaSendByEMail);
         dialog.SetEditBox(&editor);
         dialog.SetModal(false);
     }
@@ -126,8 +124,7 @@ void tst_QNWPPrvFrm::defaultsAfterConstruction()
     TWPPreviewDlg dialog;
     QVERIFY(dialog.EditBox() == nullptr);
     QVERIFY(!dialog.OnPrepareDlg && !dialog.OnSaveClick && !dialog.OnPrintClick);
-    QCOMPARE(dialog.ViewOptions(),
-             wpHideSelection | wpDisableMisspellMarkers | wpDontGrayHeaderFooterInLayout);
+    QCOMPARE(dialog.ViewOptions(), wpHideSelection | wpDisableMisspellMarkers | wpDontGrayHeaderFooterInLayout);
     QCOMPARE(dialog.Modal(), true);
     QCOMPARE(dialog.Caption(), QString());
     QCOMPARE(dialog.DefaultLeft(), 10);
@@ -162,9 +159,8 @@ void tst_QNWPPrvFrm::disabledDialogsKeepTheirEight()
     QFETCH(TWPCustomRtfEditDialogs, assigned);
     TWPPreviewDlg dialog;
     dialog.SetDisabledDialogs(assigned);
-    const TWPCustomRtfEditDialogs eight = wpStartPrint | wpStartSave | wpdiaLoad | wpdiaCanClose |
-                                          wpStartNewDocument | wpdiaThesaurus | wpdiaFind |
-                                          wpdiaReplace;
+    const TWPCustomRtfEditDialogs eight = wpStartPrint | wpStartSave | wpdiaLoad | wpdiaCanClose | wpStartNewDocument |
+                                          wpdiaThesaurus | wpdiaFind | wpdiaReplace;
     QCOMPARE(dialog.DisabledDialogs(), assigned | eight);
 }
 
@@ -172,9 +168,7 @@ void tst_QNWPPrvFrm::executeWithoutEditor()
 {
     TWPPreviewDlg dialog;
     bool prepared = false;
-    dialog.OnPrepareDlg = [&](TWPCustomAttrDlg *, TQNWPPreviewForm *, TWPPreview *) {
-        prepared = true;
-    };
+    dialog.OnPrepareDlg = [&](TWPCustomAttrDlg *, TQNWPPreviewForm *, TWPPreview *) { prepared = true; };
     QVERIFY(!dialog.Execute());
     QVERIFY(dialog.PreviewForm() == nullptr);
     QVERIFY(!prepared);
@@ -265,18 +259,17 @@ void tst_QNWPPrvFrm::buttonVisibility_data()
 
     const TWPCustomRtfEditDialogs all =
         wpdiaPrint | wpdiaPrinterSetup | wpdiaSaveAs | wpdiaSaveAsPDF | wpdiaSendByEMail;
-    QTest::newRow("everything offered")
-        << all << TWPCustomRtfEditDialogs() << false << false << true << "PSEDMX";
-    QTest::newRow("nothing offered")
-        << TWPCustomRtfEditDialogs() << TWPCustomRtfEditDialogs() << false << false << false << "";
-    QTest::newRow("events stand in")
-        << TWPCustomRtfEditDialogs() << TWPCustomRtfEditDialogs() << true << true << false << "PE";
+    QTest::newRow("everything offered") << all << TWPCustomRtfEditDialogs() << false << false << true << "PSEDMX";
+    QTest::newRow("nothing offered") << TWPCustomRtfEditDialogs() << TWPCustomRtfEditDialogs() << false << false
+                                     << false << "";
+    QTest::newRow("events stand in") << TWPCustomRtfEditDialogs() << TWPCustomRtfEditDialogs() << true << true << false
+                                     << "PE";
     QTest::newRow("disabled by the component")
         << all << (wpdiaPrint | wpdiaSaveAsPDF) << false << false << false << "SEM";
     QTest::newRow("disabled but with event")
         << all << TWPCustomRtfEditDialogs(wpdiaPrint) << true << false << false << "PSEDM";
-    QTest::newRow("print only") << TWPCustomRtfEditDialogs(wpdiaPrint) << TWPCustomRtfEditDialogs()
-                                << false << false << false << "P";
+    QTest::newRow("print only") << TWPCustomRtfEditDialogs(wpdiaPrint) << TWPCustomRtfEditDialogs() << false << false
+                                << false << "P";
 }
 
 void tst_QNWPPrvFrm::buttonVisibility()
@@ -300,9 +293,8 @@ void tst_QNWPPrvFrm::buttonVisibility()
     QVERIFY(form);
 
     QString actual;
-    const QList<QPair<QChar, TBarButton *>> buttons{
-        {'P', form->btnPrint},   {'S', form->btnPrintSetup}, {'E', form->btnSaveExport},
-        {'D', form->btnSavePDF}, {'M', form->btnMail},       {'X', form->btnEditMode}};
+    const QList<QPair<QChar, TBarButton *>> buttons{{'P', form->btnPrint}, {'S', form->btnPrintSetup},
+        {'E', form->btnSaveExport}, {'D', form->btnSavePDF}, {'M', form->btnMail}, {'X', form->btnEditMode}};
     for (const auto &[letter, button] : buttons) {
         QVERIFY(button->Visible() == ivAlways || button->Visible() == ivNever);
         if (button->Visible() == ivAlways)
@@ -432,14 +424,13 @@ void tst_QNWPPrvFrm::refusalByTheEnvironment()
     Fixture f;
     TWPToolsEnviroment environment;
     QStringList calls;
-    f.dialog.OnPrepareDlg = [&](TWPCustomAttrDlg *sender, TQNWPPreviewForm *form,
-                                TWPPreview *preview) {
+    f.dialog.OnPrepareDlg = [&](TWPCustomAttrDlg *sender, TQNWPPreviewForm *form, TWPPreview *preview) {
         QCOMPARE(sender, &f.dialog);
         QCOMPARE(preview, form->WPPreview1);
         calls << "prepare";
     };
-    environment.BeforeExecuteDialog = [&](QObject *sender, TWPCustomRtfEdit *editor, TWPCustomAttrDlg *dialog,
-                                          QWidget *form, bool &abort) {
+    environment.BeforeExecuteDialog =
+        [&](QObject *sender, TWPCustomRtfEdit *editor, TWPCustomAttrDlg *dialog, QWidget *form, bool &abort) {
         QCOMPARE(sender, &environment);
         QCOMPARE(editor, &f.editor);
         QCOMPARE(dialog, &f.dialog);
@@ -531,34 +522,21 @@ void tst_QNWPPrvFrm::zoomChoices_data()
 
     const int full = int(TWPLayoutMode::wplayFullLayout);
     const int thumbs = int(TWPLayoutMode::wplayThumbnails);
-    QTest::newRow("500%") << "" << 0 << full << int(TWPAutoZoom::wpAutoZoomOff) << 1 << 500 << false
-                          << 0;
-    QTest::newRow("200%") << "" << 1 << full << int(TWPAutoZoom::wpAutoZoomOff) << 1 << 200 << false
-                          << 1;
-    QTest::newRow("150%") << "" << 2 << full << int(TWPAutoZoom::wpAutoZoomOff) << 1 << 150 << false
-                          << 2;
-    QTest::newRow("100%") << "" << 3 << full << int(TWPAutoZoom::wpAutoZoomOff) << 1 << 100 << false
-                          << 3;
-    QTest::newRow("75%") << "" << 4 << full << int(TWPAutoZoom::wpAutoZoomOff) << 1 << 75 << false
-                         << 4;
-    QTest::newRow("50%") << "" << 5 << full << int(TWPAutoZoom::wpAutoZoomAdjustColumnCount) << -1
-                         << 50 << true << 5;
-    QTest::newRow("25%") << "" << 6 << full << int(TWPAutoZoom::wpAutoZoomAdjustColumnCount) << -1
-                         << 25 << true << 6;
-    QTest::newRow("10%") << "" << 7 << thumbs << int(TWPAutoZoom::wpAutoZoomFullPage) << -1 << -1
-                         << false << 7;
-    QTest::newRow("page width") << "" << 8 << full << int(TWPAutoZoom::wpAutoZoomWidth) << 1 << -1
-                                << false << 8;
-    QTest::newRow("full page") << "" << 9 << full << int(TWPAutoZoom::wpAutoZoomFullPage) << 1 << -1
-                               << false << 9;
-    QTest::newRow("two pages") << "" << 10 << full << int(TWPAutoZoom::wpAutoZoomFullPage) << 2
-                               << -1 << false << 10;
-    QTest::newRow("typed 30") << "30" << -1 << full << int(TWPAutoZoom::wpAutoZoomAdjustColumnCount)
-                              << -1 << 30 << true << -1;
-    QTest::newRow("typed 5") << "5" << -1 << thumbs << int(TWPAutoZoom::wpAutoZoomFullPage) << -1
-                             << -1 << false << -1;
-    QTest::newRow("typed 120") << "120" << -1 << full << int(TWPAutoZoom::wpAutoZoomOff) << 1 << 120
-                               << false << -1;
+    QTest::newRow("500%") << "" << 0 << full << int(TWPAutoZoom::wpAutoZoomOff) << 1 << 500 << false << 0;
+    QTest::newRow("200%") << "" << 1 << full << int(TWPAutoZoom::wpAutoZoomOff) << 1 << 200 << false << 1;
+    QTest::newRow("150%") << "" << 2 << full << int(TWPAutoZoom::wpAutoZoomOff) << 1 << 150 << false << 2;
+    QTest::newRow("100%") << "" << 3 << full << int(TWPAutoZoom::wpAutoZoomOff) << 1 << 100 << false << 3;
+    QTest::newRow("75%") << "" << 4 << full << int(TWPAutoZoom::wpAutoZoomOff) << 1 << 75 << false << 4;
+    QTest::newRow("50%") << "" << 5 << full << int(TWPAutoZoom::wpAutoZoomAdjustColumnCount) << -1 << 50 << true << 5;
+    QTest::newRow("25%") << "" << 6 << full << int(TWPAutoZoom::wpAutoZoomAdjustColumnCount) << -1 << 25 << true << 6;
+    QTest::newRow("10%") << "" << 7 << thumbs << int(TWPAutoZoom::wpAutoZoomFullPage) << -1 << -1 << false << 7;
+    QTest::newRow("page width") << "" << 8 << full << int(TWPAutoZoom::wpAutoZoomWidth) << 1 << -1 << false << 8;
+    QTest::newRow("full page") << "" << 9 << full << int(TWPAutoZoom::wpAutoZoomFullPage) << 1 << -1 << false << 9;
+    QTest::newRow("two pages") << "" << 10 << full << int(TWPAutoZoom::wpAutoZoomFullPage) << 2 << -1 << false << 10;
+    QTest::newRow("typed 30") << "30" << -1 << full << int(TWPAutoZoom::wpAutoZoomAdjustColumnCount) << -1 << 30 << true
+                              << -1;
+    QTest::newRow("typed 5") << "5" << -1 << thumbs << int(TWPAutoZoom::wpAutoZoomFullPage) << -1 << -1 << false << -1;
+    QTest::newRow("typed 120") << "120" << -1 << full << int(TWPAutoZoom::wpAutoZoomOff) << 1 << 120 << false << -1;
     QTest::newRow("typed item text, other case")
         << "page WIDTH" << -1 << full << int(TWPAutoZoom::wpAutoZoomWidth) << 1 << -1 << false << 8;
 }

@@ -1,13 +1,13 @@
 // The image list of an HTML save, and the picture files written from the document's save
 // events on the editor window's control.
-#include "HTMLExportDocuments.h"
 #include "_QNWPHTMLWriter.h"
 #include "_WPReportHelper.h"
+#include "HTMLExportDocuments.h"
 
 #include "FileErrors.h"
+#include "PlatformExceptions.h"
 #include "WPGraphicFormats.h"
 #include "WPHtmlWriter.h"
-#include "PlatformExceptions.h"
 #include "WPRtf.h"
 
 #include <QDir>
@@ -121,9 +121,15 @@ void tst__WPReportHelper::destFolder_data()
     QTest::addColumn<QString>("destFolder");
     QTest::addColumn<QString>("writerPath");
     QTest::addColumn<QString>("result");
-    QTest::newRow("no folder: the writer's") << "" << "/out" << "/out";
-    QTest::newRow("neither") << "" << "" << "";
-    QTest::newRow("folder set") << "/pictures" << "/out" << "/pictures";
+    QTest::newRow("no folder: the writer's") << ""
+                                             << "/out"
+                                             << "/out";
+    QTest::newRow("neither") << ""
+                             << ""
+                             << "";
+    QTest::newRow("folder set") << "/pictures"
+                                << "/out"
+                                << "/pictures";
 }
 
 void tst__WPReportHelper::destFolder()
@@ -220,7 +226,7 @@ void tst__WPReportHelper::threeBitmapsAndTiff()
     QVERIFY(editor.rich.SaveToFile(htmlFile, false, format));
 
     const QStringList names{QStringLiteral("img0.bmp"), QStringLiteral("img1.bmp"), QStringLiteral("img2.jpg"),
-                            QStringLiteral("img3.bmp"), QStringLiteral("img4.png")};
+        QStringLiteral("img3.bmp"), QStringLiteral("img4.png")};
     QVERIFY(editor.images);
     QCOMPARE(editor.images->List(), names); // in text order
     QStringList expectedFiles = names;
@@ -261,7 +267,7 @@ void tst__WPReportHelper::secondSaveStartsAtZero()
     QVERIFY(editor.rich.SaveToFile(dir.filePath(QStringLiteral("b.htm")), false, QStringLiteral("HTML")));
     QCOMPARE(editor.images->List(), (QStringList{QStringLiteral("img0.bmp"), QStringLiteral("img1.bmp")}));
     QCOMPARE(filesIn(dir.path()), (QStringList{QStringLiteral("a.htm"), QStringLiteral("b.htm"),
-                                               QStringLiteral("img0.bmp"), QStringLiteral("img1.bmp")}));
+                                      QStringLiteral("img0.bmp"), QStringLiteral("img1.bmp")}));
 }
 
 void tst__WPReportHelper::rtfSaveWritesNoFiles()
@@ -328,8 +334,8 @@ void tst__WPReportHelper::failuresFailTheSave()
     other.add(junk);
     message = createErrorOf(
         [&] { other.rich.SaveToFile(dir.filePath(QStringLiteral("d.htm")), false, QStringLiteral("HTML")); });
-    QCOMPARE(message, cannot.arg(dir.filePath(QStringLiteral("img0.jpg")))
-                          + QStringLiteral("The picture cannot be converted to JPEG."));
+    QCOMPARE(message, cannot.arg(dir.filePath(QStringLiteral("img0.jpg"))) +
+                          QStringLiteral("The picture cannot be converted to JPEG."));
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("d.htm"))));
 }
 
@@ -338,11 +344,13 @@ void tst__WPReportHelper::pictureNameTaken_data()
     QTest::addColumn<QString>("folder");    // the picture file name a folder takes
     QTest::addColumn<QString>("older");     // a picture file an earlier save left, or none
     QTest::addColumn<QStringList>("files"); // the files after the failed save
-    QTest::newRow("the first picture's") << "img0.png" << "" << QStringList{QStringLiteral("page.htm")};
-    QTest::newRow("the second picture's: the first is removed again")
-        << "img1.png" << "" << QStringList{QStringLiteral("page.htm")};
+    QTest::newRow("the first picture's") << "img0.png"
+                                         << "" << QStringList{QStringLiteral("page.htm")};
+    QTest::newRow("the second picture's: the first is removed again") << "img1.png"
+                                                                      << "" << QStringList{QStringLiteral("page.htm")};
     QTest::newRow("an earlier save's picture stays")
-        << "img2.png" << "img0.png" << QStringList{QStringLiteral("img0.png"), QStringLiteral("page.htm")};
+        << "img2.png"
+        << "img0.png" << QStringList{QStringLiteral("img0.png"), QStringLiteral("page.htm")};
 }
 
 void tst__WPReportHelper::pictureNameTaken()
@@ -394,12 +402,12 @@ void tst__WPReportHelper::exportedPage()
     QCOMPARE(editor.images->List(), (QStringList{QStringLiteral("img0.bmp"), QStringLiteral("img1.jpg")}));
     QFile html(file);
     QVERIFY(html.open(QIODevice::ReadOnly));
-    const QByteArray page = QString::fromUtf8(html.readAll())
-                                .remove(QRegularExpression(QStringLiteral("<span[^>]*>|</span>")))
-                                .toUtf8();
+    const QByteArray page =
+        QString::fromUtf8(html.readAll()).remove(QRegularExpression(QStringLiteral("<span[^>]*>|</span>"))).toUtf8();
     // 160, 80 and 160 pixels; the merged cell spans the first two, the tall one two rows.
     QVERIFY2(page.contains("<col width=\"80\" />\r\n<col width=\"80\" />\r\n<col width=\"80\" />\r\n"
-                           "<col width=\"160\" />\r\n</colgroup>"), page.constData());
+                           "<col width=\"160\" />\r\n</colgroup>"),
+        page.constData());
     QVERIFY2(page.contains("<tr><td colspan=\"2\">one</td><td>two</td><td>three</td></tr>"), page.constData());
     QVERIFY2(page.contains("<td colspan=\"3\">merged one and two</td><td rowspan=\"2\">tall</td>"), page.constData());
     QVERIFY2(page.contains("<tr><td>a</td><td colspan=\"2\">b</td></tr>"), page.constData());

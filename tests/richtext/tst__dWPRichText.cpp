@@ -4,10 +4,10 @@
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QImage>
-#include <QTextObjectInterface>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
+#include <QTextObjectInterface>
 
 namespace {
 

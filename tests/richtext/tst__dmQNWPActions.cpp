@@ -2,11 +2,11 @@
 
 #include "Bars.h"
 #include "DialogTextTable.h"
-#include "PlatformExceptions.h"
 #include "MessageBoxAnswer.h"
+#include "PlatformExceptions.h"
 #include "PlatformMessageBox.h"
-#include "WPParagraphBorderDlg.h"
 #include "QNDialogs.h"
+#include "WPParagraphBorderDlg.h"
 
 #include <QBuffer>
 #include <QComboBox>
@@ -25,9 +25,8 @@ namespace {
 
 QStringList allBorderTypes()
 {
-    return {QStringLiteral("1=NONE"),   QStringLiteral("0=SINGLE"), QStringLiteral("2=DOUBLEW"),
-            QStringLiteral("3=SHADOW"), QStringLiteral("4=DOUBLE"), QStringLiteral("5=DOTTED"),
-            QStringLiteral("6=DASHED")};
+    return {QStringLiteral("1=NONE"), QStringLiteral("0=SINGLE"), QStringLiteral("2=DOUBLEW"),
+        QStringLiteral("3=SHADOW"), QStringLiteral("4=DOUBLE"), QStringLiteral("5=DOTTED"), QStringLiteral("6=DASHED")};
 }
 
 } // namespace
@@ -39,15 +38,15 @@ class OwnerWindow : public QWidget, public InterfaceAnswerer, public IQNRichText
 {
 public:
     QN_COMPONENT_IINTERFACE
-    explicit OwnerWindow(TWPSuperMerge *superMerge) : m_superMerge(superMerge) { }
+    explicit OwnerWindow(TWPSuperMerge *superMerge) : m_superMerge(superMerge) {}
     bool answerInterface(const QUuid &iid, IInterface *&obj) override
     {
         if (iid == IQNRichTextOwner::iid())
             return answerWith(static_cast<IQNRichTextOwner *>(this), obj);
         return false;
     }
-    void SaveToString(QObject *, TWPCustomRichText *) override { }
-    void ExportFile(QObject *, TWPCustomRichText *) override { }
+    void SaveToString(QObject *, TWPCustomRichText *) override {}
+    void ExportFile(QObject *, TWPCustomRichText *) override {}
     TWPSuperMerge *GetSuperMerge() override { return m_superMerge; }
 
 private:
@@ -82,16 +81,13 @@ struct EditorWindow
         outside->setFocus();
         return QTest::qWaitFor([this] { return outside->hasFocus(); });
     }
-    int indexOf(TWPCustomRichText *editor) const
-    {
-        return int(editors.indexOf(static_cast<TWPRichText *>(editor)));
-    }
+    int indexOf(TWPCustomRichText *editor) const { return int(editors.indexOf(static_cast<TWPRichText *>(editor))); }
 };
 
 QString userDictionaryFolder()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-        + QStringLiteral("/Halvorn software gmbh/LocalSettings/WPSpell/");
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) +
+           QStringLiteral("/Halvorn software gmbh/LocalSettings/WPSpell/");
 }
 
 // The dictionary folder beside the program (the test program, in the build tree).
@@ -316,9 +312,9 @@ void tst__dmQNWPActions::editControlsDriveBarCombos()
     module->StdActions->UpdateActions();
     QCOMPARE(combo->Text(), QStringLiteral("Left"));
     combo->UserSelect(1);
-    QCOMPARE(w.editors[0]->document()->firstBlock().blockFormat().alignment() & Qt::AlignHorizontal_Mask
-                 & ~Qt::AlignAbsolute,
-             Qt::AlignHCenter);
+    QCOMPARE(w.editors[0]->document()->firstBlock().blockFormat().alignment() & Qt::AlignHorizontal_Mask &
+                 ~Qt::AlignAbsolute,
+        Qt::AlignHCenter);
     QCOMPARE(combo->Text(), QStringLiteral("Center"));
 }
 
@@ -428,8 +424,8 @@ void tst__dmQNWPActions::borderWrapper()
     TWPToolsEnviroment environment;
     int oldCalls = 0;
     if (oldHandler)
-        environment.BeforeExecuteDialog = [&](QObject *Sender, TWPCustomRtfEdit *, TWPCustomAttrDlg *, QWidget *,
-                                              bool &) {
+        environment.BeforeExecuteDialog =
+            [&](QObject *Sender, TWPCustomRtfEdit *, TWPCustomAttrDlg *, QWidget *, bool &) {
             QCOMPARE(Sender, &environment);
             ++oldCalls;
         };
@@ -456,8 +452,9 @@ void tst__dmQNWPActions::wrapperWithoutEnvironment()
 {
     TWPToolsEnviroment environment;
     bool aborted = false;
-    environment.BeforeExecuteDialog = [](QObject *, TWPCustomRtfEdit *, TWPCustomAttrDlg *, QWidget *,
-                                         bool &Abort) { Abort = true; };
+    environment.BeforeExecuteDialog = [](QObject *, TWPCustomRtfEdit *, TWPCustomAttrDlg *, QWidget *, bool &Abort) {
+        Abort = true;
+    };
     {
         // Made with nothing: nothing is installed or put back.
         TWPToolsBeforExeuteWPParagraphBord2Dialog wrapper(nullptr);
@@ -584,28 +581,42 @@ void tst__dmQNWPActions::commandSettings_data()
     QTest::addColumn<int>("image");
     QTest::addColumn<QString>("caption"); // German, after creation
     QTest::addColumn<QString>("hint");
-    QTest::newRow("XA_New") << "XA_New" << 0 << "Menu_File" << 37 << "Neu" << "Neu";
-    QTest::newRow("XA_SaveToString") << "XA_SaveToString" << 0 << "" << 55 << "Speichern" << "Speichern";
-    QTest::newRow("XA_DocProp") << "XA_DocProp" << 0 << "Menu_File" << -1 << "Eigenschaften" << "";
-    QTest::newRow("XA_ViewThumbnails") << "XA_ViewThumbnails" << -19 << "Menu_View" << -1 << "Vorschaubilder" << "";
-    QTest::newRow("XA_View500") << "XA_View500" << 500 << "Menu_View" << -1 << "500%" << "";
-    QTest::newRow("XA_FieldsMarkers") << "XA_FieldsMarkers" << 0 << "" << -1 << "Feldmarkierungen" << "Feldmakros";
-    QTest::newRow("XA_FInsTime") << "XA_FInsTime" << 5 << "Menu_Insert" << 82 << "Zeit" << "Zeit";
-    QTest::newRow("XA_Col_3, no German") << "XA_Col_3" << 3 << "Menu_Format" << -1 << "3" << "";
-    QTest::newRow("XA_FrmCap_Uppercase") << "XA_FrmCap_Uppercase" << 2 << "Menu_Format" << -1 << "Grossbuchstaben" << "";
+    QTest::newRow("XA_New") << "XA_New" << 0 << "Menu_File" << 37 << "Neu"
+                            << "Neu";
+    QTest::newRow("XA_SaveToString") << "XA_SaveToString" << 0 << "" << 55 << "Speichern"
+                                     << "Speichern";
+    QTest::newRow("XA_DocProp") << "XA_DocProp" << 0 << "Menu_File" << -1 << "Eigenschaften"
+                                << "";
+    QTest::newRow("XA_ViewThumbnails") << "XA_ViewThumbnails" << -19 << "Menu_View" << -1 << "Vorschaubilder"
+                                       << "";
+    QTest::newRow("XA_View500") << "XA_View500" << 500 << "Menu_View" << -1 << "500%"
+                                << "";
+    QTest::newRow("XA_FieldsMarkers") << "XA_FieldsMarkers" << 0 << "" << -1 << "Feldmarkierungen"
+                                      << "Feldmakros";
+    QTest::newRow("XA_FInsTime") << "XA_FInsTime" << 5 << "Menu_Insert" << 82 << "Zeit"
+                                 << "Zeit";
+    QTest::newRow("XA_Col_3, no German") << "XA_Col_3" << 3 << "Menu_Format" << -1 << "3"
+                                         << "";
+    QTest::newRow("XA_FrmCap_Uppercase") << "XA_FrmCap_Uppercase" << 2 << "Menu_Format" << -1 << "Grossbuchstaben"
+                                         << "";
     QTest::newRow("XA_SpellAsYouGo") << "XA_SpellAsYouGo" << 0 << "Menu_Extras" << 76
                                      << "Rechtschreibeprüfung während der Eingabe"
                                      << "Rechtschreibeprüfung während der Eingabe";
-    QTest::newRow("XY_GraphicOptAsChar") << "XY_GraphicOptAsChar" << 1 << "" << -1 << "als Zeichen" << "Als Zeichen";
-    QTest::newRow("XA_GraphicUnderText") << "XA_GraphicUnderText" << 6 << "" << -1 << "Unter dem Text" << "";
-    QTest::newRow("WPADeleteText1") << "WPADeleteText1" << 0 << "WPT_Edit" << 28 << "Text löschen" << "Text löschen";
-    QTest::newRow("WPAFontSize") << "WPAFontSize" << 0 << "" << -1 << "Schriftgrösse" << "";
+    QTest::newRow("XY_GraphicOptAsChar") << "XY_GraphicOptAsChar" << 1 << "" << -1 << "als Zeichen"
+                                         << "Als Zeichen";
+    QTest::newRow("XA_GraphicUnderText") << "XA_GraphicUnderText" << 6 << "" << -1 << "Unter dem Text"
+                                         << "";
+    QTest::newRow("WPADeleteText1") << "WPADeleteText1" << 0 << "WPT_Edit" << 28 << "Text löschen"
+                                    << "Text löschen";
+    QTest::newRow("WPAFontSize") << "WPAFontSize" << 0 << "" << -1 << "Schriftgrösse"
+                                 << "";
     QTest::newRow("WPABkColor, English hint") << "WPABkColor" << 0 << "" << -1 << "Schrift Hintergrundfarbe"
                                               << "Text Background Color";
     // Texts from the word processor's language tables rather than the translation data.
     QTest::newRow("WPAStyleNames, from the tables") << "WPAStyleNames" << 0 << "" << -1 << "Formatvorlage"
-                                                   << "Absatzformatvorlage";
-    QTest::newRow("WPABold1, from the tables") << "WPABold1" << 0 << "WPT_CharAttr" << 0 << "Fett" << "Fett";
+                                                    << "Absatzformatvorlage";
+    QTest::newRow("WPABold1, from the tables") << "WPABold1" << 0 << "WPT_CharAttr" << 0 << "Fett"
+                                               << "Fett";
 }
 
 void tst__dmQNWPActions::commandSettings()
@@ -654,12 +665,18 @@ void tst__dmQNWPActions::messageDialogsSpeakGerman_data()
 {
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("german");
-    QTest::newRow("Confirm") << "Confirm" << "Bestätigen";
-    QTest::newRow("Yes") << "Yes" << "&Ja";
-    QTest::newRow("No") << "No" << "&Nein";
-    QTest::newRow("Cancel") << "Cancel" << "Abbrechen";
-    QTest::newRow("No To All") << "No To All" << "&Alle Nein";
-    QTest::newRow("Yes To All") << "Yes To All" << "A&lle Ja";
+    QTest::newRow("Confirm") << "Confirm"
+                             << "Bestätigen";
+    QTest::newRow("Yes") << "Yes"
+                         << "&Ja";
+    QTest::newRow("No") << "No"
+                        << "&Nein";
+    QTest::newRow("Cancel") << "Cancel"
+                            << "Abbrechen";
+    QTest::newRow("No To All") << "No To All"
+                               << "&Alle Nein";
+    QTest::newRow("Yes To All") << "Yes To All"
+                                << "A&lle Ja";
 }
 
 void tst__dmQNWPActions::messageDialogsSpeakGerman()
@@ -740,12 +757,30 @@ void tst__dmQNWPActions::setLanguage_data()
     QTest::addColumn<QString>("bold");     // a standard action's caption, from the language tables
     QTest::addColumn<QString>("bookmark"); // an insert query's caption, from the additions
     QTest::addColumn<QString>("newCaption");
-    QTest::newRow("German again") << "DE" << true << "DE" << "Fett" << "Lesezeichen einfügen" << "Neu";
-    QTest::newRow("French, no addition") << "FR" << true << "FR" << "Gras" << "(none)" << "New";
-    QTest::newRow("English") << "EN" << true << "EN" << "Bold" << "Insert Bookmark" << "New";
-    QTest::newRow("Italian") << "IT" << true << "IT" << "Grassetto" << "Inserisci segnalibro" << "New";
-    QTest::newRow("unknown code") << "XX" << false << "DE" << "Fett" << "Lesezeichen einfügen" << "Neu";
-    QTest::newRow("lower case is another code") << "de" << false << "DE" << "Fett" << "Lesezeichen einfügen" << "Neu";
+    QTest::newRow("German again") << "DE" << true << "DE"
+                                  << "Fett"
+                                  << "Lesezeichen einfügen"
+                                  << "Neu";
+    QTest::newRow("French, no addition") << "FR" << true << "FR"
+                                         << "Gras"
+                                         << "(none)"
+                                         << "New";
+    QTest::newRow("English") << "EN" << true << "EN"
+                             << "Bold"
+                             << "Insert Bookmark"
+                             << "New";
+    QTest::newRow("Italian") << "IT" << true << "IT"
+                             << "Grassetto"
+                             << "Inserisci segnalibro"
+                             << "New";
+    QTest::newRow("unknown code") << "XX" << false << "DE"
+                                  << "Fett"
+                                  << "Lesezeichen einfügen"
+                                  << "Neu";
+    QTest::newRow("lower case is another code") << "de" << false << "DE"
+                                                << "Fett"
+                                                << "Lesezeichen einfügen"
+                                                << "Neu";
 }
 
 void tst__dmQNWPActions::setLanguage()
@@ -765,8 +800,8 @@ void tst__dmQNWPActions::setLanguage()
     QCOMPARE(WPLoadStr(QStringLiteral("wpInsertBookmark"), QStringLiteral("(none)")), bookmark);
     QCOMPARE(module->XA_New->Caption(), newCaption);
     // The module's own texts stay with the translation data.
-    QCOMPARE(module->WPADeleteText1->Caption(), language == QLatin1String("DE") ? QStringLiteral("Text löschen")
-                                                                                 : QStringLiteral("Delete Text"));
+    QCOMPARE(module->WPADeleteText1->Caption(),
+        language == QLatin1String("DE") ? QStringLiteral("Text löschen") : QStringLiteral("Delete Text"));
 }
 
 // The program's language tables are read once; what a control merged into a table it loaded
@@ -792,8 +827,7 @@ void tst__dmQNWPActions::resourceTablesAreReadOnce()
     // is merged into one control afterwards stays with that control.
     auto loadWithAddition = [](TWPLanguageControl &target) {
         return target.LoadFromStream(GetRCDataStream(QStringLiteral("WPTools_DE_XML")).get()) &&
-               target.MergeFromStream(
-                   GetRCDataStream(QStringLiteral("WPTools_DE_ADDED_XML")).get());
+               target.MergeFromStream(GetRCDataStream(QStringLiteral("WPTools_DE_ADDED_XML")).get());
     };
     TWPLanguageControl first;
     QVERIFY(loadWithAddition(first));
@@ -838,8 +872,7 @@ void tst__dmQNWPActions::messageBoxesAfterTheSwitch_data()
     QTest::addColumn<bool>("framework");
     QTest::addColumn<QStringList>("expected");
     QTest::newRow("the main dialog's message dialog") << true << QStringList{"Confirm", "&No", "&Yes", "Cancel"};
-    QTest::newRow("the platform's translated box")
-        << false << QStringList{"Bestätigen", "&Ja", "&Nein", "Abbrechen"};
+    QTest::newRow("the platform's translated box") << false << QStringList{"Bestätigen", "&Ja", "&Nein", "Abbrechen"};
 }
 
 void tst__dmQNWPActions::messageBoxesAfterTheSwitch()

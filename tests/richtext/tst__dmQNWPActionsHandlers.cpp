@@ -1,12 +1,12 @@
 #include "_dmQNWPActions.h"
 
+#include "_QNWPHTMLPageSetupDlg.h"
+#include "_QNWPPrvFrm.h"
 #include "DefaultExceptionHandler.h"
 #include "ModalAnswers.h"
 #include "WPDocProperties.h"
 #include "WPManageHeaderFooter.h"
 #include "WPParagraphBorderDlg.h"
-#include "_QNWPHTMLPageSetupDlg.h"
-#include "_QNWPPrvFrm.h"
 #include "WPPrinting.h"
 #include "WPReportBandsDialog.h"
 
@@ -209,8 +209,10 @@ void tst__dmQNWPActionsHandlers::ownerServices_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("asked");
-    QTest::newRow("save to string") << "XA_SaveToString" << "SaveToString";
-    QTest::newRow("export") << "XA_ExportFile" << "ExportFile";
+    QTest::newRow("save to string") << "XA_SaveToString"
+                                    << "SaveToString";
+    QTest::newRow("export") << "XA_ExportFile"
+                            << "ExportFile";
 }
 
 void tst__dmQNWPActionsHandlers::ownerServices()
@@ -292,8 +294,7 @@ void tst__dmQNWPActionsHandlers::print()
     QFile::remove(pdf);
     QPrinter *printer = WPPrint::SharedPrinter();
     // Without a printer, whatever the machine has: the system's printer as the one to use.
-    WPPrint::SetPrinterNames(noPrinter ? WPPrint::PrinterNames([] { return QStringList(); })
-                                       : WPPrint::PrinterNames());
+    WPPrint::SetPrinterNames(noPrinter ? WPPrint::PrinterNames([] { return QStringList(); }) : WPPrint::PrinterNames());
     const auto restore = qScopeGuard([] { WPPrint::SetPrinterNames({}); });
     printer->setOutputFormat(noPrinter ? QPrinter::NativeFormat : QPrinter::PdfFormat);
     printer->setOutputFileName(noPrinter ? QString() : pdf);
@@ -342,11 +343,12 @@ void tst__dmQNWPActionsHandlers::specialCharacters_data()
     QTest::addColumn<int>("before");
     QTest::addColumn<int>("afterFirst");
     QTest::addColumn<int>("afterSecond");
-    const int seven = int(wpShowCR | wpShowFF | wpShowNL | wpShowSPC | wpShowHardSPC | wpShowTAB | wpDrawPageMarginLines);
+    const int seven =
+        int(wpShowCR | wpShowFF | wpShowNL | wpShowSPC | wpShowHardSPC | wpShowTAB | wpDrawPageMarginLines);
     QTest::newRow("tabs alone") << int(wpShowTAB) << seven << 0;
     QTest::newRow("margin lines alone") << int(wpDrawPageMarginLines) << seven << 0;
-    QTest::newRow("returns on, other options stay") << int(wpShowCR | wpHideSelection) << int(wpHideSelection)
-                                                    << (seven | int(wpHideSelection));
+    QTest::newRow("returns on, other options stay")
+        << int(wpShowCR | wpHideSelection) << int(wpHideSelection) << (seven | int(wpHideSelection));
     QTest::newRow("nothing") << 0 << seven << 0;
 }
 
@@ -409,23 +411,34 @@ void tst__dmQNWPActionsHandlers::insertQueries_data()
     QTest::addColumn<QString>("prompt");
     QTest::addColumn<QString>("initial");
     QTest::addColumn<bool>("confirm");
-    QTest::addColumn<QString>("entered"); // a null text keeps the initial value
+    QTest::addColumn<QString>("entered");  // a null text keeps the initial value
     QTest::addColumn<QString>("inserted"); // the name of the field or bookmark, null for none
     const QString textField = QStringLiteral("Textfeld einfügen");
-    QTest::newRow("named field, initial") << "XA_InsNamedField" << textField << "Name" << "PAGE" << true << QString()
-                                          << "PAGE";
-    QTest::newRow("named field, empty") << "XA_InsNamedField" << textField << "Name" << "PAGE" << true << ""
+    QTest::newRow("named field, initial") << "XA_InsNamedField" << textField << "Name"
+                                          << "PAGE" << true << QString() << "PAGE";
+    QTest::newRow("named field, empty") << "XA_InsNamedField" << textField << "Name"
+                                        << "PAGE" << true << ""
                                         << "";
-    QTest::newRow("named field, cancelled") << "XA_InsNamedField" << textField << "Name" << "PAGE" << false
-                                            << QString() << QString();
-    QTest::newRow("merge field") << "XA_InsMailmergeField" << "Mischfeld einfügen" << "Feldname" << "NEWFIELD" << true
-                                 << "Kunde" << "Kunde";
-    QTest::newRow("form field") << "XA_InsertFormField" << "Formularfeld einfügen" << "Feldname" << "NEWFIELD" << true
-                                << QString() << "NEWFIELD";
-    QTest::newRow("bookmark") << "XA_InsBookmark" << "Lesezeichen einfügen" << "Name" << "NEWBOOKM" << true
-                              << "Mark 1" << "Mark 1";
-    QTest::newRow("bookmark, cancelled") << "XA_InsBookmark" << "Lesezeichen einfügen" << "Name" << "NEWBOOKM"
-                                         << false << QString() << QString();
+    QTest::newRow("named field, cancelled") << "XA_InsNamedField" << textField << "Name"
+                                            << "PAGE" << false << QString() << QString();
+    QTest::newRow("merge field") << "XA_InsMailmergeField"
+                                 << "Mischfeld einfügen"
+                                 << "Feldname"
+                                 << "NEWFIELD" << true << "Kunde"
+                                 << "Kunde";
+    QTest::newRow("form field") << "XA_InsertFormField"
+                                << "Formularfeld einfügen"
+                                << "Feldname"
+                                << "NEWFIELD" << true << QString() << "NEWFIELD";
+    QTest::newRow("bookmark") << "XA_InsBookmark"
+                              << "Lesezeichen einfügen"
+                              << "Name"
+                              << "NEWBOOKM" << true << "Mark 1"
+                              << "Mark 1";
+    QTest::newRow("bookmark, cancelled") << "XA_InsBookmark"
+                                         << "Lesezeichen einfügen"
+                                         << "Name"
+                                         << "NEWBOOKM" << false << QString() << QString();
 }
 
 void tst__dmQNWPActionsHandlers::insertQueries()
@@ -521,7 +534,7 @@ void tst__dmQNWPActionsHandlers::graphicOptions_data()
     QTest::addColumn<QStringList>("steps");
     QTest::addColumn<int>("position");
     QTest::addColumn<int>("wrap");
-    QTest::addColumn<QString>("checked");  // the one command checked besides XA_GraphicUnderText
+    QTest::addColumn<QString>("checked"); // the one command checked besides XA_GraphicUnderText
     QTest::addColumn<bool>("underTextEnabled");
     QTest::addColumn<bool>("underText");
     QTest::newRow("as character") << QStringList() << int(wp::wpotChar) << int(wp::wpwrAutomatic)
@@ -530,9 +543,9 @@ void tst__dmQNWPActionsHandlers::graphicOptions_data()
                                            << int(wp::wpwrBoth) << "XA_GraphicOptRelToPageWrap" << true << false;
     QTest::newRow("to the page, no wrap") << QStringList{"XA_GraphicOptRelToPage"} << int(wp::wpotPage)
                                           << int(wp::wpwrNone) << "XA_GraphicOptRelToPage" << true << false;
-    QTest::newRow("to the paragraph, auto") << QStringList{"XA_GraphicOptRelToPage", "XA_GraphicOpRelToParAuto"}
-                                            << int(wp::wpotPar) << int(wp::wpwrAutomatic)
-                                            << "XA_GraphicOpRelToParAuto" << true << false;
+    QTest::newRow("to the paragraph, auto")
+        << QStringList{"XA_GraphicOptRelToPage", "XA_GraphicOpRelToParAuto"} << int(wp::wpotPar)
+        << int(wp::wpwrAutomatic) << "XA_GraphicOpRelToParAuto" << true << false;
     QTest::newRow("to the paragraph, both") << QStringList{"XA_GraphicOpRelToParBoth"} << int(wp::wpotPar)
                                             << int(wp::wpwrBoth) << "XA_GraphicOpRelToParBoth" << true << false;
     QTest::newRow("to the paragraph, no wrap") << QStringList{"XA_GraphicOptRelToParNoWrap"} << int(wp::wpotPar)
@@ -540,10 +553,9 @@ void tst__dmQNWPActionsHandlers::graphicOptions_data()
     QTest::newRow("under the text") << QStringList{"XA_GraphicOptRelToPageWrap", "XA_GraphicUnderText"}
                                     << int(wp::wpotPage) << int(wp::wpwrBoth) << "XA_GraphicOptRelToPageWrap" << true
                                     << true;
-    QTest::newRow("under the text twice") << QStringList{"XA_GraphicOptRelToPageWrap", "XA_GraphicUnderText",
-                                                         "XA_GraphicUnderText"}
-                                          << int(wp::wpotPage) << int(wp::wpwrBoth) << "XA_GraphicOptRelToPageWrap"
-                                          << true << false;
+    QTest::newRow("under the text twice")
+        << QStringList{"XA_GraphicOptRelToPageWrap", "XA_GraphicUnderText", "XA_GraphicUnderText"} << int(wp::wpotPage)
+        << int(wp::wpwrBoth) << "XA_GraphicOptRelToPageWrap" << true << false;
     QTest::newRow("back to character keeps the wrap")
         << QStringList{"XA_GraphicOptRelToPageWrap", "XY_GraphicOptAsChar"} << int(wp::wpotChar) << int(wp::wpwrBoth)
         << "XY_GraphicOptAsChar" << false << false;
@@ -557,9 +569,8 @@ void tst__dmQNWPActionsHandlers::graphicOptions()
     QFETCH(QString, checked);
     QFETCH(bool, underTextEnabled);
     QFETCH(bool, underText);
-    const QStringList seven = {"XY_GraphicOptAsChar",    "XA_GraphicOpRelToParAuto",    "XA_GraphicOpRelToParBoth",
-                               "XA_GraphicOptRelToPage", "XA_GraphicOptRelToPageWrap", "XA_GraphicUnderText",
-                               "XA_GraphicOptRelToParNoWrap"};
+    const QStringList seven = {"XY_GraphicOptAsChar", "XA_GraphicOpRelToParAuto", "XA_GraphicOpRelToParBoth",
+        "XA_GraphicOptRelToPage", "XA_GraphicOptRelToPageWrap", "XA_GraphicUnderText", "XA_GraphicOptRelToParNoWrap"};
     // Without a selected object all seven are disabled and unchecked.
     E->document()->setPlainText(QStringLiteral("Text"));
     TActionList::UpdateAllLists();
@@ -652,17 +663,28 @@ void tst__dmQNWPActionsHandlers::dialogCommands_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("formClass");
     QTest::addColumn<bool>("wantTabs");
-    QTest::newRow("preview") << "XA_DiaPreview" << "TQNWPPreviewForm" << true;
-    QTest::newRow("page setup") << "XA_DiaPageSetup" << "" << true;
-    QTest::newRow("HTML page setup") << "XA_HTMLPageSetup" << "TQNWPHTMLPageSetupDialog" << true;
-    QTest::newRow("document properties") << "XA_DocProp" << "TWPDocProperties" << true;
-    QTest::newRow("paragraph") << "XA_FrmIndentSpacing" << "" << true;
-    QTest::newRow("border") << "XA_FrmBorder" << "TWPParagraphBord2" << true;
-    QTest::newRow("border without tabs") << "XA_FrmBorder" << "TWPParagraphBord2" << false;
-    QTest::newRow("tab stops") << "XA_FrmTabStops" << "" << true;
-    QTest::newRow("numbers") << "XA_FrmNumbers" << "" << true;
-    QTest::newRow("symbol") << "XA_InsSymbol" << "" << true;
-    QTest::newRow("create table") << "XA_CreateTable" << "" << true;
+    QTest::newRow("preview") << "XA_DiaPreview"
+                             << "TQNWPPreviewForm" << true;
+    QTest::newRow("page setup") << "XA_DiaPageSetup"
+                                << "" << true;
+    QTest::newRow("HTML page setup") << "XA_HTMLPageSetup"
+                                     << "TQNWPHTMLPageSetupDialog" << true;
+    QTest::newRow("document properties") << "XA_DocProp"
+                                         << "TWPDocProperties" << true;
+    QTest::newRow("paragraph") << "XA_FrmIndentSpacing"
+                               << "" << true;
+    QTest::newRow("border") << "XA_FrmBorder"
+                            << "TWPParagraphBord2" << true;
+    QTest::newRow("border without tabs") << "XA_FrmBorder"
+                                         << "TWPParagraphBord2" << false;
+    QTest::newRow("tab stops") << "XA_FrmTabStops"
+                               << "" << true;
+    QTest::newRow("numbers") << "XA_FrmNumbers"
+                             << "" << true;
+    QTest::newRow("symbol") << "XA_InsSymbol"
+                            << "" << true;
+    QTest::newRow("create table") << "XA_CreateTable"
+                                  << "" << true;
 }
 
 void tst__dmQNWPActionsHandlers::dialogCommands()
@@ -798,16 +820,21 @@ void tst__dmQNWPActionsHandlers::convertTokens()
 void tst__dmQNWPActionsHandlers::fileCommands_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<bool>("named");     // the text was loaded from or saved as a file before
-    QTest::addColumn<bool>("answer");    // the file dialog is confirmed, else cancelled
+    QTest::addColumn<bool>("named");  // the text was loaded from or saved as a file before
+    QTest::addColumn<bool>("answer"); // the file dialog is confirmed, else cancelled
     QTest::addColumn<int>("dialogs");
-    QTest::addColumn<QString>("text");   // the editor's text afterwards
+    QTest::addColumn<QString>("text");    // the editor's text afterwards
     QTest::addColumn<QString>("written"); // "old": the file it was named after; empty: none
-    QTest::newRow("load") << "XA_Load" << false << true << 1 << "From the file" << "";
-    QTest::newRow("load cancelled") << "XA_Load" << false << false << 1 << "In the editor" << "";
-    QTest::newRow("save, named") << "XA_Save" << true << true << 0 << "In the editor" << "old";
-    QTest::newRow("save as cancelled") << "XA_SaveAs" << true << false << 1 << "In the editor" << "";
-    QTest::newRow("save, unnamed, cancelled") << "XA_Save" << false << false << 1 << "In the editor" << "";
+    QTest::newRow("load") << "XA_Load" << false << true << 1 << "From the file"
+                          << "";
+    QTest::newRow("load cancelled") << "XA_Load" << false << false << 1 << "In the editor"
+                                    << "";
+    QTest::newRow("save, named") << "XA_Save" << true << true << 0 << "In the editor"
+                                 << "old";
+    QTest::newRow("save as cancelled") << "XA_SaveAs" << true << false << 1 << "In the editor"
+                                       << "";
+    QTest::newRow("save, unnamed, cancelled") << "XA_Save" << false << false << 1 << "In the editor"
+                                              << "";
 }
 
 void tst__dmQNWPActionsHandlers::fileCommands()
@@ -860,10 +887,10 @@ void tst__dmQNWPActionsHandlers::fileCommands()
     auto textOf = [](const QString &path) {
         TWPRichText check;
         return check.LoadFromFile(path, true, QStringLiteral("RTF")) ? check.document()->toPlainText().trimmed()
-                                                                      : QString();
+                                                                     : QString();
     };
-    QCOMPARE(textOf(file), written == QLatin1String("old") ? QStringLiteral("In the editor")
-                                                           : QStringLiteral("From the file"));
+    QCOMPARE(textOf(file),
+        written == QLatin1String("old") ? QStringLiteral("In the editor") : QStringLiteral("From the file"));
     QVERIFY(!QFile::exists(chosen));
 }
 

@@ -74,102 +74,74 @@ QStringList paperNames()
 
 const QList<FormRow> &formRows()
 {
-    static const QList<FormRow> rows = {
-        {"bullets", "WPBulletDlg.ui", [](Fixture &) { return new TWPBulletForm; }, {}},
-        {"document properties",
-         "WPDocProperties.ui",
-         [](Fixture &f) { return new TWPDocProperties(f.editor); },
-         {}},
-        {"hyperlink",
-         "WPEditHyperlink.ui",
-         [](Fixture &) {
-             auto *form = new TWPHyperlinkForm;
-             form->setValues(QStringLiteral("Quorra"), QStringLiteral("https://www.example.com/"));
-             return form;
-         },
-         {}},
-        {"header and footer",
-         "WPManageHeaderFooter.ui",
-         [](Fixture &f) {
-             auto *form = new TWPManageHeaderFooter;
-             form->SetEditor(f.editor);
-             form->addHeaderFooter();
-             return form;
-         },
-         {}},
-        {"one style",
-         "WPOneStyleDlg.ui",
-         [](Fixture &) {
-             auto *form = new TWPOneStyleForm;
-             form->setStyleNames({QStringLiteral("Default"), QStringLiteral("Headline_1"),
-                                  QStringLiteral("Headline_2")});
-             TWPStyleItem style;
-             style.Name = QStringLiteral("Headline_1");
-             form->setStyle(style);
-             return form;
-         },
-         {"Default", "Headline_1", "Headline_2"}},
+    static const QList<FormRow> rows =
+        {
+            {"bullets", "WPBulletDlg.ui", [](Fixture &) { return new TWPBulletForm; }, {}},
+            {"document properties", "WPDocProperties.ui", [](Fixture &f) { return new TWPDocProperties(f.editor); },
+                {}},
+            {"hyperlink", "WPEditHyperlink.ui",
+                [](Fixture &) {
+        auto *form = new TWPHyperlinkForm;
+        form->setValues(QStringLiteral("Quorra"), QStringLiteral("https://www.example.com/"));
+        return form;
+             },
+                {}},
+            {"header and footer", "WPManageHeaderFooter.ui",
+                [](Fixture &f) {
+        auto *form = new TWPManageHeaderFooter;
+        form->SetEditor(f.editor);
+        form->addHeaderFooter();
+        return form;
+             },
+                {}},
+                                {"one style", "WPOneStyleDlg.ui",
+                                    [](Fixture &) {
+        auto *form = new TWPOneStyleForm;
+        form->setStyleNames({QStringLiteral("Default"), QStringLiteral("Headline_1"), QStringLiteral("Headline_2")});
+        TWPStyleItem style;
+        style.Name = QStringLiteral("Headline_1");
+        form->setStyle(style);
+        return form;
+                                 },
+                                    {"Default", "Headline_1", "Headline_2"}},
         {"page setup", "WPPagePropDlg.ui",
-         [](Fixture &) {
-             return new TWPPagePropForm({QPageSize(QPageSize::A4), QPageSize(QPageSize::Letter)},
-                                        true);
+            [](Fixture &) {
+        return new TWPPagePropForm({QPageSize(QPageSize::A4), QPageSize(QPageSize::Letter)}, true);
          },
-         paperNames()},
+            paperNames()},
         {"borders", "WPParagraphBorderDlg.ui", [](Fixture &) { return new TWPParagraphBord2; }, {}},
-        {"paragraph",
-         "WPParagraphPropDlg.ui",
-         [](Fixture &) { return new TWPParagraphPropForm; },
-         {}},
-        {"report bands",
-         "WPReportBandsDialog.ui",
-         [](Fixture &) { return new TWPReportBandsForm; },
-         {}},
-        {"search",
-         "WPSearchReplaceDlg.ui",
-         [](Fixture &f) { return new TWPSearchReplaceForm(f.editor, false); },
-         {}},
-        {"replace",
-         "WPSearchReplaceDlg.ui",
-         [](Fixture &f) {
-             auto *form = new TWPSearchReplaceForm(f.editor, true);
-             form->setSearchText(QStringLiteral("xyz"));
-             form->findNext(); // the status line says so
-             return form;
+        {"paragraph", "WPParagraphPropDlg.ui", [](Fixture &) { return new TWPParagraphPropForm; }, {}},
+        {"report bands", "WPReportBandsDialog.ui", [](Fixture &) { return new TWPReportBandsForm; }, {}},
+        {"search", "WPSearchReplaceDlg.ui", [](Fixture &f) { return new TWPSearchReplaceForm(f.editor, false); }, {}},
+        {"replace", "WPSearchReplaceDlg.ui",
+            [](Fixture &f) {
+        auto *form = new TWPSearchReplaceForm(f.editor, true);
+        form->setSearchText(QStringLiteral("xyz"));
+        form->findNext(); // the status line says so
+        return form;
          },
-         {}},
-        {"styles",
-         "WPStyleDlg.ui",
-         [](Fixture &f) {
-             f.module->WPStyleDlg1->SetEditBox(f.editor);
-             return new TWPStyleForm(f.module->WPStyleDlg1);
+            {}},
+        {"styles", "WPStyleDlg.ui",
+            [](Fixture &f) {
+        f.module->WPStyleDlg1->SetEditBox(f.editor);
+        return new TWPStyleForm(f.module->WPStyleDlg1);
          },
-         {}},
-        {"symbol",
-         "WPSymbolDlgEx.ui",
-         [](Fixture &) { return new TWPSymbolForm; },
-         {"SymbolFont", "SymbolPreview", "SymbolCode", "SymbolName"}},
-        {"tab stops",
-         "WPTabDlg.ui",
-         [](Fixture &) {
-             auto *form = new TWPTabForm;
-             form->setTabs({TWPTabStop{96, QTextOption::RightTab, wp::TabLeader::Dots}});
-             return form;
+            {}},
+        {"symbol", "WPSymbolDlgEx.ui", [](Fixture &) { return new TWPSymbolForm; },
+            {"SymbolFont", "SymbolPreview", "SymbolCode", "SymbolName"}},
+        {"tab stops", "WPTabDlg.ui",
+            [](Fixture &) {
+        auto *form = new TWPTabForm;
+        form->setTabs({TWPTabStop{96, QTextOption::RightTab, wp::TabLeader::Dots}});
+        return form;
          },
-         {}},
+            {}},
         {"table", "WPTableDlg.ui", [](Fixture &) { return new TWPTableForm; }, {}},
-        {"spelling",
-         "WPSpellCheckDlg.ui",
-         [](Fixture &f) { return new TWPSpellCheckDlg(f.spell, f.editor); },
-         {}},
-        {"spell setup",
-         "WPSpellSetupDlg.ui",
-         [](Fixture &f) { return new TWPSpellSetupDlg(f.spell); },
-         {}},
-        {"thesaurus",
-         "WPThesaurusDlg.ui",
-         [](Fixture &f) { return new TWPThesaurusDlg(TWPThesaurus::forLanguage(1031), f.editor); },
-         {}},
-    };
+        {"spelling", "WPSpellCheckDlg.ui", [](Fixture &f) { return new TWPSpellCheckDlg(f.spell, f.editor); }, {}},
+        {"spell setup", "WPSpellSetupDlg.ui", [](Fixture &f) { return new TWPSpellSetupDlg(f.spell); }, {}},
+        {"thesaurus", "WPThesaurusDlg.ui",
+            [](Fixture &f) { return new TWPThesaurusDlg(TWPThesaurus::forLanguage(1031), f.editor); }, {}},
+        };
     return rows;
 }
 
@@ -185,11 +157,9 @@ QStringList shownTexts(QWidget *form, const QStringList &data)
     };
     add(QStringLiteral("title"), form->windowTitle());
     for (QWidget *w : form->findChildren<QWidget *>()) {
-        if (!w->isVisibleTo(form) || data.contains(w->objectName()) ||
-            qobject_cast<QFontComboBox *>(w))
+        if (!w->isVisibleTo(form) || data.contains(w->objectName()) || qobject_cast<QFontComboBox *>(w))
             continue;
-        const QString where =
-            QString::fromLatin1(w->metaObject()->className()) + u' ' + w->objectName();
+        const QString where = QString::fromLatin1(w->metaObject()->className()) + u' ' + w->objectName();
         add(where + QStringLiteral(" tool tip"), w->toolTip());
         if (auto *label = qobject_cast<QLabel *>(w)) {
             add(where, label->text());
@@ -238,8 +208,7 @@ public:
                 QStringList parts;
                 for (const QString &part : value.split(placeHolder))
                     parts << QRegularExpression::escape(part);
-                m_patterns << QRegularExpression(
-                    QRegularExpression::anchoredPattern(parts.join(QStringLiteral(".*"))),
+                m_patterns << QRegularExpression(QRegularExpression::anchoredPattern(parts.join(QStringLiteral(".*"))),
                     QRegularExpression::DotMatchesEverythingOption);
             }
         }
@@ -302,8 +271,7 @@ QStringList sharedAccessKeys(QWidget *form)
             text = button->text();
         else if (auto *group = qobject_cast<QGroupBox *>(w))
             text = group->title();
-        const qsizetype amp =
-            QString(text).replace(QStringLiteral("&&"), QStringLiteral("  ")).indexOf(u'&');
+        const qsizetype amp = QString(text).replace(QStringLiteral("&&"), QStringLiteral("  ")).indexOf(u'&');
         if (amp >= 0 && amp + 1 < text.size())
             owners[text.at(amp + 1).toLower()] << text;
     }
@@ -315,10 +283,10 @@ QStringList sharedAccessKeys(QWidget *form)
 }
 
 // Fails with the entries of a list that should be empty.
-#define QN_VERIFY_NONE(list)                                                                       \
-    do {                                                                                           \
-        const QStringList found = (list);                                                          \
-        QVERIFY2(found.isEmpty(), qPrintable(found.join(QStringLiteral("; "))));                   \
+#define QN_VERIFY_NONE(list)                                                                                           \
+    do {                                                                                                               \
+        const QStringList found = (list);                                                                              \
+        QVERIFY2(found.isEmpty(), qPrintable(found.join(QStringLiteral("; "))));                                       \
     } while (false)
 
 // Lets the form lay itself out again after its texts changed.
@@ -346,8 +314,7 @@ void screenshot(QWidget *form, const QString &name)
     QPainter painter(&shot);
     painter.setPen(Qt::white);
     painter.setFont(form->font());
-    painter.drawText(QRect(8, 0, client.width() - 16, bar), Qt::AlignVCenter | Qt::AlignLeft,
-                     form->windowTitle());
+    painter.drawText(QRect(8, 0, client.width() - 16, bar), Qt::AlignVCenter | Qt::AlignLeft, form->windowTitle());
     painter.drawPixmap(0, bar, client);
     painter.end();
     shot.save(QDir(dir).filePath(name + QStringLiteral(".png")));
@@ -380,10 +347,8 @@ void tst__dmQNWPActionsLanguage::initTestCase()
 {
     // The module's dictionaries and the spell settings stay in the test's own folder.
     qputenv("XDG_DATA_HOME", m_dir.filePath(QStringLiteral("data")).toUtf8());
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                       m_dir.filePath(QStringLiteral("settings")));
-    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope,
-                       m_dir.filePath(QStringLiteral("settings")));
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_dir.filePath(QStringLiteral("settings")));
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_dir.filePath(QStringLiteral("settings")));
     m_fixture.module = WPDefaultActions()->FActions;
     m_fixture.spell = new TWPSpellController(this);
     m_fixture.spell->SetRegistryPath(QStringLiteral("Software\\Quorra Tests\\WPSpell"));
@@ -416,8 +381,7 @@ void tst__dmQNWPActionsLanguage::everyFormHasARow()
 {
     QStringList forms;
     for (const char *folder : {"platform/wp", "platform/spell"})
-        forms << QDir(QStringLiteral(QN_SOURCE_DIR "/") + QLatin1String(folder))
-                     .entryList({QStringLiteral("*.ui")});
+        forms << QDir(QStringLiteral(QN_SOURCE_DIR "/") + QLatin1String(folder)).entryList({QStringLiteral("*.ui")});
     QVERIFY(forms.size() > 10);
     QStringList walked;
     for (const FormRow &row : formRows())

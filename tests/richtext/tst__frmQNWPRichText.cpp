@@ -1,5 +1,9 @@
 #include "_frmQNWPRichText.h"
 
+#include "_dWPRichText.h"
+#include "_DXPopUpToPopUpMenu.h"
+#include "_QNWPHTMLPageSetupDlg.h"
+#include "_QNWPHTMLWriter.h"
 #include "PngData.h"
 #include "Screenshot.h"
 #include "StatusBar.h"
@@ -8,13 +12,9 @@
 #include "WPDocument.h"
 #include "WPMouseEditing.h"
 #include "WPPlacedPictures.h"
-#include "WPRuler.h"
-#include "_DXPopUpToPopUpMenu.h"
-#include "_QNWPHTMLPageSetupDlg.h"
 #include "WPRowColArray.h"
+#include "WPRuler.h"
 #include "WPTableDlg.h"
-#include "_QNWPHTMLWriter.h"
-#include "_dWPRichText.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -146,7 +146,7 @@ void tst__frmQNWPRichText::statesAfterConstruction()
     QCOMPARE(m_form->SpellAsYouGo1->ButtonStyle(), TBarButton::bsChecked);
     // Hidden groups.
     for (const char *command : {"WPAProtected1", "XA_InsBookmark", "XA_SpellThesaurus", "XA_InsertTextBox",
-                                "XA_InsMailmergeField", "XA_HTMLPageSetup"})
+             "XA_InsMailmergeField", "XA_HTMLPageSetup"})
         QVERIFY2(!shown(command), command);
     QVERIFY(!m_form->dxBarCBPrinterFont->IsShown());
     QVERIFY(!m_form->dxBarCBTrueTypeFont->IsShown());
@@ -425,8 +425,8 @@ void tst__frmQNWPRichText::commandsFromTheMenus_data()
     QTest::newRow("format: upper case") << QStringList{"dxBarSubItemFormat", "dxBarSubItemCapitalisation"}
                                         << "XA_FrmCap_Uppercase";
     QTest::newRow("extras: spell as you go") << QStringList{"dxBarSubItemExtras"} << "XA_SpellAsYouGo";
-    QTest::newRow("graphic: relative to the page") << QStringList{"dxBarSubItemFormat", "dxBarSubItemGraphicOptions"}
-                                           << "XA_GraphicOptRelToPage";
+    QTest::newRow("graphic: relative to the page")
+        << QStringList{"dxBarSubItemFormat", "dxBarSubItemGraphicOptions"} << "XA_GraphicOptRelToPage";
 }
 
 // Runs commands of each kind from the menus on a sample document with a table and a picture.
@@ -513,7 +513,8 @@ void tst__frmQNWPRichText::commandsFromTheMenus()
         QVERIFY(reread.LoadFromFile(file, true, QStringLiteral("RTF")));
         QVERIFY(reread.document()->toPlainText().startsWith(QStringLiteral("Neu Grüße")));
     } else if (command == QLatin1String("XA_ViewNormal")) {
-        QVERIFY(edit->LayoutMode() != TWPLayoutMode::wplayPageGap && edit->LayoutMode() != TWPLayoutMode::wplayFullLayout);
+        QVERIFY(
+            edit->LayoutMode() != TWPLayoutMode::wplayPageGap && edit->LayoutMode() != TWPLayoutMode::wplayFullLayout);
     } else if (command == QLatin1String("XA_View200")) {
         QCOMPARE(edit->Zooming(), 200);
     } else if (command == QLatin1String("XA_InsPageBreak")) {
@@ -639,7 +640,11 @@ void tst__frmQNWPRichText::htmlExportKeepsTheText()
     const QSizeF pageSize = doc->pageSize();
     const int paragraphLines = lines();
     const qreal tableOnScreen = tableWidth();
-    QVERIFY2(paragraphLines > 5, qPrintable(QStringLiteral("%1 lines, text width %2, page %3x%4").arg(paragraphLines).arg(textWidth).arg(pageSize.width()).arg(pageSize.height())));
+    QVERIFY2(paragraphLines > 5, qPrintable(QStringLiteral("%1 lines, text width %2, page %3x%4")
+                                                .arg(paragraphLines)
+                                                .arg(textWidth)
+                                                .arg(pageSize.width())
+                                                .arg(pageSize.height())));
     QVERIFY(tableOnScreen > 100);
 
     const QString page = m_dir->filePath(QStringLiteral("page.htm"));
@@ -731,8 +736,8 @@ void tst__frmQNWPRichText::screenshots()
     bold.setFontPointSize(14);
     c.insertText(QStringLiteral("Willkommen bei Quorra"), bold);
     c.insertBlock();
-    c.insertText(QStringLiteral("Dieser Text ist ein Beispiel für die Begrüßung mit Umlauten: äöü ÄÖÜ ß. "),
-                 QTextCharFormat());
+    c.insertText(
+        QStringLiteral("Dieser Text ist ein Beispiel für die Begrüßung mit Umlauten: äöü ÄÖÜ ß. "), QTextCharFormat());
     QTextCharFormat italic;
     italic.setFontItalic(true);
     italic.setForeground(Qt::darkBlue);
@@ -785,7 +790,7 @@ void tst__frmQNWPRichText::screenshots()
     c.insertText(QStringLiteral(" und "), QTextCharFormat());
     const int linkStart = c.position();
     edit->RTFData()->insertField(c, QStringLiteral("HYPERLINK \"https://www.example.com/\""),
-                                 QStringLiteral("www.example.com"), QTextCharFormat());
+        QStringLiteral("www.example.com"), QTextCharFormat());
     c.insertText(QStringLiteral("."), QTextCharFormat());
     edit->SetCPPosition(linkStart + 4);
     const QPoint link = edit->cursorRect().center();
@@ -812,9 +817,12 @@ void tst__frmQNWPRichText::mouseOnTablesAndPictures()
     rtf += pngData(seededImage(120, 80, 3)).toHex();
     rtf += "} mitten in der Zeile.\\par\n";
     const QByteArray row = "\\trowd\\trgaph108\\trleft-108"
-                           "\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10\\clbrdrr\\brdrs\\brdrw10\\cellx2800"
-                           "\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10\\clbrdrr\\brdrs\\brdrw10\\cellx5600"
-                           "\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10\\clbrdrr\\brdrs\\brdrw10\\cellx8400\n";
+                           "\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10\\clbrdrr\\brdrs"
+                           "\\brdrw10\\cellx2800"
+                           "\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10\\clbrdrr\\brdrs"
+                           "\\brdrw10\\cellx5600"
+                           "\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10\\clbrdrr\\brdrs"
+                           "\\brdrw10\\cellx8400\n";
     rtf += row + "\\pard\\intbl Name\\cell Adresse\\cell Ort\\cell\\row\n";
     rtf += row + "\\pard\\intbl Quorra\\cell Hauptstra\\'dfe 1\\cell Berlin\\cell\\row\n";
     rtf += "\\pard Danach.\\par}";
@@ -873,16 +881,26 @@ void tst__frmQNWPRichText::placedPictureScreenshots()
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
             image.setPixel(x, y, qRgb(40 + x / 2, 110 + y, 200 - x / 3));
-    const QByteArray picture = "{\\pict\\pngblip\\picw160\\pich110\\picwgoal2400\\pichgoal1650 " + pngData(image).toHex() + "}";
-    const QByteArray text = "Willkommen bei Quorra. Diese Startseite zeigt die Neuigkeiten der Produktfamilie, die Links, "
-                            "die der Partner ausgew\\'e4hlt hat, und eine kurze Einf\\'fchrung, die der Partner in "
-                            "dieser Datei pflegt. ";
-    struct Shot { const char *name; QByteArray shape; };
+    const QByteArray picture =
+        "{\\pict\\pngblip\\picw160\\pich110\\picwgoal2400\\pichgoal1650 " + pngData(image).toHex() + "}";
+    const QByteArray text =
+        "Willkommen bei Quorra. Diese Startseite zeigt die Neuigkeiten der Produktfamilie, die Links, "
+        "die der Partner ausgew\\'e4hlt hat, und eine kurze Einf\\'fchrung, die der Partner in "
+        "dieser Datei pflegt. ";
+    struct Shot
+    {
+        const char *name;
+        QByteArray shape;
+    };
     const Shot shots[] = {
-        {"placed_wrapped", "\\shpleft0\\shptop0\\shpright2400\\shpbottom1650\\shpbxcolumn\\shpbypara\\shpwr2\\shpwrk3\\shpfblwtxt0"},
-        {"placed_behind", "\\shpleft3200\\shptop2200\\shpright5600\\shpbottom3850\\shpbxpage\\shpbypage\\shpwr3\\shpfblwtxt1"},
-        {"placed_front", "\\shpleft3200\\shptop2200\\shpright5600\\shpbottom3850\\shpbxpage\\shpbypage\\shpwr3\\shpfblwtxt0"},
-        {"placed_page_wrapped", "\\shpleft5200\\shptop2200\\shpright7600\\shpbottom3850\\shpbxpage\\shpbypage\\shpwr2\\shpwrk0\\shpfblwtxt0"},
+        {"placed_wrapped",
+            "\\shpleft0\\shptop0\\shpright2400\\shpbottom1650\\shpbxcolumn\\shpbypara\\shpwr2\\shpwrk3\\shpfblwtxt0"},
+        {"placed_behind",
+            "\\shpleft3200\\shptop2200\\shpright5600\\shpbottom3850\\shpbxpage\\shpbypage\\shpwr3\\shpfblwtxt1"},
+        {"placed_front",
+            "\\shpleft3200\\shptop2200\\shpright5600\\shpbottom3850\\shpbxpage\\shpbypage\\shpwr3\\shpfblwtxt0"},
+        {"placed_page_wrapped", "\\shpleft5200\\shptop2200\\shpright7600\\shpbottom3850\\shpbxpage\\shpbypage\\shpwr2\\"
+                                "shpwrk0\\shpfblwtxt0"},
     };
     m_form->SetPageLayoutMode(true);
     m_form->SetFileMode(true);

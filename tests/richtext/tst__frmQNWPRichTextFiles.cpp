@@ -3,11 +3,11 @@
 // answered as they come up.
 #include "_frmQNWPRichText.h"
 
+#include "_dWPRichText.h"
 #include "FileErrors.h"
 #include "ModalAnswers.h"
 #include "PngData.h"
 #include "WPDocument.h"
-#include "_dWPRichText.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -90,7 +90,8 @@ QImage filled(int width, int height, Qt::GlobalColor color)
 QString reread(const QString &path)
 {
     TdWPRichText check;
-    return check.LoadFromFile(path, true, QStringLiteral("RTF")) ? check.document()->toPlainText() : QStringLiteral("<unread>");
+    return check.LoadFromFile(path, true, QStringLiteral("RTF")) ? check.document()->toPlainText()
+                                                                 : QStringLiteral("<unread>");
 }
 
 } // namespace
@@ -259,7 +260,7 @@ void tst__frmQNWPRichTextFiles::failedSaveKeepsTheWindow()
     QVERIFY(!m_form->close());
     QVERIFY(answers.done());
     QVERIFY2(answers.seen().value(1).contains(QStringLiteral("Cannot create file \"%1\"").arg(rtf)),
-             qPrintable(answers.seen().join('\n')));
+        qPrintable(answers.seen().join('\n')));
     QVERIFY(m_form->isVisible());
     QVERIFY(m_form->WPRichText1->document()->toPlainText().contains(QStringLiteral("Wichtig")));
 }
@@ -272,7 +273,8 @@ void tst__frmQNWPRichTextFiles::listAtTheEndSurvivesTwoSaves()
     type(QStringLiteral("Einleitung"));
     QTest::keyClick(m_form->WPRichText1->viewport(), Qt::Key_Return);
     run("WPABullets1");
-    for (const QString &item : {QStringLiteral("Erster Punkt"), QStringLiteral("Zweiter Punkt"), QStringLiteral("Dritter Punkt")}) {
+    for (const QString &item :
+        {QStringLiteral("Erster Punkt"), QStringLiteral("Zweiter Punkt"), QStringLiteral("Dritter Punkt")}) {
         if (item != QLatin1String("Erster Punkt"))
             QTest::keyClick(m_form->WPRichText1->viewport(), Qt::Key_Return);
         QTest::keyClicks(m_form->WPRichText1->viewport(), item);
@@ -284,7 +286,8 @@ void tst__frmQNWPRichTextFiles::listAtTheEndSurvivesTwoSaves()
                 listed << b.text();
         return listed;
     };
-    const QStringList expected{QStringLiteral("Erster Punkt"), QStringLiteral("Zweiter Punkt"), QStringLiteral("Dritter Punkt")};
+    const QStringList expected{
+        QStringLiteral("Erster Punkt"), QStringLiteral("Zweiter Punkt"), QStringLiteral("Dritter Punkt")};
     QCOMPARE(bullets(m_form->WPRichText1->document()), expected);
     run("XA_Save");
     QByteArray first = readAll(rtf);
@@ -306,9 +309,13 @@ void tst__frmQNWPRichTextFiles::textFileOpensAndSavesAsRtf_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("text");
     QTest::newRow("ASCII") << QByteArray("Hallo Welt\r\nZweite Zeile") << "Hallo Welt\nZweite Zeile";
-    QTest::newRow("UTF-8") << QByteArray("Gr\xC3\xBC\xC3\x9F" "e\n") << "Grüße\n";
+    QTest::newRow("UTF-8") << QByteArray("Gr\xC3\xBC\xC3\x9F"
+                                         "e\n")
+                           << "Grüße\n";
     QTest::newRow("UTF-8 with mark") << QByteArray("\xEF\xBB\xBFMa\xC3\x9F") << "Maß";
-    QTest::newRow("ANSI code page") << QByteArray("Gr\xFC\xDF" "e \x80") << "Grüße €";
+    QTest::newRow("ANSI code page") << QByteArray("Gr\xFC\xDF"
+                                                  "e \x80")
+                                    << "Grüße €";
 }
 
 // A plain-text file opens as its text, bound to the file: "Speichern" writes RTF there.
@@ -345,7 +352,7 @@ void tst__frmQNWPRichTextFiles::otherFilesAreRefused()
         QFAIL("the load did not raise");
     } catch (const EReadError &error) {
         QCOMPARE(error.message(),
-                 QStringLiteral("Cannot read file \"%1\". The file is neither an RTF file nor a text file.").arg(path));
+            QStringLiteral("Cannot read file \"%1\". The file is neither an RTF file nor a text file.").arg(path));
     }
     QCOMPARE(m_form->WPRichText1->document()->toPlainText(), QStringLiteral("vorher"));
     QCOMPARE(readAll(path), png);

@@ -3,9 +3,9 @@
 // command without a handler, and the header and footer manager beside a modal editor window.
 #include "_frmQNWPRichText.h"
 
+#include "_dWPRichText.h"
 #include "BarAccessible.h"
 #include "WPManageHeaderFooter.h"
-#include "_dWPRichText.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -131,11 +131,21 @@ void tst__frmQNWPRichTextKeyboard::comboChoiceReturnsFocus_data()
     QTest::addColumn<QString>("how");
     QTest::addColumn<QString>("choice");
     QTest::addColumn<bool>("applied");
-    QTest::newRow("size by mouse") << "dxBarCBFontSize" << "mouse" << "14" << true;
-    QTest::newRow("size by Return") << "dxBarCBFontSize" << "return" << "14" << true;
-    QTest::newRow("size by Escape") << "dxBarCBFontSize" << "escape" << "14tip" << false;
-    QTest::newRow("font by mouse") << "dxBarCBScreenFont" << "mouse" << "" << true;
-    QTest::newRow("font by Return") << "dxBarCBScreenFont" << "return" << "" << true;
+    QTest::newRow("size by mouse") << "dxBarCBFontSize"
+                                   << "mouse"
+                                   << "14" << true;
+    QTest::newRow("size by Return") << "dxBarCBFontSize"
+                                    << "return"
+                                    << "14" << true;
+    QTest::newRow("size by Escape") << "dxBarCBFontSize"
+                                    << "escape"
+                                    << "14tip" << false;
+    QTest::newRow("font by mouse") << "dxBarCBScreenFont"
+                                   << "mouse"
+                                   << "" << true;
+    QTest::newRow("font by Return") << "dxBarCBScreenFont"
+                                    << "return"
+                                    << "" << true;
 }
 
 void tst__frmQNWPRichTextKeyboard::comboChoiceReturnsFocus()
@@ -310,8 +320,8 @@ void tst__frmQNWPRichTextKeyboard::accessibleButtons_data()
     QTest::newRow("symbol dialog, Press") << "XA_InsSymbol" << QAccessibleActionInterface::pressAction();
     QTest::newRow("preview dialog, Press") << "XA_DiaPreview" << QAccessibleActionInterface::pressAction();
     QTest::newRow("spell check dialog, Press") << "XA_SpellCheck" << QAccessibleActionInterface::pressAction();
-    QTest::newRow("font colour menu, ShowMenu") << "dxBarSubItemFontColor"
-                                                << QAccessibleActionInterface::showMenuAction();
+    QTest::newRow("font colour menu, ShowMenu")
+        << "dxBarSubItemFontColor" << QAccessibleActionInterface::showMenuAction();
 }
 
 void tst__frmQNWPRichTextKeyboard::accessibleButtons()
@@ -334,11 +344,11 @@ void tst__frmQNWPRichTextKeyboard::accessibleButtons()
     QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(button);
     QVERIFY(iface && iface->actionInterface());
     QVERIFY2(iface->actionInterface()->actionNames().contains(action),
-             qPrintable(iface->actionInterface()->actionNames().join(',')));
+        qPrintable(iface->actionInterface()->actionNames().join(',')));
     const bool wasChecked = button->isChecked();
     const QString sizeBefore = m_form->dxBarCBFontSize->Text();
-    const bool dialog = command == QLatin1String("XA_InsSymbol") || command == QLatin1String("XA_DiaPreview")
-                        || command == QLatin1String("XA_SpellCheck");
+    const bool dialog = command == QLatin1String("XA_InsSymbol") || command == QLatin1String("XA_DiaPreview") ||
+                        command == QLatin1String("XA_SpellCheck");
     const bool menu = action == QAccessibleActionInterface::showMenuAction();
 
     // The reader's call returns at once: nothing has run yet.

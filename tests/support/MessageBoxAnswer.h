@@ -8,8 +8,7 @@
 #include <QStringList>
 #include <QTimer>
 
-template<typename ShowBox>
-QStringList answerMessageBox(ShowBox showBox)
+template <typename ShowBox> QStringList answerMessageBox(ShowBox showBox)
 {
     QStringList shown;
     QTimer::singleShot(0, [&shown] {

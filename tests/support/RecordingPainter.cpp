@@ -9,7 +9,10 @@
 namespace qn {
 
 namespace {
-QString flag(bool value) { return value ? QStringLiteral("1") : QStringLiteral("0"); }
+QString flag(bool value)
+{
+    return value ? QStringLiteral("1") : QStringLiteral("0");
+}
 
 QString positionText(GroupBoxCaptionPosition position)
 {
@@ -35,11 +38,15 @@ QString cornerText(Corner corner)
 }
 } // namespace
 
-RecordingPainter::RecordingPainter(const QString &name, bool isSkin) : m_name(name), m_isSkin(isSkin) { }
+RecordingPainter::RecordingPainter(const QString &name, bool isSkin) : m_name(name), m_isSkin(isSkin) {}
 
 QString RecordingPainter::rectText(const QRect &r)
 {
-    return QStringLiteral("[%1,%2,%3,%4]").arg(r.left()).arg(r.top()).arg(r.left() + r.width()).arg(r.top() + r.height());
+    return QStringLiteral("[%1,%2,%3,%4]")
+        .arg(r.left())
+        .arg(r.top())
+        .arg(r.left() + r.width())
+        .arg(r.top() + r.height());
 }
 
 QString RecordingPainter::stateText(ButtonState state)
@@ -90,13 +97,12 @@ int RecordingPainter::ButtonBorderSize(ButtonState state)
 }
 
 void RecordingPainter::DrawButton(Canvas &canvas, const QRect &rect, const QString &caption, ButtonState state,
-                                  bool drawBorder, const QColor &color, const QColor &textColor, bool wordWrap,
-                                  bool isToolButton, ButtonPart part)
+    bool drawBorder, const QColor &color, const QColor &textColor, bool wordWrap, bool isToolButton, ButtonPart part)
 {
     calls << QStringLiteral("DrawButton(%1, '%2', %3, border=%4, color=%5, text=%6, wrap=%7, tool=%8, part=%9)")
                  .arg(rectText(rect), caption, stateText(state), flag(drawBorder), colorText(color),
-                      colorText(textColor), flag(wordWrap), flag(isToolButton),
-                      part == ButtonPart::Button ? QStringLiteral("Button") : QStringLiteral("DropDown"));
+                     colorText(textColor), flag(wordWrap), flag(isToolButton),
+                     part == ButtonPart::Button ? QStringLiteral("Button") : QStringLiteral("DropDown"));
     fill(canvas, rect);
 }
 
@@ -112,10 +118,11 @@ void RecordingPainter::DrawGroupBoxBackground(Canvas &canvas, const QRect &bound
     fill(canvas, rect);
 }
 
-void RecordingPainter::DrawGroupBoxCaption(Canvas &canvas, const QRect &captionRect, const QRect &textRect,
-                                           GroupBoxCaptionPosition position)
+void RecordingPainter::DrawGroupBoxCaption(
+    Canvas &canvas, const QRect &captionRect, const QRect &textRect, GroupBoxCaptionPosition position)
 {
-    calls << QStringLiteral("DrawGroupBoxCaption(%1, %2, %3)").arg(rectText(captionRect), rectText(textRect), positionText(position));
+    calls << QStringLiteral("DrawGroupBoxCaption(%1, %2, %3)")
+                 .arg(rectText(captionRect), rectText(textRect), positionText(position));
     fill(canvas, captionRect);
 }
 
@@ -134,7 +141,8 @@ void RecordingPainter::DrawSplitter(Canvas &canvas, const QRect &rect, bool high
 
 void RecordingPainter::DrawSizeGrip(Canvas &canvas, const QRect &rect, const QColor &backgroundColor, Corner corner)
 {
-    calls << QStringLiteral("DrawSizeGrip(%1, %2, %3)").arg(rectText(rect), colorText(backgroundColor), cornerText(corner));
+    calls << QStringLiteral("DrawSizeGrip(%1, %2, %3)")
+                 .arg(rectText(rect), colorText(backgroundColor), cornerText(corner));
     fill(canvas, rect);
 }
 
@@ -151,8 +159,7 @@ QColor RecordingPainter::DefaultHeaderBackgroundColor()
 }
 
 ScopedRecordingSkin::ScopedRecordingSkin(const QString &name)
-    : m_name(name),
-      m_previousSkin(LookAndFeel::root()->skinName()),
+    : m_name(name), m_previousSkin(LookAndFeel::root()->skinName()),
       m_previousAssigned(LookAndFeel::root()->assignedValues() & LookAndFeel::SkinNameValue)
 {
     auto painter = std::make_unique<RecordingPainter>(name, true);

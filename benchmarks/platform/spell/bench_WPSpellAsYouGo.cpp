@@ -30,8 +30,8 @@ double median(std::vector<double> v)
 void fill(QTextDocument *doc, int paragraphs)
 {
     static const char *words[] = {"Haus", "Garten", "schnell", "langsam", "Straße", "Mensch", "arbeiten", "Sonne",
-                                  "morgen", "Wasser", "Hauss", "Tisch", "grün", "lesen", "Buch", "Stadt", "fahren",
-                                  "Fenster", "Zeitung", "freundlich", "Bahnhoff", "Kinder", "spielen", "Abend"};
+        "morgen", "Wasser", "Hauss", "Tisch", "grün", "lesen", "Buch", "Stadt", "fahren", "Fenster", "Zeitung",
+        "freundlich", "Bahnhoff", "Kinder", "spielen", "Abend"};
     constexpr int count = int(sizeof(words) / sizeof(*words));
     QTextCursor c(doc);
     c.beginEditBlock();
@@ -132,13 +132,13 @@ int main(int argc, char **argv)
     const double offMedian = median(offRuns);
     const double onMedian = median(onRuns);
     std::printf("%d pages, %d paragraphs; typing on page %d, %d presses per run, %d runs each\n", edit.PageCount(),
-                edit.document()->blockCount(), page + 1, Presses, Rounds);
+        edit.document()->blockCount(), page + 1, Presses, Rounds);
     std::printf("key press to repainted page, spell-as-you-go off: median %.2f ms (worst %.2f ms)\n", offMedian,
-                *std::max_element(offWorst.begin(), offWorst.end()));
+        *std::max_element(offWorst.begin(), offWorst.end()));
     std::printf("key press to repainted page, spell-as-you-go on:  median %.2f ms (worst %.2f ms)\n", onMedian,
-                *std::max_element(onWorst.begin(), onWorst.end()));
+        *std::max_element(onWorst.begin(), onWorst.end()));
     std::printf("ratio on/off: %.2f (target <= 1.2)\n", onMedian / offMedian);
     std::printf("repaint with the check after a pause: %.2f ms; paragraphs checked in all: %d\n", pauseCheck,
-                controller.Support()->spellAsYouGo(&edit)->checkedParagraphs());
+        controller.Support()->spellAsYouGo(&edit)->checkedParagraphs());
     return 0;
 }

@@ -34,11 +34,9 @@ QByteArray pictureHex(int seed)
 // About 10,000 paragraphs, 400 headings, 7 tables and 3 pictures in 10 MB.
 QByteArray generate(qint64 targetBytes)
 {
-    static const char *const words[] = {
-        "brand", "tile", "welcome", "partner", "content", "product", "start", "page", "link",
-        "caption", "identifier", "editor", "format", "paragraph", "table", "picture", "text",
-        "the", "and", "of", "to", "with", "for", "is", "on", "r\\'e9sum\\'e9", "gr\\'fc\\'dfe",
-        "na\\'efve", "document"};
+    static const char *const words[] = {"brand", "tile", "welcome", "partner", "content", "product", "start", "page",
+        "link", "caption", "identifier", "editor", "format", "paragraph", "table", "picture", "text", "the", "and",
+        "of", "to", "with", "for", "is", "on", "r\\'e9sum\\'e9", "gr\\'fc\\'dfe", "na\\'efve", "document"};
     QRandomGenerator rng(42);
     QByteArray out;
     out.reserve(targetBytes + 100000);
@@ -58,14 +56,14 @@ QByteArray generate(qint64 targetBytes)
             for (int r = 0; r < 20; ++r) {
                 out += "\\trowd\\trgaph108\\cellx2200\\cellx4400\\cellx6600\\cellx9000\n";
                 for (int c = 0; c < 4; ++c)
-                    out += "\\pard\\plain\\intbl cell " + QByteArray::number(r) + "." + QByteArray::number(c) + " "
-                           + words[rng.bounded(int(std::size(words)))] + "\\cell";
+                    out += "\\pard\\plain\\intbl cell " + QByteArray::number(r) + "." + QByteArray::number(c) + " " +
+                           words[rng.bounded(int(std::size(words)))] + "\\cell";
                 out += "\\row\n";
             }
         }
         if (pictures < 3 && p % (paragraphs / 4) == 0)
-            out += "\\pard\\plain\\qc{\\pict\\pngblip\\picw200\\pich150\\picwgoal3000\\pichgoal2250\n"
-                   + pictureHex(++pictures) + "}\\par\n";
+            out += "\\pard\\plain\\qc{\\pict\\pngblip\\picw200\\pich150\\picwgoal3000\\pichgoal2250\n" +
+                   pictureHex(++pictures) + "}\\par\n";
         out += "\\pard\\plain\\qj\\f0\\fs22 ";
         const int n = wordsPerParagraph / 2 + rng.bounded(wordsPerParagraph);
         for (int i = 0; i < n; ++i) {
@@ -85,7 +83,10 @@ QByteArray generate(qint64 targetBytes)
     return out;
 }
 
-double seconds(const QElapsedTimer &t) { return t.nsecsElapsed() / 1e9; }
+double seconds(const QElapsedTimer &t)
+{
+    return t.nsecsElapsed() / 1e9;
+}
 
 } // namespace
 
@@ -129,7 +130,7 @@ int main(int argc, char **argv)
     }
     const double documentLoad = seconds(t);
     std::printf("paragraphs: %d, tables: %d, pictures: %d\n", doc.textDocument()->blockCount(),
-                int(doc.textDocument()->rootFrame()->childFrames().size()), int(doc.pictures().size()));
+        int(doc.textDocument()->rootFrame()->childFrames().size()), int(doc.pictures().size()));
 
     // The control in page layout, as the editor window shows a file: LoadFromFile, then
     // ReformatAll as the editor's control does after every load.
@@ -178,7 +179,7 @@ int main(int argc, char **argv)
     std::printf("WPDocument::load:                        %7.3f s\n", documentLoad);
     std::printf("LoadFromFile, first page laid out:       %7.3f s\n", firstPage);
     std::printf("LoadFromFile, first page painted:       %7.3f s%s\n", firstPainted,
-                completeAtFirstPaint ? " (the paint laid out every page)" : "");
+        completeAtFirstPaint ? " (the paint laid out every page)" : "");
     std::printf("LoadFromFile, pagination complete:       %7.3f s (%d pages)\n", complete, pages);
     std::printf("baseline, one layout of a QTextDocument: %7.3f s (%d pages)\n", baseline, basePages);
     if (unrtfSeconds >= 0)

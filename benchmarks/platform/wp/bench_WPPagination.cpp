@@ -58,13 +58,17 @@ int main(int argc, char **argv)
         again.push_back(timer.nsecsElapsed() / 1e6);
     }
     std::printf("pagination: %d pages, %d paragraphs: first %.1f ms, again %.1f ms (median of 3)\n", pages,
-                doc.blockCount(), first, median(again));
+        doc.blockCount(), first, median(again));
 
     // Typing on page 350 of the same text in the page view: without placed pictures, with a
     // picture that the text flows around (at its paragraph, text on the wider side) on every
     // tenth page and on every page, and with one placed on the page (its top in the page's
     // margin, text on both sides) on every tenth page; the typing beside the picture of page 350.
-    struct Run { int every; bool onPage; };
+    struct Run
+    {
+        int every;
+        bool onPage;
+    };
     for (const Run run : {Run{0, false}, Run{10, false}, Run{1, false}, Run{10, true}}) {
         const int every = run.every;
         const bool pictures = every > 0;
@@ -126,12 +130,12 @@ int main(int argc, char **argv)
         }
         std::printf("key press to repainted page %d of %d%s: median %.2f ms, worst %.2f ms, processor median %.2f ms "
                     "(30 presses)\n",
-                    page + 1, edit.PageCount(),
-                    !pictures     ? ""
-                    : run.onPage  ? " with a picture placed on the page, wrapped, on every tenth page"
-                    : every == 1  ? " with a placed, wrapped picture on every page"
-                                  : " with a placed, wrapped picture on every tenth page",
-                    median(keys), *std::max_element(keys.begin(), keys.end()), median(cpu));
+            page + 1, edit.PageCount(),
+            !pictures    ? ""
+            : run.onPage ? " with a picture placed on the page, wrapped, on every tenth page"
+            : every == 1 ? " with a placed, wrapped picture on every page"
+                         : " with a placed, wrapped picture on every tenth page",
+            median(keys), *std::max_element(keys.begin(), keys.end()), median(cpu));
     }
     return 0;
 }

@@ -35,16 +35,15 @@ QByteArray pictureHex(int seed)
 
 QByteArray generate(qint64 targetBytes)
 {
-    static const char *const words[] = {
-        "brand", "tile", "welcome", "partner", "content", "product", "start", "page", "link",
-        "caption", "identifier", "editor", "format", "paragraph", "table", "picture", "text",
-        "the", "and", "of", "to", "with", "for", "is", "on", "r\\'e9sum\\'e9", "gr\\'fc\\'dfe",
-        "\\u8364?", "na\\'efve", "document"};
+    static const char *const words[] = {"brand", "tile", "welcome", "partner", "content", "product", "start", "page",
+        "link", "caption", "identifier", "editor", "format", "paragraph", "table", "picture", "text", "the", "and",
+        "of", "to", "with", "for", "is", "on", "r\\'e9sum\\'e9", "gr\\'fc\\'dfe", "\\u8364?", "na\\'efve", "document"};
     QRandomGenerator rng(42);
     QByteArray out;
     out.reserve(targetBytes + 100000);
     out += "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\froman Times New Roman;}{\\f1\\fswiss Arial;}"
-           "{\\f2\\fmodern Courier New;}}{\\colortbl;\\red0\\green0\\blue0;\\red192\\green0\\blue0;\\red0\\green0\\blue160;}\n"
+           "{\\f2\\fmodern Courier "
+           "New;}}{\\colortbl;\\red0\\green0\\blue0;\\red192\\green0\\blue0;\\red0\\green0\\blue160;}\n"
            "{\\stylesheet{\\s0 Normal;}{\\s1\\b\\fs32 heading 1;}}\\paperw11906\\paperh16838\n";
     int paragraph = 0;
     int pictures = 0;
@@ -55,16 +54,18 @@ QByteArray generate(qint64 targetBytes)
         }
         if (paragraph % 60 == 0) {
             for (int r = 0; r < 6; ++r) {
-                out += "\\trowd\\trgaph108\\clbrdrt\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10\\cellx2000\\clbrdrt\\brdrs\\brdrw10\\cellx4500"
+                out += "\\trowd\\trgaph108\\clbrdrt\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10\\cellx2000\\clbrdrt\\brdrs"
+                       "\\brdrw10\\cellx4500"
                        "\\cellx7000\\cellx9000\n";
                 for (int c = 0; c < 4; ++c)
-                    out += "\\pard\\intbl cell " + QByteArray::number(r) + "." + QByteArray::number(c) + " "
-                           + words[rng.bounded(int(std::size(words)))] + "\\cell";
+                    out += "\\pard\\intbl cell " + QByteArray::number(r) + "." + QByteArray::number(c) + " " +
+                           words[rng.bounded(int(std::size(words)))] + "\\cell";
                 out += "\\row\n";
             }
         }
         if (paragraph % 2500 == 0 && pictures < 6) {
-            out += "\\pard\\qc{\\pict\\pngblip\\picw160\\pich120\\picwgoal2400\\pichgoal1800\n" + pictureHex(++pictures) + "}\\par\n";
+            out += "\\pard\\qc{\\pict\\pngblip\\picw160\\pich120\\picwgoal2400\\pichgoal1800\n" +
+                   pictureHex(++pictures) + "}\\par\n";
         }
         out += "\\pard\\plain\\qj\\f0\\fs24 ";
         const int n = 60 + rng.bounded(80);
@@ -144,7 +145,7 @@ int main(int argc, char **argv)
     const double docMemory = double(heapLoaded > heapBefore ? heapLoaded - heapBefore : 0);
     std::printf("load:  %7.3f s  %7.2f MB/s\n", loadSeconds, mb / loadSeconds);
     std::printf("save:  %7.3f s  %7.2f MB/s  (%.2f MB written)\n", saveSeconds, mb / saveSeconds,
-                out.data().size() / (1024.0 * 1024.0));
+        out.data().size() / (1024.0 * 1024.0));
     if (unrtfSeconds > 0) {
         std::printf("unrtf: %7.3f s  %7.2f MB/s\n", unrtfSeconds, mb / unrtfSeconds);
         std::printf("load speed / unrtf speed: %.2fx (target >= 2)\n", unrtfSeconds / loadSeconds);
@@ -153,8 +154,8 @@ int main(int argc, char **argv)
     }
     std::printf("save speed / load speed: %.2fx (target >= 1)\n", loadSeconds / saveSeconds);
     std::printf("loaded document memory: %.1f MB = %.2fx file size (target < 5)\n", docMemory / (1024.0 * 1024.0),
-                docMemory / double(size));
+        docMemory / double(size));
     std::printf("characters: %d, blocks: %d, pictures: %d\n", doc.textDocument()->characterCount(),
-                doc.textDocument()->blockCount(), int(doc.pictures().size()));
+        doc.textDocument()->blockCount(), int(doc.pictures().size()));
     return 0;
 }

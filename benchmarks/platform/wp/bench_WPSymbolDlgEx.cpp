@@ -70,7 +70,7 @@ int main(int argc, char **argv)
             count = model.codes().size();
         });
         std::printf("%-28s %8.1f %8d %10.1f %8.1f %8lld\n", qPrintable(family.left(28)), open, rows, farDown, all,
-                    static_cast<long long>(count));
+            static_cast<long long>(count));
     }
     return 0;
 }

@@ -328,8 +328,7 @@ void tst_Bars::statusBarPanels()
     QVERIFY(stretch->Control()->width() > 200); // takes the room left over
     QCOMPARE(zoom->Control()->width(), 80);
     // The bar paints with its look and feel's header colour.
-    QCOMPARE(bar.DefaultHeaderBackgroundColor(),
-             bar.LookAndFeel()->painter()->DefaultHeaderBackgroundColor());
+    QCOMPARE(bar.DefaultHeaderBackgroundColor(), bar.LookAndFeel()->painter()->DefaultHeaderBackgroundColor());
     // Left to right in the order they were added.
     QVERIFY(zoom->Control()->x() < stretch->Control()->x());
     QVERIFY(stretch->Control()->x() < container->Control()->x());

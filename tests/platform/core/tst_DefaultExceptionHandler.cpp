@@ -25,12 +25,18 @@ void tst_DefaultExceptionHandler::displayText_data()
 {
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("letter") << "Disk full" << "Disk full.";
-    QTest::newRow("full stop") << "Done." << "Done.";
-    QTest::newRow("exclamation mark") << "Stop!" << "Stop!";
-    QTest::newRow("closing bracket sorts before the full stop") << "Index (3)" << "Index (3)";
-    QTest::newRow("digit") << "Error 5" << "Error 5.";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("letter") << "Disk full"
+                            << "Disk full.";
+    QTest::newRow("full stop") << "Done."
+                               << "Done.";
+    QTest::newRow("exclamation mark") << "Stop!"
+                                      << "Stop!";
+    QTest::newRow("closing bracket sorts before the full stop") << "Index (3)"
+                                                                << "Index (3)";
+    QTest::newRow("digit") << "Error 5"
+                           << "Error 5.";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void tst_DefaultExceptionHandler::displayText()
@@ -46,9 +52,9 @@ void tst_DefaultExceptionHandler::fileErrorsCarryFullPathAndReason()
     QDir::setCurrent(QDir::tempPath());
     const QString full = QDir::cleanPath(QDir::tempPath() + QStringLiteral("/a.rtf"));
     QCOMPARE(EFOpenError(QStringLiteral("a.rtf"), QStringLiteral("Permission denied")).message(),
-             QStringLiteral("Cannot open file \"%1\". Permission denied").arg(full));
+        QStringLiteral("Cannot open file \"%1\". Permission denied").arg(full));
     QCOMPARE(EFCreateError(QStringLiteral("a.rtf"), QStringLiteral("No space left on device")).message(),
-             QStringLiteral("Cannot create file \"%1\". No space left on device").arg(full));
+        QStringLiteral("Cannot create file \"%1\". No space left on device").arg(full));
 }
 
 class Thrower : public QObject

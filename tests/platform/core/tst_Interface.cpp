@@ -31,7 +31,7 @@ public:
 class Value : public RefCountedObject<IFirst>
 {
 public:
-    explicit Value(bool *destroyed) : m_destroyed(destroyed) { }
+    explicit Value(bool *destroyed) : m_destroyed(destroyed) {}
     ~Value() override { *m_destroyed = true; }
     bool QueryInterface(const QUuid &iid, IInterface *&obj) override
     {
@@ -62,7 +62,7 @@ class Host : public QObject, public IFirst, public InterfaceAnswerer
 {
     QN_COMPONENT_IINTERFACE
 public:
-    explicit Host(QObject *owner = nullptr) : QObject(owner), helper(new Helper(this)) { }
+    explicit Host(QObject *owner = nullptr) : QObject(owner), helper(new Helper(this)) {}
     bool answerInterface(const QUuid &iid, IInterface *&obj) override
     {
         if (iid == IFirst::iid() || iid == IInterface::iid())

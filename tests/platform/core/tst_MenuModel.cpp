@@ -13,7 +13,8 @@ class RecordingPopupList : public PopupList
 public:
     void WndProc(MenuMessage &message) override
     {
-        log << QStringLiteral("%1 %2").arg(message.kind == MenuMessage::InitMenuPopup ? "init" : "uninit", message.handle->title());
+        log << QStringLiteral("%1 %2").arg(
+            message.kind == MenuMessage::InitMenuPopup ? "init" : "uninit", message.handle->title());
     }
     QStringList log;
 };
@@ -49,8 +50,8 @@ void tst_MenuModel::treeAndChangeNotices()
     b->setCaption(QStringLiteral("B"));
     b->setCaption(QStringLiteral("B")); // unchanged: no notice
     QCOMPARE(changes, 3);
-    a->add(a);             // refused
-    b->add(a);             // would hold its own parent: refused
+    a->add(a); // refused
+    b->add(a); // would hold its own parent: refused
     QCOMPARE(a->count(), 1);
     delete b;
     QCOMPARE(a->count(), 0);
@@ -116,7 +117,7 @@ void tst_MenuModel::clickRunsActionElseOnClick()
     connect(&action, &QAction::triggered, this, [&] { log << QStringLiteral("action"); });
     item->setAction(&action);
     item->Click();
-    QCOMPARE(log, QStringList({ "OnClick", "action" }));
+    QCOMPARE(log, QStringList({"OnClick", "action"}));
     menu.shownMenu()->hide();
 }
 
@@ -152,7 +153,7 @@ void tst_MenuModel::popupListKeepsLiveMenusAndHearsMessages()
     menu->Popup(0, 0);
     menu->shownMenu()->setTitle(QStringLiteral("root"));
     menu->shownMenu()->hide();
-    QCOMPARE(list->log, QStringList({ "init ", "uninit root" }));
+    QCOMPARE(list->log, QStringList({"init ", "uninit root"}));
     delete menu;
     QVERIFY(!list->contains(menu));
     PopupList::replace(std::make_unique<PopupList>());

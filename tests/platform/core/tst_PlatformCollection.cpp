@@ -121,8 +121,8 @@ void tst_PlatformCollection::publishedProperties()
     } catch (const EPropertyError &error) {
         QCOMPARE(error.message(), QStringLiteral("Property Colour does not exist"));
     }
-    QVERIFY_THROWS_EXCEPTION(EConvertError,
-                             SetPropValue(item, QStringLiteral("Size"), QVariant::fromValue(QVariantMap())));
+    QVERIFY_THROWS_EXCEPTION(
+        EConvertError, SetPropValue(item, QStringLiteral("Size"), QVariant::fromValue(QVariantMap())));
     QCOMPARE(item->size, 42);
 }
 

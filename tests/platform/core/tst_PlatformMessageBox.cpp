@@ -11,8 +11,8 @@ namespace {
 QStringList shownTexts(TMessageDialogTexts texts)
 {
     return answerMessageBox([texts] {
-        ShowPlatformMessageDialog(QStringLiteral("Save the changes?"), mtConfirmation, mbYes | mbNo | mbCancel, 0,
-                                  nullptr, texts);
+        ShowPlatformMessageDialog(
+            QStringLiteral("Save the changes?"), mtConfirmation, mbYes | mbNo | mbCancel, 0, nullptr, texts);
     });
 }
 
@@ -49,8 +49,7 @@ void tst_PlatformMessageBox::texts()
     QFETCH(QStringList, expected);
     if (table)
         qn::setDialogTexts({{QStringLiteral("Confirm"), QStringLiteral("Bestätigen")},
-                            {QStringLiteral("Yes"), QStringLiteral("&Ja")},
-                            {QStringLiteral("No"), QStringLiteral("&Nein")}});
+            {QStringLiteral("Yes"), QStringLiteral("&Ja")}, {QStringLiteral("No"), QStringLiteral("&Nein")}});
     QStringList sortedExpected = expected.mid(1);
     sortedExpected.sort();
     QCOMPARE(shownTexts(TMessageDialogTexts(texts)), QStringList{expected.first()} + sortedExpected);

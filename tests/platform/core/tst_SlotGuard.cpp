@@ -61,13 +61,20 @@ void tst_SlotGuard::errorsStopAtTheSlot_data()
     QTest::addColumn<QString>("error"); // "abort": the silent abort
     QTest::addColumn<QStringList>("shown");
 
-    QTest::newRow("action") << "action" << "Action failed" << QStringList{"Action failed."};
-    QTest::newRow("button") << "button" << "" << QStringList{"Button failed."};
-    QTest::newRow("queued call") << "queued" << "Queued call failed" << QStringList{"Queued call failed."};
-    QTest::newRow("timer") << "timer" << "Timer failed" << QStringList{"Timer failed."};
-    QTest::newRow("other exception") << "queued" << "std" << QStringList{"Not a platform error."};
-    QTest::newRow("silent abort: action") << "action" << "abort" << QStringList{};
-    QTest::newRow("silent abort: queued call") << "queued" << "abort" << QStringList{};
+    QTest::newRow("action") << "action"
+                            << "Action failed" << QStringList{"Action failed."};
+    QTest::newRow("button") << "button"
+                            << "" << QStringList{"Button failed."};
+    QTest::newRow("queued call") << "queued"
+                                 << "Queued call failed" << QStringList{"Queued call failed."};
+    QTest::newRow("timer") << "timer"
+                           << "Timer failed" << QStringList{"Timer failed."};
+    QTest::newRow("other exception") << "queued"
+                                     << "std" << QStringList{"Not a platform error."};
+    QTest::newRow("silent abort: action") << "action"
+                                          << "abort" << QStringList{};
+    QTest::newRow("silent abort: queued call") << "queued"
+                                               << "abort" << QStringList{};
 }
 
 // An error raised by a slot that Qt calls stops at the slot, is shown by the default exception

@@ -125,7 +125,7 @@ void tst_Canvas::parentBackgroundShowsSiblingsButNotTheControl()
     class Filled : public QWidget
     {
     public:
-        Filled(QWidget *parent, QColor color) : QWidget(parent), m_color(color) { }
+        Filled(QWidget *parent, QColor color) : QWidget(parent), m_color(color) {}
         void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), m_color); }
         QColor m_color;
     };
@@ -140,7 +140,7 @@ void tst_Canvas::parentBackgroundShowsSiblingsButNotTheControl()
     QPainter painter(&image);
     qn::drawParentBackground(painter, control, QRect(0, 0, 40, 40));
     painter.end();
-    QCOMPARE(image.pixel(5, 5), qRgb(0, 0, 255));  // the sibling, x 20..30 in the parent
+    QCOMPARE(image.pixel(5, 5), qRgb(0, 0, 255));   // the sibling, x 20..30 in the parent
     QCOMPARE(image.pixel(30, 30), qRgb(0, 255, 0)); // the parent; never the control's red
 }
 

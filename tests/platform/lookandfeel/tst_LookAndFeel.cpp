@@ -60,8 +60,10 @@ void tst_LookAndFeel::painterSelection_data()
     QTest::newRow("standard") << "" << false << int(LookAndFeelKind::Standard) << "Standard" << false;
     QTest::newRow("flat") << "" << false << int(LookAndFeelKind::Flat) << "Flat" << false;
     QTest::newRow("native") << "" << true << int(LookAndFeelKind::Flat) << "Native" << false;
-    QTest::newRow("skin wins over native") << "RecordingSkin" << true << int(LookAndFeelKind::Flat) << "RecordingSkin" << true;
-    QTest::newRow("skin name in other case") << "recordingskin" << false << int(LookAndFeelKind::Standard) << "RecordingSkin" << true;
+    QTest::newRow("skin wins over native")
+        << "RecordingSkin" << true << int(LookAndFeelKind::Flat) << "RecordingSkin" << true;
+    QTest::newRow("skin name in other case")
+        << "recordingskin" << false << int(LookAndFeelKind::Standard) << "RecordingSkin" << true;
     QTest::newRow("unknown skin") << "NoSuchSkin" << false << int(LookAndFeelKind::Office11) << "Office11" << false;
 }
 
@@ -145,7 +147,7 @@ void tst_LookAndFeel::managerRegistersByName()
     QSignalSpy spy(manager, &PaintersManager::paintersChanged);
     manager->Register(std::make_unique<RecordingPainter>(QStringLiteral("One")));
     manager->Register(std::make_unique<RecordingPainter>(QStringLiteral("ONE"))); // replaces
-    QCOMPARE(manager->painterNames(), QStringList({ "ONE" }));
+    QCOMPARE(manager->painterNames(), QStringList({"ONE"}));
     QVERIFY(manager->GetPainter(QStringLiteral("one")));
     manager->Unregister(QStringLiteral("nothing"));
     manager->Unregister(QStringLiteral("One"));
@@ -165,34 +167,37 @@ void tst_LookAndFeel::recordingPainterWritesCallsInOrder()
     QCOMPARE(p->ButtonBorderSize(ButtonState::Pressed), 3);
     QCOMPARE(p->ButtonBorderSize(ButtonState::Default), 2);
     QCOMPARE(p->ButtonSymbolColor(ButtonState::Hot, Qt::red), QColor(Qt::red));
-    p->DrawButton(canvas, QRect(1, 2, 80, 25), QString(), ButtonState::Hot, true, QColor(), Qt::red, false, false, ButtonPart::Button);
+    p->DrawButton(canvas, QRect(1, 2, 80, 25), QString(), ButtonState::Hot, true, QColor(), Qt::red, false, false,
+        ButtonPart::Button);
     QCOMPARE(p->ButtonFocusRect(canvas, QRect(0, 0, 80, 25)), QRect(3, 3, 74, 19));
     p->DrawSizeGrip(canvas, QRect(94, 44, 6, 6), p->DefaultSizeGripAreaColor(), Corner::BottomRight);
     QVERIFY(!p->GroupBoxTextColor(true, GroupBoxCaptionPosition::Top).isValid());
-    QCOMPARE(skin->calls, QStringList({
-        "DrawGroupBoxBackground([0,0,100,50], [0,0,100,50])",
-        "ButtonBorderSize(Pressed)",
-        "ButtonBorderSize(Default)",
-        "ButtonSymbolColor(Hot, #ff0000)",
-        "DrawButton([1,2,81,27], '', Hot, border=1, color=default, text=#ff0000, wrap=0, tool=0, part=Button)",
-        "ButtonFocusRect([0,0,80,25])",
-        "DefaultSizeGripAreaColor()",
-        "DrawSizeGrip([94,44,100,50], #808080, BottomRight)",
-        "GroupBoxTextColor(enabled=1, Top)",
-    }));
+    QCOMPARE(skin->calls,
+        QStringList({
+            "DrawGroupBoxBackground([0,0,100,50], [0,0,100,50])",
+            "ButtonBorderSize(Pressed)",
+            "ButtonBorderSize(Default)",
+            "ButtonSymbolColor(Hot, #ff0000)",
+            "DrawButton([1,2,81,27], '', Hot, border=1, color=default, text=#ff0000, wrap=0, tool=0, part=Button)",
+            "ButtonFocusRect([0,0,80,25])",
+            "DefaultSizeGripAreaColor()",
+            "DrawSizeGrip([94,44,100,50], #808080, BottomRight)",
+            "GroupBoxTextColor(enabled=1, Top)",
+        }));
 }
 
 void tst_LookAndFeel::standardPaintersDraw()
 {
     // Each standard painter draws every operation without a skin; a smoke test over pixels.
-    for (LookAndFeelPainter *p : { PaintersManager::instance()->standardPainter(LookAndFeelKind::Standard),
-                                   PaintersManager::instance()->nativePainter() }) {
+    for (LookAndFeelPainter *p : {PaintersManager::instance()->standardPainter(LookAndFeelKind::Standard),
+             PaintersManager::instance()->nativePainter()}) {
         QImage image(60, 30, QImage::Format_ARGB32);
         image.fill(Qt::transparent);
         QPainter painter(&image);
         Canvas canvas(&painter);
         p->DrawPanelContent(canvas, image.rect(), true);
-        p->DrawButton(canvas, QRect(5, 5, 50, 20), QStringLiteral("OK"), ButtonState::Default, true, QColor(), QColor(), false, false, ButtonPart::Button);
+        p->DrawButton(canvas, QRect(5, 5, 50, 20), QStringLiteral("OK"), ButtonState::Default, true, QColor(), QColor(),
+            false, false, ButtonPart::Button);
         p->DrawGroupBoxCaption(canvas, QRect(0, 0, 60, 10), QRect(5, 0, 20, 10), GroupBoxCaptionPosition::Top);
         p->DrawSplitter(canvas, QRect(0, 24, 60, 6), true, false, true);
         p->DrawSizeGrip(canvas, QRect(54, 24, 6, 6), p->DefaultSizeGripAreaColor(), Corner::BottomRight);

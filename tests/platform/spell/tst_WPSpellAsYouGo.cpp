@@ -20,7 +20,8 @@ QByteArray rtfOf(const QStringList &paragraphs)
     QByteArray rtf("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs24 ");
     for (const QString &p : paragraphs) {
         for (const QChar c : p)
-            rtf += c.unicode() < 128 ? QByteArray(1, char(c.unicode())) : QByteArray("\\u") + QByteArray::number(c.unicode()) + "?";
+            rtf += c.unicode() < 128 ? QByteArray(1, char(c.unicode()))
+                                     : QByteArray("\\u") + QByteArray::number(c.unicode()) + "?";
         rtf += "\\par ";
     }
     return rtf + "}";
@@ -154,8 +155,7 @@ void tst_WPSpellAsYouGo::marksTheMisspeltWord()
     QVERIFY2(markPixels(edit, hauss) > hauss.width() / 2, "Hauss is marked");
     QCOMPARE(markPixels(edit, haus), 0);
     QCOMPARE(markPixels(edit), markPixels(edit, hauss.adjusted(-3, 0, 3, 0)));
-    QCOMPARE(m_controller->Support()->Misspellings(&edit, edit.document()->begin()),
-             (QList<TWPMisspelling>{{4, 5}}));
+    QCOMPARE(m_controller->Support()->Misspellings(&edit, edit.document()->begin()), (QList<TWPMisspelling>{{4, 5}}));
     if (zoomMode == WPZoom::Normal) {
         const QImage shot = edit.viewport()->grab().toImage();
         screenshot(shot, QStringLiteral("wp-spell-as-you-go"));

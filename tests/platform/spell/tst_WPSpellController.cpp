@@ -176,8 +176,7 @@ void tst_WPSpellController::loadsOnceUnderTwoSpellings()
 // controller freed while they are read waits as well.
 void tst_WPSpellController::wordListsAreReadInTheBackground()
 {
-    const QStringList all =
-        QDir(QStringLiteral(QN_DICTIONARY_DIR)).entryList({QStringLiteral("*.DCT")});
+    const QStringList all = QDir(QStringLiteral(QN_DICTIONARY_DIR)).entryList({QStringLiteral("*.DCT")});
     QVERIFY(all.size() >= 2);
     {
         TWPSpellController freedAtOnce;

@@ -7,7 +7,6 @@
 #include "WPThesaurusDlg.h"
 
 #include <QApplication>
-#include <QScopeGuard>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -15,6 +14,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -28,8 +28,7 @@
 namespace {
 
 // Answers the next modal dialog of type T with answer, once it shows.
-template<typename T>
-void answerDialog(std::function<void(T *)> answer)
+template <typename T> void answerDialog(std::function<void(T *)> answer)
 {
     QTimer::singleShot(0, [answer] {
         QTRY_VERIFY(qobject_cast<T *>(QApplication::activeModalWidget()));
@@ -77,7 +76,8 @@ void tst_WPSpellDialogs::initTestCase()
     m_controller = new TWPSpellController(this);
     m_controller->SetRegistryPath(QStringLiteral("Software\\Quorra Tests\\WPSpell"));
     for (const char *name : {"de_DE", "de_AT", "en_US"})
-        QVERIFY(m_controller->LoadDictionary(QStringLiteral(QN_DICTIONARY_DIR "/%1.DCT").arg(QLatin1String(name))) >= 0);
+        QVERIFY(
+            m_controller->LoadDictionary(QStringLiteral(QN_DICTIONARY_DIR "/%1.DCT").arg(QLatin1String(name))) >= 0);
     m_controller->SetActive(true);
     m_edit = new TWPRichText;
     m_edit->resize(600, 300);
@@ -139,13 +139,24 @@ void tst_WPSpellDialogs::spellCheckButtons_data()
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("after");
     QTest::addColumn<QStringList>("stops");
-    QTest::newRow("change all") << "Hauss und Hauss, Hauss." << "change all" << "Haus und Haus, Haus." << QStringList{"Hauss"};
-    QTest::newRow("ignore all") << "Hauss und Hauss, Quarkx." << "ignore all" << "Hauss und Hauss, Quarkx."
-                                << QStringList{"Hauss", "Quarkx"};
-    QTest::newRow("change in a read-only text") << "Das Hausst." << "read-only change" << "Das Hausst." << QStringList{"Hausst"};
-    QTest::newRow("add") << "Quorrix und Quorrix." << "add" << "Quorrix und Quorrix." << QStringList{"Quorrix"};
-    QTest::newRow("all right") << "Das Haus." << "ignore" << "Das Haus." << QStringList{};
-    QTest::newRow("empty") << "" << "ignore" << "" << QStringList{};
+    QTest::newRow("change all") << "Hauss und Hauss, Hauss."
+                                << "change all"
+                                << "Haus und Haus, Haus." << QStringList{"Hauss"};
+    QTest::newRow("ignore all") << "Hauss und Hauss, Quarkx."
+                                << "ignore all"
+                                << "Hauss und Hauss, Quarkx." << QStringList{"Hauss", "Quarkx"};
+    QTest::newRow("change in a read-only text") << "Das Hausst."
+                                                << "read-only change"
+                                                << "Das Hausst." << QStringList{"Hausst"};
+    QTest::newRow("add") << "Quorrix und Quorrix."
+                         << "add"
+                         << "Quorrix und Quorrix." << QStringList{"Quorrix"};
+    QTest::newRow("all right") << "Das Haus."
+                               << "ignore"
+                               << "Das Haus." << QStringList{};
+    QTest::newRow("empty") << ""
+                           << "ignore"
+                           << "" << QStringList{};
 }
 
 void tst_WPSpellDialogs::spellCheckButtons()
@@ -202,8 +213,8 @@ void tst_WPSpellDialogs::spellCheckStartsAtTheCursorAndWraps()
         dlg.Change();
     }
     QCOMPARE(seen.join(QLatin1Char(',')), QStringLiteral("Bahnhoff,Quarkz,Hausss"));
-    QCOMPARE(m_edit->document()->toPlainText(),
-             QStringLiteral("Erstes Hausssx.\nZweites Bahnhoffx.\nDrittes Quarkzx."));
+    QCOMPARE(
+        m_edit->document()->toPlainText(), QStringLiteral("Erstes Hausssx.\nZweites Bahnhoffx.\nDrittes Quarkzx."));
 }
 
 void tst_WPSpellDialogs::thesaurusLookup_data()
@@ -211,11 +222,16 @@ void tst_WPSpellDialogs::thesaurusLookup_data()
     QTest::addColumn<int>("language");
     QTest::addColumn<QString>("word");
     QTest::addColumn<QString>("synonym");
-    QTest::newRow("schnell") << 1031 << "schnell" << "rasch";
-    QTest::newRow("Schnell at a sentence start") << 1031 << "Schnell" << "rasch";
-    QTest::newRow("schnell in Austria") << 3079 << "schnell" << "rasch";
-    QTest::newRow("quick") << 1033 << "quick" << "speedy";
-    QTest::newRow("unknown word") << 1031 << "Quorrix" << "";
+    QTest::newRow("schnell") << 1031 << "schnell"
+                             << "rasch";
+    QTest::newRow("Schnell at a sentence start") << 1031 << "Schnell"
+                                                 << "rasch";
+    QTest::newRow("schnell in Austria") << 3079 << "schnell"
+                                        << "rasch";
+    QTest::newRow("quick") << 1033 << "quick"
+                           << "speedy";
+    QTest::newRow("unknown word") << 1031 << "Quorrix"
+                                  << "";
 }
 
 void tst_WPSpellDialogs::thesaurusLookup()

@@ -18,12 +18,12 @@ struct Form
         action->setProperty("Hint", QStringLiteral("Save the text"));
         action->setProperty("UniqueIdent", QStringLiteral("{ID}"));
         component = new TranslationComponent(&owner);
-        component->SetLanguages({ "EN", "DE", "FR" });
-        component->SetPropertyTexts(QStringLiteral("XA_Save.Caption"), { "Save", "Speichern", "" });
-        component->SetPropertyTexts(QStringLiteral("XA_Save.Hint"), { "Save the text", "", "" });
-        component->SetPropertyTexts(QStringLiteral("XA_Save.UniqueIdent"), { "{ID}", "{DE}", "" });
-        component->SetDialogTexts(QStringLiteral("Yes"), { "Yes", "&Ja", "" });
-        component->SetDialogTexts(QStringLiteral("Confirm"), { "Confirm", "Bestätigen", "" });
+        component->SetLanguages({"EN", "DE", "FR"});
+        component->SetPropertyTexts(QStringLiteral("XA_Save.Caption"), {"Save", "Speichern", ""});
+        component->SetPropertyTexts(QStringLiteral("XA_Save.Hint"), {"Save the text", "", ""});
+        component->SetPropertyTexts(QStringLiteral("XA_Save.UniqueIdent"), {"{ID}", "{DE}", ""});
+        component->SetDialogTexts(QStringLiteral("Yes"), {"Yes", "&Ja", ""});
+        component->SetDialogTexts(QStringLiteral("Confirm"), {"Confirm", "Bestätigen", ""});
     }
     ~Form() { qn::setDialogTexts({}); }
     QObject owner;
@@ -55,9 +55,18 @@ void tst_TranslationComponent::switchesPropertiesAndDialogTexts_data()
     QTest::addColumn<QString>("caption");
     QTest::addColumn<QString>("hint");
     QTest::addColumn<QString>("yes");
-    QTest::newRow("German, missing hint from default") << int(TranslationComponent::ttGetDefault) << true << "DE" << "Speichern" << "Save the text" << "&Ja";
-    QTest::newRow("French, all from default") << int(TranslationComponent::ttGetDefault) << true << "FR" << "Save" << "Save the text" << "Yes";
-    QTest::newRow("German, no change") << int(TranslationComponent::ttNoChange) << true << "DE" << "Speichern" << "Save the text" << "&Ja";
+    QTest::newRow("German, missing hint from default") << int(TranslationComponent::ttGetDefault) << true << "DE"
+                                                       << "Speichern"
+                                                       << "Save the text"
+                                                       << "&Ja";
+    QTest::newRow("French, all from default") << int(TranslationComponent::ttGetDefault) << true << "FR"
+                                              << "Save"
+                                              << "Save the text"
+                                              << "Yes";
+    QTest::newRow("German, no change") << int(TranslationComponent::ttNoChange) << true << "DE"
+                                       << "Speichern"
+                                       << "Save the text"
+                                       << "&Ja";
 }
 
 void tst_TranslationComponent::switchesPropertiesAndDialogTexts()
@@ -87,11 +96,12 @@ void tst_TranslationComponent::excludedPropertiesAreDroppedWhenApplied()
 {
     Form form;
     form.component->BeginLoading();
-    form.component->SetExcludedProperties({ "UniqueIdent" });
-    QVERIFY(form.component->TranslatedProperties().contains(QStringLiteral("XA_Save.UniqueIdent"))); // loading: not yet applied
+    form.component->SetExcludedProperties({"UniqueIdent"});
+    QVERIFY(form.component->TranslatedProperties().contains(
+        QStringLiteral("XA_Save.UniqueIdent"))); // loading: not yet applied
     form.component->Loaded();
     QVERIFY(!form.component->TranslatedProperties().contains(QStringLiteral("XA_Save.UniqueIdent")));
-    form.component->SetPropertyTexts(QStringLiteral("XA_Save.UniqueIdent"), { "{ID}", "{DE}", "" });
+    form.component->SetPropertyTexts(QStringLiteral("XA_Save.UniqueIdent"), {"{ID}", "{DE}", ""});
     form.component->SetLanguage(QStringLiteral("DE"));
     QCOMPARE(form.action->property("UniqueIdent").toString(), QStringLiteral("{ID}"));
 }
@@ -99,7 +109,7 @@ void tst_TranslationComponent::excludedPropertiesAreDroppedWhenApplied()
 void tst_TranslationComponent::doNotTranslateList()
 {
     Form form;
-    form.component->SetDoNotTranslate({ "XA_Save.Caption" });
+    form.component->SetDoNotTranslate({"XA_Save.Caption"});
     form.component->SetLanguage(QStringLiteral("DE"));
     QCOMPARE(form.action->property("Caption").toString(), QStringLiteral("Save"));
     QCOMPARE(form.action->property("UniqueIdent").toString(), QStringLiteral("{DE}"));
@@ -120,8 +130,7 @@ void tst_TranslationComponent::componentsAtAnyDepth()
     twin->setObjectName(QStringLiteral("Twin"));
     for (QObject *object : {nested, deepTwin, twin})
         object->setProperty("Caption", QStringLiteral("English"));
-    form.component->SetPropertyTexts(QStringLiteral("XA_Nested.Caption"),
-                                     {"English", "Verschachtelt", ""});
+    form.component->SetPropertyTexts(QStringLiteral("XA_Nested.Caption"), {"English", "Verschachtelt", ""});
     form.component->SetPropertyTexts(QStringLiteral("Twin.Caption"), {"English", "Zwilling", ""});
     form.component->SetLanguage(QStringLiteral("DE"));
     QCOMPARE(nested->property("Caption").toString(), QStringLiteral("Verschachtelt"));
@@ -163,10 +172,10 @@ void tst_TranslationComponent::unknownLanguageIsIgnored()
 void tst_TranslationComponent::stringListsTakeTheTextLineByLine()
 {
     Form form;
-    form.action->setProperty("Items", QStringList({ "One", "Two" }));
-    form.component->SetPropertyTexts(QStringLiteral("XA_Save.Items"), { "One\nTwo", "Eins\nZwei", "" });
+    form.action->setProperty("Items", QStringList({"One", "Two"}));
+    form.component->SetPropertyTexts(QStringLiteral("XA_Save.Items"), {"One\nTwo", "Eins\nZwei", ""});
     form.component->SetLanguage(QStringLiteral("DE"));
-    QCOMPARE(form.action->property("Items").toStringList(), QStringList({ "Eins", "Zwei" }));
+    QCOMPARE(form.action->property("Items").toStringList(), QStringList({"Eins", "Zwei"}));
 }
 
 QTEST_GUILESS_MAIN(tst_TranslationComponent)

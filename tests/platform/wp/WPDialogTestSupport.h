@@ -33,8 +33,7 @@ inline void fillSmall(TWPRichText &edit)
 }
 
 // Answers the next modal form (of class Form) with the function; the form is shown first.
-template<class Form>
-void onForm(std::function<void(Form *)> answer, bool *seen = nullptr)
+template <class Form> void onForm(std::function<void(Form *)> answer, bool *seen = nullptr)
 {
     QTimer::singleShot(0, [answer, seen] {
         auto *form = qobject_cast<Form *>(QApplication::activeModalWidget());
@@ -50,8 +49,7 @@ void onForm(std::function<void(Form *)> answer, bool *seen = nullptr)
 }
 
 // A component of a form by its name; fails the test when missing.
-template<class T>
-T *child(QWidget *form, const char *name)
+template <class T> T *child(QWidget *form, const char *name)
 {
     T *w = form->findChild<T *>(QLatin1String(name));
     if (!w)

@@ -27,9 +27,8 @@ inline TWPPageHeader editorPage()
 // where it comes from.
 inline QString paragraphText(int n, int words)
 {
-    static const char *vocabulary[] = {"alpha", "bravo", "charlie", "delta", "echo", "foxtrot", "golf",
-                                       "hotel", "india", "juliet", "kilo", "lima", "mike", "november",
-                                       "oscar", "papa", "quebec", "romeo", "sierra", "tango"};
+    static const char *vocabulary[] = {"alpha", "bravo", "charlie", "delta", "echo", "foxtrot", "golf", "hotel",
+        "india", "juliet", "kilo", "lima", "mike", "november", "oscar", "papa", "quebec", "romeo", "sierra", "tango"};
     QStringList list;
     list << QStringLiteral("P%1").arg(n);
     for (int i = 1; i < words; ++i)

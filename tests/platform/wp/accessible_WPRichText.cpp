@@ -80,11 +80,8 @@ void record(QAccessibleEvent *event)
         seen() << QStringLiteral("selection@%1-%2").arg(e->selectionStart()).arg(e->selectionEnd());
         break;
     }
-    case QAccessible::NameChanged:
-        seen() << QStringLiteral("name");
-        break;
-    default:
-        break;
+    case QAccessible::NameChanged: seen() << QStringLiteral("name"); break;
+    default: break;
     }
 }
 
@@ -173,7 +170,8 @@ void tst_WPRichTextAccessible::readsTheDocument()
     QCOMPARE(text->characterCount(), FixtureText.size());
     QCOMPARE(text->text(0, -1), FixtureText);
     QCOMPARE(iface->text(QAccessible::Value), FixtureText);
-    QCOMPARE(text->text(FixtureText.indexOf(u"Value"), FixtureText.indexOf(u"Blue")), QStringLiteral("Value\nColour\n"));
+    QCOMPARE(
+        text->text(FixtureText.indexOf(u"Value"), FixtureText.indexOf(u"Blue")), QStringLiteral("Value\nColour\n"));
     // A table at the start of the text starts it at once; a table at its end leaves the
     // empty paragraph after it.
     QVERIFY(load(edit, "{\\rtf1\\ansi\\trowd\\cellx3000\\cellx6000\\pard\\intbl A\\cell B\\cell\\row}"));
@@ -196,20 +194,41 @@ void tst_WPRichTextAccessible::boundaries_data()
     const int character = QAccessible::CharBoundary, word = QAccessible::WordBoundary;
     const int sentence = QAccessible::SentenceBoundary, line = QAccessible::LineBoundary;
     const int paragraph = QAccessible::ParagraphBoundary;
-    QTest::newRow("first character") << "Welcome" << 0 << character << "" << "W" << "e";
-    QTest::newRow("character before a cell") << "Value" << 0 << character << "\n" << "V" << "a";
-    QTest::newRow("no character at the end") << "" << 0 << character << "d" << "" << "";
-    QTest::newRow("word") << "first" << 2 << word << " " << "first" << ". ";
-    QTest::newRow("blank between words") << "this" << 4 << word << "this" << " " << "first";
-    QTest::newRow("word across a cell") << "Value" << 0 << word << "\n" << "Value" << "\n";
-    QTest::newRow("sentence") << "It is" << 3 << sentence << "Read this first. " << "It is short. "
+    QTest::newRow("first character") << "Welcome" << 0 << character << ""
+                                     << "W"
+                                     << "e";
+    QTest::newRow("character before a cell") << "Value" << 0 << character << "\n"
+                                             << "V"
+                                             << "a";
+    QTest::newRow("no character at the end") << "" << 0 << character << "d"
+                                             << ""
+                                             << "";
+    QTest::newRow("word") << "first" << 2 << word << " "
+                          << "first"
+                          << ". ";
+    QTest::newRow("blank between words") << "this" << 4 << word << "this"
+                                         << " "
+                                         << "first";
+    QTest::newRow("word across a cell") << "Value" << 0 << word << "\n"
+                                        << "Value"
+                                        << "\n";
+    QTest::newRow("sentence") << "It is" << 3 << sentence << "Read this first. "
+                              << "It is short. "
                               << "Red words.\n";
-    QTest::newRow("line of a table cell") << "Value" << 2 << line << "Name\n" << "Value\n" << "Colour\n";
-    QTest::newRow("line after the table") << "dot one" << 0 << line << "Blue\n" << "dot one\n" << "dot two\n";
-    QTest::newRow("last line") << "" << 0 << line << "dot two\n" << "End" << "";
+    QTest::newRow("line of a table cell") << "Value" << 2 << line << "Name\n"
+                                          << "Value\n"
+                                          << "Colour\n";
+    QTest::newRow("line after the table") << "dot one" << 0 << line << "Blue\n"
+                                          << "dot one\n"
+                                          << "dot two\n";
+    QTest::newRow("last line") << "" << 0 << line << "dot two\n"
+                               << "End"
+                               << "";
     QTest::newRow("paragraph") << "words" << 0 << paragraph << "Welcome\n"
-                               << "Read this first. It is short. Red words.\n" << "Name\n";
-    QTest::newRow("first paragraph") << "Welcome" << 3 << paragraph << "" << "Welcome\n"
+                               << "Read this first. It is short. Red words.\n"
+                               << "Name\n";
+    QTest::newRow("first paragraph") << "Welcome" << 3 << paragraph << ""
+                                     << "Welcome\n"
                                      << "Read this first. It is short. Red words.\n";
 }
 
@@ -335,12 +354,12 @@ void tst_WPRichTextAccessible::events_data()
     QTest::newRow("typing a new paragraph") << "short" << 0 << "<Return>" << QStringList{"insert@+0:\n", "caret@+1"};
     QTest::newRow("backspace") << "short" << 0 << "<Backspace>" << QStringList{"remove@-1: ", "caret@-1"};
     QTest::newRow("delete") << "short" << 0 << "<Delete>" << QStringList{"remove@+0:s"};
-    QTest::newRow("backspace joins paragraphs") << "Read" << 0 << "<Backspace>"
-                                                << QStringList{"remove@-1:\n", "caret@-1"};
-    QTest::newRow("typing over a selection") << "short" << 5 << "x"
-                                             << QStringList{"update@+0:short>x", "caret@+1", "selection@+1-+1"};
-    QTest::newRow("deleting in a table cell") << "Blue" << 4 << "<Delete>"
-                                              << QStringList{"remove@+0:Blue", "caret@+0", "selection@+0-+0"};
+    QTest::newRow("backspace joins paragraphs")
+        << "Read" << 0 << "<Backspace>" << QStringList{"remove@-1:\n", "caret@-1"};
+    QTest::newRow("typing over a selection")
+        << "short" << 5 << "x" << QStringList{"update@+0:short>x", "caret@+1", "selection@+1-+1"};
+    QTest::newRow("deleting in a table cell")
+        << "Blue" << 4 << "<Delete>" << QStringList{"remove@+0:Blue", "caret@+0", "selection@+0-+0"};
     QTest::newRow("moving") << "short" << 0 << "<Right>" << QStringList{"caret@+1"};
     QTest::newRow("selecting") << "short" << 0 << "<Shift+Right>" << QStringList{"caret@+1", "selection@+0-+1"};
     QTest::newRow("bold is no text change") << "short" << 5 << "<Bold>" << QStringList{};
@@ -418,8 +437,8 @@ void tst_WPRichTextAccessible::characterRects()
     QAccessibleTextInterface *text = textOf(&edit);
     // The paper of the page in view (in the normal view: the text's area), on screen.
     const QRectF paperInViewport = edit.RulerPaperRect();
-    const QRect paper(edit.viewport()->mapToGlobal(paperInViewport.topLeft().toPoint()),
-                      paperInViewport.size().toSize());
+    const QRect paper(
+        edit.viewport()->mapToGlobal(paperInViewport.topLeft().toPoint()), paperInViewport.size().toSize());
     const QRect viewport(edit.viewport()->mapToGlobal(QPoint(0, 0)), edit.viewport()->size());
     for (const char *word : {"Welcome", "first", "Value", "Blue", "dot two", "End"}) {
         const int offset = FixtureText.indexOf(QLatin1String(word));
@@ -447,16 +466,21 @@ void tst_WPRichTextAccessible::attributes_data()
     QTest::addColumn<QString>("run");
     QTest::addColumn<QStringList>("has");
 
-    QTest::newRow("heading") << "come" << "Welcome\n"
+    QTest::newRow("heading") << "come"
+                             << "Welcome\n"
                              << QStringList{"font-family:Arial", "font-size:16pt", "font-weight:bold",
-                                            "font-style:normal", "color:rgb(0,0,0)"};
-    QTest::newRow("plain") << "Read" << "Read this "
+                                    "font-style:normal", "color:rgb(0,0,0)"};
+    QTest::newRow("plain") << "Read"
+                           << "Read this "
                            << QStringList{"font-family:Times New Roman", "font-size:11pt", "font-weight:normal"};
-    QTest::newRow("italic") << "first" << "first" << QStringList{"font-style:italic", "font-weight:normal"};
-    QTest::newRow("underlined") << "short" << "short"
-                                << QStringList{"text-underline-type:single", "text-underline-style:solid"};
-    QTest::newRow("coloured") << "Red" << "Red" << QStringList{"color:rgb(255,0,0)"};
-    QTest::newRow("end of the text") << "" << "End" << QStringList{"font-weight:normal"};
+    QTest::newRow("italic") << "first"
+                            << "first" << QStringList{"font-style:italic", "font-weight:normal"};
+    QTest::newRow("underlined") << "short"
+                                << "short" << QStringList{"text-underline-type:single", "text-underline-style:solid"};
+    QTest::newRow("coloured") << "Red"
+                              << "Red" << QStringList{"color:rgb(255,0,0)"};
+    QTest::newRow("end of the text") << ""
+                                     << "End" << QStringList{"font-weight:normal"};
 }
 
 void tst_WPRichTextAccessible::attributes()
@@ -471,7 +495,8 @@ void tst_WPRichTextAccessible::attributes()
     int start = -1, end = -1;
     const QStringList attributes = text->attributes(offset, &start, &end).split(u';', Qt::SkipEmptyParts);
     for (const QString &attribute : has)
-        QVERIFY2(attributes.contains(attribute), qPrintable(attribute + QStringLiteral(" in ") + attributes.join(u';')));
+        QVERIFY2(
+            attributes.contains(attribute), qPrintable(attribute + QStringLiteral(" in ") + attributes.join(u';')));
     QCOMPARE(FixtureText.mid(start, end - start), run);
 }
 
@@ -490,7 +515,7 @@ void tst_WPRichTextAccessible::editing()
     editable->replaceText(value + 6, value + 11, QStringLiteral("Number"));
     QCOMPARE(text->text(value + 6, value + 13), QStringLiteral("Number\n"));
     QCOMPARE(edit.document()->findBlock(edit.document()->find(QStringLiteral("Number")).position()).text(),
-             QStringLiteral("Number"));
+        QStringLiteral("Number"));
     editable->deleteText(0, 6);
     QCOMPARE(text->text(0, -1), FixtureText.left(value) + QStringLiteral("Number") + FixtureText.mid(value + 5));
     // Each is one step to undo.

@@ -34,7 +34,8 @@ namespace {
 // Words of a text; list labels and object characters are not compared.
 QStringList words(const QString &text)
 {
-    static const QRegularExpression label(QStringLiteral("^(\\d+[.)]|[a-z][.)]|[ivx]+[.)]|[\\x{2022}\\x{F0B7}\\x{25AA}o\\-*])$"));
+    static const QRegularExpression label(
+        QStringLiteral("^(\\d+[.)]|[a-z][.)]|[ivx]+[.)]|[\\x{2022}\\x{F0B7}\\x{25AA}o\\-*])$"));
     static const QRegularExpression space(QStringLiteral("\\s+"), QRegularExpression::UseUnicodePropertiesOption);
     QString t = text;
     t.remove(QChar::ObjectReplacementCharacter);
@@ -56,7 +57,8 @@ QString pagesOf(const QString &pdf)
     if (!info.waitForFinished(60000) || !text.waitForFinished(60000))
         return QStringLiteral("<no pdfinfo or pdftotext for %1>").arg(pdf);
     static const QRegularExpression pages(QStringLiteral("^Pages:\\s*(\\d+)"), QRegularExpression::MultilineOption);
-    QStringList out{QStringLiteral("pages ") + pages.match(QString::fromUtf8(info.readAllStandardOutput())).captured(1)};
+    QStringList out{
+        QStringLiteral("pages ") + pages.match(QString::fromUtf8(info.readAllStandardOutput())).captured(1)};
     for (const QString &line : QString::fromUtf8(text.readAllStandardOutput()).split(QLatin1Char('\n')))
         if (!line.trimmed().isEmpty())
             out.append(line.simplified());
@@ -84,8 +86,8 @@ QStringList layoutOf(const QString &html)
         "|font-size:\\s*([^;\"]*)|background:\\s*([^;\"]*)"));
     static const QRegularExpression cellAttributes(QStringLiteral("\\b(colspan|rowspan)=\"?([^\"\\s>]*)"));
     static const QRegularExpression listAttributes(QStringLiteral("\\b(type|start)=\"?([^\"\\s>]*)"));
-    static const QRegularExpression paragraphAttributes(QStringLiteral(
-        "\\b(align)=\"?([^\"\\s>]*)|\\b(margin-left|margin-right|text-indent):\\s*([^;\"]*)"));
+    static const QRegularExpression paragraphAttributes(
+        QStringLiteral("\\b(align)=\"?([^\"\\s>]*)|\\b(margin-left|margin-right|text-indent):\\s*([^;\"]*)"));
     QStringList out;
     const QRegularExpressionMatch p = page.match(html);
     out.append(p.hasMatch() ? p.captured(0).simplified() : QStringLiteral("no @page"));
@@ -107,8 +109,8 @@ QStringList layoutOf(const QString &html)
             if (tag == QLatin1String("p") || (tag.size() == 2 && tag.startsWith(QLatin1Char('h'))))
                 for (auto a = paragraphAttributes.globalMatch(m.captured(2)); a.hasNext();) {
                     const QRegularExpressionMatch am = a.next();
-                    tag += QLatin1Char(' ') + am.captured(1) + am.captured(3) + QLatin1Char('=')
-                        + (am.captured(2) + am.captured(4)).trimmed();
+                    tag += QLatin1Char(' ') + am.captured(1) + am.captured(3) + QLatin1Char('=') +
+                           (am.captured(2) + am.captured(4)).trimmed();
                 }
             out.append(tag);
         } else if (!m.captured(5).isEmpty()) {
@@ -145,7 +147,7 @@ QList<ImageBox> imageBoxes(const QString &pdf, QString *error)
     QProcess proc;
     proc.setWorkingDirectory(QFileInfo(pdf).absolutePath()); // it writes the pictures there
     proc.start(pdftohtml, {QStringLiteral("-xml"), QStringLiteral("-stdout"), QStringLiteral("-q"),
-                           QStringLiteral("-zoom"), QStringLiteral("1"), pdf});
+                              QStringLiteral("-zoom"), QStringLiteral("1"), pdf});
     if (!proc.waitForFinished(60000) || proc.exitCode() != 0) {
         *error = QStringLiteral("pdftohtml failed on ") + pdf;
         return boxes;
@@ -159,7 +161,7 @@ QList<ImageBox> imageBoxes(const QString &pdf, QString *error)
             page = m.captured(1).toInt();
         else
             boxes.append({page, QRectF(m.captured(3).toDouble(), m.captured(2).toDouble(), m.captured(4).toDouble(),
-                                       m.captured(5).toDouble())});
+                                    m.captured(5).toDouble())});
     }
     return boxes;
 }
@@ -175,7 +177,8 @@ void placeInControl(TWPRichText &edit, QList<ImageBox> *drawn)
         if (i)
             c.insertBlock();
         c.insertText(QStringLiteral("Paragraph %1 of the placed pictures, with enough words to run over a few lines "
-                                    "of the page so that the text flows around the pictures beside it.").arg(i + 1));
+                                    "of the page so that the text flows around the pictures beside it.")
+                         .arg(i + 1));
     }
     const QColor colours[] = {Qt::red, Qt::darkGreen};
     for (int n = 0; n < 2; ++n) {
@@ -209,7 +212,8 @@ void placeInControl(TWPRichText &edit, QList<ImageBox> *drawn)
         if (n == 1) {
             const TWPPlacedPicture p = placed();
             QVERIFY(p.Page > 0);
-            QVERIFY(edit.placedPictures()->moveTo(p.Anchor, edit.pageModel()->paperRect(p.Page).topLeft() + QPointF(300, 500)));
+            QVERIFY(edit.placedPictures()->moveTo(
+                p.Anchor, edit.pageModel()->paperRect(p.Page).topLeft() + QPointF(300, 500)));
         }
         const TWPPlacedPicture p = placed();
         // Layout pixels are 96 an inch, points 72.
@@ -228,8 +232,9 @@ bool sameBoxes(const QList<ImageBox> &a, const QList<ImageBox> &b, QString *why)
     }
     for (int i = 0; i < a.size(); ++i) {
         const QRectF &x = a[i].box, &y = b[i].box;
-        if (a[i].page != b[i].page || std::abs(x.left() - y.left()) > Millimetre || std::abs(x.top() - y.top()) > Millimetre
-            || std::abs(x.width() - y.width()) > Millimetre || std::abs(x.height() - y.height()) > Millimetre) {
+        if (a[i].page != b[i].page || std::abs(x.left() - y.left()) > Millimetre ||
+            std::abs(x.top() - y.top()) > Millimetre || std::abs(x.width() - y.width()) > Millimetre ||
+            std::abs(x.height() - y.height()) > Millimetre) {
             QDebug(why) << "picture" << i << "on page" << a[i].page << x << "against page" << b[i].page << y;
             return false;
         }
@@ -258,7 +263,8 @@ QStringList fontsOf(const QString &fodt)
 // The bookmarks of a flat OpenDocument file, in document order: points, starts and ends.
 QStringList bookmarksOf(const QString &fodt)
 {
-    static const QRegularExpression mark(QStringLiteral("<text:(bookmark(?:-start|-end)?)\\b[^>]*\\btext:name=\"([^\"]*)\""));
+    static const QRegularExpression mark(
+        QStringLiteral("<text:(bookmark(?:-start|-end)?)\\b[^>]*\\btext:name=\"([^\"]*)\""));
     QStringList out;
     for (auto it = mark.globalMatch(fodt); it.hasNext();) {
         const QRegularExpressionMatch m = it.next();
@@ -269,7 +275,8 @@ QStringList bookmarksOf(const QString &fodt)
 
 } // namespace
 
-class tst_WPRtfInterop : public QObject {
+class tst_WPRtfInterop : public QObject
+{
     Q_OBJECT
 private slots:
     void initTestCase();
@@ -321,7 +328,8 @@ void tst_WPRtfInterop::initTestCase()
         QVERIFY(edit.SaveToFile(copy, false, QStringLiteral("RTF")));
         saved.append(copy);
         const auto &pictures = edit.RTFData()->pictures();
-        if (std::any_of(pictures.cbegin(), pictures.cend(), [](const wp::WPPicture &p) { return p.position != wp::wpotChar; }))
+        if (std::any_of(
+                pictures.cbegin(), pictures.cend(), [](const wp::WPPicture &p) { return p.position != wp::wpotChar; }))
             m_placed.append(name);
     }
     QVERIFY(!written.isEmpty());
@@ -332,7 +340,12 @@ void tst_WPRtfInterop::initTestCase()
     QVERIFY(control.SaveToFile(placedHere, false, QStringLiteral("RTF")));
     // The conversions run side by side, each with a profile of its own so that nothing is
     // shared with a user's installation, another conversion or another test run.
-    struct Conversion { QStringList files; QString filter; QString outDir; };
+    struct Conversion
+    {
+        QStringList files;
+        QString filter;
+        QString outDir;
+    };
     const QList<Conversion> conversions{
         {written, QStringLiteral("txt:Text (encoded):UTF8"), QStringLiteral("txt")},
         {written, QStringLiteral("rtf"), QStringLiteral("rtf")}, // its RTF of our files, read by us
@@ -348,10 +361,10 @@ void tst_WPRtfInterop::initTestCase()
     std::vector<std::unique_ptr<QProcess>> procs;
     for (int i = 0; i < conversions.size(); ++i) {
         const Conversion &c = conversions[i];
-        QStringList args{QStringLiteral("-env:UserInstallation=file://") + m_dir.filePath(QStringLiteral("profile%1").arg(i)),
-                         QStringLiteral("--headless"), QStringLiteral("--norestore"),
-                         QStringLiteral("--convert-to"), c.filter,
-                         QStringLiteral("--outdir"), m_dir.filePath(c.outDir)};
+        QStringList args{
+            QStringLiteral("-env:UserInstallation=file://") + m_dir.filePath(QStringLiteral("profile%1").arg(i)),
+            QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--convert-to"), c.filter,
+            QStringLiteral("--outdir"), m_dir.filePath(c.outDir)};
         args += c.files;
         auto proc = std::make_unique<QProcess>();
         proc->setWorkingDirectory(m_dir.path());
@@ -379,10 +392,10 @@ void tst_WPRtfInterop::sameText_data()
     // So are the reduced cases whose point is how the other word processor shows the file:
     // numbers without a period, footnote numbers, text in a positioned frame.
     const QStringList shownOtherwise{QStringLiteral("footnote_comment.rtf"), QStringLiteral("locked_date_field.rtf"),
-                                     QStringLiteral("04a-pn-number-without-period.rtf"),
-                                     QStringLiteral("11-ftnstart-footnote-number.rtf"),
-                                     QStringLiteral("12-highlight-in-pvpara-frame.rtf")};
-    for (const QString &name : QDir(QStringLiteral(QN_TEST_DATA_DIR "/interop")).entryList({QStringLiteral("*.rtf")}, QDir::Files, QDir::Name))
+        QStringLiteral("04a-pn-number-without-period.rtf"), QStringLiteral("11-ftnstart-footnote-number.rtf"),
+        QStringLiteral("12-highlight-in-pvpara-frame.rtf")};
+    for (const QString &name :
+        QDir(QStringLiteral(QN_TEST_DATA_DIR "/interop")).entryList({QStringLiteral("*.rtf")}, QDir::Files, QDir::Name))
         if (!shownOtherwise.contains(name))
             QTest::newRow(qPrintable(name)) << name;
 }
@@ -402,7 +415,8 @@ void tst_WPRtfInterop::sameText()
 void tst_WPRtfInterop::readsTheSame_data()
 {
     QTest::addColumn<QString>("name");
-    for (const QString &name : QDir(QStringLiteral(QN_TEST_DATA_DIR "/interop")).entryList({QStringLiteral("*.rtf")}, QDir::Files, QDir::Name))
+    for (const QString &name :
+        QDir(QStringLiteral(QN_TEST_DATA_DIR "/interop")).entryList({QStringLiteral("*.rtf")}, QDir::Files, QDir::Name))
         QTest::newRow(qPrintable(name)) << name;
 }
 
@@ -413,10 +427,12 @@ void tst_WPRtfInterop::readsTheSame()
     const QString original = readText(m_dir.filePath(QStringLiteral("orig-txt/") + base + QStringLiteral(".txt")));
     const QString ours = readText(m_dir.filePath(QStringLiteral("ours-txt/") + base + QStringLiteral(".txt")));
     QCOMPARE(ours, original);
-    const QString originalHtml = readText(m_dir.filePath(QStringLiteral("orig-html/") + base + QStringLiteral(".html")));
+    const QString originalHtml =
+        readText(m_dir.filePath(QStringLiteral("orig-html/") + base + QStringLiteral(".html")));
     const QString oursHtml = readText(m_dir.filePath(QStringLiteral("ours-html/") + base + QStringLiteral(".html")));
     QCOMPARE(layoutOf(oursHtml), layoutOf(originalHtml));
-    const QString originalFodt = readText(m_dir.filePath(QStringLiteral("orig-fodt/") + base + QStringLiteral(".fodt")));
+    const QString originalFodt =
+        readText(m_dir.filePath(QStringLiteral("orig-fodt/") + base + QStringLiteral(".fodt")));
     const QString oursFodt = readText(m_dir.filePath(QStringLiteral("ours-fodt/") + base + QStringLiteral(".fodt")));
     QCOMPARE(bookmarksOf(oursFodt), bookmarksOf(originalFodt));
     // The other reader gives text the default font (\\deff) only after \\plain; a file
@@ -426,7 +442,7 @@ void tst_WPRtfInterop::readsTheSame()
         QEXPECT_FAIL("", "the default font applies to text without \\plain in our copy", Abort);
     QCOMPARE(fontsOf(oursFodt), fontsOf(originalFodt));
     QCOMPARE(pagesOf(m_dir.filePath(QStringLiteral("ours-pdf/") + base + QStringLiteral(".pdf"))),
-             pagesOf(m_dir.filePath(QStringLiteral("orig-pdf/") + base + QStringLiteral(".pdf"))));
+        pagesOf(m_dir.filePath(QStringLiteral("orig-pdf/") + base + QStringLiteral(".pdf"))));
 }
 
 // Documents made in the editor, saved as RTF: the other word processor shows what the
@@ -463,9 +479,10 @@ void tst_WPRtfInterop::editorDocumentsReadTheSame()
     QVERIFY(editor.SaveToFile(file, false, QStringLiteral("RTF")));
     QProcess convert;
     convert.setWorkingDirectory(dir.path());
-    convert.start(m_soffice, {QStringLiteral("-env:UserInstallation=file://") + dir.filePath(QStringLiteral("profile")),
-                              QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--convert-to"),
-                              QStringLiteral("html"), QStringLiteral("--outdir"), dir.path(), file});
+    convert.start(
+        m_soffice, {QStringLiteral("-env:UserInstallation=file://") + dir.filePath(QStringLiteral("profile")),
+                       QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--convert-to"),
+                       QStringLiteral("html"), QStringLiteral("--outdir"), dir.path(), file});
     QVERIFY(convert.waitForFinished(300000));
     const QString html = readText(dir.filePath(QStringLiteral("editor.html")));
     const QString body = html.mid(html.indexOf(QStringLiteral("<body")));

@@ -24,8 +24,8 @@ namespace {
 QByteArray rtfOf(const QByteArray &body)
 {
     return "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 DejaVu Sans;}}"
-           "\\paperw11906\\paperh16838\\margl1882\\margr1882\\margt1440\\margb1440\\fs22 "
-           + body + "}";
+           "\\paperw11906\\paperh16838\\margl1882\\margr1882\\margt1440\\margb1440\\fs22 " +
+           body + "}";
 }
 
 QByteArray paragraphs(int from, int count)
@@ -131,8 +131,9 @@ QImage printedPdfPage(const TWPPageModel *model, QString *error)
         return QImage();
     }
     QProcess p;
-    p.start(pdftoppm, {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"), QStringLiteral("-singlefile"),
-                       dir.filePath(QStringLiteral("page.pdf")), dir.filePath(QStringLiteral("page"))});
+    p.start(
+        pdftoppm, {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"), QStringLiteral("-singlefile"),
+                      dir.filePath(QStringLiteral("page.pdf")), dir.filePath(QStringLiteral("page"))});
     if (!p.waitForFinished(60000) || p.exitCode() != 0) {
         *error = QStringLiteral("pdftoppm failed");
         return QImage();
@@ -182,22 +183,25 @@ void tst_WPDisplayFormats::hiddenTextIsNotShownNorPrinted_data()
         QByteArray withHidden, without;
         QStringList hiddenWords;
     } texts[] = {
-        {"run in a line", "\\pard Before {\\v HIDDENRUN words }after.\\par", "\\pard Before after.\\par", {"HIDDENRUN"}},
+        {"run in a line", "\\pard Before {\\v HIDDENRUN words }after.\\par", "\\pard Before after.\\par",
+            {"HIDDENRUN"}},
         {"run longer than a line",
-         "\\pard " + paragraphs(1, 1).mid(6, 60) + "{\\v HIDDENRUN " + longHidden + "} tail of the line\\par",
-         "\\pard " + paragraphs(1, 1).mid(6, 60) + " tail of the line\\par", {"HIDDENRUN", "P90"}},
+            "\\pard " + paragraphs(1, 1).mid(6, 60) + "{\\v HIDDENRUN " + longHidden + "} tail of the line\\par",
+            "\\pard " + paragraphs(1, 1).mid(6, 60) + " tail of the line\\par", {"HIDDENRUN", "P90"}},
         {"whole paragraphs", "\\pard First\\par{\\v HIDDENPARA one\\par HIDDENPARA two\\par}\\pard Last\\par",
-         "\\pard First\\par\\pard Last\\par", {"HIDDENPARA"}},
+            "\\pard First\\par\\pard Last\\par", {"HIDDENPARA"}},
         {"paragraphs over pages", paragraphs(0, 25) + "{\\v " + paragraphs(100, 45) + "}" + paragraphs(25, 25),
-         paragraphs(0, 25) + paragraphs(25, 25), {"P100", "P120", "P144"}},
+            paragraphs(0, 25) + paragraphs(25, 25), {"P100", "P120", "P144"}},
         {"page field in hidden text",
-         "\\pard Text {\\v HIDDENFIELD page {\\field{\\*\\fldinst PAGE}{\\fldrslt 1}} }end\\par",
-         "\\pard Text end\\par", {"HIDDENFIELD"}},
+            "\\pard Text {\\v HIDDENFIELD page {\\field{\\*\\fldinst PAGE}{\\fldrslt 1}} }end\\par",
+            "\\pard Text end\\par", {"HIDDENFIELD"}},
         {"table cell",
-         "\\trowd\\cellx3000\\cellx6000\\pard\\intbl A{\\v HIDDENCELL}B\\cell\\pard\\intbl C\\cell\\row\\pard After\\par",
-         "\\trowd\\cellx3000\\cellx6000\\pard\\intbl AB\\cell\\pard\\intbl C\\cell\\row\\pard After\\par", {"HIDDENCELL"}},
+            "\\trowd\\cellx3000\\cellx6000\\pard\\intbl A{\\v HIDDENCELL}B\\cell\\pard\\intbl C\\cell\\row\\pard "
+            "After\\par",
+            "\\trowd\\cellx3000\\cellx6000\\pard\\intbl AB\\cell\\pard\\intbl C\\cell\\row\\pard After\\par",
+            {"HIDDENCELL"}},
         {"header", "{\\header \\pard Head {\\v HIDDENHEAD }line\\par}\\pard Body\\par",
-         "{\\header \\pard Head line\\par}\\pard Body\\par", {"HIDDENHEAD"}},
+            "{\\header \\pard Head line\\par}\\pard Body\\par", {"HIDDENHEAD"}},
     };
     const struct
     {
@@ -294,8 +298,8 @@ void tst_WPDisplayFormats::hiddenTextIsKept_data()
     QTest::newRow("run") << rtfOf("\\pard Before {\\v hidden words }after.\\par") << "hidden words ";
     QTest::newRow("paragraph") << rtfOf("\\pard First\\par{\\v Hidden paragraph\\par}\\pard Last\\par")
                                << "Hidden paragraph";
-    QTest::newRow("table cell")
-        << rtfOf("\\trowd\\cellx3000\\pard\\intbl A{\\v secret}B\\cell\\row\\pard After\\par") << "secret";
+    QTest::newRow("table cell") << rtfOf("\\trowd\\cellx3000\\pard\\intbl A{\\v secret}B\\cell\\row\\pard After\\par")
+                                << "secret";
 }
 
 // Hidden text goes through a save and a load with its words and its hidden attribute.
@@ -340,9 +344,12 @@ void tst_WPDisplayFormats::caretStepsOverHiddenText_data()
     QTest::newRow("delete takes the shown letter") << run << 2 << int(Qt::Key_Delete) << "" << 5 << "abHIDd";
     // First0..5 | HIDDEN 6..12 (left out) | Third 13..18
     const QByteArray para = rtfOf("\\pard First\\par{\\v HIDDEN\\par}\\pard Third\\par");
-    QTest::newRow("right over a hidden paragraph") << para << 5 << int(Qt::Key_Right) << "" << 13 << "First\nHIDDEN\nThird";
-    QTest::newRow("left over a hidden paragraph") << para << 13 << int(Qt::Key_Left) << "" << 5 << "First\nHIDDEN\nThird";
-    QTest::newRow("down over a hidden paragraph") << para << 0 << int(Qt::Key_Down) << "" << 13 << "First\nHIDDEN\nThird";
+    QTest::newRow("right over a hidden paragraph")
+        << para << 5 << int(Qt::Key_Right) << "" << 13 << "First\nHIDDEN\nThird";
+    QTest::newRow("left over a hidden paragraph")
+        << para << 13 << int(Qt::Key_Left) << "" << 5 << "First\nHIDDEN\nThird";
+    QTest::newRow("down over a hidden paragraph")
+        << para << 0 << int(Qt::Key_Down) << "" << 13 << "First\nHIDDEN\nThird";
     QTest::newRow("up over a hidden paragraph") << para << 14 << int(Qt::Key_Up) << "" << 1 << "First\nHIDDEN\nThird";
 }
 
@@ -429,7 +436,7 @@ void tst_WPDisplayFormats::fieldMarkers()
         // A bracket as high as the line at each end, a little smaller at small zooms.
         const int lineHeight = caretAt(*edit, 5).height();
         QVERIFY2(atStart >= lineHeight - 4 && atEnd >= lineHeight - 4,
-                 qPrintable(QStringLiteral("%1 %2 %3").arg(atStart).arg(atEnd).arg(lineHeight)));
+            qPrintable(QStringLiteral("%1 %2 %3").arg(atStart).arg(atEnd).arg(lineHeight)));
     } else {
         QCOMPARE(atStart + atEnd, 0);
     }

@@ -1,5 +1,5 @@
-#include "WPDocProperties.h"
 #include "WPDialogTestSupport.h"
+#include "WPDocProperties.h"
 
 #include <QLabel>
 #include <QLineEdit>

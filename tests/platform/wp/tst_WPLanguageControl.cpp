@@ -36,7 +36,8 @@ const QByteArray kTable = R"(<?xml version="1.0" encoding="UTF-8"?>
   <WPTDlg><TestForm><Caption>Testformular</Caption><okButton>Übernehmen</okButton><note>Hinweis</note></TestForm></WPTDlg>
 </WPTools>)";
 
-const QByteArray kAddition = R"(<WPTools><WPString><INCH>Zoll (Zusatz)</INCH><wpInsertBookmark>Lesezeichen einfügen</wpInsertBookmark></WPString></WPTools>)";
+const QByteArray kAddition =
+    R"(<WPTools><WPString><INCH>Zoll (Zusatz)</INCH><wpInsertBookmark>Lesezeichen einfügen</wpInsertBookmark></WPString></WPTools>)";
 
 // A dialog form with one control of each kind the tables reach, and a text of its own.
 class TTestForm : public TWPShadedForm
@@ -89,18 +90,13 @@ protected:
 // What the test form shows.
 QStringList shown(const TTestForm &f)
 {
-    return {f.windowTitle(),
-            f.label->text(),
-            f.check->text(),
-            f.check->toolTip(),
-            f.group->title(),
-            f.combo->itemText(0) + u'|' + f.combo->itemText(1) + u'|' + f.combo->itemText(2),
-            f.tree->headerItem()->text(0) + u'|' + f.tree->headerItem()->text(1),
-            f.width->specialValueText() + u'|' + f.width->suffix(),
-            f.tabs->tabText(0),
-            f.colors->itemText(0) + u'|' + f.colors->itemText(1) + u'|' + f.colors->itemText(f.colors->count() - 1),
-            f.buttons->button(QDialogButtonBox::Ok)->text() + u'|' + f.buttons->button(QDialogButtonBox::Cancel)->text(),
-            f.note};
+    return {f.windowTitle(), f.label->text(), f.check->text(), f.check->toolTip(), f.group->title(),
+        f.combo->itemText(0) + u'|' + f.combo->itemText(1) + u'|' + f.combo->itemText(2),
+        f.tree->headerItem()->text(0) + u'|' + f.tree->headerItem()->text(1),
+        f.width->specialValueText() + u'|' + f.width->suffix(), f.tabs->tabText(0),
+        f.colors->itemText(0) + u'|' + f.colors->itemText(1) + u'|' + f.colors->itemText(f.colors->count() - 1),
+        f.buttons->button(QDialogButtonBox::Ok)->text() + u'|' + f.buttons->button(QDialogButtonBox::Cancel)->text(),
+        f.note};
 }
 
 const QByteArray kFormTable = R"(<?xml version="1.0" encoding="UTF-8"?>
@@ -126,7 +122,8 @@ const QByteArray kFormTable = R"(<?xml version="1.0" encoding="UTF-8"?>
 </WPTools>)";
 
 // The same form in a language whose table lacks most of its texts.
-const QByteArray kPartialTable = R"(<WPTools><WPTDlg><TestForm><Caption>Modulo di prova</Caption></TestForm></WPTDlg></WPTools>)";
+const QByteArray kPartialTable =
+    R"(<WPTools><WPTDlg><TestForm><Caption>Modulo di prova</Caption></TestForm></WPTDlg></WPTools>)";
 
 // Installs a language control as the global localisation for one test.
 struct GlobalLanguage
@@ -255,13 +252,13 @@ void tst_WPLanguageControl::openFormsFollowTheLanguage()
     TTestForm form;
     const QStringList english = shown(form);
     QCOMPARE(english, (QStringList{"Test form", "&Name:", "&Bold", "", "Options", "Left|Right|Centered", "Kind|Name",
-                                   "Auto| cm", "Font", "Default|Black|Custom...", "OK|Cancel", "A note"}));
+                          "Auto| cm", "Font", "Default|Black|Custom...", "OK|Cancel", "A note"}));
 
     QVERIFY(language.control.LoadFromStream(stream(kFormTable, &language.control)));
     WPReloadGlobalStrings();
     const QStringList german{"Testformular", "&Name:", "&Fett", "Fette Schrift", "Optionen", "Links|Rechts|Zentriert",
-                             "Art|Name", "Automatisch| Zentimeter", "Schrift", "Standard|Schwarz|Benutzerdefiniert...",
-                             "OK|Abbrechen", "Eine Notiz"};
+        "Art|Name", "Automatisch| Zentimeter", "Schrift", "Standard|Schwarz|Benutzerdefiniert...", "OK|Abbrechen",
+        "Eine Notiz"};
     QCOMPARE(shown(form), german);
     // A form made in the language speaks it at once.
     TTestForm later;
@@ -292,8 +289,8 @@ void tst_WPLanguageControl::messageBoxesSpeakTheLanguage()
     QMessageBox::StandardButton answer = QMessageBox::NoButton;
     const QStringList box = answerMessageBox([&] {
         answer = WPMessageBox(nullptr, QMessageBox::Question, QStringLiteral("Confirm"),
-                              WPLoadStr(QStringLiteral("wpSaveChanges"), QStringLiteral("Save changes?")),
-                              QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
+            WPLoadStr(QStringLiteral("wpSaveChanges"), QStringLiteral("Save changes?")),
+            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Yes);
     });
     QCOMPARE(box, (QStringList{"Bestätigen", "&Ja", "&Nein", "Abbrechen"}));
     QVERIFY(answer == QMessageBox::Yes || answer == QMessageBox::No || answer == QMessageBox::Cancel);

@@ -1,5 +1,5 @@
-#include "WPManageHeaderFooter.h"
 #include "WPDialogTestSupport.h"
+#include "WPManageHeaderFooter.h"
 
 #include <QComboBox>
 #include <QListWidget>
@@ -42,7 +42,7 @@ void tst_WPManageHeaderFooter::addEditDelete()
     text->setFocus();
     text->insertPlainText(QStringLiteral("Page head"));
     QCOMPARE(edit.RTFData()->headerFooter(wp::WPHeaderFooter::Header, wp::WPHeaderFooter::All, 0, false)->toPlainText(),
-             QStringLiteral("Page head"));
+        QStringLiteral("Page head"));
     QCOMPARE(edit.pageModel()->headersFooters().size(), 2);
     screenshot(&form, QStringLiteral("WPManageHeaderFooter"));
 

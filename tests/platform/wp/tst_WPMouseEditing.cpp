@@ -20,10 +20,10 @@
 
 namespace {
 
-const TWPEditOptions AllMouseOptions = wpTableResizing | wpTableColumnResizing | wpTableRowResizing | wpObjectMoving
-                                       | wpObjectResizingWidth | wpObjectResizingHeight | wpObjectResizingKeepRatio
-                                       | wpObjectSelecting | wpObjectDeletion | wpActivateUndo | wpActivateUndoHotkey
-                                       | wpActivateRedo | wpActivateRedoHotkey;
+const TWPEditOptions AllMouseOptions = wpTableResizing | wpTableColumnResizing | wpTableRowResizing | wpObjectMoving |
+                                       wpObjectResizingWidth | wpObjectResizingHeight | wpObjectResizingKeepRatio |
+                                       wpObjectSelecting | wpObjectDeletion | wpActivateUndo | wpActivateUndoHotkey |
+                                       wpActivateRedo | wpActivateRedoHotkey;
 
 // Two rows of three cells between two paragraphs, as a file gives them.
 const char TableRtf[] = "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs20\n"
@@ -130,7 +130,8 @@ public:
         const QTextBlock block = edit.document()->findBlock(position);
         const QRectF br = edit.document()->documentLayout()->blockBoundingRect(block);
         const QTextLine line = block.layout()->lineForTextPosition(position - block.position());
-        return QPointF(br.left() + line.cursorToX(position - block.position()), br.top() + line.y() + line.height() / 2);
+        return QPointF(
+            br.left() + line.cursorToX(position - block.position()), br.top() + line.y() + line.height() / 2);
     }
 
     TWPRichText edit;
@@ -156,8 +157,11 @@ void compareNear(const QList<qreal> &actual, const QList<qreal> &expected, qreal
 {
     QVERIFY2(actual.size() == expected.size(), what);
     for (int i = 0; i < actual.size(); ++i)
-        QVERIFY2(std::abs(actual[i] - expected[i]) <= tolerance,
-                 qPrintable(QStringLiteral("%1[%2]: %3, expected %4").arg(QLatin1String(what)).arg(i).arg(actual[i]).arg(expected[i])));
+        QVERIFY2(std::abs(actual[i] - expected[i]) <= tolerance, qPrintable(QStringLiteral("%1[%2]: %3, expected %4")
+                                                                                .arg(QLatin1String(what))
+                                                                                .arg(i)
+                                                                                .arg(actual[i])
+                                                                                .arg(expected[i])));
 }
 
 QList<qreal> toReal(const QList<int> &list)
@@ -216,21 +220,21 @@ void tst_WPMouseEditing::tableDrags_data()
 
     // The file's grid: the first column 1500 + 108 twips wide (107.2 px), the others 1500 (100 px).
     const QList<qreal> asFile{107.2, 100, 100};
-    QTest::newRow("inner border to the right") << 1 << QPoint(30, 0) << 30.0 << QList<qreal>{137.2, 70, 100}
-                                               << QList<int>{1950, 3000, 4500} << -108;
-    QTest::newRow("inner border to the left") << 2 << QPoint(-40, 0) << -40.0 << QList<qreal>{107.2, 60, 140}
-                                              << QList<int>{1500, 2400, 4500} << -108;
+    QTest::newRow("inner border to the right")
+        << 1 << QPoint(30, 0) << 30.0 << QList<qreal>{137.2, 70, 100} << QList<int>{1950, 3000, 4500} << -108;
+    QTest::newRow("inner border to the left")
+        << 2 << QPoint(-40, 0) << -40.0 << QList<qreal>{107.2, 60, 140} << QList<int>{1500, 2400, 4500} << -108;
     // The column beside keeps the room its text needs at the least ("B" and the cell's padding).
-    QTest::newRow("inner border stops before its neighbour") << 1 << QPoint(200, 0) << qQNaN() << QList<qreal>{}
-                                                             << QList<int>{} << -108;
-    QTest::newRow("outer right border out") << 3 << QPoint(45, 0) << 45.0 << QList<qreal>{107.2, 100, 145}
-                                            << QList<int>{1500, 3000, 5175} << -108;
-    QTest::newRow("outer right border in") << 3 << QPoint(-50, 0) << -50.0 << QList<qreal>{107.2, 100, 50}
-                                           << QList<int>{1500, 3000, 3750} << -108;
-    QTest::newRow("outer left border in") << 0 << QPoint(20, 0) << 20.0 << QList<qreal>{87.2, 100, 100}
-                                          << QList<int>{1500, 3000, 4500} << 300;
-    QTest::newRow("outer left border stays in the text") << 0 << QPoint(-20, 0) << 0.0 << asFile
-                                                         << QList<int>{1500, 3000, 4500} << -108;
+    QTest::newRow("inner border stops before its neighbour")
+        << 1 << QPoint(200, 0) << qQNaN() << QList<qreal>{} << QList<int>{} << -108;
+    QTest::newRow("outer right border out")
+        << 3 << QPoint(45, 0) << 45.0 << QList<qreal>{107.2, 100, 145} << QList<int>{1500, 3000, 5175} << -108;
+    QTest::newRow("outer right border in")
+        << 3 << QPoint(-50, 0) << -50.0 << QList<qreal>{107.2, 100, 50} << QList<int>{1500, 3000, 3750} << -108;
+    QTest::newRow("outer left border in")
+        << 0 << QPoint(20, 0) << 20.0 << QList<qreal>{87.2, 100, 100} << QList<int>{1500, 3000, 4500} << 300;
+    QTest::newRow("outer left border stays in the text")
+        << 0 << QPoint(-20, 0) << 0.0 << asFile << QList<int>{1500, 3000, 4500} << -108;
     QTest::newRow("row border down") << -1 << QPoint(0, 40) << 40.0 << asFile << QList<int>{1500, 3000, 4500} << -108;
 }
 
@@ -281,7 +285,7 @@ void tst_WPMouseEditing::tableDrags()
         for (int e = 0; e < g.ColumnEdge.size(); ++e) {
             const qreal expect = g.ColumnEdge[e] + (e == edge ? expectedShift : 0);
             QVERIFY2(std::abs(after.ColumnEdge[e] - expect) < 2,
-                     qPrintable(QStringLiteral("edge %1 at %2, expected %3").arg(e).arg(after.ColumnEdge[e]).arg(expect)));
+                qPrintable(QStringLiteral("edge %1 at %2, expected %3").arg(e).arg(after.ColumnEdge[e]).arg(expect)));
         }
         QCOMPARE(after.RowBottom[0] - after.RowTop[0], g.RowBottom[0] - g.RowTop[0]);
         if (!changes) {
@@ -291,7 +295,8 @@ void tst_WPMouseEditing::tableDrags()
     } else {
         const qreal height = after.RowBottom[0] - after.RowTop[0];
         const qreal expected = g.RowBottom[0] - g.RowTop[0] + expectedShift;
-        QVERIFY2(std::abs(height - expected) < 1.5, qPrintable(QStringLiteral("row height %1, expected %2").arg(height).arg(expected)));
+        QVERIFY2(std::abs(height - expected) < 1.5,
+            qPrintable(QStringLiteral("row height %1, expected %2").arg(height).arg(expected)));
         const QList<int> heights = numbers(t->format().stringProperty(wp::TableRowHeightsTwips));
         QVERIFY(std::abs(heights.value(0) - wp::pixelsToTwips(expected)) <= 25);
         QCOMPARE(heights.value(1), 0);
@@ -335,7 +340,7 @@ void tst_WPMouseEditing::rowHeightFollowsItsCells()
     const TWPTableGeometry g = f.geometry();
     const qreal natural = g.RowBottom[0] - g.RowTop[0];
     f.drag(f.at(QPointF((g.ColumnEdge[1] + g.ColumnEdge[2]) / 2, g.RowBottom[0])),
-           f.at(QPointF((g.ColumnEdge[1] + g.ColumnEdge[2]) / 2, g.RowBottom[0] + 3 * natural)));
+        f.at(QPointF((g.ColumnEdge[1] + g.ColumnEdge[2]) / 2, g.RowBottom[0] + 3 * natural)));
     const qreal tall = f.geometry().RowBottom[0] - f.geometry().RowTop[0];
     QVERIFY(tall > 3 * natural);
 
@@ -353,7 +358,8 @@ void tst_WPMouseEditing::rowHeightFollowsItsCells()
         QCoreApplication::processEvents();
     }
     QVERIFY(f.geometry().RowBottom[0] - f.geometry().RowTop[0] > tall + 10);
-    while (f.table()->cellAt(0, 1).firstCursorPosition().block() != f.table()->cellAt(0, 1).lastCursorPosition().block())
+    while (
+        f.table()->cellAt(0, 1).firstCursorPosition().block() != f.table()->cellAt(0, 1).lastCursorPosition().block())
         f.edit.document()->undo();
     QCoreApplication::processEvents();
     QVERIFY(std::abs(f.geometry().RowBottom[0] - f.geometry().RowTop[0] - tall) < 1);
@@ -361,7 +367,8 @@ void tst_WPMouseEditing::rowHeightFollowsItsCells()
     QBuffer out;
     out.open(QIODevice::WriteOnly);
     QVERIFY(f.edit.SaveToStream(&out, QStringLiteral("RTF")));
-    const QRegularExpressionMatch height = QRegularExpression(QStringLiteral("\\\\trrh(\\d+)")).match(QString::fromLatin1(out.data()));
+    const QRegularExpressionMatch height =
+        QRegularExpression(QStringLiteral("\\\\trrh(\\d+)")).match(QString::fromLatin1(out.data()));
     QVERIFY(height.hasMatch());
     QVERIFY(std::abs(height.captured(1).toInt() - wp::pixelsToTwips(tall)) <= 25);
     QVERIFY(!out.data().contains("\\clpadb"));
@@ -407,59 +414,71 @@ void tst_WPMouseEditing::pictureActions_data()
         QCOMPARE(f.edit.SelectedObjectPosition(), 2);
         QCOMPARE(f.edit.SelectedObjectRect(), f.pictureRect());
         QVERIFY(f.edit.SelectedObject().has_value());
-    }) << QStringLiteral("AB%1CD\nEFGH").arg(pic) << QSizeF(96, 96) << 100 << 100 << 0;
+    }) << QStringLiteral("AB%1CD\nEFGH").arg(pic)
+                            << QSizeF(96, 96) << 100 << 100 << 0;
     QTest::newRow("select, Escape leaves it") << Action([](Fixture &f) {
         f.click(f.pictureRect().center());
         QTest::keyClick(&f.edit, Qt::Key_Escape);
         QCOMPARE(f.edit.SelectedObjectPosition(), -1);
         QCOMPARE(f.edit.CPPosition(), 3);
-    }) << QStringLiteral("AB%1CD\nEFGH").arg(pic) << QSizeF(96, 96) << 100 << 100 << 0;
+    }) << QStringLiteral("AB%1CD\nEFGH").arg(pic)
+                                              << QSizeF(96, 96) << 100 << 100 << 0;
     QTest::newRow("select, a click elsewhere leaves it") << Action([](Fixture &f) {
         f.click(f.pictureRect().center());
         f.click(f.pointOf(9));
         QCOMPARE(f.edit.SelectedObjectPosition(), -1);
-    }) << QStringLiteral("AB%1CD\nEFGH").arg(pic) << QSizeF(96, 96) << 100 << 100 << 0;
+    }) << QStringLiteral("AB%1CD\nEFGH").arg(pic) << QSizeF(96, 96)
+                                                         << 100 << 100 << 0;
     QTest::newRow("move into the next paragraph") << Action([](Fixture &f) {
         const QPoint from = f.at(f.pictureRect().center());
         f.drag(from, f.at(f.pointOf(6 + 3)));
         QCOMPARE(f.edit.SelectedObjectPosition(), 5 + 3);
-    }) << QStringLiteral("ABCD\nEFG%1H").arg(pic) << QSizeF(96, 96) << 100 << 100 << 1;
+    }) << QStringLiteral("ABCD\nEFG%1H").arg(pic) << QSizeF(96, 96)
+                                                  << 100 << 100 << 1;
     QTest::newRow("move to the start") << Action([](Fixture &f) {
         f.drag(f.at(f.pictureRect().center()), f.at(f.pointOf(0)));
         QCOMPARE(f.edit.SelectedObjectPosition(), 0);
-    }) << QStringLiteral("%1ABCD\nEFGH").arg(pic) << QSizeF(96, 96) << 100 << 100 << 1;
-    QTest::newRow("corner keeps the ratio") << Action([=](Fixture &f) { handle(f, &QRectF::bottomRight, {48, 10}); })
-                                            << QStringLiteral("AB%1CD\nEFGH").arg(pic) << QSizeF(144, 144) << 150
-                                            << 150 << 1;
-    QTest::newRow("corner makes it smaller") << Action([=](Fixture &f) { handle(f, &QRectF::bottomRight, {-8, -48}); })
-                                             << QStringLiteral("AB%1CD\nEFGH").arg(pic) << QSizeF(48, 48) << 50
-                                             << 50 << 1;
+    }) << QStringLiteral("%1ABCD\nEFGH").arg(pic)
+                                       << QSizeF(96, 96) << 100 << 100 << 1;
+    QTest::newRow("corner keeps the ratio") << Action([=](Fixture &f) {
+        handle(f, &QRectF::bottomRight, {48, 10});
+    }) << QStringLiteral("AB%1CD\nEFGH").arg(pic)
+                                            << QSizeF(144, 144) << 150 << 150 << 1;
+    QTest::newRow("corner makes it smaller") << Action([=](Fixture &f) {
+        handle(f, &QRectF::bottomRight, {-8, -48});
+    }) << QStringLiteral("AB%1CD\nEFGH").arg(pic)
+                                             << QSizeF(48, 48) << 50 << 50 << 1;
     QTest::newRow("right side grows the width") << Action([](Fixture &f) {
         f.click(f.pictureRect().center());
         const QRectF r = f.pictureRect();
         const QPoint from = f.at(QPointF(r.right(), r.center().y()));
         f.drag(from, from + QPoint(24, 30));
-    }) << QStringLiteral("AB%1CD\nEFGH").arg(pic) << QSizeF(120, 96) << 125 << 100 << 1;
+    }) << QStringLiteral("AB%1CD\nEFGH").arg(pic)
+                                                << QSizeF(120, 96) << 125 << 100 << 1;
     QTest::newRow("bottom side shrinks the height") << Action([](Fixture &f) {
         f.click(f.pictureRect().center());
         const QRectF r = f.pictureRect();
         const QPoint from = f.at(QPointF(r.center().x(), r.bottom()));
         f.drag(from, from + QPoint(30, -48));
-    }) << QStringLiteral("AB%1CD\nEFGH").arg(pic) << QSizeF(96, 48) << 100 << 50 << 1;
+    }) << QStringLiteral("AB%1CD\nEFGH").arg(pic) << QSizeF(96, 48)
+                                                    << 100 << 50 << 1;
     QTest::newRow("left side outwards grows the width") << Action([](Fixture &f) {
         f.click(f.pictureRect().center());
         const QRectF r = f.pictureRect();
         const QPoint from = f.at(QPointF(r.left(), r.center().y()));
         f.drag(from, from + QPoint(-48, 0));
-    }) << QStringLiteral("AB%1CD\nEFGH").arg(pic) << QSizeF(144, 96) << 150 << 100 << 1;
+    }) << QStringLiteral("AB%1CD\nEFGH").arg(pic) << QSizeF(144, 96)
+                                                        << 150 << 100 << 1;
     QTest::newRow("delete") << Action([](Fixture &f) {
         f.click(f.pictureRect().center());
         QTest::keyClick(&f.edit, Qt::Key_Delete);
-    }) << QStringLiteral("ABCD\nEFGH") << QSizeF() << 0 << 0 << 1;
+    }) << QStringLiteral("ABCD\nEFGH")
+                            << QSizeF() << 0 << 0 << 1;
     QTest::newRow("backspace") << Action([](Fixture &f) {
         f.click(f.pictureRect().center());
         QTest::keyClick(&f.edit, Qt::Key_Backspace);
-    }) << QStringLiteral("ABCD\nEFGH") << QSizeF() << 0 << 0 << 1;
+    }) << QStringLiteral("ABCD\nEFGH")
+                               << QSizeF() << 0 << 0 << 1;
 }
 
 void tst_WPMouseEditing::pictureActions()
@@ -613,8 +632,8 @@ void tst_WPMouseEditing::pointerShapes_data()
         const TWPTableGeometry g = f.geometry();
         return QPointF((g.ColumnEdge[0] + g.ColumnEdge[1]) / 2, (g.RowTop[1] + g.RowBottom[1]) / 2);
     }) << true << int(Qt::IBeamCursor);
-    QTest::newRow("picture not selected") << Where([](Fixture &f) { return f.pictureRect().center(); }) << false
-                                          << int(Qt::ArrowCursor);
+    QTest::newRow("picture not selected")
+        << Where([](Fixture &f) { return f.pictureRect().center(); }) << false << int(Qt::ArrowCursor);
     QTest::newRow("selected picture's corner") << Where([](Fixture &f) {
         f.edit.SelectObject(2);
         return f.pictureRect().bottomRight();

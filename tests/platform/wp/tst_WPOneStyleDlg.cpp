@@ -1,5 +1,5 @@
-#include "WPOneStyleDlg.h"
 #include "WPDialogTestSupport.h"
+#include "WPOneStyleDlg.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -106,8 +106,9 @@ void tst_WPOneStyleDlg::processUpdate()
     QCOMPARE(named(edit.RTFData(), QStringLiteral("Body"))->charFormat.fontWeight(), int(QFont::Bold));
     const QTextBlock last = edit.document()->lastBlock();
     QCOMPARE(last.blockFormat().alignment() == Qt::AlignRight, processUpdate);
-    QCOMPARE(QTextCursor(last).charFormat().fontWeight() == QFont::Bold || last.begin().fragment().charFormat().fontWeight() == QFont::Bold,
-             processUpdate);
+    QCOMPARE(QTextCursor(last).charFormat().fontWeight() == QFont::Bold ||
+                 last.begin().fragment().charFormat().fontWeight() == QFont::Bold,
+        processUpdate);
     QVERIFY(edit.document()->firstBlock().blockFormat().alignment() != Qt::AlignRight);
 }
 
@@ -132,10 +133,12 @@ void tst_WPOneStyleDlg::openDialogRequests()
     uses.setProperty(wp::ParaStyle, named(edit.RTFData(), QStringLiteral("Mine"))->number);
     edit.textCursor().mergeBlockFormat(uses);
     bool seen = false;
-    onForm<TWPOneStyleForm>([](TWPOneStyleForm *f) {
+    onForm<TWPOneStyleForm>(
+        [](TWPOneStyleForm *f) {
         QCOMPARE(child<QLineEdit>(f, "StyleName")->text(), QStringLiteral("Mine"));
         clickCancel(f);
-    }, &seen);
+        },
+        &seen);
     QVERIFY(edit.OpenDialog(wpdiaEditCurrentStyle));
     QVERIFY(seen);
     // Other requests stay with the platform.

@@ -87,7 +87,7 @@ void tst_WPPageModel::pageNumberFormats()
 void tst_WPPageModel::bodyFieldValues_data()
 {
     QTest::addColumn<QString>("code");
-    QTest::addColumn<bool>("restart"); // the second section numbers from i in lower roman
+    QTest::addColumn<bool>("restart");       // the second section numbers from i in lower roman
     QTest::addColumn<QStringList>("values"); // on pages 1 to 4; page 4 starts a section
     QTest::newRow("page") << "PAGE" << false << QStringList{"1", "2", "3", "4"};
     QTest::newRow("numpages") << "NUMPAGES" << false << QStringList{"4", "4", "4", "4"};
@@ -146,7 +146,7 @@ void tst_WPPageModel::fieldParagraphsLookTheSame_data()
 {
     QTest::addColumn<int>("listStyle"); // 0: no list
     QTest::addColumn<int>("alignment");
-    QTest::addColumn<bool>("inTable");  // in a cell beside another cell with text
+    QTest::addColumn<bool>("inTable");   // in a cell beside another cell with text
     QTest::addColumn<bool>("decorated"); // raised, lowered, struck and wavy-underlined words
     QTest::newRow("plain") << 0 << int(Qt::AlignLeft) << false << false;
     QTest::newRow("disc") << int(QTextListFormat::ListDisc) << int(Qt::AlignLeft) << false << false;
@@ -241,7 +241,7 @@ void tst_WPPageModel::geometry()
     // The text of an empty document sits inside the first page's body.
     const QRectF first = doc.documentLayout()->blockBoundingRect(doc.begin());
     QVERIFY2(model.bodyRect(0).adjusted(-0.5, -0.5, 0.5, 0.5).contains(first.topLeft()),
-             qPrintable(QStringLiteral("%1,%2").arg(first.left()).arg(first.top())));
+        qPrintable(QStringLiteral("%1,%2").arg(first.left()).arg(first.top())));
 }
 
 void tst_WPPageModel::linesStayInsideTheBody()
@@ -260,7 +260,7 @@ void tst_WPPageModel::linesStayInsideTheBody()
             const QRectF r(br.left() + line.x(), br.top() + line.y(), line.width(), line.height());
             const int page = model.pageAt(r.center().y());
             QVERIFY2(model.bodyRect(page).adjusted(-0.5, -0.5, 0.5, 0.5).contains(r),
-                     qPrintable(QStringLiteral("block %1 line %2").arg(b.blockNumber()).arg(i)));
+                qPrintable(QStringLiteral("block %1 line %2").arg(b.blockNumber()).arg(i)));
             QVERIFY(page >= lastPage);
             lastPage = page;
         }
@@ -278,7 +278,8 @@ void tst_WPPageModel::manualBreaksStartPages()
     WPTestDocuments::fill(&doc, 40, 4);
     QCOMPARE(model.pageCount(), 10);
     for (int page = 0; page < 10; ++page)
-        QVERIFY2(model.pageText(page).startsWith(QStringLiteral("P%1 ").arg(page * 4)), qPrintable(model.pageText(page)));
+        QVERIFY2(
+            model.pageText(page).startsWith(QStringLiteral("P%1 ").arg(page * 4)), qPrintable(model.pageText(page)));
     // The normal view lays the same text out as one page.
     model.setPaged(false);
     QCOMPARE(model.pageCount(), 1);
@@ -321,13 +322,20 @@ void tst_WPPageModel::headerFooterChoice_data()
 {
     QTest::addColumn<QString>("registered"); // range letters: a all, f first, o odd, e even
     QTest::addColumn<QString>("expected");   // per page of a 4-page document, '-' for none
-    QTest::newRow("none") << "" << "----";
-    QTest::newRow("all") << "a" << "aaaa";
-    QTest::newRow("first and all") << "fa" << "faaa";
-    QTest::newRow("odd and even") << "oe" << "oeoe";
-    QTest::newRow("first, odd and even") << "foe" << "feoe";
-    QTest::newRow("first only") << "f" << "f---";
-    QTest::newRow("even and all") << "ea" << "aeae";
+    QTest::newRow("none") << ""
+                          << "----";
+    QTest::newRow("all") << "a"
+                         << "aaaa";
+    QTest::newRow("first and all") << "fa"
+                                   << "faaa";
+    QTest::newRow("odd and even") << "oe"
+                                  << "oeoe";
+    QTest::newRow("first, odd and even") << "foe"
+                                         << "feoe";
+    QTest::newRow("first only") << "f"
+                                << "f---";
+    QTest::newRow("even and all") << "ea"
+                                  << "aeae";
 }
 
 void tst_WPPageModel::headerFooterChoice()
@@ -367,9 +375,9 @@ void tst_WPPageModel::pdfHasTheScreensPageBreaks()
     model.setHeader(WPTestDocuments::editorPage());
     model.setDocument(&doc);
     model.addHeaderFooter({TWPPagePropertyKind::wpIsHeader, TWPPagePropertyRange::wpraOnAllPages, 0,
-                           WPTestDocuments::pageLine(&model, true)});
+        WPTestDocuments::pageLine(&model, true)});
     model.addHeaderFooter({TWPPagePropertyKind::wpIsFooter, TWPPagePropertyRange::wpraOnAllPages, 0,
-                           WPTestDocuments::pageLine(&model, false)});
+        WPTestDocuments::pageLine(&model, false)});
     // About 30 pages, with some manual breaks among the automatic ones.
     WPTestDocuments::fill(&doc, 270, 45);
     const int pages = model.pageCount();
@@ -380,10 +388,8 @@ void tst_WPPageModel::pdfHasTheScreensPageBreaks()
     QVERIFY2(error.isEmpty(), qPrintable(error));
     QCOMPARE(pdfPages.size(), pages);
     for (int page = 0; page < pages; ++page) {
-        const QStringList expected = WPTestDocuments::words(QStringLiteral("Report page %1 of %2\n%3\nFooter %1")
-                                               .arg(page + 1)
-                                               .arg(pages)
-                                               .arg(model.pageText(page)));
+        const QStringList expected = WPTestDocuments::words(
+            QStringLiteral("Report page %1 of %2\n%3\nFooter %1").arg(page + 1).arg(pages).arg(model.pageText(page)));
         QCOMPARE(WPTestDocuments::words(pdfPages[page]), expected);
     }
 }

@@ -1,5 +1,5 @@
-#include "WPPagePropDlg.h"
 #include "WPDialogTestSupport.h"
+#include "WPPagePropDlg.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>

@@ -1,6 +1,6 @@
-#include "WPParagraphBorderDlg.h"
 #include "WPColorComboBox.h"
 #include "WPDialogTestSupport.h"
+#include "WPParagraphBorderDlg.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,8 +24,9 @@ void tst_WPParagraphBorderDlg::borderTypes_data()
 {
     QTest::addColumn<bool>("wantTabs");
     QTest::addColumn<QStringList>("items");
-    QTest::newRow("WantTabs: all seven")
-        << true << QStringList{"1=NONE", "0=SINGLE", "2=DOUBLEW", "3=SHADOW", "4=DOUBLE", "5=DOTTED", "6=DASHED"};
+    QTest::newRow("WantTabs: all seven") << true
+                                         << QStringList{"1=NONE", "0=SINGLE", "2=DOUBLEW", "3=SHADOW", "4=DOUBLE",
+                                                "5=DOTTED", "6=DASHED"};
     QTest::newRow("no WantTabs: single only") << false << QStringList{"0=SINGLE"};
 }
 
@@ -40,8 +41,8 @@ void tst_WPParagraphBorderDlg::borderTypes()
     edit.SetWantTabs(wantTabs);
     TWPToolsEnviroment env;
     int asked = 0;
-    env.BeforeExecuteDialog = [&](QObject *sender, TWPCustomRtfEdit *editor, TWPCustomAttrDlg *dialog, QWidget *form,
-                                  bool &) {
+    env.BeforeExecuteDialog =
+        [&](QObject *sender, TWPCustomRtfEdit *editor, TWPCustomAttrDlg *dialog, QWidget *form, bool &) {
         ++asked;
         QCOMPARE(sender, &env);
         auto *bord = qobject_cast<TWPParagraphBord2 *>(form);
@@ -55,7 +56,8 @@ void tst_WPParagraphBorderDlg::borderTypes()
     onForm<TWPParagraphBord2>([&](TWPParagraphBord2 *f) {
         QCOMPARE(f->BorderTypeItems(), items);
         QCOMPARE(child<QComboBox>(f, "BorderType")->count(), items.size());
-        screenshot(f, wantTabs ? QStringLiteral("WPParagraphBorderDlg") : QStringLiteral("WPParagraphBorderDlg-single"));
+        screenshot(
+            f, wantTabs ? QStringLiteral("WPParagraphBorderDlg") : QStringLiteral("WPParagraphBorderDlg-single"));
         clickCancel(f);
     });
     QVERIFY(!dlg.Execute());

@@ -1,5 +1,5 @@
-#include "WPParagraphPropDlg.h"
 #include "WPDialogTestSupport.h"
+#include "WPParagraphPropDlg.h"
 
 #include <QCheckBox>
 #include <QComboBox>

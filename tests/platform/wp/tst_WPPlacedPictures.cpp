@@ -20,10 +20,16 @@ using namespace wp;
 namespace {
 
 constexpr int PictureWidth = 120, PictureHeight = 90; // layout pixels
-constexpr qreal Distance = 12;                         // the default eighth of an inch beside
+constexpr qreal Distance = 12;                        // the default eighth of an inch beside
 
 // How the lines beside a picture's room stand.
-enum class Lines { Full, RightOf, LeftOf, Below };
+enum class Lines
+{
+    Full,
+    RightOf,
+    LeftOf,
+    Below
+};
 
 // A4 page layout with five paragraphs of text and a red picture at the start of the third.
 void fill(TWPRichText &edit)
@@ -179,18 +185,22 @@ void tst_WPPlacedPictures::placement_data()
     QTest::addColumn<int>("position");
     QTest::addColumn<int>("wrap");
     QTest::addColumn<bool>("behind");
-    QTest::addColumn<bool>("onRight");  // the picture at the column's right edge
+    QTest::addColumn<bool>("onRight"); // the picture at the column's right edge
     QTest::addColumn<int>("lines");
     QTest::newRow("as character") << int(wpotChar) << int(wpwrAutomatic) << false << false << int(Lines::Full);
-    const struct { TTextObjWrap wrap; const char *name; } wraps[] = {
+    const struct
+    {
+        TTextObjWrap wrap;
+        const char *name;
+    } wraps[] = {
         {wpwrAutomatic, "auto"}, {wpwrLeft, "left"}, {wpwrRight, "right"}, {wpwrNone, "none"}, {wpwrBoth, "both"}};
     for (TTextObjType position : {wpotPar, wpotPage})
         for (const auto &w : wraps)
             for (bool behind : {false, true})
                 for (bool onRight : {false, true}) {
                     // The text on one side: the picture stands at the other edge of the column.
-                    if ((w.wrap == wpwrLeft && !onRight) || (w.wrap == wpwrRight && onRight)
-                        || (w.wrap == wpwrNone && onRight))
+                    if ((w.wrap == wpwrLeft && !onRight) || (w.wrap == wpwrRight && onRight) ||
+                        (w.wrap == wpwrNone && onRight))
                         continue;
                     Lines lines = Lines::Full;
                     if (!behind) {
@@ -202,7 +212,7 @@ void tst_WPPlacedPictures::placement_data()
                         }
                     }
                     QTest::addRow("%s, %s, %s%s", position == wpotPar ? "paragraph" : "page", w.name,
-                                  behind ? "behind" : "in front", onRight ? ", on the right" : "")
+                        behind ? "behind" : "in front", onRight ? ", on the right" : "")
                         << int(position) << int(w.wrap) << behind << onRight << int(lines);
                 }
 }
@@ -246,10 +256,11 @@ void tst_WPPlacedPictures::placement()
         QCOMPARE(p.Anchor, anchor);
         QCOMPARE(p.Page, 0);
         QCOMPARE(p.Behind, behind);
-        QVERIFY2(std::abs(p.Rect.left() - rect.left()) < 0.1 && std::abs(p.Rect.top() - rect.top()) < 0.1
-                     && p.Rect.size() == rect.size(),
-                 qPrintable(QStringLiteral("%1: drawn at %2,%3").arg(when).arg(p.Rect.left()).arg(p.Rect.top())));
-        QVERIFY2(checkLines(e, room, Lines(lines), &why), qPrintable(QString::fromLatin1(when) + QLatin1Char(' ') + why));
+        QVERIFY2(std::abs(p.Rect.left() - rect.left()) < 0.1 && std::abs(p.Rect.top() - rect.top()) < 0.1 &&
+                     p.Rect.size() == rect.size(),
+            qPrintable(QStringLiteral("%1: drawn at %2,%3").arg(when).arg(p.Rect.left()).arg(p.Rect.top())));
+        QVERIFY2(
+            checkLines(e, room, Lines(lines), &why), qPrintable(QString::fromLatin1(when) + QLatin1Char(' ') + why));
         // The picture is found where it is drawn, and only there.
         QCOMPARE(e.placedPictures()->anchorAt(p.Rect.center()), anchor);
         QCOMPARE(e.placedPictures()->anchorAt(p.Rect.topRight() + QPointF(20, 0)), -1);
@@ -310,7 +321,8 @@ void tst_WPPlacedPictures::switchKeepsPlace()
     const QTextBlock b = edit.document()->findBlock(anchor);
     const QTextLine line = b.layout()->lineForTextPosition(anchor - b.position());
     const QRectF br = edit.document()->documentLayout()->blockBoundingRect(b);
-    const QRectF inLine(br.left() + line.cursorToX(anchor - b.position()), br.top() + line.y() + line.ascent() - 30, 40, 30);
+    const QRectF inLine(
+        br.left() + line.cursorToX(anchor - b.position()), br.top() + line.y() + line.ascent() - 30, 40, 30);
 
     selectPicture(edit, anchor);
     std::optional<TWPTextObj> obj = edit.SelectedObject();
@@ -322,10 +334,13 @@ void tst_WPPlacedPictures::switchKeepsPlace()
     const std::optional<TWPPlacedPicture> placed = list.first();
     const int lineStart = b.position() + line.textStart();
     QVERIFY2(std::abs(placed->Anchor - (anchorStays ? anchor : lineStart)) <= (anchorStays ? 0 : 1),
-             qPrintable(QString::number(placed->Anchor)));
+        qPrintable(QString::number(placed->Anchor)));
     QVERIFY2(std::abs(placed->Rect.left() - inLine.left()) < 0.1 && std::abs(placed->Rect.top() - inLine.top()) < 0.1,
-             qPrintable(QStringLiteral("in line at %1,%2, placed at %3,%4")
-                            .arg(inLine.left()).arg(inLine.top()).arg(placed->Rect.left()).arg(placed->Rect.top())));
+        qPrintable(QStringLiteral("in line at %1,%2, placed at %3,%4")
+                       .arg(inLine.left())
+                       .arg(inLine.top())
+                       .arg(placed->Rect.left())
+                       .arg(placed->Rect.top())));
     QCOMPARE(placed->Rect.size(), inLine.size());
     // The text beside it makes room, from the line on that the picture begins beside.
     QVERIFY(!placed->Room.isEmpty());
@@ -534,8 +549,8 @@ void tst_WPPlacedPictures::frontWithoutWrapFromFile()
     const QByteArray hex = pngData(image).toHex();
     QByteArray rtf = "{\\rtf1\\ansi\\paperw11906\\paperh16838\\margl1440\\margr1440\\margt1440\\margb1440 "
                      "{\\shp{\\*\\shpinst\\shpleft3000\\shptop2000\\shpright4800\\shpbottom3350\\shpbxpage\\shpbypage"
-                     "\\shpwr3\\shpfblwtxt0{\\sp{\\sn pib}{\\sv {\\pict\\pngblip\\picwgoal1800\\pichgoal1350 "
-                     + hex + "}}}}}";
+                     "\\shpwr3\\shpfblwtxt0{\\sp{\\sn pib}{\\sv {\\pict\\pngblip\\picwgoal1800\\pichgoal1350 " +
+                     hex + "}}}}}";
     for (int i = 0; i < 4; ++i)
         rtf += WPTestDocuments::paragraphText(i, 80).toLatin1() + "\\par ";
     rtf += "}";
@@ -543,8 +558,8 @@ void tst_WPPlacedPictures::frontWithoutWrapFromFile()
     loadRtf(edit, rtf);
     const QList<TWPPlacedPicture> list = edit.placedPictures()->pictures();
     QCOMPARE(list.size(), 1);
-    QCOMPARE(list.first().Rect, QRectF(edit.pageModel()->paperRect(0).left() + 200, edit.pageModel()->paperRect(0).top() + 2000 / 15.0,
-                                       PictureWidth, PictureHeight));
+    QCOMPARE(list.first().Rect, QRectF(edit.pageModel()->paperRect(0).left() + 200,
+                                    edit.pageModel()->paperRect(0).top() + 2000 / 15.0, PictureWidth, PictureHeight));
     QVERIFY(list.first().Room.isEmpty());
     QString why;
     QVERIFY2(checkLines(edit, QRectF(), Lines::Full, &why), qPrintable(why));
@@ -556,8 +571,8 @@ void tst_WPPlacedPictures::mouseMovesAndResizes()
     // is one undo step, and the text beside it follows.
     TWPRichText edit;
     fill(edit);
-    edit.SetEditOptions(edit.EditOptions() | wpObjectMoving | wpObjectResizingWidth | wpObjectResizingHeight
-                        | wpObjectResizingKeepRatio | wpObjectSelecting);
+    edit.SetEditOptions(edit.EditOptions() | wpObjectMoving | wpObjectResizingWidth | wpObjectResizingHeight |
+                        wpObjectResizingKeepRatio | wpObjectSelecting);
     edit.show();
     QVERIFY(QTest::qWaitForWindowExposed(&edit));
     const int anchor = anchorIn(edit);
@@ -584,8 +599,9 @@ void tst_WPPlacedPictures::mouseMovesAndResizes()
     // Dragged by its body: the same paragraph, another place beside it.
     drag(start.center(), start.center() + QPointF(150, 20));
     const TWPPlacedPicture moved = edit.placedPictures()->pictures().value(0);
-    QVERIFY2(std::abs(moved.Rect.left() - (start.left() + 150)) < 1.5 && std::abs(moved.Rect.top() - (start.top() + 20)) < 1.5,
-             qPrintable(QStringLiteral("%1,%2").arg(moved.Rect.left()).arg(moved.Rect.top())));
+    QVERIFY2(std::abs(moved.Rect.left() - (start.left() + 150)) < 1.5 &&
+                 std::abs(moved.Rect.top() - (start.top() + 20)) < 1.5,
+        qPrintable(QStringLiteral("%1,%2").arg(moved.Rect.left()).arg(moved.Rect.top())));
     QCOMPARE(edit.SelectedObjectPosition(), moved.Anchor);
     QString why;
     QVERIFY2(checkLines(edit, moved.Rect.adjusted(-Distance, 0, Distance, 0), Lines::RightOf, &why), qPrintable(why));

@@ -53,8 +53,8 @@ void tst_WPPreview::pagesOfTheDocument()
 {
     Fixture f(3);
     QCOMPARE(f.preview.PageCount(), 3);
-    QCOMPARE(f.Pages()->pageText(1),
-             QString("Page 2 line 1\nPage 2 line 2\nPage 2 line 3\nPage 2 line 4\nPage 2 line 5"));
+    QCOMPARE(
+        f.Pages()->pageText(1), QString("Page 2 line 1\nPage 2 line 2\nPage 2 line 3\nPage 2 line 4\nPage 2 line 5"));
     // Sheets stand one below the other at the zoom in force (100 %).
     const QRect first = f.preview.PageRect(0);
     const QRect second = f.preview.PageRect(1);
@@ -100,26 +100,24 @@ void tst_WPPreview::zoomModes_data()
     QTest::addColumn<int>("expectedColumns");
 
     // Page width: (800 - 2 * 9.6) / 794 ≈ 98 %, less the vertical scroll bar.
-    QTest::newRow("fixed 75") << int(TWPLayoutMode::wplayFullLayout)
-                              << int(TWPAutoZoom::wpAutoZoomOff) << 1 << 75 << 75 << 1;
-    QTest::newRow("fixed, two columns") << int(TWPLayoutMode::wplayFullLayout)
-                                        << int(TWPAutoZoom::wpAutoZoomOff) << 2 << 30 << 30 << 2;
-    QTest::newRow("page width") << int(TWPLayoutMode::wplayFullLayout)
-                                << int(TWPAutoZoom::wpAutoZoomWidth) << 1 << 100 << -1 << 1;
-    QTest::newRow("full page") << int(TWPLayoutMode::wplayFullLayout)
-                               << int(TWPAutoZoom::wpAutoZoomFullPage) << 1 << 100 << -1 << 1;
-    QTest::newRow("two pages") << int(TWPLayoutMode::wplayFullLayout)
-                               << int(TWPAutoZoom::wpAutoZoomFullPage) << 2 << 100 << -1 << 2;
+    QTest::newRow("fixed 75") << int(TWPLayoutMode::wplayFullLayout) << int(TWPAutoZoom::wpAutoZoomOff) << 1 << 75 << 75
+                              << 1;
+    QTest::newRow("fixed, two columns") << int(TWPLayoutMode::wplayFullLayout) << int(TWPAutoZoom::wpAutoZoomOff) << 2
+                                        << 30 << 30 << 2;
+    QTest::newRow("page width") << int(TWPLayoutMode::wplayFullLayout) << int(TWPAutoZoom::wpAutoZoomWidth) << 1 << 100
+                                << -1 << 1;
+    QTest::newRow("full page") << int(TWPLayoutMode::wplayFullLayout) << int(TWPAutoZoom::wpAutoZoomFullPage) << 1
+                               << 100 << -1 << 1;
+    QTest::newRow("two pages") << int(TWPLayoutMode::wplayFullLayout) << int(TWPAutoZoom::wpAutoZoomFullPage) << 2
+                               << 100 << -1 << 2;
     // 794 px at 25 % is 198.5 px; (800 - 19.2 + 9.6) / 208.1 → 3 columns.
-    QTest::newRow("adjusted columns 25")
-        << int(TWPLayoutMode::wplayFullLayout) << int(TWPAutoZoom::wpAutoZoomAdjustColumnCount) << 1
-        << 25 << 25 << 3;
-    QTest::newRow("adjusted columns 50")
-        << int(TWPLayoutMode::wplayFullLayout) << int(TWPAutoZoom::wpAutoZoomAdjustColumnCount) << 1
-        << 50 << 50 << 1;
+    QTest::newRow("adjusted columns 25") << int(TWPLayoutMode::wplayFullLayout)
+                                         << int(TWPAutoZoom::wpAutoZoomAdjustColumnCount) << 1 << 25 << 25 << 3;
+    QTest::newRow("adjusted columns 50") << int(TWPLayoutMode::wplayFullLayout)
+                                         << int(TWPAutoZoom::wpAutoZoomAdjustColumnCount) << 1 << 50 << 50 << 1;
     // Thumbnails at 10 %: 79.4 px sheets in a viewport narrowed by the scroll bar → 8.
-    QTest::newRow("thumbnails") << int(TWPLayoutMode::wplayThumbnails)
-                                << int(TWPAutoZoom::wpAutoZoomFullPage) << 1 << 100 << 10 << 8;
+    QTest::newRow("thumbnails") << int(TWPLayoutMode::wplayThumbnails) << int(TWPAutoZoom::wpAutoZoomFullPage) << 1
+                                << 100 << 10 << 8;
 }
 
 void tst_WPPreview::zoomModes()
@@ -154,8 +152,7 @@ void tst_WPPreview::zoomModes()
             QVERIFY(f.preview.PageRect(columns - 1).right() < view.width());
         }
         break;
-    default:
-        break;
+    default: break;
     }
     // Each row's sheets stand side by side.
     if (expectedColumns > 1)
@@ -218,8 +215,7 @@ void tst_WPPreview::editingInThePreview()
     // A click on the second sheet lands in the second page's text.
     const QRect second = f.preview.PageRect(1);
     if (second.top() + 100 < f.preview.viewport()->height()) {
-        QTest::mouseClick(f.preview.viewport(), Qt::LeftButton, {},
-                          second.topLeft() + QPoint(97, 100));
+        QTest::mouseClick(f.preview.viewport(), Qt::LeftButton, {}, second.topLeft() + QPoint(97, 100));
         QCOMPARE(f.Pages()->pageOfPosition(f.preview.TextCursor().position()), 1);
     }
 }

@@ -1,5 +1,5 @@
-#include "WPReportBandsDialog.h"
 #include "WPDialogTestSupport.h"
+#include "WPReportBandsDialog.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -34,7 +34,8 @@ static TWPRichText *editorWith(const QString &text)
 
 void tst_WPReportBandsDialog::convertTokens()
 {
-    std::unique_ptr<TWPRichText> edit(editorWith(QStringLiteral("<<#Customers>>Dear <<Name>>, you owe <<Amount:0.00>>.")));
+    std::unique_ptr<TWPRichText> edit(
+        editorWith(QStringLiteral("<<#Customers>>Dear <<Name>>, you owe <<Amount:0.00>>.")));
     QCOMPARE(WPReport::ConvertTokens(edit.get(), 77, nullptr), 3);
     QCOMPARE(edit->document()->toPlainText(), QStringLiteral("Dear Name, you owe Amount."));
     const auto &fields = edit->RTFData()->fields();

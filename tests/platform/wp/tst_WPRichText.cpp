@@ -1,19 +1,19 @@
-#include "WPRichText.h"
 #include "Screenshot.h"
+#include "WPRichText.h"
 #include "WPTestDocuments.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
+#include <QContextMenuEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
-#include <QContextMenuEvent>
-#include <QMenu>
-#include <QMimeData>
-#include <QLineEdit>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -125,13 +125,20 @@ void tst_WPRichText::zoomModes_data()
     QTest::addColumn<int>("autoZoom");
     QTest::addColumn<int>("zoom");
     QTest::newRow("normal") << -10 << int(TWPLayoutMode::wplayNormal) << true << int(TWPAutoZoom::wpAutoZoomOff) << 100;
-    QTest::newRow("page layout") << -12 << int(TWPLayoutMode::wplayPageGap) << false << int(TWPAutoZoom::wpAutoZoomOff) << 100;
-    QTest::newRow("page width") << -13 << int(TWPLayoutMode::wplayPageGap) << false << int(TWPAutoZoom::wpAutoZoomWidth) << 100;
-    QTest::newRow("full page") << -14 << int(TWPLayoutMode::wplayPageGap) << false << int(TWPAutoZoom::wpAutoZoomFullPage) << 100;
-    QTest::newRow("double page") << -15 << int(TWPLayoutMode::wplayFullLayout) << false << int(TWPAutoZoom::wpAutoZoomFullPage) << 100;
-    QTest::newRow("manual breaks") << -18 << int(TWPLayoutMode::wplayShowManualPageBreaks) << true << int(TWPAutoZoom::wpAutoZoomOff) << 100;
-    QTest::newRow("thumbnails") << -19 << int(TWPLayoutMode::wplayThumbnails) << false << int(TWPAutoZoom::wpAutoZoomAdjustColumnCount) << 10;
-    QTest::newRow("75 percent") << 75 << int(TWPLayoutMode::wplayNormal) << true << int(TWPAutoZoom::wpAutoZoomOff) << 75;
+    QTest::newRow("page layout") << -12 << int(TWPLayoutMode::wplayPageGap) << false << int(TWPAutoZoom::wpAutoZoomOff)
+                                 << 100;
+    QTest::newRow("page width") << -13 << int(TWPLayoutMode::wplayPageGap) << false << int(TWPAutoZoom::wpAutoZoomWidth)
+                                << 100;
+    QTest::newRow("full page") << -14 << int(TWPLayoutMode::wplayPageGap) << false
+                               << int(TWPAutoZoom::wpAutoZoomFullPage) << 100;
+    QTest::newRow("double page") << -15 << int(TWPLayoutMode::wplayFullLayout) << false
+                                 << int(TWPAutoZoom::wpAutoZoomFullPage) << 100;
+    QTest::newRow("manual breaks") << -18 << int(TWPLayoutMode::wplayShowManualPageBreaks) << true
+                                   << int(TWPAutoZoom::wpAutoZoomOff) << 100;
+    QTest::newRow("thumbnails") << -19 << int(TWPLayoutMode::wplayThumbnails) << false
+                                << int(TWPAutoZoom::wpAutoZoomAdjustColumnCount) << 10;
+    QTest::newRow("75 percent") << 75 << int(TWPLayoutMode::wplayNormal) << true << int(TWPAutoZoom::wpAutoZoomOff)
+                                << 75;
 }
 
 void tst_WPRichText::zoomModes()
@@ -212,8 +219,8 @@ void tst_WPRichText::longWordBreaksAtTheWidth()
     const QString word = QString(length, u'w');
     QTextCursor(edit.document()).insertText(QStringLiteral("Vor ") + word + QStringLiteral(" nach"));
     const QTextLayout *layout = edit.document()->begin().layout();
-    const qreal width = zoomMode == WPZoom::PageLayout ? edit.pageModel()->bodyRect(0).width()
-                                                       : edit.document()->textWidth();
+    const qreal width =
+        zoomMode == WPZoom::PageLayout ? edit.pageModel()->bodyRect(0).width() : edit.document()->textWidth();
     QVERIFY(layout->lineCount() > 3);
     for (int i = 0; i < layout->lineCount(); ++i)
         QVERIFY2(layout->lineAt(i).naturalTextWidth() <= width + 0.5, qPrintable(QString::number(i)));
@@ -376,7 +383,8 @@ void tst_WPRichText::hideSelection()
     (focused ? static_cast<QWidget *>(edit) : other)->setFocus();
     QTRY_COMPARE(edit->hasFocus(), focused);
     const QImage img = edit->viewport()->grab().toImage();
-    const QColor highlight = edit->palette().color(focused ? QPalette::Active : QPalette::Inactive, QPalette::Highlight);
+    const QColor highlight =
+        edit->palette().color(focused ? QPalette::Active : QPalette::Inactive, QPalette::Highlight);
     int marked = 0;
     for (int y = 0; y < img.height(); y += 2)
         for (int x = 0; x < img.width(); x += 2)
@@ -621,7 +629,8 @@ void tst_WPRichText::editingOnSheets()
     QVERIFY(!edit.textCursor().hasSelection());
     QVERIFY(edit.viewport()->rect().intersects(edit.cursorRect()));
     QTest::keyClick(edit.viewport(), Qt::Key_V, Qt::ControlModifier);
-    QVERIFY(edit.document()->toPlainText().endsWith(QString(selected).replace(QChar::ParagraphSeparator, QLatin1Char('\n'))));
+    QVERIFY(edit.document()->toPlainText().endsWith(
+        QString(selected).replace(QChar::ParagraphSeparator, QLatin1Char('\n'))));
     QTest::keyClick(edit.viewport(), Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(edit.document()->toPlainText(), original);
 
@@ -802,8 +811,9 @@ void tst_WPRichText::gridlines()
     printer.setOutputFileName(dir.filePath(QStringLiteral("grid.pdf")));
     QVERIFY(edit.pageModel()->print(&printer));
     QProcess p;
-    p.start(pdftoppm, {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"), QStringLiteral("-singlefile"),
-                       dir.filePath(QStringLiteral("grid.pdf")), dir.filePath(QStringLiteral("grid"))});
+    p.start(
+        pdftoppm, {QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-png"), QStringLiteral("-singlefile"),
+                      dir.filePath(QStringLiteral("grid.pdf")), dir.filePath(QStringLiteral("grid"))});
     QVERIFY(p.waitForFinished(60000) && p.exitCode() == 0);
     const QImage printed(dir.filePath(QStringLiteral("grid.png")));
     QVERIFY(!printed.isNull());
@@ -856,7 +866,8 @@ void tst_WPRichText::rtfPagesInPdf()
         const QString header = page >= sectionPage ? QStringLiteral("Second section %1").arg(page + 1)
                                                    : QStringLiteral("Report page %1 of %2").arg(page + 1).arg(pages);
         QCOMPARE(WPTestDocuments::words(pdfPages[page]),
-                 WPTestDocuments::words(header + QLatin1Char('\n') + model->pageText(page) + QStringLiteral("\nFooter %1").arg(page + 1)));
+            WPTestDocuments::words(
+                header + QLatin1Char('\n') + model->pageText(page) + QStringLiteral("\nFooter %1").arg(page + 1)));
     }
 }
 
@@ -945,9 +956,9 @@ void tst_WPRichText::screenshots()
     edit.SetHeader(WPTestDocuments::editorPage());
     auto *model = edit.pageModel();
     model->addHeaderFooter({TWPPagePropertyKind::wpIsHeader, TWPPagePropertyRange::wpraOnAllPages, 0,
-                            WPTestDocuments::pageLine(&edit, true)});
+        WPTestDocuments::pageLine(&edit, true)});
     model->addHeaderFooter({TWPPagePropertyKind::wpIsFooter, TWPPagePropertyRange::wpraOnAllPages, 0,
-                            WPTestDocuments::pageLine(&edit, false)});
+        WPTestDocuments::pageLine(&edit, false)});
     WPTestDocuments::fill(edit.document(), 7);
     {
         QTextCursor c(edit.document());
@@ -966,10 +977,14 @@ void tst_WPRichText::screenshots()
     QCOMPARE(edit.PageCount(), 2);
     edit.show();
     QVERIFY(QTest::qWaitForWindowExposed(&edit));
-    struct Shot { int mode; const char *name; };
+    struct Shot
+    {
+        int mode;
+        const char *name;
+    };
     for (const Shot &s : {Shot{WPZoom::PageLayout, "wp-page-layout-100"}, Shot{WPZoom::FullPage, "wp-full-page"},
-                          Shot{WPZoom::Normal, "wp-normal"}, Shot{WPZoom::DoublePage, "wp-double-page"},
-                          Shot{WPZoom::Thumbnails, "wp-thumbnails"}}) {
+             Shot{WPZoom::Normal, "wp-normal"}, Shot{WPZoom::DoublePage, "wp-double-page"},
+             Shot{WPZoom::Thumbnails, "wp-thumbnails"}}) {
         // The normal view as the editor window shows it: no page margins.
         TWPPageHeader h = edit.Header();
         const bool normal = s.mode == WPZoom::Normal;

@@ -88,8 +88,7 @@ void tst_WPRichTextEditing::operations_data()
     QTest::addColumn<bool>("modifies");
 
     QTest::newRow("InputString with a form feed")
-        << Operation([](TWPRichText &e) { e.InputString(QStringLiteral("ab\fcd")); })
-        << Operation([](TWPRichText &e) {
+        << Operation([](TWPRichText &e) { e.InputString(QStringLiteral("ab\fcd")); }) << Operation([](TWPRichText &e) {
                QCOMPARE(e.document()->blockCount(), 2);
                QCOMPARE(e.document()->firstBlock().text(), QStringLiteral("Helloab"));
                const QTextBlock second = e.document()->lastBlock();
@@ -97,120 +96,105 @@ void tst_WPRichTextEditing::operations_data()
                QVERIFY(second.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore);
            })
         << true;
-    QTest::newRow("InputTextField page number")
-        << Operation([](TWPRichText &e) { e.InputTextField(wp::FieldType::wpoPageNumber); })
-        << Operation([](TWPRichText &e) {
-               QCOMPARE(e.RTFData()->fields().size(), 1);
-               const wp::WPField &f = e.RTFData()->fields().first();
-               QCOMPARE(f.type, wp::FieldType::wpoPageNumber);
-               QCOMPARE(f.code, QStringLiteral("PAGE"));
-               QCOMPARE(f.result.selectionStart(), 5);
-           })
-        << true;
-    QTest::newRow("InputTextField date")
-        << Operation([](TWPRichText &e) { e.InputTextField(wp::FieldType::wpoDate); })
-        << Operation([](TWPRichText &e) {
-               const wp::WPField &f = e.RTFData()->fields().first();
-               QCOMPARE(f.type, wp::FieldType::wpoDate);
-               QCOMPARE(f.result.selectedText(), QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
-           })
-        << true;
-    QTest::newRow("InputTextFieldName PAGE")
-        << Operation([](TWPRichText &e) { e.InputTextFieldName(QStringLiteral("PAGE")); })
-        << Operation([](TWPRichText &e) {
-               const wp::WPField &f = e.RTFData()->fields().first();
-               QCOMPARE(f.type, wp::FieldType::NamedText);
-               QCOMPARE(f.name, QStringLiteral("PAGE"));
-           })
-        << true;
+    QTest::newRow("InputTextField page number") << Operation([](TWPRichText &e) {
+        e.InputTextField(wp::FieldType::wpoPageNumber);
+    }) << Operation([](TWPRichText &e) {
+        QCOMPARE(e.RTFData()->fields().size(), 1);
+        const wp::WPField &f = e.RTFData()->fields().first();
+        QCOMPARE(f.type, wp::FieldType::wpoPageNumber);
+        QCOMPARE(f.code, QStringLiteral("PAGE"));
+        QCOMPARE(f.result.selectionStart(), 5);
+    }) << true;
+    QTest::newRow("InputTextField date") << Operation([](TWPRichText &e) {
+        e.InputTextField(wp::FieldType::wpoDate);
+    }) << Operation([](TWPRichText &e) {
+        const wp::WPField &f = e.RTFData()->fields().first();
+        QCOMPARE(f.type, wp::FieldType::wpoDate);
+        QCOMPARE(f.result.selectedText(), QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
+    }) << true;
+    QTest::newRow("InputTextFieldName PAGE") << Operation([](TWPRichText &e) {
+        e.InputTextFieldName(QStringLiteral("PAGE"));
+    }) << Operation([](TWPRichText &e) {
+        const wp::WPField &f = e.RTFData()->fields().first();
+        QCOMPARE(f.type, wp::FieldType::NamedText);
+        QCOMPARE(f.name, QStringLiteral("PAGE"));
+    }) << true;
     QTest::newRow("InputTextFieldName empty")
-        << Operation([](TWPRichText &e) { e.InputTextFieldName(QString()); })
-        << Operation([](TWPRichText &e) {
+        << Operation([](TWPRichText &e) { e.InputTextFieldName(QString()); }) << Operation([](TWPRichText &e) {
                QCOMPARE(e.RTFData()->fields().size(), 1);
                QCOMPARE(e.RTFData()->fields().first().name, QString());
            })
         << true;
-    QTest::newRow("InputMergeField")
-        << Operation([](TWPRichText &e) { e.InputMergeField(QStringLiteral("NEWFIELD"), QStringLiteral("NEWFIELD")); })
-        << Operation([](TWPRichText &e) {
-               const wp::WPField &f = e.RTFData()->fields().first();
-               QCOMPARE(f.type, wp::FieldType::MergeField);
-               QCOMPARE(f.name, QStringLiteral("NEWFIELD"));
-               QCOMPARE(f.result.selectedText(), QStringLiteral("NEWFIELD"));
-               QCOMPARE(e.document()->toPlainText(), QStringLiteral("HelloNEWFIELD world"));
-           })
-        << true;
-    QTest::newRow("InputEditField")
-        << Operation([](TWPRichText &e) { e.InputEditField(QStringLiteral("F1"), QStringLiteral("F1")); })
-        << Operation([](TWPRichText &e) {
-               const wp::WPField &f = e.RTFData()->fields().first();
-               QCOMPARE(f.type, wp::FieldType::FormText);
-               QCOMPARE(f.name, QStringLiteral("F1"));
-           })
-        << true;
-    QTest::newRow("BookmarkInput on a selection")
-        << Operation([](TWPRichText &e) { select(e, 6, 11); e.BookmarkInput(QStringLiteral("NEWBOOKM"), false); })
-        << Operation([](TWPRichText &e) {
-               QCOMPARE(e.RTFData()->bookmarks().size(), 1);
-               QCOMPARE(e.RTFData()->bookmarks().first().range.selectedText(), QStringLiteral("world"));
-           })
-        << true;
-    QTest::newRow("uppercase style")
-        << Operation([](TWPRichText &e) {
-               select(e, 0, 5);
-               auto &a = e.TextCursor().CurrAttribute();
-               a.IncludeStyle(afsLowercaseStyle);
-               a.BeginUpdate();
-               a.ExcludeStyle(afsLowercaseStyle);
-               a.IncludeStyle(afsUppercaseStyle);
-               a.EndUpdate();
-           })
-        << Operation([](TWPRichText &e) {
-               select(e, 0, 5);
-               QVERIFY(e.TextCursor().CurrAttribute().HasStyle(afsUppercaseStyle));
-               QVERIFY(!e.TextCursor().CurrAttribute().HasStyle(afsLowercaseStyle));
-               select(e, 6, 11);
-               QVERIFY(!e.TextCursor().CurrAttribute().HasStyle(afsUppercaseStyle));
-           })
-        << true;
-    QTest::newRow("ClearAttr characters")
-        << Operation([](TWPRichText &e) {
-               select(e, 0, 11);
-               e.TextCursor().CurrAttribute().IncludeStyle(afsBold);
-               e.TextCursor().CurrAttribute().ClearAttr(false, true);
-               e.TextCursor().CurrAttribute().Assign(e.DefaultAttr());
-           })
-        << Operation([](TWPRichText &e) {
-               QVERIFY(!e.TextCursor().CurrAttribute().HasStyle(afsBold));
-               QCOMPARE(e.document()->firstBlock().blockFormat().alignment(), Qt::AlignLeft);
-           })
-        << true;
-    QTest::newRow("ClearAttr paragraph keeps characters")
-        << Operation([](TWPRichText &e) {
-               select(e, 0, 11);
-               e.TextCursor().CurrAttribute().IncludeStyle(afsItalic);
-               QTextCursor c = e.textCursor();
-               QTextBlockFormat f;
-               f.setAlignment(Qt::AlignRight);
-               f.setLeftMargin(40);
-               c.mergeBlockFormat(f);
-               e.TextCursor().CurrAttribute().ClearAttr(true, false);
-           })
-        << Operation([](TWPRichText &e) {
-               const QTextBlockFormat f = e.document()->firstBlock().blockFormat();
-               QVERIFY(!f.hasProperty(QTextFormat::BlockAlignment));
-               QCOMPARE(f.leftMargin(), 0.0);
-               QVERIFY(e.TextCursor().CurrAttribute().HasStyle(afsItalic));
-           })
-        << true;
-    QTest::newRow("Clear")
-        << Operation([](TWPRichText &e) { e.InputTextField(wp::FieldType::wpoTime); e.Clear(); })
-        << Operation([](TWPRichText &e) {
-               QVERIFY(e.document()->isEmpty());
-               QVERIFY(e.RTFData()->fields().isEmpty());
-               QVERIFY(e.LastFileName().isEmpty());
-           })
-        << false;
+    QTest::newRow("InputMergeField") << Operation([](TWPRichText &e) {
+        e.InputMergeField(QStringLiteral("NEWFIELD"), QStringLiteral("NEWFIELD"));
+    }) << Operation([](TWPRichText &e) {
+        const wp::WPField &f = e.RTFData()->fields().first();
+        QCOMPARE(f.type, wp::FieldType::MergeField);
+        QCOMPARE(f.name, QStringLiteral("NEWFIELD"));
+        QCOMPARE(f.result.selectedText(), QStringLiteral("NEWFIELD"));
+        QCOMPARE(e.document()->toPlainText(), QStringLiteral("HelloNEWFIELD world"));
+    }) << true;
+    QTest::newRow("InputEditField") << Operation([](TWPRichText &e) {
+        e.InputEditField(QStringLiteral("F1"), QStringLiteral("F1"));
+    }) << Operation([](TWPRichText &e) {
+        const wp::WPField &f = e.RTFData()->fields().first();
+        QCOMPARE(f.type, wp::FieldType::FormText);
+        QCOMPARE(f.name, QStringLiteral("F1"));
+    }) << true;
+    QTest::newRow("BookmarkInput on a selection") << Operation([](TWPRichText &e) {
+        select(e, 6, 11);
+        e.BookmarkInput(QStringLiteral("NEWBOOKM"), false);
+    }) << Operation([](TWPRichText &e) {
+        QCOMPARE(e.RTFData()->bookmarks().size(), 1);
+        QCOMPARE(e.RTFData()->bookmarks().first().range.selectedText(), QStringLiteral("world"));
+    }) << true;
+    QTest::newRow("uppercase style") << Operation([](TWPRichText &e) {
+        select(e, 0, 5);
+        auto &a = e.TextCursor().CurrAttribute();
+        a.IncludeStyle(afsLowercaseStyle);
+        a.BeginUpdate();
+        a.ExcludeStyle(afsLowercaseStyle);
+        a.IncludeStyle(afsUppercaseStyle);
+        a.EndUpdate();
+    }) << Operation([](TWPRichText &e) {
+        select(e, 0, 5);
+        QVERIFY(e.TextCursor().CurrAttribute().HasStyle(afsUppercaseStyle));
+        QVERIFY(!e.TextCursor().CurrAttribute().HasStyle(afsLowercaseStyle));
+        select(e, 6, 11);
+        QVERIFY(!e.TextCursor().CurrAttribute().HasStyle(afsUppercaseStyle));
+    }) << true;
+    QTest::newRow("ClearAttr characters") << Operation([](TWPRichText &e) {
+        select(e, 0, 11);
+        e.TextCursor().CurrAttribute().IncludeStyle(afsBold);
+        e.TextCursor().CurrAttribute().ClearAttr(false, true);
+        e.TextCursor().CurrAttribute().Assign(e.DefaultAttr());
+    }) << Operation([](TWPRichText &e) {
+        QVERIFY(!e.TextCursor().CurrAttribute().HasStyle(afsBold));
+        QCOMPARE(e.document()->firstBlock().blockFormat().alignment(), Qt::AlignLeft);
+    }) << true;
+    QTest::newRow("ClearAttr paragraph keeps characters") << Operation([](TWPRichText &e) {
+        select(e, 0, 11);
+        e.TextCursor().CurrAttribute().IncludeStyle(afsItalic);
+        QTextCursor c = e.textCursor();
+        QTextBlockFormat f;
+        f.setAlignment(Qt::AlignRight);
+        f.setLeftMargin(40);
+        c.mergeBlockFormat(f);
+        e.TextCursor().CurrAttribute().ClearAttr(true, false);
+    }) << Operation([](TWPRichText &e) {
+        const QTextBlockFormat f = e.document()->firstBlock().blockFormat();
+        QVERIFY(!f.hasProperty(QTextFormat::BlockAlignment));
+        QCOMPARE(f.leftMargin(), 0.0);
+        QVERIFY(e.TextCursor().CurrAttribute().HasStyle(afsItalic));
+    }) << true;
+    QTest::newRow("Clear") << Operation([](TWPRichText &e) {
+        e.InputTextField(wp::FieldType::wpoTime);
+        e.Clear();
+    }) << Operation([](TWPRichText &e) {
+        QVERIFY(e.document()->isEmpty());
+        QVERIFY(e.RTFData()->fields().isEmpty());
+        QVERIFY(e.LastFileName().isEmpty());
+    }) << false;
 }
 
 void tst_WPRichTextEditing::operations()
@@ -438,7 +422,8 @@ void tst_WPRichTextEditing::editHyperlink()
     // Inside the link the editor edits it; Cancel changes nothing.
     edit.SetCPPosition(8);
     answerModal([](QWidget *w) {
-        QCOMPARE(w->findChild<QLineEdit *>(QStringLiteral("LinkAddress"))->text(), QStringLiteral("https://example.com"));
+        QCOMPARE(
+            w->findChild<QLineEdit *>(QStringLiteral("LinkAddress"))->text(), QStringLiteral("https://example.com"));
         w->findChild<QLineEdit *>(QStringLiteral("LinkText"))->setText(QStringLiteral("site"));
         w->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
     });

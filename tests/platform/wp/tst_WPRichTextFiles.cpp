@@ -82,8 +82,8 @@ QByteArray paragraphsRtf(int count, const QByteArray &before = {}, const QByteAr
 {
     QByteArray rtf = "{\\rtf1\\ansi\\paperw11906\\paperh16838 " + before;
     for (int i = 0; i < count; ++i)
-        rtf += "\\pard Paragraph " + QByteArray::number(i) +
-               " with some words to fill a line or two of the page.\\par\n";
+        rtf +=
+            "\\pard Paragraph " + QByteArray::number(i) + " with some words to fill a line or two of the page.\\par\n";
     return rtf + after + "}";
 }
 
@@ -135,7 +135,8 @@ void tst_WPRichTextFiles::oneLayoutPerLoad()
 {
     QByteArray rtf = "{\\rtf1\\ansi\\paperw11906\\paperh16838\\margl1000\\margr1000\\margt1000\\margb1000 ";
     for (int i = 0; i < 400; ++i)
-        rtf += "\\pard Paragraph " + QByteArray::number(i) + " with some words to fill a line or two of the page.\\par\n";
+        rtf +=
+            "\\pard Paragraph " + QByteArray::number(i) + " with some words to fill a line or two of the page.\\par\n";
     rtf += "\\pard " + pictureRtf(qRgb(200, 0, 0)) + "\\par}";
     TWPRichText edit;
     edit.resize(800, 600);
@@ -172,7 +173,7 @@ void tst_WPRichTextFiles::pageQuestionsWaitForTheLayout()
     // The next-page action's state, asked of this editor.
     struct NextPage : TWPToolsAction
     {
-        NextPage() : TWPToolsAction("TWPANextPage") { }
+        NextPage() : TWPToolsAction("TWPANextPage") {}
         using TWPToolsAction::UpdateFor;
     };
     NextPage nextPage;
@@ -193,8 +194,7 @@ void tst_WPRichTextFiles::pageQuestionsWaitForTheLayout()
 // still waiting for its layout, and a table further down does not make it lay out at once.
 void tst_WPRichTextFiles::gridlinesPaintWithoutTheWholeLayout()
 {
-    const QByteArray row =
-        "\\trowd\\cellx3000\\cellx6000\\pard\\intbl Left\\cell Right\\cell\\row\n";
+    const QByteArray row = "\\trowd\\cellx3000\\cellx6000\\pard\\intbl Left\\cell Right\\cell\\row\n";
     TWPRichText edit;
     edit.resize(800, 600);
     edit.SetLayoutMode(TWPLayoutMode::wplayPageGap);
@@ -242,10 +242,10 @@ void tst_WPRichTextFiles::headersFootersPaintWithoutTheWholeLayout_data()
     QTest::newRow("header") << QByteArray("{\\header\\pard\\qc Running head\\par}") << false << false;
     QTest::newRow("page number footer")
         << QByteArray("{\\footer\\pard\\qc Page {\\field{\\*\\fldinst PAGE}{\\fldrslt 1}}\\par}") << true << false;
-    QTest::newRow("page count footer")
-        << QByteArray("{\\footer\\pard\\qc Page {\\field{\\*\\fldinst PAGE}{\\fldrslt 1}} of "
-                      "{\\field{\\*\\fldinst NUMPAGES}{\\fldrslt 1}}\\par}")
-        << true << true;
+    QTest::newRow("page count footer") << QByteArray(
+                                              "{\\footer\\pard\\qc Page {\\field{\\*\\fldinst PAGE}{\\fldrslt 1}} of "
+                                              "{\\field{\\*\\fldinst NUMPAGES}{\\fldrslt 1}}\\par}")
+                                       << true << true;
 }
 
 // A loaded text's first page shows its header or footer while the rest of the text waits for
@@ -333,8 +333,10 @@ void tst_WPRichTextFiles::loadFailureReasons_data()
 {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("missing file") << "missing.rtf" << "No such file or directory";
-    QTest::newRow("folder") << "folder.rtf" << "directory";
+    QTest::newRow("missing file") << "missing.rtf"
+                                  << "No such file or directory";
+    QTest::newRow("folder") << "folder.rtf"
+                            << "directory";
 }
 
 void tst_WPRichTextFiles::loadFailureReasons()
@@ -418,10 +420,11 @@ void tst_WPRichTextFiles::failedSaveKeepsTheOldFile()
         c.insertText(QStringLiteral("A new paragraph with enough text to be larger than the limit.\n"));
 
     if (asNobody) {
-        QVERIFY(QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                                                      | QFileDevice::ExeOther | QFileDevice::ReadOther));
-        QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
-                                                  | QFileDevice::ExeOther | QFileDevice::ReadOther));
+        QVERIFY(
+            QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                                  QFileDevice::ExeOther | QFileDevice::ReadOther));
+        QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
+                                                  QFileDevice::ExeOther | QFileDevice::ReadOther));
         const pid_t child = fork();
         QVERIFY(child >= 0);
         if (child == 0) {
@@ -437,8 +440,8 @@ void tst_WPRichTextFiles::failedSaveKeepsTheOldFile()
                         code = 3;
                     }
                 } else {
-                    code = !edit.RTFData()->saveToFile(path, QStringLiteral("RTF"))
-                                   && !edit.RTFData()->errorString().isEmpty()
+                    code = !edit.RTFData()->saveToFile(path, QStringLiteral("RTF")) &&
+                                   !edit.RTFData()->errorString().isEmpty()
                                ? 0
                                : 2;
                 }
@@ -453,7 +456,9 @@ void tst_WPRichTextFiles::failedSaveKeepsTheOldFile()
         QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("text.rtf")});
         return;
     }
-    struct rlimit saved {};
+    struct rlimit saved
+    {
+    };
     if (how == QLatin1String("read-only folder")) {
         QVERIFY(QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner));
     } else {
@@ -472,8 +477,9 @@ void tst_WPRichTextFiles::failedSaveKeepsTheOldFile()
         } catch (const QnException &e) {
             raised = true;
             reason = e.message();
-            const bool expected = how == QLatin1String("read-only folder") ? dynamic_cast<const EFCreateError *>(&e) != nullptr
-                                                                           : dynamic_cast<const EWriteError *>(&e) != nullptr;
+            const bool expected = how == QLatin1String("read-only folder")
+                                      ? dynamic_cast<const EFCreateError *>(&e) != nullptr
+                                      : dynamic_cast<const EWriteError *>(&e) != nullptr;
             if (!expected)
                 reason.prepend(QStringLiteral("unexpected error: "));
         }
@@ -498,9 +504,9 @@ void tst_WPRichTextFiles::insertDocumentKeepsEverything()
 {
     const QRgb red = qRgb(220, 0, 0), blue = qRgb(0, 0, 220);
     QByteArray target = "{\\rtf1\\ansi\\margl1500 Before " + pictureRtf(red) + " after.\\par Second line.\\par}";
-    QByteArray inserted = "{\\rtf1\\ansi Inserted {\\*\\bkmkstart mark}marked{\\*\\bkmkend mark} text "
-                          + pictureRtf(blue)
-                          + " and {\\field{\\*\\fldinst MERGEFIELD Name}{\\fldrslt Result}} end.\\par}";
+    QByteArray inserted = "{\\rtf1\\ansi Inserted {\\*\\bkmkstart mark}marked{\\*\\bkmkend mark} text " +
+                          pictureRtf(blue) +
+                          " and {\\field{\\*\\fldinst MERGEFIELD Name}{\\fldrslt Result}} end.\\par}";
     TWPRichText edit;
     QBuffer a(&target);
     a.open(QIODevice::ReadOnly);
@@ -601,7 +607,7 @@ void tst_WPRichTextFiles::loadAsRtfByContent()
     } catch (const EReadError &error) {
         raised = true;
         QVERIFY2(error.message().startsWith(QStringLiteral("Cannot read file \"%1\".").arg(path)),
-                 qPrintable(error.message()));
+            qPrintable(error.message()));
     }
     QCOMPARE(raised, refused);
     QCOMPARE(edit.document()->toPlainText(), refused ? QStringLiteral("Alt") : text);

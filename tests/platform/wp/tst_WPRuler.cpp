@@ -65,7 +65,8 @@ void tst_WPRuler::followsMarginsAndZoom()
     QCOMPARE(ruler->MarkerX(TWPRuler::mkRightIndent), ruler->TextRightX());
 
     edit->SetZooming(200);
-    QTRY_VERIFY2(std::abs(ruler->TextRightX() - ruler->TextLeftX() - 2 * (11906 - 2 * 1882) * ppt) <= 3, qPrintable(QString::number(ruler->TextRightX() - ruler->TextLeftX())));
+    QTRY_VERIFY2(std::abs(ruler->TextRightX() - ruler->TextLeftX() - 2 * (11906 - 2 * 1882) * ppt) <= 3,
+        qPrintable(QString::number(ruler->TextRightX() - ruler->TextLeftX())));
 }
 
 void tst_WPRuler::dragsIndentsUndoably_data()

@@ -1,5 +1,5 @@
-#include "WPSearchReplaceDlg.h"
 #include "WPDialogTestSupport.h"
+#include "WPSearchReplaceDlg.h"
 
 #include <QCheckBox>
 #include <QLabel>

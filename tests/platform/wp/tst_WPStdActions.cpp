@@ -85,10 +85,10 @@ struct Fixture
             return QString::number(chars.boolProperty(wp::CharHidden));
         if (name == QLatin1String("align")) {
             const Qt::Alignment a = block.alignment() & Qt::AlignHorizontal_Mask & ~Qt::AlignAbsolute;
-            return a == Qt::AlignHCenter ? QStringLiteral("center")
-                 : a == Qt::AlignRight   ? QStringLiteral("right")
-                 : a == Qt::AlignJustify ? QStringLiteral("justify")
-                                         : QStringLiteral("left");
+            return a == Qt::AlignHCenter   ? QStringLiteral("center")
+                   : a == Qt::AlignRight   ? QStringLiteral("right")
+                   : a == Qt::AlignJustify ? QStringLiteral("justify")
+                                           : QStringLiteral("left");
         }
         if (name == QLatin1String("list")) {
             QTextList *l = doc->firstBlock().textList();
@@ -112,7 +112,8 @@ struct Fixture
         }
         if (name == QLatin1String("leftBorder")) {
             QTextTable *t = table();
-            return t ? QString::number(t->cellAt(caret).format().toTableCellFormat().leftBorder()) : QStringLiteral("none");
+            return t ? QString::number(t->cellAt(caret).format().toTableCellFormat().leftBorder())
+                     : QStringLiteral("none");
         }
         if (name == QLatin1String("fields"))
             return QString::number(editor->RTFData()->fields().size());
@@ -151,69 +152,197 @@ void tst_WPStdActions::actionsActOnTheEditor_data()
     QTest::addColumn<QString>("state");
     QTest::addColumn<bool>("checked");
     QTest::addColumn<bool>("enabled");
-    QTest::newRow("bold") << "select 0 5; WPABold1" << "bold" << "1" << "WPABold1" << true << true;
-    QTest::newRow("bold twice") << "select 0 5; WPABold1; WPABold1" << "bold" << "0" << "WPABold1" << false << true;
-    QTest::newRow("bold, caret elsewhere") << "select 0 5; WPABold1; caret 14" << "bold" << "1" << "WPABold1" << false << true;
+    QTest::newRow("bold") << "select 0 5; WPABold1"
+                          << "bold"
+                          << "1"
+                          << "WPABold1" << true << true;
+    QTest::newRow("bold twice") << "select 0 5; WPABold1; WPABold1"
+                                << "bold"
+                                << "0"
+                                << "WPABold1" << false << true;
+    QTest::newRow("bold, caret elsewhere") << "select 0 5; WPABold1; caret 14"
+                                           << "bold"
+                                           << "1"
+                                           << "WPABold1" << false << true;
     // Without a selection the insertion point takes the style, the text keeps its own.
-    QTest::newRow("bold without selection") << "caret 2; WPABold1" << "bold" << "0" << "WPABold1" << true << true;
-    QTest::newRow("italic") << "select 0 5; WPAItalic1" << "italic" << "1" << "WPAItalic1" << true << true;
-    QTest::newRow("underline") << "select 0 5; WPAUnderline1" << "underline" << "1" << "WPAUnderline1" << true << true;
-    QTest::newRow("strike out") << "select 0 5; WPAStrikeout1" << "strikeout" << "1" << "WPAStrikeout1" << true << true;
-    QTest::newRow("superscript") << "select 0 5; WPASuperscript1" << "vertical"
-                                 << QString::number(QTextCharFormat::AlignSuperScript) << "WPASuperscript1" << true << true;
-    QTest::newRow("subscript after superscript") << "select 0 5; WPASuperscript1; WPASubscript1" << "vertical"
-                                                 << QString::number(QTextCharFormat::AlignSubScript) << "WPASuperscript1"
-                                                 << false << true;
-    QTest::newRow("hidden") << "select 0 5; WPAHidden1" << "hidden" << "1" << "WPAHidden1" << true << true;
-    QTest::newRow("normal") << "select 0 5; WPABold1; WPAItalic1; WPANorm1" << "bold" << "0" << "WPANorm1" << true << true;
-    QTest::newRow("center") << "caret 2; WPACenter1" << "align" << "center" << "WPACenter1" << true << true;
-    QTest::newRow("center, left unchecked") << "caret 2; WPACenter1" << "align" << "center" << "WPALeft1" << false << true;
-    QTest::newRow("right") << "caret 2; WPARight1" << "align" << "right" << "WPARight1" << true << true;
-    QTest::newRow("justified") << "caret 2; WPAJustified1" << "align" << "justify" << "WPAJustified1" << true << true;
-    QTest::newRow("left again") << "caret 2; WPARight1; WPALeft1" << "align" << "left" << "WPALeft1" << true << true;
-    QTest::newRow("bullets") << "caret 2; WPABullets1" << "list" << QString::number(QTextListFormat::ListDisc)
-                             << "WPABullets1" << true << true;
-    QTest::newRow("bullets off") << "caret 2; WPABullets1; WPABullets1" << "list" << "none" << "WPABullets1" << false << true;
-    QTest::newRow("numbers") << "caret 2; WPANumbers1" << "list" << QString::number(QTextListFormat::ListDecimal)
-                             << "WPABullets1" << false << true;
-    QTest::newRow("indent") << "caret 2; WPAIncIndent1" << "indent" << "1" << "WPADecIndent1" << false << true;
-    QTest::newRow("no indent to take") << "caret 2" << "indent" << "0" << "WPADecIndent1" << false << false;
-    QTest::newRow("undo") << "select 0 5; WPABold1; WPAUndo1" << "bold" << "0" << "WPARedo1" << false << true;
-    QTest::newRow("redo") << "select 0 5; WPABold1; WPAUndo1; WPARedo1" << "bold" << "1" << "WPAUndo1" << false << true;
-    QTest::newRow("nothing to undo") << "caret 0" << "modified" << "0" << "WPAUndo1" << false << false;
-    QTest::newRow("select all") << "caret 3; WPASellAll1" << "selection" << QString::fromUtf16(u"Hello world\u2029Second line")
+    QTest::newRow("bold without selection") << "caret 2; WPABold1"
+                                            << "bold"
+                                            << "0"
+                                            << "WPABold1" << true << true;
+    QTest::newRow("italic") << "select 0 5; WPAItalic1"
+                            << "italic"
+                            << "1"
+                            << "WPAItalic1" << true << true;
+    QTest::newRow("underline") << "select 0 5; WPAUnderline1"
+                               << "underline"
+                               << "1"
+                               << "WPAUnderline1" << true << true;
+    QTest::newRow("strike out") << "select 0 5; WPAStrikeout1"
+                                << "strikeout"
+                                << "1"
+                                << "WPAStrikeout1" << true << true;
+    QTest::newRow("superscript") << "select 0 5; WPASuperscript1"
+                                 << "vertical" << QString::number(QTextCharFormat::AlignSuperScript)
+                                 << "WPASuperscript1" << true << true;
+    QTest::newRow("subscript after superscript")
+        << "select 0 5; WPASuperscript1; WPASubscript1"
+        << "vertical" << QString::number(QTextCharFormat::AlignSubScript) << "WPASuperscript1" << false << true;
+    QTest::newRow("hidden") << "select 0 5; WPAHidden1"
+                            << "hidden"
+                            << "1"
+                            << "WPAHidden1" << true << true;
+    QTest::newRow("normal") << "select 0 5; WPABold1; WPAItalic1; WPANorm1"
+                            << "bold"
+                            << "0"
+                            << "WPANorm1" << true << true;
+    QTest::newRow("center") << "caret 2; WPACenter1"
+                            << "align"
+                            << "center"
+                            << "WPACenter1" << true << true;
+    QTest::newRow("center, left unchecked") << "caret 2; WPACenter1"
+                                            << "align"
+                                            << "center"
+                                            << "WPALeft1" << false << true;
+    QTest::newRow("right") << "caret 2; WPARight1"
+                           << "align"
+                           << "right"
+                           << "WPARight1" << true << true;
+    QTest::newRow("justified") << "caret 2; WPAJustified1"
+                               << "align"
+                               << "justify"
+                               << "WPAJustified1" << true << true;
+    QTest::newRow("left again") << "caret 2; WPARight1; WPALeft1"
+                                << "align"
+                                << "left"
+                                << "WPALeft1" << true << true;
+    QTest::newRow("bullets") << "caret 2; WPABullets1"
+                             << "list" << QString::number(QTextListFormat::ListDisc) << "WPABullets1" << true << true;
+    QTest::newRow("bullets off") << "caret 2; WPABullets1; WPABullets1"
+                                 << "list"
+                                 << "none"
+                                 << "WPABullets1" << false << true;
+    QTest::newRow("numbers") << "caret 2; WPANumbers1"
+                             << "list" << QString::number(QTextListFormat::ListDecimal) << "WPABullets1" << false
+                             << true;
+    QTest::newRow("indent") << "caret 2; WPAIncIndent1"
+                            << "indent"
+                            << "1"
+                            << "WPADecIndent1" << false << true;
+    QTest::newRow("no indent to take") << "caret 2"
+                                       << "indent"
+                                       << "0"
+                                       << "WPADecIndent1" << false << false;
+    QTest::newRow("undo") << "select 0 5; WPABold1; WPAUndo1"
+                          << "bold"
+                          << "0"
+                          << "WPARedo1" << false << true;
+    QTest::newRow("redo") << "select 0 5; WPABold1; WPAUndo1; WPARedo1"
+                          << "bold"
+                          << "1"
+                          << "WPAUndo1" << false << true;
+    QTest::newRow("nothing to undo") << "caret 0"
+                                     << "modified"
+                                     << "0"
+                                     << "WPAUndo1" << false << false;
+    QTest::newRow("select all") << "caret 3; WPASellAll1"
+                                << "selection" << QString::fromUtf16(u"Hello world\u2029Second line")
                                 << "WPAHideSelection1" << false << true;
-    QTest::newRow("hide selection") << "select 0 5; WPAHideSelection1" << "selection" << "" << "WPAHideSelection1"
-                                    << false << false;
-    QTest::newRow("delete text") << "select 0 6; WPADeleteText1" << "text" << "world|Second line" << "WPADeleteText1"
-                                 << false << false;
-    QTest::newRow("copy and paste") << "select 0 5; WPACopy1; caret 23; WPAPaste1" << "text" << "Hello world|Second lineHello"
+    QTest::newRow("hide selection") << "select 0 5; WPAHideSelection1"
+                                    << "selection"
+                                    << ""
+                                    << "WPAHideSelection1" << false << false;
+    QTest::newRow("delete text") << "select 0 6; WPADeleteText1"
+                                 << "text"
+                                 << "world|Second line"
+                                 << "WPADeleteText1" << false << false;
+    QTest::newRow("copy and paste") << "select 0 5; WPACopy1; caret 23; WPAPaste1"
+                                    << "text"
+                                    << "Hello world|Second lineHello"
                                     << "WPACopy1" << false << false;
-    QTest::newRow("cut") << "select 0 6; WPACut1" << "text" << "world|Second line" << "WPAPaste1" << false << true;
-    QTest::newRow("create table") << "caret 23; WPACreateTable1; caret 24" << "table" << "2x2" << "WPAInsRow1" << false << true;
-    QTest::newRow("insert row") << "table; WPAInsRow1" << "table" << "3x2" << "WPADelRow1" << false << true;
-    QTest::newRow("insert column") << "table; WPAInsCol1" << "table" << "2x3" << "WPADelCol1" << false << true;
-    QTest::newRow("delete row") << "table; WPADelRow1; caret 24" << "table" << "1x2" << "WPAInsRow1" << false << true;
-    QTest::newRow("delete column") << "table; WPADelCol1; caret 24" << "table" << "2x1" << "WPAInsCol1" << false << true;
-    QTest::newRow("combine cells") << "table; WPASelectRow1; WPACombineCell1; caret 24" << "span" << "2" << "WPASplitCells1"
-                                   << false << true;
-    QTest::newRow("split cells") << "table; WPASelectRow1; WPACombineCell1; caret 24; WPASplitCells1" << "span" << "1"
+    QTest::newRow("cut") << "select 0 6; WPACut1"
+                         << "text"
+                         << "world|Second line"
+                         << "WPAPaste1" << false << true;
+    QTest::newRow("create table") << "caret 23; WPACreateTable1; caret 24"
+                                  << "table"
+                                  << "2x2"
+                                  << "WPAInsRow1" << false << true;
+    QTest::newRow("insert row") << "table; WPAInsRow1"
+                                << "table"
+                                << "3x2"
+                                << "WPADelRow1" << false << true;
+    QTest::newRow("insert column") << "table; WPAInsCol1"
+                                   << "table"
+                                   << "2x3"
+                                   << "WPADelCol1" << false << true;
+    QTest::newRow("delete row") << "table; WPADelRow1; caret 24"
+                                << "table"
+                                << "1x2"
+                                << "WPAInsRow1" << false << true;
+    QTest::newRow("delete column") << "table; WPADelCol1; caret 24"
+                                   << "table"
+                                   << "2x1"
+                                   << "WPAInsCol1" << false << true;
+    QTest::newRow("combine cells") << "table; WPASelectRow1; WPACombineCell1; caret 24"
+                                   << "span"
+                                   << "2"
+                                   << "WPASplitCells1" << false << true;
+    QTest::newRow("split cells") << "table; WPASelectRow1; WPACombineCell1; caret 24; WPASplitCells1"
+                                 << "span"
+                                 << "1"
                                  << "WPASplitCells1" << false << true;
-    QTest::newRow("left border") << "table; WPABLeft1" << "leftBorder" << "1" << "WPABLeft1" << true << true;
-    QTest::newRow("left border off") << "table; WPABLeft1; WPABLeft1" << "leftBorder" << "0" << "WPABLeft1" << false << true;
-    QTest::newRow("no borders") << "table; WPABOuter1; WPABAllOff1" << "leftBorder" << "0" << "WPABLeft1" << false << true;
-    QTest::newRow("table commands outside a table") << "caret 2" << "table" << "none" << "WPAInsRow1" << false << false;
-    QTest::newRow("page number field") << "caret 23; WPAInsertPagNo" << "fields" << "1" << "WPAInsertPagNo" << false << true;
-    QTest::newRow("date field") << "caret 23; WPAInsertDate" << "fields" << "1" << "WPAInsertDate" << false << true;
-    QTest::newRow("zoom in") << "WPAZoomIn1" << "zoom" << "110" << "WPAZoomIn1" << false << true;
-    QTest::newRow("zoom out") << "WPAZoomOut1" << "zoom" << "90" << "WPAZoomOut1" << false << true;
-    QTest::newRow("page width") << "WPAFitWidth1" << "zoom" << "100" << "WPAFitWidth1" << true << true;
-    QTest::newRow("outline level down") << "caret 2; outline; WPAInOutlineDown1" << "heading" << "2" << "WPAInOutlineUp1"
-                                        << false << true;
-    QTest::newRow("outline level up") << "caret 2; outline; WPAInOutlineDown1; WPAInOutlineUp1" << "heading" << "1"
+    QTest::newRow("left border") << "table; WPABLeft1"
+                                 << "leftBorder"
+                                 << "1"
+                                 << "WPABLeft1" << true << true;
+    QTest::newRow("left border off") << "table; WPABLeft1; WPABLeft1"
+                                     << "leftBorder"
+                                     << "0"
+                                     << "WPABLeft1" << false << true;
+    QTest::newRow("no borders") << "table; WPABOuter1; WPABAllOff1"
+                                << "leftBorder"
+                                << "0"
+                                << "WPABLeft1" << false << true;
+    QTest::newRow("table commands outside a table") << "caret 2"
+                                                    << "table"
+                                                    << "none"
+                                                    << "WPAInsRow1" << false << false;
+    QTest::newRow("page number field") << "caret 23; WPAInsertPagNo"
+                                       << "fields"
+                                       << "1"
+                                       << "WPAInsertPagNo" << false << true;
+    QTest::newRow("date field") << "caret 23; WPAInsertDate"
+                                << "fields"
+                                << "1"
+                                << "WPAInsertDate" << false << true;
+    QTest::newRow("zoom in") << "WPAZoomIn1"
+                             << "zoom"
+                             << "110"
+                             << "WPAZoomIn1" << false << true;
+    QTest::newRow("zoom out") << "WPAZoomOut1"
+                              << "zoom"
+                              << "90"
+                              << "WPAZoomOut1" << false << true;
+    QTest::newRow("page width") << "WPAFitWidth1"
+                                << "zoom"
+                                << "100"
+                                << "WPAFitWidth1" << true << true;
+    QTest::newRow("outline level down") << "caret 2; outline; WPAInOutlineDown1"
+                                        << "heading"
+                                        << "2"
+                                        << "WPAInOutlineUp1" << false << true;
+    QTest::newRow("outline level up") << "caret 2; outline; WPAInOutlineDown1; WPAInOutlineUp1"
+                                      << "heading"
+                                      << "1"
                                       << "WPAInOutlineDown1" << false << true;
-    QTest::newRow("data navigation") << "WPAOK1" << "text" << "Hello world|Second line" << "WPANext1" << false << false;
-    QTest::newRow("new text") << "WPANew1" << "text" << "" << "WPANew1" << false << true;
+    QTest::newRow("data navigation") << "WPAOK1"
+                                     << "text"
+                                     << "Hello world|Second line"
+                                     << "WPANext1" << false << false;
+    QTest::newRow("new text") << "WPANew1"
+                              << "text"
+                              << ""
+                              << "WPANew1" << false << true;
 }
 
 void tst_WPStdActions::actionsActOnTheEditor()
@@ -327,9 +456,10 @@ void tst_WPStdActions::bulletListAtTheEndSurvivesSaving()
         return;
     QProcess convert;
     convert.setWorkingDirectory(dir.path());
-    convert.start(soffice, {QStringLiteral("-env:UserInstallation=file://") + dir.filePath(QStringLiteral("profile")),
-                            QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--convert-to"),
-                            QStringLiteral("html"), QStringLiteral("--outdir"), dir.path(), file});
+    convert.start(
+        soffice, {QStringLiteral("-env:UserInstallation=file://") + dir.filePath(QStringLiteral("profile")),
+                     QStringLiteral("--headless"), QStringLiteral("--norestore"), QStringLiteral("--convert-to"),
+                     QStringLiteral("html"), QStringLiteral("--outdir"), dir.path(), file});
     QVERIFY(convert.waitForFinished(300000));
     QFile html(dir.filePath(QStringLiteral("liste.html")));
     QVERIFY2(html.open(QIODevice::ReadOnly), convert.readAllStandardError().constData());
@@ -362,8 +492,8 @@ void tst_WPStdActions::spellingGoesToTheInstalledChecker()
     f.action(QStringLiteral("WPASpellcheck1"))->trigger();
     f.action(QStringLiteral("WPAStartThesaurus1"))->trigger();
     TWPSpellInterface::Install(nullptr);
-    QCOMPARE(recorder.modes, (QList<TWPStartSpellCheckMode>{wpStartSpellAsYouGo, wpStopSpellAsYouGo, wpStartSpellCheck,
-                                                             wpStartThesuarus}));
+    QCOMPARE(recorder.modes,
+        (QList<TWPStartSpellCheckMode>{wpStartSpellAsYouGo, wpStopSpellAsYouGo, wpStartSpellCheck, wpStartThesuarus}));
 }
 
 void tst_WPStdActions::editControlsShowAndApply_data()
@@ -374,16 +504,36 @@ void tst_WPStdActions::editControlsShowAndApply_data()
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("shownElsewhere");
     QTest::addColumn<QString>("shownBack");
-    QTest::newRow("font size") << int(cbsFontSize) << "20" << "11" << "20";
-    QTest::newRow("font size typed by hand") << int(cbsFontSizeManual) << "13.5" << "11" << "14";
-    QTest::newRow("font size, no number") << int(cbsFontSizeManual) << "big" << "11" << "11";
-    QTest::newRow("HTML font size") << int(cbsHtmlFontSize) << "6" << "2" << "6";
-    QTest::newRow("HTML font size out of range") << int(cbsHtmlFontSize) << "8" << "2" << "2";
-    QTest::newRow("font colour") << int(cbsColor) << "Red" << "Auto" << "Red";
-    QTest::newRow("background colour") << int(cbsBKColor) << "Yellow" << "Auto" << "Yellow";
-    QTest::newRow("paragraph colour") << int(cbsParColor) << "Aqua" << "Auto" << "Aqua";
-    QTest::newRow("paragraph alignment") << int(cbsParAlignment) << "Right" << "Left" << "Right";
-    QTest::newRow("font") << int(cbsAnyFonts) << "Serif Test" << "" << "Serif Test";
+    QTest::newRow("font size") << int(cbsFontSize) << "20"
+                               << "11"
+                               << "20";
+    QTest::newRow("font size typed by hand") << int(cbsFontSizeManual) << "13.5"
+                                             << "11"
+                                             << "14";
+    QTest::newRow("font size, no number") << int(cbsFontSizeManual) << "big"
+                                          << "11"
+                                          << "11";
+    QTest::newRow("HTML font size") << int(cbsHtmlFontSize) << "6"
+                                    << "2"
+                                    << "6";
+    QTest::newRow("HTML font size out of range") << int(cbsHtmlFontSize) << "8"
+                                                 << "2"
+                                                 << "2";
+    QTest::newRow("font colour") << int(cbsColor) << "Red"
+                                 << "Auto"
+                                 << "Red";
+    QTest::newRow("background colour") << int(cbsBKColor) << "Yellow"
+                                       << "Auto"
+                                       << "Yellow";
+    QTest::newRow("paragraph colour") << int(cbsParColor) << "Aqua"
+                                      << "Auto"
+                                      << "Aqua";
+    QTest::newRow("paragraph alignment") << int(cbsParAlignment) << "Right"
+                                         << "Left"
+                                         << "Right";
+    QTest::newRow("font") << int(cbsAnyFonts) << "Serif Test"
+                          << ""
+                          << "Serif Test";
 }
 
 void tst_WPStdActions::editControlsShowAndApply()

@@ -1,5 +1,5 @@
-#include "WPStyleCollection.h"
 #include "WPRichText.h"
+#include "WPStyleCollection.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -20,11 +20,11 @@ static TWPStyleCollection &headlines(TWPStyleCollection &c)
 {
     c.AddStyle({QStringLiteral("Default"), QString(), {QStringLiteral("Size=11")}});
     c.AddStyle({QStringLiteral("Headline_1"), QStringLiteral("Headline_2"),
-                {"NumLevel=1", "IsOutline=1", "Bold=1", "Size=11", "nTextA=.", "Underline=1",
-                 "StyleNextName=Headline_2", "NumberLevel=1", "ParIsOutline=1"}});
+        {"NumLevel=1", "IsOutline=1", "Bold=1", "Size=11", "nTextA=.", "Underline=1", "StyleNextName=Headline_2",
+            "NumberLevel=1", "ParIsOutline=1"}});
     c.AddStyle({QStringLiteral("Headline_2"), QStringLiteral("Default"),
-                {"NumLevel=2", "IsOutline=1", "Bold=1", "Size=11", "nTextA=.", "Underline=0",
-                 "StyleNextName=Default", "NumberLevel=2", "ParIsOutline=1"}});
+        {"NumLevel=2", "IsOutline=1", "Bold=1", "Size=11", "nTextA=.", "Underline=0", "StyleNextName=Default",
+            "NumberLevel=2", "ParIsOutline=1"}});
     return c;
 }
 
@@ -129,7 +129,8 @@ void tst_WPStyleCollection::styleSheets()
     TWPRichText a, b;
     c.ApplyToEditor(&a);
     back.ApplyToEditor(&b);
-    for (const QString &name : {QStringLiteral("Default"), QStringLiteral("Headline_1"), QStringLiteral("Headline_2")}) {
+    for (const QString &name :
+        {QStringLiteral("Default"), QStringLiteral("Headline_1"), QStringLiteral("Headline_2")}) {
         QCOMPARE(named(b.RTFData(), name)->charFormat, named(a.RTFData(), name)->charFormat);
         QCOMPARE(named(b.RTFData(), name)->blockFormat, named(a.RTFData(), name)->blockFormat);
     }

@@ -1,6 +1,6 @@
-#include "WPStyleDlg.h"
-#include "WPOneStyleDlg.h"
 #include "WPDialogTestSupport.h"
+#include "WPOneStyleDlg.h"
+#include "WPStyleDlg.h"
 
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -23,7 +23,8 @@ static void twoStyles(TWPRichText &edit)
 {
     TWPStyleCollection c;
     c.AddStyle({QStringLiteral("Body"), QString(), {QStringLiteral("Size=10")}});
-    c.AddStyle({QStringLiteral("Title"), QStringLiteral("Body"), {QStringLiteral("Size=20"), QStringLiteral("Bold=1")}});
+    c.AddStyle(
+        {QStringLiteral("Title"), QStringLiteral("Body"), {QStringLiteral("Size=20"), QStringLiteral("Bold=1")}});
     c.ApplyToEditor(&edit);
 }
 
@@ -44,7 +45,7 @@ void tst_WPStyleDlg::deleteAndValues()
         QCOMPARE(list->count(), 2);
         f->selectStyle(QStringLiteral("Title"));
         QCOMPARE(child<QPlainTextEdit>(f, "ValueList")->toPlainText(),
-                 QStringLiteral("Size=20\nBold=1\nStyleNextName=Body"));
+            QStringLiteral("Size=20\nBold=1\nStyleNextName=Body"));
         screenshot(f, QStringLiteral("WPStyleDlg"));
         f->selectStyle(QStringLiteral("Body"));
         f->deleteStyle();
@@ -108,12 +109,14 @@ void tst_WPStyleDlg::noEditor()
 {
     TWPStyleDlg dlg;
     bool seen = false;
-    onForm<TWPStyleForm>([](TWPStyleForm *f) {
+    onForm<TWPStyleForm>(
+        [](TWPStyleForm *f) {
         QCOMPARE(child<QListWidget>(f, "StyleList")->count(), 0);
         QVERIFY(!child<QPushButton>(f, "NewStyle")->isEnabled());
         f->newStyle();
         f->reject();
-    }, &seen);
+        },
+        &seen);
     QVERIFY(!dlg.Execute());
     QVERIFY(seen);
 }

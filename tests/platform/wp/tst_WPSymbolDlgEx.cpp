@@ -1,6 +1,6 @@
-#include "WPSymbolDlgEx.h"
 #include "WPDialogTestSupport.h"
 #include "WPLanguageControl.h"
+#include "WPSymbolDlgEx.h"
 
 #include <QBuffer>
 #include <QComboBox>
@@ -47,21 +47,23 @@ void tst_WPSymbolDlgEx::execute()
     if (withEditor)
         dlg.SetEditBox(&edit);
     bool shown = false;
-    onForm<TWPSymbolForm>([&](TWPSymbolForm *f) {
+    onForm<TWPSymbolForm>(
+        [&](TWPSymbolForm *f) {
         QVERIFY(child<QTableView>(f, "SymbolTable")->model()->rowCount() > 10);
         QVERIFY(f->setCurrentSymbol(0x20AC));
         QCOMPARE(f->currentSymbol(), char32_t(0x20AC));
         for (int i = 0; i < inserts; ++i)
             child<QPushButton>(f, "InsertButton")->click();
         f->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Close)->click();
-    }, &shown);
+        },
+        &shown);
     const bool changed = withEditor && !readOnly && inserts > 0;
     QCOMPARE(dlg.Execute(), changed);
     QTest::qWait(1); // the answer has run: on the form, or finding none
     QCOMPARE(shown, !readOnly);
     QCOMPARE(edit.Modified(), changed);
     QCOMPARE(edit.document()->toPlainText(),
-             changed ? QStringLiteral("He\u20AC\u20ACllo world\nSecond line") : QStringLiteral("Hello world\nSecond line"));
+        changed ? QStringLiteral("He\u20AC\u20ACllo world\nSecond line") : QStringLiteral("Hello world\nSecond line"));
     if (changed) {
         // Each symbol is one undo step.
         edit.document()->undo();
@@ -145,13 +147,14 @@ void tst_WPSymbolDlgEx::largeFontIsLookedUpAsShown()
     TWPSymbolModel *model = form.symbolModel();
     QVERIFY(model->canFetchMore(QModelIndex()));
     const int firstRows = model->rowCount();
-    QVERIFY2(firstRows <= 2 * TWPSymbolModel::FetchCount / TWPSymbolModel::Columns, qPrintable(QString::number(firstRows)));
+    QVERIFY2(
+        firstRows <= 2 * TWPSymbolModel::FetchCount / TWPSymbolModel::Columns, qPrintable(QString::number(firstRows)));
     QVERIFY(form.setCurrentSymbol(0x2665));
     screenshot(&form, QStringLiteral("WPSymbolDlgEx-large-font"));
     QVERIFY(form.setCurrentSymbol(0x1F600));
     QVERIFY(model->rowCount() > firstRows);
     QCOMPARE(model->data(form.findChild<QTableView *>()->currentIndex(), Qt::ToolTipRole).toString(),
-             QStringLiteral("U+1F600 GRINNING FACE"));
+        QStringLiteral("U+1F600 GRINNING FACE"));
     while (model->canFetchMore(QModelIndex()))
         model->fetchMore(QModelIndex());
     QVERIFY2(model->codes().size() > 5000, qPrintable(QString::number(model->codes().size())));

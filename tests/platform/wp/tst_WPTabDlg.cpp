@@ -1,5 +1,5 @@
-#include "WPTabDlg.h"
 #include "WPDialogTestSupport.h"
+#include "WPTabDlg.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -74,7 +74,8 @@ void tst_WPTabDlg::execute()
 void tst_WPTabDlg::editList()
 {
     TWPTabForm form;
-    form.setTabs({{192, QTextOption::LeftTab, wp::TabLeader::None}, {96, QTextOption::CenterTab, wp::TabLeader::Hyphens}});
+    form.setTabs(
+        {{192, QTextOption::LeftTab, wp::TabLeader::None}, {96, QTextOption::CenterTab, wp::TabLeader::Hyphens}});
     QCOMPARE(form.tabs().first().PositionPx, 96.0);
     // A tab at a position that has one replaces it.
     child<QDoubleSpinBox>(&form, "TabPosition")->setValue(2.54);

@@ -1,5 +1,5 @@
-#include "WPTableDlg.h"
 #include "WPDialogTestSupport.h"
+#include "WPTableDlg.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
@@ -57,7 +57,8 @@ void tst_WPTableDlg::execute()
     if (action == QLatin1String("refused"))
         refusing = std::make_unique<RefusingEnvironment>();
     bool seen = false;
-    onForm<TWPTableForm>([action](TWPTableForm *f) {
+    onForm<TWPTableForm>(
+        [action](TWPTableForm *f) {
         screenshot(f, QStringLiteral("WPTableDlg"));
         child<QSpinBox>(f, "RowCount")->setValue(3);
         child<QSpinBox>(f, "ColCount")->setValue(4);
@@ -67,7 +68,8 @@ void tst_WPTableDlg::execute()
             clickOk(f);
         else
             clickCancel(f);
-    }, &seen);
+        },
+        &seen);
     QCOMPARE(dlg.Execute(), result);
     QCoreApplication::processEvents(); // the answer finds no form when none showed
     QCOMPARE(seen, action != QLatin1String("refused"));
@@ -130,7 +132,8 @@ void tst_WPTableDlg::editorEnvironment()
     TWPToolsEnviroment own;
     RefusingEnvironment global; // made last, so the installed one
     QStringList asked;
-    own.BeforeExecuteDialog = [&](QObject *sender, TWPCustomRtfEdit *editor, TWPCustomAttrDlg *, QWidget *form, bool &) {
+    own.BeforeExecuteDialog =
+        [&](QObject *sender, TWPCustomRtfEdit *editor, TWPCustomAttrDlg *, QWidget *form, bool &) {
         QCOMPARE(sender, &own);
         QCOMPARE(editor, &edit);
         asked << form->metaObject()->className();

@@ -90,8 +90,8 @@ void tst_WPHtmlWriter::links_data()
     QTest::addColumn<QByteArray>("expected");
     const char *url = "http://www.example.com/?a=1&b=2";
     const QByteArray a = "<a href=\"http://www.example.com/?a=1&amp;b=2\">";
-    QTest::newRow("start of a paragraph") << hyperlink(url, "Quorra") + " starts here" << true
-                                          << "<p>" + a + "Quorra</a> starts here</p>";
+    QTest::newRow("start of a paragraph")
+        << hyperlink(url, "Quorra") + " starts here" << true << "<p>" + a + "Quorra</a> starts here</p>";
     QTest::newRow("middle") << "Go to " + hyperlink(url, "our site") + " now" << true
                             << "<p>Go to " + a + "our site</a> now</p>";
     QTest::newRow("end") << "Read " + hyperlink(url, "more") << true << "<p>Read " + a + "more</a></p>";
@@ -99,7 +99,7 @@ void tst_WPHtmlWriter::links_data()
     QTest::newRow("bold link") << "Go to " + hyperlink(url, "{\\b bold site}") + " now" << false
                                << "<p>Go to " + a + "bold site</a> now</p>";
     QTest::newRow("formats change inside the link") << "See " + hyperlink(url, "plain {\\b bold} {\\i italic}") << false
-                                                     << "<p>See " + a + "plain bold italic</a></p>";
+                                                    << "<p>See " + a + "plain bold italic</a></p>";
     QTest::newRow("two links side by side")
         << hyperlink("http://one.example/", "one") + hyperlink("http://two.example/", "two") << true
         << QByteArray("<p><a href=\"http://one.example/\">one</a><a href=\"http://two.example/\">two</a></p>");
@@ -133,23 +133,22 @@ void tst_WPHtmlWriter::lists()
     WPDocument doc;
     loadRtf(doc, kLists);
     const QByteArray written = body(doc);
-    const QByteArray expected =
-        "<ol type=\"1\" start=\"1\">\r\n"
-        "<li>One<ul>\r\n"
-        "<li>One-a</li>\r\n"
-        "<li>One-b</li>\r\n"
-        "</ul>\r\n"
-        "</li>\r\n"
-        "<li>Two</li>\r\n"
-        "</ol>\r\n"
-        "<p>Plain</p>\r\n"
-        "<ol type=\"a\" start=\"3\">\r\n"
-        "<li>Gamma</li>\r\n"
-        "</ol>\r\n"
-        "<p style=\"margin-left:96px;text-indent:-24px\">c.1. Sub</p>\r\n"
-        "<ol type=\"a\" start=\"4\">\r\n"
-        "<li>Delta</li>\r\n"
-        "</ol>\r\n";
+    const QByteArray expected = "<ol type=\"1\" start=\"1\">\r\n"
+                                "<li>One<ul>\r\n"
+                                "<li>One-a</li>\r\n"
+                                "<li>One-b</li>\r\n"
+                                "</ul>\r\n"
+                                "</li>\r\n"
+                                "<li>Two</li>\r\n"
+                                "</ol>\r\n"
+                                "<p>Plain</p>\r\n"
+                                "<ol type=\"a\" start=\"3\">\r\n"
+                                "<li>Gamma</li>\r\n"
+                                "</ol>\r\n"
+                                "<p style=\"margin-left:96px;text-indent:-24px\">c.1. Sub</p>\r\n"
+                                "<ol type=\"a\" start=\"4\">\r\n"
+                                "<li>Delta</li>\r\n"
+                                "</ol>\r\n";
     QVERIFY2(written.startsWith(expected), written.constData());
     // In a table cell the item's number is text.
     QVERIFY2(written.contains("<td>3. In a cell</td>"), written.constData());
@@ -225,9 +224,8 @@ void tst_WPHtmlWriter::documentUnchanged()
     loadRtf(doc, rtf);
     QTextDocument *text = doc.textDocument();
     text->setTextWidth(900);
-    const int lines = text->documentLayout()->blockBoundingRect(text->begin()).isValid()
-                          ? text->begin().layout()->lineCount()
-                          : -1;
+    const int lines =
+        text->documentLayout()->blockBoundingRect(text->begin()).isValid() ? text->begin().layout()->lineCount() : -1;
     QVERIFY(lines > 3);
     text->setModified(false);
     QVERIFY(!html(doc).isEmpty());

@@ -27,7 +27,8 @@ const QByteArray mergedTable(
     "\\pard last}");
 } // namespace
 
-class tst_WPParagraphView : public QObject {
+class tst_WPParagraphView : public QObject
+{
     Q_OBJECT
 private slots:
     void nodes();
@@ -57,10 +58,10 @@ void tst_WPParagraphView::nodes()
     QCOMPARE(row0.children[0]->firstChild()->block.text(), QStringLiteral("a"));
     const WPParNode &row1 = *table.children[1];
     QVERIFY(!row1.children[0]->paprColMerge);
-    QVERIFY(row1.children[1]->paprColMerge);          // the wide cell covers both columns
+    QVERIFY(row1.children[1]->paprColMerge); // the wide cell covers both columns
     QVERIFY(row1.children[1]->next() == nullptr);
     const WPParNode &row2 = *table.children[2];
-    QVERIFY(row2.children[0]->paprRowMerge);          // merged into the cell above
+    QVERIFY(row2.children[0]->paprRowMerge); // merged into the cell above
     QVERIFY(row2.children[1]->paprRowMerge);
     QCOMPARE(root.children[2]->block.text(), QStringLiteral("last"));
 }

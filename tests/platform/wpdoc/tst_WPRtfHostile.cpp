@@ -27,10 +27,13 @@ QString tableGridFault(QTextFrame *frame)
             for (int r = 0; r < t->rows(); ++r) {
                 for (int c = 0; c < t->columns(); ++c) {
                     const QTextTableCell cell = t->cellAt(r, c);
-                    if (cell.row() > r || cell.row() + cell.rowSpan() <= r || cell.column() > c
-                        || cell.column() + cell.columnSpan() <= c)
+                    if (cell.row() > r || cell.row() + cell.rowSpan() <= r || cell.column() > c ||
+                        cell.column() + cell.columnSpan() <= c)
                         return QStringLiteral("row %1 column %2 gives the cell at %3,%4")
-                            .arg(r).arg(c).arg(cell.row()).arg(cell.column());
+                            .arg(r)
+                            .arg(c)
+                            .arg(cell.row())
+                            .arg(cell.column());
                 }
             }
         }
@@ -48,7 +51,8 @@ size_t heapInUse()
 }
 } // namespace
 
-class tst_WPRtfHostile : public QObject {
+class tst_WPRtfHostile : public QObject
+{
     Q_OBJECT
 private slots:
     void doesNotCrash_data();
@@ -104,7 +108,7 @@ void tst_WPRtfHostile::doesNotCrash()
     // The loaded document stays within a small multiple of the input.
     const size_t grown = peak > before ? peak - before : 0;
     QVERIFY2(grown < size_t(data.size()) * 40 + 24 * 1024 * 1024,
-             qPrintable(QStringLiteral("grew by %1 bytes for %2 input bytes").arg(grown).arg(data.size())));
+        qPrintable(QStringLiteral("grew by %1 bytes for %2 input bytes").arg(grown).arg(data.size())));
 }
 
 void tst_WPRtfHostile::limits()
