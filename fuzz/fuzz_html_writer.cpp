@@ -2,21 +2,19 @@
 // processor's writer and with the editor's column-grid writer. No crash, and each page is
 // closed.
 #include "_QNWPHTMLWriter.h"
+#include "FuzzApplication.h"
 #include "WPDocument.h"
 #include "WPHtmlWriter.h"
 #include "WPRtf.h"
 
 #include <QBuffer>
-#include <QGuiApplication>
 
 #include <cstdint>
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_LOGGING_RULES", "*=false");
-    static QGuiApplication app(*argc, *argv);
+    startFuzzApplication(argc, argv);
     return 0;
 }
 

@@ -1,17 +1,14 @@
 // libFuzzer target for the RTF reader: read, write, read the output again.
+#include "FuzzApplication.h"
 #include "WPDocument.h"
 #include "WPRtf.h"
-
-#include <QGuiApplication>
 
 #include <cstdint>
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_LOGGING_RULES", "*=false");
-    static QGuiApplication app(*argc, *argv);
+    startFuzzApplication(argc, argv);
     return 0;
 }
 

@@ -3,10 +3,10 @@
 // every paragraph's text, alignment, indents, list and table depth, and every
 // character's weight, slant, underline, strike-out, size, raise and colour. A difference
 // is a finding; the program stops with a description of the first one.
+#include "FuzzApplication.h"
 #include "WPDocument.h"
 #include "WPRtf.h"
 
-#include <QGuiApplication>
 #include <QTextBlock>
 #include <QTextFrame>
 #include <QTextList>
@@ -133,9 +133,7 @@ QString difference(const QTextDocument *first, const QTextDocument *second)
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_LOGGING_RULES", "*=false");
-    static QGuiApplication app(*argc, *argv);
+    startFuzzApplication(argc, argv);
     return 0;
 }
 

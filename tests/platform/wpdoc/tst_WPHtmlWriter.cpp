@@ -1,5 +1,6 @@
 // The word processor's HTML writer: links around exactly their text, lists as HTML lists,
 // the text's font on the body, and a document that stays as it was.
+#include "WPDocTestSupport.h"
 #include "WPDocument.h"
 #include "WPHtmlWriter.h"
 
@@ -16,14 +17,6 @@
 using namespace wp;
 
 namespace {
-
-void loadRtf(WPDocument &doc, const QByteArray &rtf)
-{
-    QBuffer b;
-    b.setData(rtf);
-    b.open(QIODevice::ReadOnly);
-    QVERIFY(doc.load(&b, QStringLiteral("RTF")));
-}
 
 QByteArray html(WPDocument &doc)
 {

@@ -1,4 +1,5 @@
 // The paragraph view for writers, and the HTML writer base with its events.
+#include "WPDocTestSupport.h"
 #include "WPDocument.h"
 #include "WPHtmlWriter.h"
 #include "WPParagraphView.h"
@@ -11,14 +12,6 @@
 using namespace wp;
 
 namespace {
-void loadRtf(WPDocument &doc, const QByteArray &rtf)
-{
-    QBuffer b;
-    b.setData(rtf);
-    b.open(QIODevice::ReadOnly);
-    QVERIFY(doc.load(&b, QStringLiteral("RTF")));
-}
-
 const QByteArray mergedTable(
     "{\\rtf1\\ansi first\\par"
     "\\trowd\\cellx1440\\clftsWidth2\\clwWidth1250\\cellx2880\\pard\\intbl a\\cell b\\cell\\row"
