@@ -392,15 +392,21 @@ bool TWPRichTextAccessible::itemAt(
     return true;
 }
 
+int TWPRichTextAccessible::resolvedOffset(const TWPAccessibleText &text, int offset) const
+{
+    if (offset == -2)
+        return cursorPosition();
+    if (offset == -1)
+        return text.length();
+    return offset;
+}
+
 QString TWPRichTextAccessible::textAtOffset(
     int offset, QAccessible::TextBoundaryType boundaryType, int *startOffset, int *endOffset) const
 {
     *startOffset = *endOffset = -1;
     const TWPAccessibleText text(document());
-    if (offset == -2)
-        offset = cursorPosition();
-    else if (offset == -1)
-        offset = text.length();
+    offset = resolvedOffset(text, offset);
     int start, end;
     if (!itemAt(text, offset, boundaryType, &start, &end))
         return QString();
@@ -416,10 +422,7 @@ QString TWPRichTextAccessible::textBeforeOffset(
     if (boundaryType == QAccessible::NoBoundary)
         return QString();
     const TWPAccessibleText text(document());
-    if (offset == -2)
-        offset = cursorPosition();
-    else if (offset == -1)
-        offset = text.length();
+    offset = resolvedOffset(text, offset);
     int start, end;
     if (boundaryType == QAccessible::CharBoundary) {
         if (offset <= 0 || !itemAt(text, offset - 1, boundaryType, &start, &end))
@@ -441,10 +444,7 @@ QString TWPRichTextAccessible::textAfterOffset(
     if (boundaryType == QAccessible::NoBoundary)
         return QString();
     const TWPAccessibleText text(document());
-    if (offset == -2)
-        offset = cursorPosition();
-    else if (offset == -1)
-        offset = text.length();
+    offset = resolvedOffset(text, offset);
     int start, end;
     if (!itemAt(text, offset, boundaryType, &start, &end) || end >= text.length() ||
         !itemAt(text, end, boundaryType, &start, &end))

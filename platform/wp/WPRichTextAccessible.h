@@ -99,6 +99,8 @@ private:
     TWPCustomRtfEdit *edit() const;
     QTextDocument *document() const;
     bool editable() const;
+    // An offset as the text interface gives it: -2 stands for the caret, -1 for the end.
+    int resolvedOffset(const TWPAccessibleText &text, int offset) const;
     // The item of a kind at an offset, in offsets; false where there is none.
     bool itemAt(
         const TWPAccessibleText &text, int offset, QAccessible::TextBoundaryType type, int *start, int *end) const;
