@@ -405,9 +405,14 @@ QSizeF TWPPlacedPictures::roomFor(QTextFrame *frame, int position, const wp::WPP
     // anchors stand in a paragraph's first line. settle() puts the size right later.
     QTextDocument *doc = m_data->textDocument();
     const QTextBlock block = doc->findBlock(position);
-    const qreal top = block.layout() ? block.layout()->position().y() : 0;
+    qreal top = block.layout() ? block.layout()->position().y() : 0;
+    if (auto it = m_expectedTop.constFind(pic.id); it != m_expectedTop.cend()) {
+        top = *it;
+        m_expectedTop.erase(it);
+    }
     const QRectF cell = qobject_cast<QTextTable *>(doc->frameAt(position)) ? QRectF(0, 0, 1, 1) : QRectF();
-    e.size = room(pic, place(pic, top, top, cell), top, frame->frameFormat().position() == QTextFrameFormat::FloatLeft);
+    e.size = room(pic, place(pic, top, block.layout() ? block.layout()->position().y() : top, cell), top,
+        frame->frameFormat().position() == QTextFrameFormat::FloatLeft);
     e.sized = true;
     return e.size;
 }
@@ -435,10 +440,38 @@ QPair<int, int> TWPPlacedPictures::rangeOf(qreal top, qreal bottom, int anchor) 
 
 void TWPPlacedPictures::settle(const QRectF &area)
 {
-    settleFloats(area, nullptr);
+    settleFloats(area, {});
 }
 
-void TWPPlacedPictures::settleFloats(const QRectF &area, QTextFrame *only)
+void TWPPlacedPictures::relayout(QList<QPair<int, int>> ranges)
+{
+    if (ranges.isEmpty())
+        return;
+    QTextDocument *doc = m_data->textDocument();
+    std::sort(ranges.begin(), ranges.end());
+    QList<QPair<int, int>> runs{ranges.first()};
+    for (int i = 1; i < ranges.size(); ++i) {
+        QPair<int, int> &run = runs.last();
+        const QPair<int, int> &r = ranges[i];
+        if (r.first <= run.first + run.second)
+            run.second = std::max(run.first + run.second, r.first + r.second) - run.first;
+        else
+            runs.append(r);
+    }
+    // Every range laid out again lays out the rest of the text after it too (moving it, or
+    // breaking it anew where it crosses a page's end): past a few ranges one band is cheaper.
+    constexpr int FewRanges = 4;
+    ++m_layoutChanges;
+    if (runs.size() > FewRanges) {
+        const int start = runs.first().first;
+        doc->markContentsDirty(start, runs.last().first + runs.last().second - start);
+        return;
+    }
+    for (const QPair<int, int> &run : std::as_const(runs))
+        doc->markContentsDirty(run.first, run.second);
+}
+
+void TWPPlacedPictures::settleFloats(const QRectF &area, const QList<QTextFrame *> &only)
 {
     if (m_settling || !ready())
         return;
@@ -463,10 +496,14 @@ void TWPPlacedPictures::settleFloats(const QRectF &area, QTextFrame *only)
                 stale.append(frame);
             it = m_entries.erase(it);
         }
-        const QList<QTextFrame *> frames = !only                                   ? floatsFor(area)
-                                           : floating(only) && only->parentFrame() ? QList<QTextFrame *>{only}
-                                                                                   : QList<QTextFrame *>();
-        for (QTextFrame *frame : frames) {
+        QList<QTextFrame *> frames;
+        if (only.isEmpty())
+            frames = floatsFor(area);
+        else
+            for (QTextFrame *frame : only)
+                if (floating(frame) && frame->parentFrame())
+                    frames.append(frame);
+        for (QTextFrame *frame : std::as_const(frames)) {
             const int anchor = frame->firstPosition() - 1;
             const wp::WPPicture *pic = pictureAt(anchor);
             if (!pic || pic->position == wp::wpotChar)
@@ -516,20 +553,7 @@ void TWPPlacedPictures::settleFloats(const QRectF &area, QTextFrame *only)
             break;
         for (QTextFrame *frame : std::as_const(stale))
             frame->setLayoutData(nullptr);
-        std::sort(ranges.begin(), ranges.end());
-        ++m_layoutChanges;
-        QPair<int, int> run = ranges.first();
-        auto flush = [&] { doc->markContentsDirty(run.first, run.second); };
-        for (int i = 1; i < ranges.size(); ++i) {
-            const QPair<int, int> &r = ranges[i];
-            if (r.first <= run.first + run.second) {
-                run.second = std::max(run.first + run.second, r.first + r.second) - run.first;
-            } else {
-                flush();
-                run = r;
-            }
-        }
-        flush();
+        relayout(ranges);
     }
     m_settling = false;
 }
@@ -939,6 +963,8 @@ bool TWPPlacedPictures::firstLineBelowTop(const wp::WPPicture &pic, int anchor, 
 
 void TWPPlacedPictures::moveAnchor(int source, int target)
 {
+    m_movedFrom = std::min({m_movedFrom, source, target});
+    m_movedTo = std::max({m_movedTo, source, target});
     QTextDocument *doc = m_data->textDocument();
     const QTextFrame *frame = floatOf(source);
     const bool left = !frame || frame->frameFormat().position() == QTextFrameFormat::FloatLeft;
@@ -955,64 +981,88 @@ void TWPPlacedPictures::moveAnchor(int source, int target)
     c.endEditBlock();
 }
 
-void TWPPlacedPictures::realign(int from, int to)
+bool TWPPlacedPictures::looksAligned(QTextFrame *frame, const wp::WPPicture &pic, int anchor, const Geometry &g) const
 {
-    if (m_realigning || !ready())
-        return;
-    QTextDocument *doc = text();
-    if (doc->isRedoAvailable())
-        return;
-    const bool quiet = !doc->isModified() && !doc->isUndoAvailable();
-    m_realigning = true;
-    const int first = doc->findBlock(std::max(0, from)).position();
-    const QTextBlock lastBlock = doc->findBlock(to < 0 ? doc->characterCount() - 1 : to);
-    const int last = lastBlock.isValid() ? lastBlock.position() + lastBlock.length() : doc->characterCount();
+    // In line: the float begins with the line that the picture's top stands beside.
+    QAbstractTextDocumentLayout *dl = m_data->textDocument()->documentLayout();
+    const qreal top = dl->frameBoundingRect(frame).top();
+    const QTextLine line = anchorLine(m_data->textDocument()->findBlock(anchor), anchor);
+    const qreal lineHeight = line.isValid() ? line.height() : 0;
+    if (top <= g.room.top() + 0.5 && g.room.top() < top + lineHeight - 0.5)
+        return true;
+    if (firstLineBelowTop(pic, anchor, g))
+        return true;
+    // Looked at before as it stands now (typing elsewhere in the text leaves most pictures
+    // so): the anchor stays.
+    const Entry &e = m_entries.value(frame);
+    return e.steady && near(e.steadyTop, top) && e.steadyRoom == g.room;
+}
+
+QList<QTextFrame *> TWPPlacedPictures::realignCandidates(int first, int last) const
+{
+    // A picture at its paragraph moves with it: only a change in the paragraph itself moves its
+    // anchor's line. One on the page moves with any change before it.
+    QTextDocument *doc = m_data->textDocument();
+    QList<QTextFrame *> candidates;
+    collectFloats(doc->rootFrame(), first, last, candidates);
+    QSet<const QTextFrame *> seen(candidates.cbegin(), candidates.cend());
+    QList<QTextFrame *> onPage;
+    for (const Entry &e : std::as_const(m_entries)) {
+        const wp::WPPicture *pic = m_data->picture(e.pictureId);
+        if (e.frame && pic && pic->verticalRelation() != wp::WPShapeInfo::ColumnOrParagraph &&
+            !seen.contains(e.frame) && e.frame->firstPosition() - 1 >= first)
+            onPage.append(e.frame);
+    }
+    std::sort(onPage.begin(), onPage.end(),
+        [](const QTextFrame *a, const QTextFrame *b) { return a->firstPosition() < b->firstPosition(); });
+    candidates += onPage;
+    return candidates;
+}
+
+bool TWPPlacedPictures::alignAnchors(const QList<QTextFrame *> &frames, int windowFrom, int windowTo)
+{
+    QTextDocument *doc = m_data->textDocument();
+    QAbstractTextDocumentLayout *dl = doc->documentLayout();
     bool moved = false;
     QSet<const QTextFrame *> tried;
-    // One anchor at a time: each move changes the text positions after it.
+    QList<QPointer<QTextFrame>> candidates(frames.cbegin(), frames.cend());
+    // One anchor at a time: each move changes the text positions after it, and the lines.
     for (int round = 0; round < 64; ++round) {
-        QAbstractTextDocumentLayout *dl = doc->documentLayout();
         int source = -1, target = -1;
-        // A picture at its paragraph moves with it: only a change in the paragraph itself moves
-        // its anchor's line. One on the page moves with any change before it.
-        QList<QTextFrame *> candidates;
-        collectFloats(doc->rootFrame(), first, last, candidates);
-        for (const Entry &e : std::as_const(m_entries)) {
-            const wp::WPPicture *pic = m_data->picture(e.pictureId);
-            if (e.frame && pic && pic->verticalRelation() != wp::WPShapeInfo::ColumnOrParagraph &&
-                !candidates.contains(e.frame) && e.frame->firstPosition() - 1 >= first)
-                candidates.append(e.frame);
-        }
-        for (QTextFrame *frame : std::as_const(candidates)) {
-            if (!floating(frame) || !frame->parentFrame())
+        for (const QPointer<QTextFrame> &frame : std::as_const(candidates)) {
+            if (!frame || !floating(frame) || !frame->parentFrame())
                 continue;
             const int anchor = frame->firstPosition() - 1;
+            if (anchor < windowFrom || anchor >= windowTo)
+                continue;
             const wp::WPPicture *pic = pictureAt(anchor);
             if (!pic || !pic->makesRoom())
                 continue;
             // Where the layout has the float once it is settled.
-            settleFloats(QRectF(), frame);
+            settleFloats(QRectF(), {frame});
             const Geometry g = geometry(*pic, anchor);
-            if (!g.valid || g.inCell)
+            if (!g.valid || g.inCell || looksAligned(frame, *pic, anchor, g) || tried.contains(frame))
                 continue;
-            // In line: the float begins with the line that the picture's top stands beside.
-            const qreal top = dl->frameBoundingRect(frame).top();
-            const QTextLine line = anchorLine(doc->findBlock(anchor), anchor);
-            const qreal lineHeight = line.isValid() ? line.height() : 0;
-            if (top <= g.room.top() + 0.5 && g.room.top() < top + lineHeight - 0.5)
-                continue;
-            if (firstLineBelowTop(*pic, anchor, g))
-                continue;
-            if (tried.contains(frame))
-                continue;
-            {
-                // Looked at before as it stands now (typing elsewhere in the text leaves most
-                // pictures so): the anchor stays.
-                const Entry &e = m_entries.value(frame);
-                if (e.steady && near(e.steadyTop, top) && e.steadyRoom == g.room)
-                    continue;
-            }
             tried.insert(frame);
+            if (g.lineTop > g.room.top() + 0.5) {
+                // The anchor's line stands below the picture's top: the lines before it are
+                // laid out as if the picture took no room, and the one it belongs in is
+                // among them.
+                const int at = alignedAnchor(*pic, anchor, g);
+                if (at >= 0 && at != anchor && at != anchor + 1) {
+                    // The lines its float narrows now are laid out again once it is gone.
+                    Entry &e = m_entries[frame];
+                    e.frame = frame;
+                    e.pictureId = pic->id;
+                    e.known = true;
+                    e.region = dl->frameBoundingRect(frame);
+                    e.lineTop = g.lineTop;
+                    e.floatTop = e.region.top();
+                    source = anchor;
+                    target = at;
+                    break;
+                }
+            }
             // The line is found with the text laid out as if the picture took no room: the
             // lines before the one the room then begins with stay as they are.
             const QRectF region = dl->frameBoundingRect(frame);
@@ -1035,7 +1085,7 @@ void TWPPlacedPictures::realign(int from, int to)
                 m_entries[frame].sized = false;
                 frame->setLayoutData(nullptr);
                 doc->markContentsDirty(range.first, range.second);
-                settleFloats(QRectF(), frame);
+                settleFloats(QRectF(), {frame});
                 const Geometry now = geometry(*pic, anchor);
                 Entry &e = m_entries[frame];
                 e.steady = now.valid;
@@ -1049,10 +1099,80 @@ void TWPPlacedPictures::realign(int from, int to)
         }
         if (source < 0)
             break;
+        {
+            // The float begins at the line of the target: its room is known before the
+            // layout asks for it.
+            const QTextBlock block = doc->findBlock(target);
+            const QTextLine line =
+                block.layout() ? block.layout()->lineForTextPosition(target - block.position()) : QTextLine();
+            if (const wp::WPPicture *pic = pictureAt(source); pic && line.isValid())
+                m_expectedTop.insert(pic->id, dl->blockBoundingRect(block).top() + line.y());
+        }
         moveAnchor(source, target);
+        // The moved picture's new character takes its place among the candidates.
+        if (QTextFrame *now = floatOf(target <= source ? target : target - 1))
+            candidates.append(now);
         moved = true;
     }
+    return moved;
+}
+
+void TWPPlacedPictures::realign(int from, int to)
+{
+    if (m_realigning || !ready())
+        return;
+    QTextDocument *doc = text();
+    const bool quiet = !doc->isModified() && !doc->isUndoAvailable();
+    m_realigning = true;
+    const int first = doc->findBlock(std::max(0, from)).position();
+    const QTextBlock lastBlock = doc->findBlock(to < 0 ? doc->characterCount() - 1 : to);
+    const int last = lastBlock.isValid() ? lastBlock.position() + lastBlock.length() : doc->characterCount();
+    m_movedFrom = std::numeric_limits<int>::max();
+    m_movedTo = -1;
+    if (doc->isRedoAvailable()) {
+        // An undone step puts anchors back where they were: nothing moves, but the lines the
+        // floats narrowed before are laid out again.
+        if (to >= 0 && !realignCandidates(first, last).isEmpty()) {
+            m_movedFrom = first;
+            m_movedTo = last - 1;
+            relayoutMoved();
+            settle();
+        }
+        m_realigning = false;
+        return;
+    }
+    const QList<QTextFrame *> candidates = realignCandidates(first, last);
+    // Pictures placed on the page after a change that moved their lines: each move of an anchor
+    // lays the text after it out again, so that many of them would cost as many layouts of the
+    // rest of the text. The text from the first of them on is laid out anew in pieces instead,
+    // and each piece's pictures find their lines before the next piece is laid out: a move
+    // then lays out the text up to the end of its piece only.
+    int misplaced = 0, restart = -1;
+    for (QTextFrame *frame : candidates) {
+        const int anchor = frame->firstPosition() - 1;
+        const wp::WPPicture *pic = pictureAt(anchor);
+        if (!floating(frame) || !pic || !pic->makesRoom() ||
+            pic->verticalRelation() == wp::WPShapeInfo::ColumnOrParagraph)
+            continue;
+        const Geometry g = geometry(*pic, anchor);
+        if (!g.valid || g.inCell || looksAligned(frame, *pic, anchor, g))
+            continue;
+        if (restart < 0 && m_model->isPaged())
+            restart =
+                std::max(0, doc->documentLayout()->hitTest(QPointF(0, m_model->bodyRect(g.page).top()), Qt::FuzzyHit));
+        ++misplaced;
+    }
+    bool moved = false;
+    constexpr int ManyMisplaced = 3;
+    if (misplaced >= ManyMisplaced && restart >= 0)
+        moved = alignInPieces(doc->findBlock(restart).position(), candidates);
+    else
+        moved = alignAnchors(candidates, 0, std::numeric_limits<int>::max());
     if (moved) {
+        // The layout narrows the lines beside a float as it stands when they are laid out and
+        // leaves them so when the float goes elsewhere: the lines from the first moved anchor to
+        // the end of the last one's page are laid out again with the floats as they stand now.
+        relayoutMoved();
         settle();
         if (quiet) {
             // Part of the load: nothing to undo, nothing changed.
@@ -1061,6 +1181,74 @@ void TWPPlacedPictures::realign(int from, int to)
         }
     }
     m_realigning = false;
+}
+
+void TWPPlacedPictures::relayoutMoved()
+{
+    if (m_movedTo < m_movedFrom)
+        return;
+    QTextDocument *doc = m_data->textDocument();
+    QAbstractTextDocumentLayout *dl = doc->documentLayout();
+    int to = m_movedTo;
+    if (m_model->isPaged()) {
+        const QTextBlock block = doc->findBlock(m_movedTo);
+        const qreal top = dl->blockBoundingRect(block).top();
+        const int page = std::max(0, int(std::floor((top + 0.5) / m_model->pagePitch())));
+        to = std::max(to, dl->hitTest(QPointF(1e6, m_model->bodyRect(page).bottom()), Qt::FuzzyHit));
+    }
+    const QTextBlock last = doc->findBlock(to);
+    const int start = doc->findBlock(m_movedFrom).position();
+    const int end = last.isValid() ? last.position() + last.length() : doc->characterCount();
+    relayout({{start, std::max(1, end - start)}});
+}
+
+bool TWPPlacedPictures::alignInPieces(int start, const QList<QTextFrame *> &candidates)
+{
+    QTextDocument *doc = m_data->textDocument();
+    QAbstractTextDocumentLayout *dl = doc->documentLayout();
+    // The text after start loses its lines; its floats stand nowhere until their lines are
+    // laid out again. The layout then passes over paragraphs without lines at little cost.
+    for (QTextBlock b = doc->findBlock(start); b.isValid(); b = b.next())
+        b.clearLayout();
+    QList<QTextFrame *> later;
+    collectFloats(doc->rootFrame(), start, doc->characterCount(), later);
+    for (QTextFrame *frame : std::as_const(later)) {
+        frame->setLayoutData(nullptr);
+        auto it = m_entries.find(frame);
+        if (it != m_entries.end())
+            it->known = false;
+    }
+    ++m_layoutChanges;
+    bool moved = false;
+    constexpr int PieceBlocks = 60;
+    int front = start;   // laid out up to here
+    int aligned = start; // the pictures before here stand where they belong
+    while (front < doc->characterCount()) {
+        QTextBlock end = doc->findBlock(front);
+        for (int i = 1; i < PieceBlocks && end.next().isValid(); ++i)
+            end = end.next();
+        const bool whole = !end.next().isValid();
+        const int pieceEnd = end.position() + end.length();
+        doc->markContentsDirty(front, pieceEnd - front);
+        // The pictures of the pages this piece completed: the last page may go on in the next.
+        int upTo = doc->characterCount();
+        if (!whole && m_model->isPaged()) {
+            const QRectF lastRect = dl->blockBoundingRect(end);
+            const int page = std::max(0, int(std::floor((lastRect.bottom() - 0.5) / m_model->pagePitch())));
+            upTo = std::max(aligned, dl->hitTest(QPointF(0, m_model->bodyRect(page).top()), Qt::FuzzyHit));
+        }
+        if (upTo > aligned) {
+            moved |= alignAnchors(candidates + realignCandidates(aligned, upTo), aligned, upTo);
+            // Their rooms as their lines now ask, before the next piece is laid out.
+            QList<QTextFrame *> done;
+            collectFloats(doc->rootFrame(), aligned, upTo - 1, done);
+            if (!done.isEmpty())
+                settleFloats(QRectF(), done);
+            aligned = upTo;
+        }
+        front = pieceEnd;
+    }
+    return moved;
 }
 
 bool TWPPlacedPictures::moveTo(int anchor, const QPointF &topLeft, int *anchorAfter)

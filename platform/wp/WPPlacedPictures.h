@@ -11,6 +11,7 @@
 #include <QSizeF>
 
 #include <functional>
+#include <limits>
 #include <optional>
 
 class QTextFrame;
@@ -159,8 +160,12 @@ private:
     // The floats of placed pictures whose anchors lie in the text that area shows, nested
     // tables included, in text order; all of them for a null area.
     QList<QTextFrame *> floatsFor(const QRectF &area) const;
-    // settle() for the floats of an area, or for one float only.
-    void settleFloats(const QRectF &area, QTextFrame *only);
+    // settle() for the floats of an area, or for the given floats only.
+    void settleFloats(const QRectF &area, const QList<QTextFrame *> &only);
+    // Lays out again the text ranges given (start, length): each on its own where they are few,
+    // else the whole band from the first to the last in one pass, which costs one layout of that
+    // band instead of one layout of the rest of the text per range.
+    void relayout(QList<QPair<int, int>> ranges);
     // pictures() without settling first.
     QList<TWPPlacedPicture> collect(const QRectF &area);
     // The picture's place for an anchor line and paragraph top; cell gives a table cell's text
@@ -182,6 +187,21 @@ private:
     // Whether the anchor's line already is the first one below the picture's top (of its
     // paragraph or its page), as far as the lines before it show without laying text out.
     bool firstLineBelowTop(const wp::WPPicture &pic, int anchor, const Geometry &g) const;
+    // Whether a placed picture's anchor stands where it belongs, as far as the layout shows
+    // without laying text out.
+    bool looksAligned(QTextFrame *frame, const wp::WPPicture &pic, int anchor, const Geometry &g) const;
+    // The floats realign() looks at for a change from first to last, in text order.
+    QList<QTextFrame *> realignCandidates(int first, int last) const;
+    // Moves the anchors among frames that lie from windowFrom to windowTo where they belong, one
+    // at a time; true when one moved.
+    bool alignAnchors(const QList<QTextFrame *> &frames, int windowFrom, int windowTo);
+    // Lays the text after start out again in pieces, aligning the anchors of each piece's pages
+    // before the next piece; true when an anchor moved.
+    bool alignInPieces(int start, const QList<QTextFrame *> &candidates);
+    // The layout narrows the lines beside a float as it stands when they are laid out and leaves
+    // them so when the float goes elsewhere: lays out again the lines from the first anchor
+    // moved (m_movedFrom) to the end of the page of the last (m_movedTo).
+    void relayoutMoved();
     // Moves a picture's character to another text position, as part of the last undo step.
     void moveAnchor(int source, int target);
     void apply(int pictureId, const Placement &placement);
@@ -218,6 +238,11 @@ private:
     } m_shown;
     bool m_settling = false;
     bool m_realigning = false;
+    // The top of the line a moved anchor now stands in, by picture, until the layout asks for
+    // the room of its float.
+    QHash<int, qreal> m_expectedTop;
+    int m_movedFrom = std::numeric_limits<int>::max(); // the anchors realign() moved lie here
+    int m_movedTo = -1;
     int m_changedFrom = -1; // the text changed since the last realign()
     int m_changedTo = -1;
 };

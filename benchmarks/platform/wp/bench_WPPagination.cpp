@@ -1,6 +1,7 @@
 // Paginating a 700-page document, and the time from a key press to the repainted page at
 // page 350, without placed pictures and with wrapped ones on every tenth page and on every
-// page. Run with QT_QPA_PLATFORM=offscreen for a headless figure.
+// page; then opening such a text with a picture placed on every page. Run with
+// QT_QPA_PLATFORM=offscreen for a headless figure.
 
 #include "PngData.h"
 #include "WPPlacedPictures.h"
@@ -10,6 +11,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -32,6 +34,30 @@ double threadMilliseconds()
     timespec ts{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
     return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+// Puts a picture the text flows around into the text: at its paragraph (text on the wider
+// side) or on the page (its top in the page's margin, text on both sides), on every
+// every-th page, the page of 350 among them.
+void placePictures(TWPRichText &edit, int every, bool onPage)
+{
+    QImage image(160, 120, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    wp::WPPicture pic;
+    pic.kind = wp::PictureKind::Png;
+    pic.data = pngData(image);
+    pic.goalWidthTwips = wp::pixelsToTwips(160);
+    pic.goalHeightTwips = wp::pixelsToTwips(120);
+    pic.position = onPage ? wp::wpotPage : wp::wpotPar;
+    pic.wrap = onPage ? wp::wpwrBoth : wp::wpwrAutomatic;
+    // About eleven paragraphs make a page.
+    for (int i = 1; i < edit.document()->blockCount(); i += 11) {
+        if ((i / 11) % every != 349 % every)
+            continue;
+        QTextCursor at(edit.document()->findBlockByNumber(i));
+        edit.RTFData()->insertPicture(at, pic);
+    }
+    edit.placedPictures()->syncAll();
 }
 
 } // namespace
@@ -61,9 +87,8 @@ int main(int argc, char **argv)
         doc.blockCount(), first, median(again));
 
     // Typing on page 350 of the same text in the page view: without placed pictures, with a
-    // picture that the text flows around (at its paragraph, text on the wider side) on every
-    // tenth page and on every page, and with one placed on the page (its top in the page's
-    // margin, text on both sides) on every tenth page; the typing beside the picture of page 350.
+    // picture at its paragraph on every tenth page and on every page, and with one placed on
+    // the page on every tenth page; the typing beside the picture of page 350.
     struct Run
     {
         int every;
@@ -76,25 +101,8 @@ int main(int argc, char **argv)
         edit.resize(1000, 800);
         model.setDocument(nullptr);
         WPTestDocuments::fill(edit.document(), TargetPages * 107 / 10, 0);
-        if (pictures) {
-            QImage image(160, 120, QImage::Format_RGB32);
-            image.fill(Qt::darkCyan);
-            wp::WPPicture pic;
-            pic.kind = wp::PictureKind::Png;
-            pic.data = pngData(image);
-            pic.goalWidthTwips = wp::pixelsToTwips(160);
-            pic.goalHeightTwips = wp::pixelsToTwips(120);
-            pic.position = run.onPage ? wp::wpotPage : wp::wpotPar;
-            pic.wrap = run.onPage ? wp::wpwrBoth : wp::wpwrAutomatic;
-            // About eleven paragraphs make a page.
-            for (int i = 1; i < edit.document()->blockCount(); i += 11) {
-                if ((i / 11) % every != 349 % every)
-                    continue;
-                QTextCursor at(edit.document()->findBlockByNumber(i));
-                edit.RTFData()->insertPicture(at, pic);
-            }
-            edit.placedPictures()->syncAll();
-        }
+        if (pictures)
+            placePictures(edit, every, run.onPage);
         edit.SetZoomMode(WPZoom::PageLayout);
         edit.show();
         QCoreApplication::processEvents();
@@ -136,6 +144,33 @@ int main(int argc, char **argv)
             : every == 1 ? " with a placed, wrapped picture on every page"
                          : " with a placed, wrapped picture on every tenth page",
             median(keys), *std::max_element(keys.begin(), keys.end()), median(cpu));
+    }
+
+    // Opening a saved text with a picture placed on the page on every page, from the load to
+    // the text laid out with its pictures in place: each picture's anchor finds its line with a
+    // layout of the text after it, so the time grows faster than the text (shorter texts than
+    // above, to keep the run short).
+    for (const int loadPages : {25, 50, 100}) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("pictures.rtf"));
+        {
+            TWPRichText source;
+            WPTestDocuments::fill(source.document(), loadPages * 107 / 10, 0);
+            placePictures(source, 1, true);
+            source.SaveToFile(path);
+        }
+        TWPRichText edit;
+        edit.resize(1000, 800);
+        edit.SetZoomMode(WPZoom::PageLayout);
+        edit.show();
+        QCoreApplication::processEvents();
+        timer.restart();
+        edit.LoadFromFile(path);
+        while (!edit.LayoutComplete())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        QCoreApplication::processEvents();
+        std::printf("load of %d pages with a picture placed on every page, until laid out: %.0f ms\n", edit.PageCount(),
+            timer.nsecsElapsed() / 1e6);
     }
     return 0;
 }

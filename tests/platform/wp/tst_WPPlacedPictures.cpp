@@ -158,6 +158,73 @@ void loadRtf(TWPRichText &edit, QByteArray rtf)
     QCoreApplication::processEvents();
 }
 
+// A text of some pages with a picture placed on each page, two inches from the paper's left
+// edge and three below its top, the text on its right; each picture's character at the start of a paragraph on
+// its page, as other writers leave it.
+void fillPages(TWPRichText &edit, int pages)
+{
+    edit.resize(900, 1000);
+    edit.SetZoomMode(WPZoom::PageLayout);
+    WPTestDocuments::fill(edit.document(), pages * 11, 0);
+    QImage image(PictureWidth, PictureHeight, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    WPPicture pic;
+    pic.kind = PictureKind::Png;
+    pic.data = pngData(image);
+    pic.goalWidthTwips = pixelsToTwips(PictureWidth);
+    pic.goalHeightTwips = pixelsToTwips(PictureHeight);
+    pic.position = wpotPage;
+    pic.wrap = wpwrRight;
+    pic.offsetXTwips = 2 * 1440;
+    pic.offsetYTwips = 3 * 1440;
+    for (int i = 3; i < edit.document()->blockCount(); i += 11) {
+        QTextCursor at(edit.document()->findBlockByNumber(i));
+        edit.RTFData()->insertPicture(at, pic);
+    }
+    edit.placedPictures()->syncAll();
+    edit.document()->clearUndoRedoStacks();
+    edit.SetModified(false);
+}
+
+// Checks that the lines beside each placed picture stand right of its room and the other lines
+// of its page run across the column.
+bool checkPages(TWPRichText &edit, QString *why)
+{
+    QTextDocument *doc = edit.document();
+    const QList<TWPPlacedPicture> list = edit.placedPictures()->pictures();
+    auto near = [](qreal a, qreal b) { return std::abs(a - b) < 0.5; };
+    for (const TWPPlacedPicture &p : list) {
+        const QRectF room = p.Rect.adjusted(-Distance, 0, Distance, 0);
+        const QRectF col = edit.pageModel()->bodyRect(p.Page);
+        int beside = 0;
+        for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+            const QRectF br = doc->documentLayout()->blockBoundingRect(b);
+            for (int i = 0; i < b.layout()->lineCount(); ++i) {
+                const QTextLine line = b.layout()->lineAt(i);
+                const QRectF box(br.left() + line.x(), br.top() + line.y(), line.width(), line.height());
+                if (box.top() < col.top() - 0.5 || box.top() > col.bottom())
+                    continue;
+                // A line that meets the room by less than half a pixel may go either way.
+                const bool overlaps = box.top() < room.bottom() - 0.5 && box.bottom() > room.top() + 0.5;
+                const bool touches = box.top() < room.bottom() + 0.5 && box.bottom() > room.top() - 0.5;
+                const bool right = box.left() >= room.right() - 0.5 && near(box.right(), col.right());
+                const bool across = near(box.left(), col.left()) && near(box.right(), col.right());
+                const bool ok = overlaps ? right : touches ? right || across : across;
+                beside += overlaps;
+                if (!ok) {
+                    QDebug(why) << "page" << p.Page << "line" << box << "room" << room << "column" << col;
+                    return false;
+                }
+            }
+        }
+        if (beside < 4) {
+            QDebug(why) << "page" << p.Page << "only" << beside << "lines beside" << room;
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 class tst_WPPlacedPictures : public QObject
@@ -178,6 +245,7 @@ private slots:
     void drawnUnderOrOverText();
     void frontWithoutWrapFromFile();
     void mouseMovesAndResizes();
+    void picturesOnManyPages();
 };
 
 void tst_WPPlacedPictures::placement_data()
@@ -622,4 +690,48 @@ void tst_WPPlacedPictures::mouseMovesAndResizes()
 }
 
 QTEST_MAIN(tst_WPPlacedPictures)
+// Many pictures placed on the page at once: those of a loaded text, whose characters stand
+// anywhere on their pages, and all those after a change that moves the lines of every later
+// page. Each keeps its place on its page, and the text of its page flows around it.
+void tst_WPPlacedPictures::picturesOnManyPages()
+{
+    constexpr int Pages = 12;
+    QByteArray rtf;
+    {
+        TWPRichText source;
+        fillPages(source, Pages);
+        rtf = saveRtf(source);
+    }
+    TWPRichText edit;
+    loadRtf(edit, rtf);
+    while (!edit.LayoutComplete())
+        QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    QList<TWPPlacedPicture> before = edit.placedPictures()->pictures();
+    QCOMPARE(before.size(), Pages);
+    for (int i = 0; i < Pages; ++i)
+        QCOMPARE(before[i].Page, i);
+    QString why;
+    QVERIFY2(checkPages(edit, &why), qPrintable(why));
+    // The load leaves nothing to undo and the text unchanged.
+    QVERIFY(!edit.document()->isUndoAvailable());
+    QVERIFY(!edit.Modified());
+
+    // Two more lines at the top move the lines of every page after it.
+    QTextCursor c(edit.document());
+    c.insertText(WPTestDocuments::paragraphText(9, 30) + QLatin1Char(' '));
+    QCoreApplication::processEvents();
+    const QList<TWPPlacedPicture> after = edit.placedPictures()->pictures();
+    QCOMPARE(after.size(), Pages);
+    for (int i = 0; i < Pages; ++i)
+        QCOMPARE(after[i].Rect, before[i].Rect);
+    QVERIFY2(checkPages(edit, &why), qPrintable(why));
+    // Undone, the pictures' characters go back with the typing.
+    edit.document()->undo();
+    edit.document()->undo();
+    QCoreApplication::processEvents();
+    QCOMPARE(edit.placedPictures()->pictures().value(Pages - 1).Anchor, before.value(Pages - 1).Anchor);
+    QVERIFY2(checkPages(edit, &why), qPrintable(why));
+}
+
 #include "tst_WPPlacedPictures.moc"
