@@ -981,11 +981,13 @@ void TWPPlacedPictures::moveAnchor(int source, int target)
     c.endEditBlock();
 }
 
-bool TWPPlacedPictures::looksAligned(QTextFrame *frame, const wp::WPPicture &pic, int anchor, const Geometry &g) const
+bool TWPPlacedPictures::looksAligned(
+    QTextFrame *frame, const wp::WPPicture &pic, int anchor, const Geometry &g, bool settled) const
 {
-    // In line: the float begins with the line that the picture's top stands beside.
+    // In line: the float begins with the line that the picture's top stands beside. A float not
+    // settled yet may still stand where its line was: it goes along with the line.
     QAbstractTextDocumentLayout *dl = m_data->textDocument()->documentLayout();
-    const qreal top = dl->frameBoundingRect(frame).top();
+    const qreal top = settled ? dl->frameBoundingRect(frame).top() : g.lineTop;
     const QTextLine line = anchorLine(m_data->textDocument()->findBlock(anchor), anchor);
     const qreal lineHeight = line.isValid() ? line.height() : 0;
     if (top <= g.room.top() + 0.5 && g.room.top() < top + lineHeight - 0.5)
@@ -1041,7 +1043,7 @@ bool TWPPlacedPictures::alignAnchors(const QList<QTextFrame *> &frames, int wind
             // Where the layout has the float once it is settled.
             settleFloats(QRectF(), {frame});
             const Geometry g = geometry(*pic, anchor);
-            if (!g.valid || g.inCell || looksAligned(frame, *pic, anchor, g) || tried.contains(frame))
+            if (!g.valid || g.inCell || looksAligned(frame, *pic, anchor, g, true) || tried.contains(frame))
                 continue;
             tried.insert(frame);
             if (g.lineTop > g.room.top() + 0.5) {
@@ -1155,7 +1157,7 @@ void TWPPlacedPictures::realign(int from, int to)
             pic->verticalRelation() == wp::WPShapeInfo::ColumnOrParagraph)
             continue;
         const Geometry g = geometry(*pic, anchor);
-        if (!g.valid || g.inCell || looksAligned(frame, *pic, anchor, g))
+        if (!g.valid || g.inCell || looksAligned(frame, *pic, anchor, g, false))
             continue;
         if (restart < 0 && m_model->isPaged())
             restart =

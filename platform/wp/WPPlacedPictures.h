@@ -188,8 +188,8 @@ private:
     // paragraph or its page), as far as the lines before it show without laying text out.
     bool firstLineBelowTop(const wp::WPPicture &pic, int anchor, const Geometry &g) const;
     // Whether a placed picture's anchor stands where it belongs, as far as the layout shows
-    // without laying text out.
-    bool looksAligned(QTextFrame *frame, const wp::WPPicture &pic, int anchor, const Geometry &g) const;
+    // without laying text out; settled: the float stands where the layout put it last.
+    bool looksAligned(QTextFrame *frame, const wp::WPPicture &pic, int anchor, const Geometry &g, bool settled) const;
     // The floats realign() looks at for a change from first to last, in text order.
     QList<QTextFrame *> realignCandidates(int first, int last) const;
     // Moves the anchors among frames that lie from windowFrom to windowTo where they belong, one

@@ -6,6 +6,7 @@
 #include "WPTestDocuments.h"
 
 #include "PngData.h"
+#include "Screenshot.h"
 
 #include <QBuffer>
 #include <QPainter>
@@ -726,6 +727,9 @@ void tst_WPPlacedPictures::picturesOnManyPages()
     for (int i = 0; i < Pages; ++i)
         QCOMPARE(after[i].Rect, before[i].Rect);
     QVERIFY2(checkPages(edit, &why), qPrintable(why));
+    edit.ShowPage(Pages - 2);
+    QCoreApplication::processEvents();
+    screenshot(&edit, QStringLiteral("WPPlacedPicturesAfterTyping"));
     // Undone, the pictures' characters go back with the typing.
     edit.document()->undo();
     edit.document()->undo();
