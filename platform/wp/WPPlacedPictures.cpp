@@ -1222,7 +1222,7 @@ bool TWPPlacedPictures::alignInPieces(int start, const QList<QTextFrame *> &cand
     }
     ++m_layoutChanges;
     bool moved = false;
-    constexpr int PieceBlocks = 60;
+    constexpr int PieceBlocks = 200;
     int front = start;   // laid out up to here
     int aligned = start; // the pictures before here stand where they belong
     while (front < doc->characterCount()) {
