@@ -6,6 +6,8 @@
 #include <QTextBlock>
 #include <QTextDocumentFragment>
 
+#include <algorithm>
+
 namespace wp::rtfreader {
 
 namespace {
@@ -162,25 +164,50 @@ void joinParagraphsBetweenTables(const QTextTableCell &cell)
 
 namespace {
 
-// Merges the runs of cells merged down that ended before the given row.
-void mergeDownRuns(TableLevel &level, int endedBefore)
+// Qt's table removes the mark of each cell it merges away, and the last paragraph of the cell
+// before it in the text takes that cell's paragraph format. Where that cell lies outside the
+// merged cells (rows below the first, right of a column), its formats are kept.
+void mergeKeepingFormats(QTextTable *t, int row, int col, int numRows, int numCols)
+{
+    struct Kept
+    {
+        QTextCursor at;
+        QTextBlockFormat block;
+        QTextCharFormat chars;
+    };
+    QList<Kept> kept;
+    if (col > 0 || col + numCols < t->columns()) {
+        for (int r = row + 1; r < row + numRows; ++r) {
+            const QTextBlock before = t->cellAt(r, col).firstCursorPosition().block().previous();
+            if (before.isValid())
+                kept.append({QTextCursor(before), before.blockFormat(), before.charFormat()});
+        }
+    }
+    t->mergeCells(row, col, numRows, numCols);
+    for (Kept &k : kept) {
+        if (k.at.blockFormat() != k.block)
+            k.at.setBlockFormat(k.block);
+        if (k.at.blockCharFormat() != k.chars)
+            k.at.setBlockCharFormat(k.chars);
+    }
+}
+
+// Merges the cells merged down, once the table's grid is complete.
+void mergeDownRuns(TableLevel &level)
 {
     QTextTable *t = level.table;
-    for (qsizetype i = 0; i < level.downRuns.size();) {
-        const TableLevel::DownRun run = level.downRuns[i];
-        if (run.lastRow >= endedBefore) {
-            ++i;
-            continue;
-        }
-        level.downRuns.removeAt(i);
+    level.endedRuns += level.downRuns;
+    level.downRuns.clear();
+    for (const TableLevel::DownRun &run : std::as_const(level.endedRuns)) {
         if (!t)
-            continue;
+            break;
         if (canMerge(t, run.topRow, run.col, run.lastRow - run.topRow + 1, run.span)) {
-            t->mergeCells(run.topRow, run.col, run.lastRow - run.topRow + 1, run.span);
+            mergeKeepingFormats(t, run.topRow, run.col, run.lastRow - run.topRow + 1, run.span);
             if (level.mergedCells.size() < 4096)
                 level.mergedCells.append(t->cellAt(run.topRow, run.col).firstCursorPosition());
         }
     }
+    level.endedRuns.clear();
 }
 
 // A cell merged into the one before it that has no width of its own takes no column.
@@ -294,7 +321,7 @@ void Parser::moveParagraphIntoTable(Sink &s)
 void Parser::finishTables(Sink &s)
 {
     for (TableLevel &level : s.tables) {
-        mergeDownRuns(level, INT_MAX);
+        mergeDownRuns(level);
         applyTableFormat(level);
         m_mergedCells += level.mergedCells;
     }
@@ -308,7 +335,7 @@ void Parser::closeTable(Sink &s)
         return;
     if (level.rowOpen)
         finishRow(s, level, level.def);
-    mergeDownRuns(level, INT_MAX);
+    mergeDownRuns(level);
     applyTableFormat(level);
     m_mergedCells += level.mergedCells;
     s.cur = level.table->lastCursorPosition();
@@ -340,11 +367,13 @@ int Parser::insertGridEdge(TableLevel &level, int edge)
     t->insertColumns(k, 1);
     level.grid.insert(k, edge);
     // Runs not merged yet move and widen as their cells do below.
-    for (TableLevel::DownRun &run : level.downRuns) {
-        if (run.col == k || (run.col < k && run.col + run.span > k))
-            ++run.span;
-        else if (run.col > k)
-            ++run.col;
+    for (QList<TableLevel::DownRun> *runs : {&level.downRuns, &level.endedRuns}) {
+        for (TableLevel::DownRun &run : *runs) {
+            if (run.col == k || (run.col < k && run.col + run.span > k))
+                ++run.span;
+            else if (run.col > k)
+                ++run.col;
+        }
     }
     for (int r = 0; r < level.row; ++r) { // the row being started is merged as its definition says
         QTextTableCell old = t->cellAt(r, k + 1);
@@ -382,7 +411,10 @@ void Parser::startRow(Sink &s, TableLevel &level, int depth)
     const QList<int> edges = edgesOf(def);
     const int n = int(edges.size());
     if (!level.table) {
-        const int cols = qMax(1, n);
+        // Cells merged away share the edge of the cell before them: they take no column.
+        QList<int> grid = edges;
+        grid.erase(std::unique(grid.begin(), grid.end()), grid.end());
+        const int cols = qMax(1, int(grid.size()));
         if (!spendCells(cols))
             return;
         QTextTableFormat tf;
@@ -390,7 +422,7 @@ void Parser::startRow(Sink &s, TableLevel &level, int depth)
         tf.setCellSpacing(0);
         tf.setCellPadding(twipsToPixels(def.gap >= 0 ? def.gap : 108));
         level.table = s.cur.insertTable(1, cols, tf);
-        level.grid = n ? edges : QList<int>{};
+        level.grid = grid;
         level.row = 0;
     } else if (level.row + 1 < level.table->rows()) {
         ++level.row; // a row made ahead of time
@@ -729,7 +761,12 @@ void Parser::finishRow(Sink &s, TableLevel &level, const RowDef &defIn)
         if (!continued)
             level.downRuns.append({p.aboveRow, p.col, p.span, level.row});
     }
-    mergeDownRuns(level, level.row);
+    for (qsizetype i = 0; i < level.downRuns.size();) {
+        if (level.downRuns[i].lastRow < level.row)
+            level.endedRuns.append(level.downRuns.takeAt(i));
+        else
+            ++i;
+    }
     if (!level.heights.isEmpty())
         level.heights.append(QLatin1Char(','));
     level.heights.append(QString::number(def.height));
