@@ -249,7 +249,7 @@ struct TableLevel
     QList<QTextCursor> mergedCells; // the first place of each cell merged down
 };
 
-// Takes out the second of two empty paragraphs between tables in a cell merged down.
+// Takes out the empty paragraphs before tables that no file gives in a cell merged down.
 void joinParagraphsBetweenTables(const QTextTableCell &cell);
 
 struct Sink

@@ -129,36 +129,54 @@ bool canInsertColumn(const QTextTable *t, int pos)
 
 } // namespace
 
-// Qt joins the texts of merged cells: where one ended with a table and the next began
-// with one, two empty paragraphs stand between the tables, which no file gives (there one
-// paragraph follows the first table and holds the start of the next). One goes. Qt's
-// frames are known only outside the reader's edit block.
+// Qt joins the texts of merged cells. A cell that begins with a table begins with an empty
+// paragraph that only holds the table's start, which no file gives in the middle of a cell:
+// there the paragraph before the table holds its start, or, after another table, one empty
+// paragraph stands between the tables. Such an empty paragraph goes after a paragraph with
+// text, and the second of two after a table; the one before keeps its format. Qt's frames
+// are known only outside the reader's edit block.
 void joinParagraphsBetweenTables(const QTextTableCell &cell)
 {
-    QList<int> extra; // positions of the second empty paragraph of such pairs
-    int state = 0;    // 0: nothing, 1: after a table, 2: and an empty paragraph, 3: and another
-    int at = -1;
+    enum class Kind
+    {
+        Table,
+        Other,
+        Text,
+        Empty
+    };
+    struct Item
+    {
+        Kind kind;
+        int position;
+    };
+    QList<Item> items;
+    QList<int> extra; // positions of the empty paragraphs that go
     for (QTextFrame::iterator it = cell.begin(); !it.atEnd(); ++it) {
         if (qobject_cast<QTextTable *>(it.currentFrame())) {
-            if (state == 3)
-                extra.append(at);
-            state = 1;
+            const qsizetype n = items.size();
+            if (n >= 2 && items[n - 1].kind == Kind::Empty &&
+                (items[n - 2].kind == Kind::Text ||
+                    (n >= 3 && items[n - 2].kind == Kind::Empty && items[n - 3].kind == Kind::Table)))
+                extra.append(items[n - 1].position);
+            items.append({Kind::Table, -1});
         } else if (it.currentFrame()) {
-            state = 0;
+            items.append({Kind::Other, -1});
         } else {
             const QTextBlock b = it.currentBlock();
-            if (b.length() != 1 || b.textList() || (state != 1 && state != 2)) {
-                state = 0;
-            } else {
-                at = b.position();
-                ++state;
-            }
+            items.append({b.length() > 1 ? Kind::Text : b.textList() ? Kind::Other : Kind::Empty, b.position()});
         }
     }
     for (auto p = extra.crbegin(); p != extra.crend(); ++p) {
         QTextCursor c(cell.firstCursorPosition());
         c.setPosition(*p);
+        const QTextBlock before = c.block().previous();
+        const QTextBlockFormat keep = before.blockFormat();
+        const QTextCharFormat keepChars = before.charFormat();
         c.deletePreviousChar();
+        if (c.blockFormat() != keep)
+            c.setBlockFormat(keep);
+        if (c.blockCharFormat() != keepChars)
+            c.setBlockCharFormat(keepChars);
     }
 }
 
@@ -275,6 +293,17 @@ void Parser::openTable(Sink &s)
             s.cur.deletePreviousChar();
             s.cur.setBlockFormat(keep);
         }
+    }
+    // The empty first paragraph of a cell that only holds the table's start has no format
+    // from the file (Qt made it from another paragraph, list and all), and writers leave it
+    // out: it takes the plain one. (Qt's frames are not known inside the reader's edit
+    // block: the table is the level's.)
+    if (QTextTable *here = s.tables.isEmpty() ? nullptr : s.tables.last().table) {
+        block = s.cur.block();
+        const QTextTableCell cell = here->cellAt(block.position());
+        if (cell.isValid() && block.length() == 1 && block.position() == cell.firstPosition() &&
+            block.blockFormat() != QTextBlockFormat())
+            s.cur.setBlockFormat(QTextBlockFormat());
     }
     TableLevel level;
     s.tables.append(level);
