@@ -171,12 +171,9 @@ void joinParagraphsBetweenTables(const QTextTableCell &cell)
         c.setPosition(*p);
         const QTextBlock before = c.block().previous();
         const QTextBlockFormat keep = before.blockFormat();
-        const QTextCharFormat keepChars = before.charFormat();
         c.deletePreviousChar();
         if (c.blockFormat() != keep)
             c.setBlockFormat(keep);
-        if (c.blockCharFormat() != keepChars)
-            c.setBlockCharFormat(keepChars);
     }
 }
 
@@ -184,30 +181,26 @@ namespace {
 
 // Qt's table removes the mark of each cell it merges away, and the last paragraph of the cell
 // before it in the text takes that cell's paragraph format. Where that cell lies outside the
-// merged cells (rows below the first, right of a column), its formats are kept.
+// merged cells (rows below the first, right of a column), its paragraph format is kept.
 void mergeKeepingFormats(QTextTable *t, int row, int col, int numRows, int numCols)
 {
     struct Kept
     {
         QTextCursor at;
         QTextBlockFormat block;
-        QTextCharFormat chars;
     };
     QList<Kept> kept;
     if (col > 0 || col + numCols < t->columns()) {
         for (int r = row + 1; r < row + numRows; ++r) {
             const QTextBlock before = t->cellAt(r, col).firstCursorPosition().block().previous();
             if (before.isValid())
-                kept.append({QTextCursor(before), before.blockFormat(), before.charFormat()});
+                kept.append({QTextCursor(before), before.blockFormat()});
         }
     }
     t->mergeCells(row, col, numRows, numCols);
-    for (Kept &k : kept) {
+    for (Kept &k : kept)
         if (k.at.blockFormat() != k.block)
             k.at.setBlockFormat(k.block);
-        if (k.at.blockCharFormat() != k.chars)
-            k.at.setBlockCharFormat(k.chars);
-    }
 }
 
 // Merges the cells merged down, once the table's grid is complete.
