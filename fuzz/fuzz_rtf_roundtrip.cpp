@@ -5,6 +5,7 @@
 // is a finding; the program stops with a description of the first one.
 #include "FuzzApplication.h"
 #include "WPDocument.h"
+#include "WPParagraphView.h"
 #include "WPRtf.h"
 
 #include <QTextBlock>
@@ -61,15 +62,16 @@ QString characterOf(const QTextCharFormat &cf)
                  : QStringLiteral("auto"));
 }
 
-// The paragraphs of a document; an empty cell that only fills a row shorter than its
-// table is no cell of the document (writers leave it out).
+// The paragraphs of a document; the empty cells that only fill a row shorter than its
+// table are no cells of the document (writers leave them out). An empty cell marked as
+// filler before one with text is a cell of its row.
 QList<QTextBlock> paragraphs(const QTextDocument *doc)
 {
     QList<QTextBlock> out;
     for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
         if (const auto *t = qobject_cast<QTextTable *>(doc->frameAt(b.position()))) {
             const QTextTableCell cell = t->cellAt(b.position());
-            if (cell.format().boolProperty(CellFiller) && cell.firstPosition() == cell.lastPosition())
+            if (cell.column() >= rowCellsEnd(t, cell.row()))
                 continue;
         }
         out.append(b);

@@ -234,8 +234,9 @@ struct TableLevel
     QString rowFlags;
     bool anyRowFlags = false;
     QList<int> rowEnds; // right edge of each row's last cell; INT_MAX: not known
-    // Cells merged down over rows are merged once their run ends: merging the growing cell
-    // again at every row would cost a pass over the whole run each time.
+    // Cells merged down over rows are merged when the table ends: merging the growing cell
+    // again at every row would cost a pass over the whole run each time, and a merged cell
+    // can no longer be split when a later row brings a new grid edge under it.
     struct DownRun
     {
         int topRow;
@@ -243,11 +244,12 @@ struct TableLevel
         int span;
         int lastRow;
     };
-    QList<DownRun> downRuns;
+    QList<DownRun> downRuns;        // runs the next row may continue
+    QList<DownRun> endedRuns;       // runs that ended before the current row
     QList<QTextCursor> mergedCells; // the first place of each cell merged down
 };
 
-// Takes out the second of two empty paragraphs between tables in a cell merged down.
+// Takes out the empty paragraphs before tables that no file gives in a cell merged down.
 void joinParagraphsBetweenTables(const QTextTableCell &cell);
 
 struct Sink

@@ -414,7 +414,25 @@ void Parser::keepGroup(bool leadIn)
     if (!m_keptPrefix.isEmpty() && m_keptPrefixAt && start - m_keptPrefixAt >= 0 && start - m_keptPrefixAt < 64)
         rtf = m_keptPrefix;
     m_keptPrefix.clear();
-    rtf.append(start, end - start);
+    // A group the input ends in may end in a token cut short (a lone backslash, \bin data):
+    // that goes, or the braces that close the group would be read as part of it.
+    const char *keptEnd = end;
+    if (missing) {
+        WPRtfTokenizer rest(start, end);
+        for (;;) {
+            const char *at = rest.position();
+            const WPRtfToken t = rest.next(true);
+            if (t.kind == WPRtfToken::End) {
+                keptEnd = at;
+                break;
+            }
+            if (t.kind == WPRtfToken::Binary && t.size < t.value) {
+                keptEnd = at;
+                break;
+            }
+        }
+    }
+    rtf.append(start, keptEnd - start);
     rtf.append(QByteArray(missing, '}'));
     // The group's closing brace is read as usual, and ends its state.
     m_tokens->setPosition(missing ? end : end - 1);

@@ -6,6 +6,8 @@
 #include <QTextBlock>
 #include <QTextDocumentFragment>
 
+#include <algorithm>
+
 namespace wp::rtfreader {
 
 namespace {
@@ -127,60 +129,96 @@ bool canInsertColumn(const QTextTable *t, int pos)
 
 } // namespace
 
-// Qt joins the texts of merged cells: where one ended with a table and the next began
-// with one, two empty paragraphs stand between the tables, which no file gives (there one
-// paragraph follows the first table and holds the start of the next). One goes. Qt's
-// frames are known only outside the reader's edit block.
+// Qt joins the texts of merged cells. A cell that begins with a table begins with an empty
+// paragraph that only holds the table's start, which no file gives in the middle of a cell:
+// there the paragraph before the table holds its start, or, after another table, one empty
+// paragraph stands between the tables. Such an empty paragraph goes after a paragraph with
+// text, and the second of two after a table; the one before keeps its format. Qt's frames
+// are known only outside the reader's edit block.
 void joinParagraphsBetweenTables(const QTextTableCell &cell)
 {
-    QList<int> extra; // positions of the second empty paragraph of such pairs
-    int state = 0;    // 0: nothing, 1: after a table, 2: and an empty paragraph, 3: and another
-    int at = -1;
+    enum class Kind
+    {
+        Table,
+        Other,
+        Text,
+        Empty
+    };
+    struct Item
+    {
+        Kind kind;
+        int position;
+    };
+    QList<Item> items;
+    QList<int> extra; // positions of the empty paragraphs that go
     for (QTextFrame::iterator it = cell.begin(); !it.atEnd(); ++it) {
         if (qobject_cast<QTextTable *>(it.currentFrame())) {
-            if (state == 3)
-                extra.append(at);
-            state = 1;
+            const qsizetype n = items.size();
+            if (n >= 2 && items[n - 1].kind == Kind::Empty &&
+                (items[n - 2].kind == Kind::Text ||
+                    (n >= 3 && items[n - 2].kind == Kind::Empty && items[n - 3].kind == Kind::Table)))
+                extra.append(items[n - 1].position);
+            items.append({Kind::Table, -1});
         } else if (it.currentFrame()) {
-            state = 0;
+            items.append({Kind::Other, -1});
         } else {
             const QTextBlock b = it.currentBlock();
-            if (b.length() != 1 || b.textList() || (state != 1 && state != 2)) {
-                state = 0;
-            } else {
-                at = b.position();
-                ++state;
-            }
+            items.append({b.length() > 1 ? Kind::Text : b.textList() ? Kind::Other : Kind::Empty, b.position()});
         }
     }
     for (auto p = extra.crbegin(); p != extra.crend(); ++p) {
         QTextCursor c(cell.firstCursorPosition());
         c.setPosition(*p);
+        const QTextBlock before = c.block().previous();
+        const QTextBlockFormat keep = before.blockFormat();
         c.deletePreviousChar();
+        if (c.blockFormat() != keep)
+            c.setBlockFormat(keep);
     }
 }
 
 namespace {
 
-// Merges the runs of cells merged down that ended before the given row.
-void mergeDownRuns(TableLevel &level, int endedBefore)
+// Qt's table removes the mark of each cell it merges away, and the last paragraph of the cell
+// before it in the text takes that cell's paragraph format. Where that cell lies outside the
+// merged cells (rows below the first, right of a column), its paragraph format is kept.
+void mergeKeepingFormats(QTextTable *t, int row, int col, int numRows, int numCols)
+{
+    struct Kept
+    {
+        QTextCursor at;
+        QTextBlockFormat block;
+    };
+    QList<Kept> kept;
+    if (col > 0 || col + numCols < t->columns()) {
+        for (int r = row + 1; r < row + numRows; ++r) {
+            const QTextBlock before = t->cellAt(r, col).firstCursorPosition().block().previous();
+            if (before.isValid())
+                kept.append({QTextCursor(before), before.blockFormat()});
+        }
+    }
+    t->mergeCells(row, col, numRows, numCols);
+    for (Kept &k : kept)
+        if (k.at.blockFormat() != k.block)
+            k.at.setBlockFormat(k.block);
+}
+
+// Merges the cells merged down, once the table's grid is complete.
+void mergeDownRuns(TableLevel &level)
 {
     QTextTable *t = level.table;
-    for (qsizetype i = 0; i < level.downRuns.size();) {
-        const TableLevel::DownRun run = level.downRuns[i];
-        if (run.lastRow >= endedBefore) {
-            ++i;
-            continue;
-        }
-        level.downRuns.removeAt(i);
+    level.endedRuns += level.downRuns;
+    level.downRuns.clear();
+    for (const TableLevel::DownRun &run : std::as_const(level.endedRuns)) {
         if (!t)
-            continue;
+            break;
         if (canMerge(t, run.topRow, run.col, run.lastRow - run.topRow + 1, run.span)) {
-            t->mergeCells(run.topRow, run.col, run.lastRow - run.topRow + 1, run.span);
+            mergeKeepingFormats(t, run.topRow, run.col, run.lastRow - run.topRow + 1, run.span);
             if (level.mergedCells.size() < 4096)
                 level.mergedCells.append(t->cellAt(run.topRow, run.col).firstCursorPosition());
         }
     }
+    level.endedRuns.clear();
 }
 
 // A cell merged into the one before it that has no width of its own takes no column.
@@ -249,6 +287,17 @@ void Parser::openTable(Sink &s)
             s.cur.setBlockFormat(keep);
         }
     }
+    // The empty first paragraph of a cell that only holds the table's start has no format
+    // from the file (Qt made it from another paragraph, list and all), and writers leave it
+    // out: it takes the plain one. (Qt's frames are not known inside the reader's edit
+    // block: the table is the level's.)
+    if (QTextTable *here = s.tables.isEmpty() ? nullptr : s.tables.last().table) {
+        block = s.cur.block();
+        const QTextTableCell cell = here->cellAt(block.position());
+        if (cell.isValid() && block.length() == 1 && block.position() == cell.firstPosition() &&
+            block.blockFormat() != QTextBlockFormat())
+            s.cur.setBlockFormat(QTextBlockFormat());
+    }
     TableLevel level;
     s.tables.append(level);
     s.parOpened = QTextBlock();
@@ -294,7 +343,7 @@ void Parser::moveParagraphIntoTable(Sink &s)
 void Parser::finishTables(Sink &s)
 {
     for (TableLevel &level : s.tables) {
-        mergeDownRuns(level, INT_MAX);
+        mergeDownRuns(level);
         applyTableFormat(level);
         m_mergedCells += level.mergedCells;
     }
@@ -308,7 +357,7 @@ void Parser::closeTable(Sink &s)
         return;
     if (level.rowOpen)
         finishRow(s, level, level.def);
-    mergeDownRuns(level, INT_MAX);
+    mergeDownRuns(level);
     applyTableFormat(level);
     m_mergedCells += level.mergedCells;
     s.cur = level.table->lastCursorPosition();
@@ -340,11 +389,13 @@ int Parser::insertGridEdge(TableLevel &level, int edge)
     t->insertColumns(k, 1);
     level.grid.insert(k, edge);
     // Runs not merged yet move and widen as their cells do below.
-    for (TableLevel::DownRun &run : level.downRuns) {
-        if (run.col == k || (run.col < k && run.col + run.span > k))
-            ++run.span;
-        else if (run.col > k)
-            ++run.col;
+    for (QList<TableLevel::DownRun> *runs : {&level.downRuns, &level.endedRuns}) {
+        for (TableLevel::DownRun &run : *runs) {
+            if (run.col == k || (run.col < k && run.col + run.span > k))
+                ++run.span;
+            else if (run.col > k)
+                ++run.col;
+        }
     }
     for (int r = 0; r < level.row; ++r) { // the row being started is merged as its definition says
         QTextTableCell old = t->cellAt(r, k + 1);
@@ -382,7 +433,10 @@ void Parser::startRow(Sink &s, TableLevel &level, int depth)
     const QList<int> edges = edgesOf(def);
     const int n = int(edges.size());
     if (!level.table) {
-        const int cols = qMax(1, n);
+        // Cells merged away share the edge of the cell before them: they take no column.
+        QList<int> grid = edges;
+        grid.erase(std::unique(grid.begin(), grid.end()), grid.end());
+        const int cols = qMax(1, int(grid.size()));
         if (!spendCells(cols))
             return;
         QTextTableFormat tf;
@@ -390,7 +444,7 @@ void Parser::startRow(Sink &s, TableLevel &level, int depth)
         tf.setCellSpacing(0);
         tf.setCellPadding(twipsToPixels(def.gap >= 0 ? def.gap : 108));
         level.table = s.cur.insertTable(1, cols, tf);
-        level.grid = n ? edges : QList<int>{};
+        level.grid = grid;
         level.row = 0;
     } else if (level.row + 1 < level.table->rows()) {
         ++level.row; // a row made ahead of time
@@ -729,7 +783,12 @@ void Parser::finishRow(Sink &s, TableLevel &level, const RowDef &defIn)
         if (!continued)
             level.downRuns.append({p.aboveRow, p.col, p.span, level.row});
     }
-    mergeDownRuns(level, level.row);
+    for (qsizetype i = 0; i < level.downRuns.size();) {
+        if (level.downRuns[i].lastRow < level.row)
+            level.endedRuns.append(level.downRuns.takeAt(i));
+        else
+            ++i;
+    }
     if (!level.heights.isEmpty())
         level.heights.append(QLatin1Char(','));
     level.heights.append(QString::number(def.height));

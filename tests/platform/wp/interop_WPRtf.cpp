@@ -435,11 +435,13 @@ void tst_WPRtfInterop::readsTheSame()
         readText(m_dir.filePath(QStringLiteral("orig-fodt/") + base + QStringLiteral(".fodt")));
     const QString oursFodt = readText(m_dir.filePath(QStringLiteral("ours-fodt/") + base + QStringLiteral(".fodt")));
     QCOMPARE(bookmarksOf(oursFodt), bookmarksOf(originalFodt));
-    // The other reader gives text the default font (\\deff) only after \\plain; a file
-    // without any \\plain shows in its own default font there, and our copy, which resets
-    // every paragraph with \\plain, in the file's.
+    // After a \\par inside the font table the other reader gives text no font, not the
+    // default one (\\deff), until the next \\plain; elsewhere it applies \\deff with or
+    // without \\plain. We read that text in the default font, and our copy says so; only a
+    // \\par in the copy's font table (a paragraph of the text for every other reader) would
+    // make the other reader show it without a font.
     if (name == QLatin1String("13b-text-inside-fonttbl.rtf"))
-        QEXPECT_FAIL("", "the default font applies to text without \\plain in our copy", Abort);
+        QEXPECT_FAIL("", "text after a \\par in the font table has no font there until \\plain", Abort);
     QCOMPARE(fontsOf(oursFodt), fontsOf(originalFodt));
     QCOMPARE(pagesOf(m_dir.filePath(QStringLiteral("ours-pdf/") + base + QStringLiteral(".pdf"))),
         pagesOf(m_dir.filePath(QStringLiteral("orig-pdf/") + base + QStringLiteral(".pdf"))));

@@ -1,7 +1,7 @@
 // Hostile input: every file of data/hostile loads without crashing or hanging, keeps
 // memory within a small multiple of its size, and what it gives can be written and
 // read again. Files the fuzzer found are kept in the same folder; those the round-trip
-// fuzzer found ("roundtrip-") keep their text through our own output.
+// fuzzer found ("roundtrip-") keep their text and paragraph formats through our own output.
 #include "WPDocument.h"
 #include "WPRtf.h"
 
@@ -11,7 +11,9 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextFrame>
+#include <QTextList>
 #include <QTextTable>
 
 #include <malloc.h>
@@ -42,6 +44,29 @@ QString tableGridFault(QTextFrame *frame)
             return inner;
     }
     return QString();
+}
+
+// Each paragraph's text with the formats that show: alignment, indents, list and level,
+// and how deep in tables it stands.
+QStringList paragraphFormats(const QTextDocument *doc)
+{
+    QStringList out;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+        const QTextBlockFormat bf = b.blockFormat();
+        int depth = 0;
+        for (QTextFrame *f = doc->frameAt(b.position()); f; f = f->parentFrame())
+            depth += qobject_cast<QTextTable *>(f) ? 1 : 0;
+        out.append(QStringLiteral("\"%1\" align %2 li %3 ri %4 fi %5 table %6 list %7 level %8")
+                       .arg(b.text())
+                       .arg(int(bf.alignment() & Qt::AlignHorizontal_Mask))
+                       .arg(bf.leftMargin())
+                       .arg(bf.rightMargin())
+                       .arg(bf.textIndent())
+                       .arg(depth)
+                       .arg(b.textList() ? int(b.textList()->format().style()) : 0)
+                       .arg(b.textList() ? b.textList()->format().intProperty(ListLevel) : -1));
+    }
+    return out;
 }
 
 size_t heapInUse()
@@ -91,9 +116,11 @@ void tst_WPRtfHostile::doesNotCrash()
         QVERIFY(written.startsWith("{\\rtf1"));
         WPDocument again;
         QVERIFY(reader.read(written, &again));
-        // Files the round-trip fuzzer found keep their text through our own output.
+        // Files the round-trip fuzzer found keep their text and paragraph formats through
+        // our own output.
         if (QFileInfo(path).fileName().startsWith(QLatin1String("roundtrip-"))) {
             QCOMPARE(again.textDocument()->toPlainText(), doc.textDocument()->toPlainText());
+            QCOMPARE(paragraphFormats(again.textDocument()), paragraphFormats(doc.textDocument()));
             QCOMPARE(WPRtfWriter(&again).toRtf(), written);
         }
         // Pictures are shown cropped; absurd crops neither fail nor blow up the image.
