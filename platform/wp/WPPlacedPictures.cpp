@@ -208,6 +208,12 @@ TWPPlacedPictures *TWPPlacedPictures::of(const QTextDocument *text)
     return registry().value(text);
 }
 
+int TWPPlacedPictures::pageOf(qreal y) const
+{
+    // Half a pixel either way is the same place.
+    return std::max(0, int(std::floor((y + 0.5) / m_model->pagePitch())));
+}
+
 QTextDocument *TWPPlacedPictures::text() const
 {
     QTextDocument *doc = m_data->textDocument();
@@ -302,7 +308,7 @@ TWPPlacedPictures::Geometry TWPPlacedPictures::place(
     QRectF paper, body;
     const TWPPageHeader &header = m_model->header();
     if (m_model->isPaged()) {
-        g.page = std::max(0, int(std::floor((lineTop + 0.5) / m_model->pagePitch())));
+        g.page = pageOf(lineTop);
         paper = m_model->paperRect(g.page);
         body = m_model->bodyRect(g.page);
         g.columnLeft = body.left();
@@ -405,14 +411,11 @@ QSizeF TWPPlacedPictures::roomFor(QTextFrame *frame, int position, const wp::WPP
     // anchors stand in a paragraph's first line. settle() puts the size right later.
     QTextDocument *doc = m_data->textDocument();
     const QTextBlock block = doc->findBlock(position);
-    qreal top = block.layout() ? block.layout()->position().y() : 0;
-    if (auto it = m_expectedTop.constFind(pic.id); it != m_expectedTop.cend()) {
-        top = *it;
-        m_expectedTop.erase(it);
-    }
+    const qreal paraTop = block.layout() ? block.layout()->position().y() : 0;
+    const qreal top = m_expectedTop.contains(pic.id) ? m_expectedTop.take(pic.id) : paraTop;
     const QRectF cell = qobject_cast<QTextTable *>(doc->frameAt(position)) ? QRectF(0, 0, 1, 1) : QRectF();
-    e.size = room(pic, place(pic, top, block.layout() ? block.layout()->position().y() : top, cell), top,
-        frame->frameFormat().position() == QTextFrameFormat::FloatLeft);
+    e.size =
+        room(pic, place(pic, top, paraTop, cell), top, frame->frameFormat().position() == QTextFrameFormat::FloatLeft);
     e.sized = true;
     return e.size;
 }
@@ -841,7 +844,7 @@ bool TWPPlacedPictures::setPlacement(int anchor, wp::TTextObjType position, wp::
             // Where it is drawn now, in line or placed: the offsets keep it there.
             const QRectF drawn = pic->position == wp::wpotChar ? inLineRect(anchor, *pic) : geometry(*pic, anchor).rect;
             if (!drawn.isNull() && m_model->isPaged())
-                drawnPage = std::max(0, int(std::floor((drawn.top() + 0.5) / m_model->pagePitch())));
+                drawnPage = pageOf(drawn.top());
             wp::WPPicture moved = *pic;
             moved.position = position;
             moved.shape = after.shape;
@@ -913,7 +916,7 @@ int TWPPlacedPictures::alignedAnchor(const wp::WPPicture &pic, int anchor, const
     if (!line.isValid())
         return -1;
     const qreal lineTop = dl->blockBoundingRect(block).top() + line.y();
-    if (m_model->isPaged() && int(std::floor((lineTop + 0.5) / m_model->pagePitch())) != g.page)
+    if (m_model->isPaged() && pageOf(lineTop) != g.page)
         return -1; // no text of the picture's page there
     if (lineTop >= g.room.bottom())
         return -1; // no text beside the picture
@@ -942,7 +945,7 @@ bool TWPPlacedPictures::firstLineBelowTop(const wp::WPPicture &pic, int anchor, 
     const qreal lineTop = dl->blockBoundingRect(block).top() + line.y();
     if (lineTop < top - 0.5)
         return false;
-    if (m_model->isPaged() && !inParagraph && int(std::floor((lineTop + 0.5) / m_model->pagePitch())) != g.page)
+    if (m_model->isPaged() && !inParagraph && pageOf(lineTop) != g.page)
         return false;
     qreal before = -std::numeric_limits<qreal>::max(); // bottom of the line before
     if (line.lineNumber() > 0) {
@@ -1167,7 +1170,7 @@ void TWPPlacedPictures::realign(int from, int to)
     bool moved = false;
     constexpr int ManyMisplaced = 3;
     if (misplaced >= ManyMisplaced && restart >= 0)
-        moved = alignInPieces(doc->findBlock(restart).position(), candidates);
+        moved = alignInPieces(doc->findBlock(restart).position());
     else
         moved = alignAnchors(candidates, 0, std::numeric_limits<int>::max());
     if (moved) {
@@ -1176,6 +1179,8 @@ void TWPPlacedPictures::realign(int from, int to)
         // the end of the last one's page are laid out again with the floats as they stand now.
         relayoutMoved();
         settle();
+        // A move whose float the layout never asked about leaves no guess for a later one.
+        m_expectedTop.clear();
         if (quiet) {
             // Part of the load: nothing to undo, nothing changed.
             doc->clearUndoRedoStacks();
@@ -1193,9 +1198,7 @@ void TWPPlacedPictures::relayoutMoved()
     QAbstractTextDocumentLayout *dl = doc->documentLayout();
     int to = m_movedTo;
     if (m_model->isPaged()) {
-        const QTextBlock block = doc->findBlock(m_movedTo);
-        const qreal top = dl->blockBoundingRect(block).top();
-        const int page = std::max(0, int(std::floor((top + 0.5) / m_model->pagePitch())));
+        const int page = pageOf(dl->blockBoundingRect(doc->findBlock(m_movedTo)).top());
         to = std::max(to, dl->hitTest(QPointF(1e6, m_model->bodyRect(page).bottom()), Qt::FuzzyHit));
     }
     const QTextBlock last = doc->findBlock(to);
@@ -1204,7 +1207,7 @@ void TWPPlacedPictures::relayoutMoved()
     relayout({{start, std::max(1, end - start)}});
 }
 
-bool TWPPlacedPictures::alignInPieces(int start, const QList<QTextFrame *> &candidates)
+bool TWPPlacedPictures::alignInPieces(int start)
 {
     QTextDocument *doc = m_data->textDocument();
     QAbstractTextDocumentLayout *dl = doc->documentLayout();
@@ -1235,12 +1238,13 @@ bool TWPPlacedPictures::alignInPieces(int start, const QList<QTextFrame *> &cand
         // The pictures of the pages this piece completed: the last page may go on in the next.
         int upTo = doc->characterCount();
         if (!whole && m_model->isPaged()) {
-            const QRectF lastRect = dl->blockBoundingRect(end);
-            const int page = std::max(0, int(std::floor((lastRect.bottom() - 0.5) / m_model->pagePitch())));
+            const int page = pageOf(dl->blockBoundingRect(end).bottom() - 1);
             upTo = std::max(aligned, dl->hitTest(QPointF(0, m_model->bodyRect(page).top()), Qt::FuzzyHit));
         }
         if (upTo > aligned) {
-            moved |= alignAnchors(candidates + realignCandidates(aligned, upTo), aligned, upTo);
+            QList<QTextFrame *> window;
+            collectFloats(doc->rootFrame(), aligned, upTo - 1, window);
+            moved |= alignAnchors(window, aligned, upTo);
             // Their rooms as their lines now ask, before the next piece is laid out.
             QList<QTextFrame *> done;
             collectFloats(doc->rootFrame(), aligned, upTo - 1, done);

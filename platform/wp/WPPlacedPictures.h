@@ -154,6 +154,8 @@ private:
     };
 
     QTextDocument *text() const;
+    // The sheet a document y coordinate lies on in the page view.
+    int pageOf(qreal y) const;
     bool ready() const;
     wp::WPPicture *pictureAt(int anchor) const;
     QTextFrame *floatOf(int anchor) const;
@@ -197,7 +199,7 @@ private:
     bool alignAnchors(const QList<QTextFrame *> &frames, int windowFrom, int windowTo);
     // Lays the text after start out again in pieces, aligning the anchors of each piece's pages
     // before the next piece; true when an anchor moved.
-    bool alignInPieces(int start, const QList<QTextFrame *> &candidates);
+    bool alignInPieces(int start);
     // The layout narrows the lines beside a float as it stands when they are laid out and leaves
     // them so when the float goes elsewhere: lays out again the lines from the first anchor
     // moved (m_movedFrom) to the end of the page of the last (m_movedTo).
