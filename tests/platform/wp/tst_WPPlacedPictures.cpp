@@ -32,6 +32,21 @@ enum class Lines
     Below
 };
 
+// A red picture, in its line.
+WPPicture redPicture()
+{
+    QImage image(PictureWidth, PictureHeight, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    WPPicture pic;
+    pic.kind = PictureKind::Png;
+    pic.data = pngData(image);
+    pic.sourceWidth = PictureWidth;
+    pic.sourceHeight = PictureHeight;
+    pic.goalWidthTwips = pixelsToTwips(PictureWidth);
+    pic.goalHeightTwips = pixelsToTwips(PictureHeight);
+    return pic;
+}
+
 // A4 page layout with five paragraphs of text and a red picture at the start of the third.
 void fill(TWPRichText &edit)
 {
@@ -47,17 +62,8 @@ void fill(TWPRichText &edit)
             c.insertBlock(QTextBlockFormat(), font);
         c.insertText(WPTestDocuments::paragraphText(i, 70), font);
     }
-    QImage image(PictureWidth, PictureHeight, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    WPPicture pic;
-    pic.kind = PictureKind::Png;
-    pic.data = pngData(image);
-    pic.sourceWidth = PictureWidth;
-    pic.sourceHeight = PictureHeight;
-    pic.goalWidthTwips = pixelsToTwips(PictureWidth);
-    pic.goalHeightTwips = pixelsToTwips(PictureHeight);
     QTextCursor at(edit.document()->findBlockByNumber(2));
-    edit.RTFData()->insertPicture(at, pic);
+    edit.RTFData()->insertPicture(at, redPicture());
     edit.document()->clearUndoRedoStacks();
     edit.SetModified(false);
 }
@@ -160,20 +166,14 @@ void loadRtf(TWPRichText &edit, QByteArray rtf)
 }
 
 // A text of some pages with a picture placed on each page, two inches from the paper's left
-// edge and three below its top, the text on its right; each picture's character at the start of a paragraph on
-// its page, as other writers leave it.
+// edge and three below its top, the text on its right; each picture's character at the start
+// of a paragraph on its page, as other writers leave it.
 void fillPages(TWPRichText &edit, int pages)
 {
     edit.resize(900, 1000);
     edit.SetZoomMode(WPZoom::PageLayout);
     WPTestDocuments::fill(edit.document(), pages * 11, 0);
-    QImage image(PictureWidth, PictureHeight, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    WPPicture pic;
-    pic.kind = PictureKind::Png;
-    pic.data = pngData(image);
-    pic.goalWidthTwips = pixelsToTwips(PictureWidth);
-    pic.goalHeightTwips = pixelsToTwips(PictureHeight);
+    WPPicture pic = redPicture();
     pic.position = wpotPage;
     pic.wrap = wpwrRight;
     pic.offsetXTwips = 2 * 1440;
