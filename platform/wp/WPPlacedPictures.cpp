@@ -87,6 +87,9 @@ void collectFloats(QTextFrame *frame, int from, int to, QList<QTextFrame *> &out
     }
 }
 
+// How long typing pauses before pictures placed on later pages find their lines.
+constexpr int PendingPause = 300;
+
 // The placed pictures of each control's text.
 QHash<const QTextDocument *, TWPPlacedPictures *> &registry()
 {
@@ -181,10 +184,18 @@ TWPPlacedPictures::TWPPlacedPictures(wp::WPDocument *data, TWPPageModel *model, 
     m_inLine = layout->handlerForObject(QTextFormat::ImageObject);
     m_handler = new TWPPictureHandler(this);
     layout->registerHandler(QTextFormat::ImageObject, m_handler);
+    m_pendingTimer.setSingleShot(true);
+    connect(&m_pendingTimer, &QTimer::timeout, this, &TWPPlacedPictures::alignWaiting);
     // Anchors are realigned once the changes of an event are through.
-    connect(m_data->textDocument(), &QTextDocument::contentsChange, this, [this](int position, int, int added) {
+    connect(m_data->textDocument(), &QTextDocument::contentsChange, this, [this](int position, int removed, int added) {
         if (m_realigning)
             return;
+        if (m_pendingFrom >= 0) {
+            // The waiting pictures keep their place in the text; typing puts them off.
+            if (position < m_pendingFrom)
+                m_pendingFrom = position + removed <= m_pendingFrom ? m_pendingFrom + added - removed : position;
+            m_pendingTimer.start(PendingPause);
+        }
         const bool scheduled = m_changedFrom >= 0;
         m_changedFrom = scheduled ? std::min(m_changedFrom, position) : position;
         m_changedTo = std::max(m_changedTo, position + added);
@@ -563,6 +574,12 @@ void TWPPlacedPictures::settleFloats(const QRectF &area, const QList<QTextFrame 
 
 QList<TWPPlacedPicture> TWPPlacedPictures::pictures(const QRectF &area)
 {
+    if (m_pendingFrom >= 0) {
+        QTextDocument *doc = text();
+        const QTextBlock block = doc ? doc->findBlock(m_pendingFrom) : QTextBlock();
+        if (area.isNull() || (block.isValid() && doc->documentLayout()->blockBoundingRect(block).top() < area.bottom()))
+            finishAlignment();
+    }
     settle(area);
     return collect(area);
 }
@@ -638,6 +655,16 @@ int TWPPlacedPictures::anchorAt(const QPointF &pos, bool underToo)
 void TWPPlacedPictures::prepare(const QRectF &area)
 {
     settle(area);
+    if (!area.isNull()) {
+        m_drawnBottom = std::max(m_drawnBottom, area.bottom());
+        // Waiting pictures come into view: they are aligned right after this drawing.
+        QTextDocument *doc = text();
+        if (m_pendingFrom >= 0 && doc && m_pendingTimer.remainingTime() != 0) {
+            const QTextBlock block = doc->findBlock(m_pendingFrom);
+            if (block.isValid() && doc->documentLayout()->blockBoundingRect(block).top() < area.bottom())
+                m_pendingTimer.start(0);
+        }
+    }
     // Drawn under and over the text next, from one look at the layout.
     QTextDocument *doc = text();
     m_shown.pictures = collect(area);
@@ -653,7 +680,9 @@ void TWPPlacedPictures::draw(QPainter *painter, const QRectF &area, bool behind,
         return;
     const bool prepared =
         area == m_shown.area && doc->revision() == m_shown.revision && m_layoutChanges == m_shown.layoutChanges;
-    for (const TWPPlacedPicture &p : prepared ? m_shown.pictures : pictures(area)) {
+    if (!prepared)
+        settle(area);
+    for (const TWPPlacedPicture &p : prepared ? m_shown.pictures : collect(area)) {
         if (p.Behind != behind)
             continue;
         const QTextImageFormat image = formatAt(doc, p.Anchor).toImageFormat();
@@ -729,6 +758,8 @@ void TWPPlacedPictures::syncAll()
 {
     QTextDocument *doc = m_data->textDocument();
     m_entries.clear();
+    m_pendingFrom = -1;
+    m_pendingTimer.stop();
     QList<int> anchors;
     for (QTextBlock b = doc->begin(); b.isValid(); b = b.next())
         for (auto it = b.begin(); !it.atEnd(); ++it) {
@@ -1124,10 +1155,103 @@ bool TWPPlacedPictures::alignAnchors(const QList<QTextFrame *> &frames, int wind
 
 void TWPPlacedPictures::realign(int from, int to)
 {
+    realignWithin(from, to, true);
+}
+
+void TWPPlacedPictures::finishAlignment()
+{
+    if (m_pendingFrom < 0 || m_realigning || !ready() || text()->isRedoAvailable())
+        return;
+    m_pendingTimer.stop();
+    const int from = m_pendingFrom;
+    m_pendingFrom = -1;
+    realignWithin(from, -1, false);
+}
+
+int TWPPlacedPictures::shownHorizon() const
+{
+    if (!m_model->isPaged() || m_shownBottom < 0)
+        return std::numeric_limits<int>::max();
+    // The page after the lowest one drawn as well: typing at a page's end brings it into view.
+    const int page = pageOf(m_shownBottom) + 1;
+    if (page >= m_model->pageCount())
+        return std::numeric_limits<int>::max();
+    QAbstractTextDocumentLayout *dl = m_data->textDocument()->documentLayout();
+    const int at = dl->hitTest(QPointF(1e6, m_model->bodyRect(page).bottom()), Qt::FuzzyHit);
+    return at < 0 ? std::numeric_limits<int>::max() : at;
+}
+
+void TWPPlacedPictures::alignWaiting()
+{
+    if (m_pendingFrom < 0 || m_realigning)
+        return;
+    if (!ready()) {
+        m_pendingTimer.start(PendingPause);
+        return;
+    }
+    QTextDocument *doc = text();
+    // Moving an anchor now would drop the undone steps: the pictures wait for the next change.
+    if (doc->isRedoAvailable())
+        return;
+    const int first = doc->findBlock(std::min(m_pendingFrom, doc->characterCount() - 1)).position();
+    const QList<QTextFrame *> candidates = realignCandidates(first, doc->characterCount());
+    // The first picture that stands away from its line, and the others of its page.
+    int windowFrom = -1, windowTo = -1;
+    for (QTextFrame *frame : candidates) {
+        const int anchor = frame->firstPosition() - 1;
+        const wp::WPPicture *pic = pictureAt(anchor);
+        if (!floating(frame) || !pic || !pic->makesRoom())
+            continue;
+        const Geometry g = geometry(*pic, anchor);
+        if (!g.valid || g.inCell || looksAligned(frame, *pic, anchor, g, false))
+            continue;
+        windowFrom = anchor;
+        const int page = std::max(g.page, pageOf(g.lineTop));
+        const int end = m_model->isPaged() ? doc->documentLayout()->hitTest(
+                                                 QPointF(1e6, m_model->bodyRect(page).bottom()), Qt::FuzzyHit)
+                                           : -1;
+        windowTo = std::max(anchor + 1, end + 1);
+        break;
+    }
+    if (windowFrom < 0) {
+        m_pendingFrom = -1;
+        return;
+    }
+    const bool quiet = !doc->isModified() && !doc->isUndoAvailable();
+    m_realigning = true;
+    m_movedFrom = std::numeric_limits<int>::max();
+    m_movedTo = -1;
+    if (alignAnchors(candidates, windowFrom, windowTo)) {
+        // The floats of this page; the later ones are looked at in their own step.
+        settleMoves([&] {
+            QList<QTextFrame *> window;
+            collectFloats(doc->rootFrame(), windowFrom, windowTo, window);
+            if (!window.isEmpty())
+                settleFloats(QRectF(), window);
+        });
+        if (quiet) {
+            doc->clearUndoRedoStacks();
+            doc->setModified(false);
+        }
+    }
+    m_realigning = false;
+    // A move leaves the text positions after both of its ends as they were.
+    m_pendingFrom = windowTo;
+    m_pendingTimer.start(0);
+}
+
+void TWPPlacedPictures::realignWithin(int from, int to, bool waitBeyondShown)
+{
     if (m_realigning || !ready())
         return;
     QTextDocument *doc = text();
     const bool quiet = !doc->isModified() && !doc->isUndoAvailable();
+    if (m_drawnBottom >= 0) {
+        m_shownBottom = m_drawnBottom;
+        m_drawnBottom = -1;
+    }
+    // A load lays out and aligns all at once; so does a text not shown in pages.
+    const int horizon = waitBeyondShown && !quiet ? shownHorizon() : std::numeric_limits<int>::max();
     m_realigning = true;
     const int first = doc->findBlock(std::max(0, from)).position();
     const QTextBlock lastBlock = doc->findBlock(to < 0 ? doc->characterCount() - 1 : to);
@@ -1152,9 +1276,14 @@ void TWPPlacedPictures::realign(int from, int to)
     // rest of the text. The text from the first of them on is laid out anew in pieces instead,
     // and each piece's pictures find their lines before the next piece is laid out: a move
     // then lays out the text up to the end of its piece only.
-    int misplaced = 0, restart = -1;
+    int misplaced = 0, restart = -1, later = -1;
     for (QTextFrame *frame : candidates) {
         const int anchor = frame->firstPosition() - 1;
+        if (anchor > horizon) {
+            // Beyond the pages shown: left for later, looked at then.
+            later = later < 0 ? anchor : std::min(later, anchor);
+            continue;
+        }
         const wp::WPPicture *pic = pictureAt(anchor);
         if (!floating(frame) || !pic || !pic->makesRoom() ||
             pic->verticalRelation() == wp::WPShapeInfo::ColumnOrParagraph)
@@ -1169,18 +1298,25 @@ void TWPPlacedPictures::realign(int from, int to)
     }
     bool moved = false;
     constexpr int ManyMisplaced = 3;
-    if (misplaced >= ManyMisplaced && restart >= 0)
+    if (misplaced >= ManyMisplaced && restart >= 0) {
         moved = alignInPieces(doc->findBlock(restart).position());
-    else
-        moved = alignAnchors(candidates, 0, std::numeric_limits<int>::max());
+        // The pieces run to the end of the text.
+        if (m_pendingFrom < 0 || m_pendingFrom >= restart)
+            later = m_pendingFrom = -1;
+    } else {
+        moved = alignAnchors(candidates, 0, horizon == std::numeric_limits<int>::max() ? horizon : horizon + 1);
+        if (horizon == std::numeric_limits<int>::max() && m_pendingFrom >= first)
+            m_pendingFrom = -1;
+    }
+    if (later >= 0) {
+        m_pendingFrom = m_pendingFrom < 0 ? later : std::min(m_pendingFrom, later);
+        m_pendingTimer.start(PendingPause);
+    }
     if (moved) {
         // The layout narrows the lines beside a float as it stands when they are laid out and
         // leaves them so when the float goes elsewhere: the lines from the first moved anchor to
         // the end of the last one's page are laid out again with the floats as they stand now.
-        relayoutMoved();
-        settle();
-        // A move whose float the layout never asked about leaves no guess for a later one.
-        m_expectedTop.clear();
+        settleMoves([this] { settle(); });
         if (quiet) {
             // Part of the load: nothing to undo, nothing changed.
             doc->clearUndoRedoStacks();
@@ -1205,6 +1341,68 @@ void TWPPlacedPictures::relayoutMoved()
     const int start = doc->findBlock(m_movedFrom).position();
     const int end = last.isValid() ? last.position() + last.length() : doc->characterCount();
     relayout({{start, std::max(1, end - start)}});
+}
+
+void TWPPlacedPictures::settleMoves(const std::function<void()> &settleFloats)
+{
+    QTextDocument *doc = m_data->textDocument();
+    for (int pass = 0;; ++pass) {
+        const int from = m_movedFrom, to = m_movedTo;
+        relayoutMoved();
+        settleFloats();
+        // A move whose float the layout never asked about leaves no guess for a later one.
+        m_expectedTop.clear();
+        // Laid out again, an anchor found for the line beside its picture's top can end up at the
+        // end of that line or of a line below it: its float then begins lower, and the lines
+        // between run across the picture. Such an anchor goes to the start of the line beside
+        // the picture's top.
+        constexpr int Passes = 2;
+        if (pass == Passes || to < from)
+            return;
+        QAbstractTextDocumentLayout *dl = doc->documentLayout();
+        QList<QTextFrame *> moved;
+        collectFloats(doc->rootFrame(), from, to, moved);
+        QList<QPair<int, int>> moves;
+        for (QTextFrame *frame : std::as_const(moved)) {
+            const int anchor = frame->firstPosition() - 1;
+            const wp::WPPicture *pic = pictureAt(anchor);
+            if (!pic || !pic->makesRoom())
+                continue;
+            const Geometry g = geometry(*pic, anchor);
+            const QTextBlock block = doc->findBlock(anchor);
+            if (!g.valid || g.inCell || !block.layout() || dl->frameBoundingRect(frame).top() <= g.room.top() + 0.5)
+                continue;
+            // Back from the line the float begins with to the one beside the picture's top.
+            QTextBlock before = block;
+            int index = anchorLine(block, anchor).lineNumber();
+            qreal top = 0;
+            bool found = false;
+            for (int steps = 0; steps < 16; ++steps) {
+                if (--index < 0) {
+                    before = before.previous();
+                    if (!before.isValid() || doc->frameAt(before.position()) != doc->frameAt(block.position()) ||
+                        !before.layout() || before.layout()->lineCount() == 0)
+                        break;
+                    index = before.layout()->lineCount() - 1;
+                }
+                const QTextLine previous = before.layout()->lineAt(index);
+                top = dl->blockBoundingRect(before).top() + previous.y();
+                if (top <= g.room.top() + 0.5) {
+                    found = g.room.top() < top + previous.height() - 0.5;
+                    break;
+                }
+            }
+            if (found && (!m_model->isPaged() || pageOf(top) == g.page))
+                moves.append({anchor, before.position() + before.layout()->lineAt(index).textStart()});
+        }
+        m_movedFrom = std::numeric_limits<int>::max();
+        m_movedTo = -1;
+        if (moves.isEmpty())
+            return;
+        // The last first: a move shifts only the text between its two ends.
+        for (auto it = moves.crbegin(); it != moves.crend(); ++it)
+            moveAnchor(it->first, it->second);
+    }
 }
 
 bool TWPPlacedPictures::alignInPieces(int start)

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QRectF>
 #include <QSizeF>
+#include <QTimer>
 
 #include <functional>
 #include <limits>
@@ -74,7 +75,17 @@ public:
     // placement change; a text whose history holds undone steps is left alone, and one just
     // loaded stays unmodified. Runs by itself after changes of the text (from..to) and of a
     // placement; the editor runs it once a load is laid out.
+    //
+    // While the text is edited in the page view, pictures placed on the page beyond the pages
+    // the window showed last wait: each move of an anchor lays out the text after it again,
+    // which would hold up typing before many of them. They are aligned once typing pauses, a
+    // page at a time, or at once where they are asked for (pictures(), finishAlignment()).
     void realign(int from = 0, int to = -1);
+    // Aligns the pictures that wait now: before the text is saved, printed or previewed.
+    // Nothing moves while the text's history holds undone steps.
+    void finishAlignment();
+    // Whether pictures wait to be aligned.
+    bool alignmentPending() const { return m_pendingFrom >= 0; }
 
     // The placed pictures that stand within area (null: all), settled first, in drawing order
     // (lowest first).
@@ -192,6 +203,14 @@ private:
     // Whether a placed picture's anchor stands where it belongs, as far as the layout shows
     // without laying text out; settled: the float stands where the layout put it last.
     bool looksAligned(QTextFrame *frame, const wp::WPPicture &pic, int anchor, const Geometry &g, bool settled) const;
+    // realign() for the text from..to; with waitBeyondShown, pictures placed on the page beyond
+    // the pages shown wait (m_pendingFrom).
+    void realignWithin(int from, int to, bool waitBeyondShown);
+    // The text position where the page after the lowest one drawn ends: the pictures anchored
+    // before it are aligned with the change; max for none known (aligned all at once).
+    int shownHorizon() const;
+    // Aligns the waiting pictures of one page, and goes on later with the next.
+    void alignWaiting();
     // The floats realign() looks at for a change from first to last, in text order.
     QList<QTextFrame *> realignCandidates(int first, int last) const;
     // Moves the anchors among frames that lie from windowFrom to windowTo where they belong, one
@@ -204,6 +223,9 @@ private:
     // them so when the float goes elsewhere: lays out again the lines from the first anchor
     // moved (m_movedFrom) to the end of the page of the last (m_movedTo).
     void relayoutMoved();
+    // relayoutMoved() and the settling given, then the moved anchors looked at again (their
+    // lines may have broken anew), a few times at most.
+    void settleMoves(const std::function<void()> &settleFloats);
     // Moves a picture's character to another text position, as part of the last undo step.
     void moveAnchor(int source, int target);
     void apply(int pictureId, const Placement &placement);
@@ -247,4 +269,9 @@ private:
     int m_movedTo = -1;
     int m_changedFrom = -1; // the text changed since the last realign()
     int m_changedTo = -1;
+    // Pictures placed on the page from here on may stand away from their lines; -1: none.
+    int m_pendingFrom = -1;
+    QTimer m_pendingTimer;    // aligns them when typing pauses, a page at a time
+    qreal m_drawnBottom = -1; // the lowest point drawn since the last realign()
+    qreal m_shownBottom = -1; // the lowest point drawn before the last realign()
 };

@@ -1,6 +1,7 @@
 #include "WPPreview.h"
 
 #include "SlotGuard.h"
+#include "WPPlacedPictures.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QKeyEvent>
@@ -39,6 +40,10 @@ void TWPPreview::SetWPRichText(TWPCustomRtfEdit *editor)
     if (FConnectedModel)
         disconnect(FConnectedModel, nullptr, this, nullptr);
     FEditor = editor;
+    // Every page is shown: pictures placed on pages the editor has not shown since the last
+    // change find their lines first.
+    if (editor)
+        editor->placedPictures()->finishAlignment();
     FConnectedModel = editor ? editor->pageModel() : nullptr;
     if (FConnectedModel)
         connect(editor->pageModel(), &TWPPageModel::layoutChanged, this, qn::guarded([this] { Relayout(); }));

@@ -1,5 +1,7 @@
 #include "WPPrinting.h"
 
+#include "WPPlacedPictures.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileDialog>
@@ -25,7 +27,12 @@ std::unique_ptr<QPrinter> &PrinterHolder()
 // prints as one long page otherwise.
 const TWPPageModel *PagesOf(const TWPCustomRtfEdit *editor)
 {
-    return editor ? editor->pageModel() : nullptr;
+    if (!editor)
+        return nullptr;
+    // Pictures placed on pages the window has not shown since the last change find their
+    // lines first.
+    editor->placedPictures()->finishAlignment();
+    return editor->pageModel();
 }
 
 PrinterNames &printerNamesSource()

@@ -159,6 +159,8 @@ bool TWPCustomRtfEdit::SaveToStream(QIODevice *Stream, const QString &FormatName
 bool TWPCustomRtfEdit::saveDocument(QIODevice *device, const QString &format, bool selectionOnly)
 {
     NotifyEditBoxLinks(wpBeforeSave);
+    // Pictures placed on later pages are written at their lines.
+    m_placed->finishAlignment();
     const QTextCursor c = textCursor();
     bool ok;
     try {

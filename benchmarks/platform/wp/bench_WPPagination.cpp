@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QThread>
 
 #include <algorithm>
 #include <cstdio>
@@ -144,6 +145,22 @@ int main(int argc, char **argv)
             : every == 1 ? " with a placed, wrapped picture on every page"
                          : " with a placed, wrapped picture on every tenth page",
             median(keys), *std::max_element(keys.begin(), keys.end()), median(cpu));
+        if (edit.placedPictures()->alignmentPending()) {
+            // The pictures placed on later pages find their lines once typing pauses, a page
+            // at a time: the longest step is what a key pressed then may wait.
+            QThread::msleep(400);
+            std::vector<double> steps;
+            QElapsedTimer all;
+            all.start();
+            while (edit.placedPictures()->alignmentPending()) {
+                timer.restart();
+                QCoreApplication::processEvents();
+                steps.push_back(timer.nsecsElapsed() / 1e6);
+            }
+            std::printf("  then, once typing pauses, the pictures on later pages: %zu steps, longest %.1f ms, "
+                        "%.0f ms in all\n",
+                steps.size(), *std::max_element(steps.begin(), steps.end()), all.nsecsElapsed() / 1e6);
+        }
     }
 
     // Opening a saved text with a picture placed on the page on every page, from the load to
