@@ -1223,12 +1223,14 @@ void TWPPlacedPictures::alignWaiting()
     m_movedTo = -1;
     if (alignAnchors(candidates, windowFrom, windowTo)) {
         // The floats of this page; the later ones are looked at in their own step.
-        settleMoves([&] {
+        settleMoves(
+            [&] {
             QList<QTextFrame *> window;
             collectFloats(doc->rootFrame(), windowFrom, windowTo, window);
             if (!window.isEmpty())
                 settleFloats(QRectF(), window);
-        });
+            },
+            windowTo);
         if (quiet) {
             doc->clearUndoRedoStacks();
             doc->setModified(false);
@@ -1316,7 +1318,7 @@ void TWPPlacedPictures::realignWithin(int from, int to, bool waitBeyondShown)
         // The layout narrows the lines beside a float as it stands when they are laid out and
         // leaves them so when the float goes elsewhere: the lines from the first moved anchor to
         // the end of the last one's page are laid out again with the floats as they stand now.
-        settleMoves([this] { settle(); });
+        settleMoves([this] { settle(); }, horizon == std::numeric_limits<int>::max() ? doc->characterCount() : horizon);
         if (quiet) {
             // Part of the load: nothing to undo, nothing changed.
             doc->clearUndoRedoStacks();
@@ -1343,7 +1345,7 @@ void TWPPlacedPictures::relayoutMoved()
     relayout({{start, std::max(1, end - start)}});
 }
 
-void TWPPlacedPictures::settleMoves(const std::function<void()> &settleFloats)
+void TWPPlacedPictures::settleMoves(const std::function<void()> &settleFloats, int upTo)
 {
     QTextDocument *doc = m_data->textDocument();
     for (int pass = 0;; ++pass) {
@@ -1356,12 +1358,13 @@ void TWPPlacedPictures::settleMoves(const std::function<void()> &settleFloats)
         // end of that line or of a line below it: its float then begins lower, and the lines
         // between run across the picture. Such an anchor goes to the start of the line beside
         // the picture's top.
-        constexpr int Passes = 2;
+        constexpr int Passes = 4;
         if (pass == Passes || to < from)
             return;
         QAbstractTextDocumentLayout *dl = doc->documentLayout();
+        // Those after them too, up to upTo: a line that went to the next page moves its lines.
         QList<QTextFrame *> moved;
-        collectFloats(doc->rootFrame(), from, to, moved);
+        collectFloats(doc->rootFrame(), from, std::max(to, upTo), moved);
         QList<QPair<int, int>> moves;
         for (QTextFrame *frame : std::as_const(moved)) {
             const int anchor = frame->firstPosition() - 1;

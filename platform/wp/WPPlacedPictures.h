@@ -223,9 +223,9 @@ private:
     // them so when the float goes elsewhere: lays out again the lines from the first anchor
     // moved (m_movedFrom) to the end of the page of the last (m_movedTo).
     void relayoutMoved();
-    // relayoutMoved() and the settling given, then the moved anchors looked at again (their
-    // lines may have broken anew), a few times at most.
-    void settleMoves(const std::function<void()> &settleFloats);
+    // relayoutMoved() and the settling given, then the anchors from the first moved one up to
+    // upTo looked at again (lines may have broken anew), a few times at most.
+    void settleMoves(const std::function<void()> &settleFloats, int upTo);
     // Moves a picture's character to another text position, as part of the last undo step.
     void moveAnchor(int source, int target);
     void apply(int pictureId, const Placement &placement);

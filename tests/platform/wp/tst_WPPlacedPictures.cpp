@@ -813,7 +813,7 @@ void tst_WPPlacedPictures::laterPagesWaitWhileTyping()
         QCOMPARE(read[i].Rect, drawn[i].Rect);
     }
     QVERIFY2(checkPages(edit, &why), qPrintable(why));
-    QEXPECT_FAIL("", "a loaded anchor at the end of a line below its picture's top may keep its float low", Continue);
+
     QVERIFY2(checkPages(copy, &why), qPrintable(why));
 
     // Typed: once typing pauses, every picture finds its line by itself.
