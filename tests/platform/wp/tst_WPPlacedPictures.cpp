@@ -822,6 +822,9 @@ void tst_WPPlacedPictures::laterPagesWaitWhileTyping()
     QTRY_VERIFY(!edit.placedPictures()->alignmentPending());
     QVERIFY(samePlaces(edit.placedPictures()->pictures(), drawn));
     QVERIFY2(checkPages(edit, &why), qPrintable(why));
+    edit.ShowPage(Pages - 4);
+    QCoreApplication::processEvents();
+    screenshot(&edit, QStringLiteral("WPPlacedPicturesAfterPause"));
 
     // All undone: the text as loaded, each character where the load put it.
     while (edit.document()->isUndoAvailable())
