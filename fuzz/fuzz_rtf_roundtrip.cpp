@@ -89,24 +89,29 @@ QString textOf(const QList<QTextBlock> &blocks)
 }
 
 // Each table's rows and columns, and each cell's place and spans, in document order; the
-// cells that only fill a row shorter than its table are left out, as writers leave them.
+// cells that only fill a row shorter than its table are left out, as writers leave them,
+// and so are the columns only such cells take.
 void tableShapes(QTextFrame *frame, QStringList *out)
 {
     for (QTextFrame *child : frame->childFrames()) {
         if (auto *t = qobject_cast<QTextTable *>(child)) {
-            out->append(QStringLiteral("table %1x%2").arg(t->rows()).arg(t->columns()));
+            QStringList cells;
+            int columns = 0;
             for (int r = 0; r < t->rows(); ++r) {
-                const int cells = rowCellsEnd(t, r);
-                for (int c = 0; c < cells; ++c) {
+                const int end = rowCellsEnd(t, r);
+                columns = qMax(columns, end);
+                for (int c = 0; c < end; ++c) {
                     const QTextTableCell cell = t->cellAt(r, c);
                     if (cell.row() == r && cell.column() == c)
-                        out->append(QStringLiteral("cell %1,%2 spans %3x%4")
-                                        .arg(r)
-                                        .arg(c)
-                                        .arg(cell.rowSpan())
-                                        .arg(cell.columnSpan()));
+                        cells.append(QStringLiteral("cell %1,%2 spans %3x%4")
+                                         .arg(r)
+                                         .arg(c)
+                                         .arg(cell.rowSpan())
+                                         .arg(cell.columnSpan()));
                 }
             }
+            out->append(QStringLiteral("table %1x%2").arg(t->rows()).arg(columns));
+            out->append(cells);
         }
         tableShapes(child, out);
     }
