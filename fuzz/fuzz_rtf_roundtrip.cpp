@@ -1,8 +1,9 @@
 // libFuzzer target for the RTF writer: read the input, write it as RTF, read that again.
 // Our own output must read back with the text and the formats the first reading had:
-// every paragraph's text, alignment, indents, list and table depth, and every
-// character's weight, slant, underline, strike-out, size, raise and colour. A difference
-// is a finding; the program stops with a description of the first one.
+// every paragraph's text, alignment, indents, list and table depth, every character's
+// weight, slant, underline, strike-out, size, raise and colour, and every table's rows
+// and columns with each cell's place and spans. A difference is a finding; the program
+// stops with a description of the first one.
 #include "FuzzApplication.h"
 #include "WPDocument.h"
 #include "WPParagraphView.h"
@@ -87,6 +88,35 @@ QString textOf(const QList<QTextBlock> &blocks)
     return out.join(QLatin1Char('\n'));
 }
 
+// Each table's rows and columns, and each cell's place and spans, in document order; the
+// cells that only fill a row shorter than its table are left out, as writers leave them,
+// and so are the columns only such cells take.
+void tableShapes(QTextFrame *frame, QStringList *out)
+{
+    for (QTextFrame *child : frame->childFrames()) {
+        if (auto *t = qobject_cast<QTextTable *>(child)) {
+            QStringList cells;
+            int columns = 0;
+            for (int r = 0; r < t->rows(); ++r) {
+                const int end = rowCellsEnd(t, r);
+                columns = qMax(columns, end);
+                for (int c = 0; c < end; ++c) {
+                    const QTextTableCell cell = t->cellAt(r, c);
+                    if (cell.row() == r && cell.column() == c)
+                        cells.append(QStringLiteral("cell %1,%2 spans %3x%4")
+                                         .arg(r)
+                                         .arg(c)
+                                         .arg(cell.rowSpan())
+                                         .arg(cell.columnSpan()));
+                }
+            }
+            out->append(QStringLiteral("table %1x%2").arg(t->rows()).arg(columns));
+            out->append(cells);
+        }
+        tableShapes(child, out);
+    }
+}
+
 // The first difference between two readings, or an empty string.
 QString difference(const QTextDocument *first, const QTextDocument *second)
 {
@@ -128,6 +158,12 @@ QString difference(const QTextDocument *first, const QTextDocument *second)
     }
     if (pa.size() != pb.size())
         return QStringLiteral("the paragraph count changed");
+    QStringList shapesA, shapesB;
+    tableShapes(first->rootFrame(), &shapesA);
+    tableShapes(second->rootFrame(), &shapesB);
+    for (qsizetype i = 0; i < shapesA.size() || i < shapesB.size(); ++i)
+        if (shapesA.value(i) != shapesB.value(i))
+            return QStringLiteral("table shape %1: %2 became %3").arg(i).arg(shapesA.value(i), shapesB.value(i));
     return QString();
 }
 

@@ -149,7 +149,8 @@ private:
         QStringList heights;
         QStringList flags;
     };
-    void rowDefinition(QByteArray &out, QTextTable *t, int r, const QList<int> &edges, const RowValues &rows);
+    void rowDefinition(
+        QByteArray &out, QTextTable *t, int r, const QList<int> &edges, const QList<bool> &ends, const RowValues &rows);
     void section(QByteArray &out, const WPSection &sec);
     void headersFooters(QByteArray &out, int sectionId);
     void subText(QByteArray &out, QTextDocument *doc);

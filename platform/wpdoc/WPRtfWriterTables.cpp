@@ -32,9 +32,40 @@ QTextFormat shownBorders(QTextTable *t, const QTextTableCell &cell, const QTextT
     return out;
 }
 
+// Whether some cell of the table ends at each grid line. Qt keeps a grid line that only runs
+// inside merged cells, but a file keeps only the lines some \cellx gives.
+QList<bool> cellEnds(QTextTable *t)
+{
+    QList<bool> ends(t->columns(), false);
+    for (int r = 0; r < t->rows(); ++r) {
+        const int cells = rowCellsEnd(t, r);
+        for (int c = 0; c < cells;) {
+            const QTextTableCell cell = t->cellAt(r, c);
+            const int end = cell.column() + qMax(1, cell.columnSpan());
+            ends[qBound(0, end - 1, int(ends.size()) - 1)] = true;
+            c = qMax(c + 1, end);
+        }
+    }
+    return ends;
+}
+
+// The right edges a cell is written with: the grid lines inside it that no cell ends at, each
+// closing a piece merged into the first (\clmgf, \clmrg), then its own.
+QList<int> cellPieces(const QTextTableCell &cell, const QList<int> &edges, const QList<bool> &ends)
+{
+    const int last = qMin(int(edges.size()) - 1, cell.column() + qMax(1, cell.columnSpan()) - 1);
+    QList<int> pieces;
+    for (int k = cell.column(); k < last; ++k)
+        if (!ends.value(k, true))
+            pieces.append(edges[k]);
+    pieces.append(edges.value(qMax(0, last)));
+    return pieces;
+}
+
 } // namespace
 
-void Writer::rowDefinition(QByteArray &out, QTextTable *t, int r, const QList<int> &edges, const RowValues &rows)
+void Writer::rowDefinition(
+    QByteArray &out, QTextTable *t, int r, const QList<int> &edges, const QList<bool> &ends, const RowValues &rows)
 {
     const QTextTableFormat tf = t->format();
     out.append("\\trowd");
@@ -64,34 +95,39 @@ void Writer::rowDefinition(QByteArray &out, QTextTable *t, int r, const QList<in
         const int span = qMax(1, cell.columnSpan());
         const QTextTableCellFormat fmt = cell.format().toTableCellFormat();
         const int away = cell.row() == r ? qBound(0, fmt.intProperty(CellMergedAway), 63) : 0;
-        if (away)
-            word(out, "clmgf");
-        if (cell.row() != r)
-            word(out, "clvmrg");
-        else if (cell.rowSpan() > 1)
-            word(out, "clvmgf");
-        if (fmt.verticalAlignment() == QTextCharFormat::AlignMiddle)
-            word(out, "clvertalc");
-        else if (fmt.verticalAlignment() == QTextCharFormat::AlignBottom)
-            word(out, "clvertalb");
-        borders(out, shownBorders(t, cell, fmt), true);
-        if (fmt.hasProperty(QTextFormat::BackgroundBrush) && fmt.background().style() != Qt::NoBrush)
-            word(out, "clcbpat", colorIndex(fmt.background().color()));
-        if (fmt.hasProperty(CellShadingPercent))
-            word(out, "clshdng", fmt.intProperty(CellShadingPercent));
-        // A cell's top padding is \clpadl and its left \clpadt, as other writers read them.
-        static const char *const cellPadding[8] = {
-            "clpadl", "clpadt", "clpadb", "clpadr", "clpadfl", "clpadft", "clpadfb", "clpadfr"};
-        padding(out, fmt, CellPaddingTwips, cellPadding);
-        if (fmt.hasProperty(CellWidthPercent)) {
-            word(out, "clftsWidth", 2);
-            word(out, "clwWidth", fmt.intProperty(CellWidthPercent) / 2);
+        const QList<int> pieces = cellPieces(cell, edges, ends);
+        const QTextFormat shown = shownBorders(t, cell, fmt);
+        for (qsizetype i = 0; i < pieces.size(); ++i) {
+            if (i > 0)
+                word(out, "clmrg");
+            else if (away || pieces.size() > 1)
+                word(out, "clmgf");
+            if (cell.row() != r)
+                word(out, "clvmrg");
+            else if (cell.rowSpan() > 1)
+                word(out, "clvmgf");
+            if (fmt.verticalAlignment() == QTextCharFormat::AlignMiddle)
+                word(out, "clvertalc");
+            else if (fmt.verticalAlignment() == QTextCharFormat::AlignBottom)
+                word(out, "clvertalb");
+            borders(out, shown, true);
+            if (fmt.hasProperty(QTextFormat::BackgroundBrush) && fmt.background().style() != Qt::NoBrush)
+                word(out, "clcbpat", colorIndex(fmt.background().color()));
+            if (fmt.hasProperty(CellShadingPercent))
+                word(out, "clshdng", fmt.intProperty(CellShadingPercent));
+            // A cell's top padding is \clpadl and its left \clpadt, as other writers read them.
+            static const char *const cellPadding[8] = {
+                "clpadl", "clpadt", "clpadb", "clpadr", "clpadfl", "clpadft", "clpadfb", "clpadfr"};
+            padding(out, fmt, CellPaddingTwips, cellPadding);
+            if (i == 0 && fmt.hasProperty(CellWidthPercent)) {
+                word(out, "clftsWidth", 2);
+                word(out, "clwWidth", fmt.intProperty(CellWidthPercent) / 2);
+            }
+            word(out, "cellx", pieces[i]);
         }
-        const int last = qMin(int(edges.size()) - 1, cell.column() + span - 1);
-        word(out, "cellx", edges.value(qMax(0, last)));
         for (int i = 0; i < away; ++i) { // cells of no width the file merged into this one
             word(out, "clmrg");
-            word(out, "cellx", edges.value(qMax(0, last)));
+            word(out, "cellx", pieces.last());
         }
         c = qMax(c + 1, cell.column() + span);
     }
@@ -101,13 +137,14 @@ void Writer::table(QByteArray &out, QTextTable *t, int depth)
 {
     const WPPageSetup &page = m_doc->pageSetup();
     const QList<int> edges = tableGridEdges(t, qMax(1440, page.pageWidth - page.marginLeft - page.marginRight));
+    const QList<bool> ends = cellEnds(t);
     const char *cellEnd = depth > 1 ? "\\nestcell" : "\\cell";
     const QTextTableFormat tf = t->format();
     const RowValues rows{tf.stringProperty(TableRowHeightsTwips).split(QLatin1Char(',')),
         tf.stringProperty(TableRowFlags).split(QLatin1Char(','))};
     for (int r = 0; r < t->rows(); ++r) {
         QByteArray def;
-        rowDefinition(def, t, r, edges, rows);
+        rowDefinition(def, t, r, edges, ends, rows);
         if (depth == 1)
             out.append(def).append('\n');
         else { // ahead of the cells too, for readers that build the row as it comes
@@ -126,12 +163,15 @@ void Writer::table(QByteArray &out, QTextTable *t, int depth)
                     word(out, "itap", depth);
                 out.append(' ').append(cellEnd).append('\n');
             };
+            const qsizetype pieces = cellPieces(cell, edges, ends).size();
             if (cell.row() != r) {
-                emptyCell(); // continuation of a cell merged from above
+                for (qsizetype i = 0; i < pieces; ++i)
+                    emptyCell(); // continuation of a cell merged from above
             } else {
                 frame(out, cell.begin(), cell.end(), depth, cellEnd);
-                // Cells of no width the file merged into this one end empty.
-                for (int i = qBound(0, cell.format().intProperty(CellMergedAway), 63); i > 0; --i)
+                // The pieces after the first and the cells of no width the file merged into
+                // this one end empty.
+                for (qsizetype i = pieces - 1 + qBound(0, cell.format().intProperty(CellMergedAway), 63); i > 0; --i)
                     emptyCell();
             }
             c = qMax(c + 1, cell.column() + span);

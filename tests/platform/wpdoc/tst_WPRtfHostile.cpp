@@ -1,7 +1,8 @@
 // Hostile input: every file of data/hostile loads without crashing or hanging, keeps
 // memory within a small multiple of its size, and what it gives can be written and
 // read again. Files the fuzzer found are kept in the same folder; those the round-trip
-// fuzzer found ("roundtrip-") keep their text and paragraph formats through our own output.
+// fuzzer found ("roundtrip-") keep their text, paragraph formats and table shapes through our
+// own output.
 #include "WPDocument.h"
 #include "WPRtf.h"
 
@@ -69,6 +70,31 @@ QStringList paragraphFormats(const QTextDocument *doc)
     return out;
 }
 
+// Each table's rows and columns and each cell's place and spans, in document order, and
+// each cell's width in the same order.
+void tableShapes(QTextFrame *frame, QStringList *shapes, QList<int> *widths)
+{
+    for (QTextFrame *child : frame->childFrames()) {
+        if (auto *t = qobject_cast<QTextTable *>(child)) {
+            shapes->append(QStringLiteral("table %1x%2").arg(t->rows()).arg(t->columns()));
+            for (int r = 0; r < t->rows(); ++r) {
+                for (int c = 0; c < t->columns(); ++c) {
+                    const QTextTableCell cell = t->cellAt(r, c);
+                    if (cell.row() != r || cell.column() != c)
+                        continue;
+                    shapes->append(QStringLiteral("cell %1,%2 spans %3x%4")
+                                       .arg(r)
+                                       .arg(c)
+                                       .arg(cell.rowSpan())
+                                       .arg(cell.columnSpan()));
+                    widths->append(cell.format().intProperty(CellWidthTwips));
+                }
+            }
+        }
+        tableShapes(child, shapes, widths);
+    }
+}
+
 size_t heapInUse()
 {
     const struct mallinfo2 info = mallinfo2();
@@ -116,11 +142,21 @@ void tst_WPRtfHostile::doesNotCrash()
         QVERIFY(written.startsWith("{\\rtf1"));
         WPDocument again;
         QVERIFY(reader.read(written, &again));
-        // Files the round-trip fuzzer found keep their text and paragraph formats through
-        // our own output.
+        // Files the round-trip fuzzer found keep their text, paragraph formats and table
+        // shapes through our own output.
         if (QFileInfo(path).fileName().startsWith(QLatin1String("roundtrip-"))) {
             QCOMPARE(again.textDocument()->toPlainText(), doc.textDocument()->toPlainText());
             QCOMPARE(paragraphFormats(again.textDocument()), paragraphFormats(doc.textDocument()));
+            QStringList shapes, shapesAgain;
+            QList<int> widths, widthsAgain;
+            tableShapes(doc.textDocument()->rootFrame(), &shapes, &widths);
+            tableShapes(again.textDocument()->rootFrame(), &shapesAgain, &widthsAgain);
+            QCOMPARE(shapesAgain, shapes);
+            // A cell the file gave no width has the grid's in our copy.
+            for (qsizetype i = 0; i < widths.size(); ++i)
+                if (widths[i] <= 0)
+                    widthsAgain[i] = widths[i];
+            QCOMPARE(widthsAgain, widths);
             QCOMPARE(WPRtfWriter(&again).toRtf(), written);
         }
         // Pictures are shown cropped; absurd crops neither fail nor blow up the image.
