@@ -574,14 +574,17 @@ void TWPPlacedPictures::settleFloats(const QRectF &area, const QList<QTextFrame 
 
 QList<TWPPlacedPicture> TWPPlacedPictures::pictures(const QRectF &area)
 {
-    if (m_pendingFrom >= 0) {
-        QTextDocument *doc = text();
-        const QTextBlock block = doc ? doc->findBlock(m_pendingFrom) : QTextBlock();
-        if (area.isNull() || (block.isValid() && doc->documentLayout()->blockBoundingRect(block).top() < area.bottom()))
-            finishAlignment();
-    }
+    if (m_pendingFrom >= 0 && (area.isNull() || waitingAbove(area.bottom())))
+        finishAlignment();
     settle(area);
     return collect(area);
+}
+
+bool TWPPlacedPictures::waitingAbove(qreal y) const
+{
+    const QTextDocument *doc = text();
+    const QTextBlock block = m_pendingFrom >= 0 && doc ? doc->findBlock(m_pendingFrom) : QTextBlock();
+    return block.isValid() && doc->documentLayout()->blockBoundingRect(block).top() < y;
 }
 
 QList<TWPPlacedPicture> TWPPlacedPictures::collect(const QRectF &area)
@@ -658,12 +661,8 @@ void TWPPlacedPictures::prepare(const QRectF &area)
     if (!area.isNull()) {
         m_drawnBottom = std::max(m_drawnBottom, area.bottom());
         // Waiting pictures come into view: they are aligned right after this drawing.
-        QTextDocument *doc = text();
-        if (m_pendingFrom >= 0 && doc && m_pendingTimer.remainingTime() != 0) {
-            const QTextBlock block = doc->findBlock(m_pendingFrom);
-            if (block.isValid() && doc->documentLayout()->blockBoundingRect(block).top() < area.bottom())
-                m_pendingTimer.start(0);
-        }
+        if (m_pendingTimer.remainingTime() != 0 && waitingAbove(area.bottom()))
+            m_pendingTimer.start(0);
     }
     // Drawn under and over the text next, from one look at the layout.
     QTextDocument *doc = text();

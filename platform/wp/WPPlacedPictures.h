@@ -211,6 +211,8 @@ private:
     int shownHorizon() const;
     // Aligns the waiting pictures of one page, and goes on later with the next.
     void alignWaiting();
+    // Whether the text from which pictures wait begins above a document y.
+    bool waitingAbove(qreal y) const;
     // The floats realign() looks at for a change from first to last, in text order.
     QList<QTextFrame *> realignCandidates(int first, int last) const;
     // Moves the anchors among frames that lie from windowFrom to windowTo where they belong, one
