@@ -187,6 +187,27 @@ void fillPages(TWPRichText &edit, int pages)
     edit.SetModified(false);
 }
 
+// Loads rtf into edit and waits until the layout and the pictures' places are through.
+void loadLaidOut(TWPRichText &edit, const QByteArray &rtf)
+{
+    loadRtf(edit, rtf);
+    while (!edit.LayoutComplete())
+        QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+}
+
+// A text of some pages as fillPages() makes it, saved and loaded into edit.
+void loadPages(TWPRichText &edit, int pages)
+{
+    QByteArray rtf;
+    {
+        TWPRichText source;
+        fillPages(source, pages);
+        rtf = saveRtf(source);
+    }
+    loadLaidOut(edit, rtf);
+}
+
 // Checks that the lines beside each placed picture stand right of its room and the other lines
 // of its page run across the column.
 bool checkPages(TWPRichText &edit, QString *why)
@@ -702,17 +723,8 @@ QTEST_MAIN(tst_WPPlacedPictures)
 void tst_WPPlacedPictures::picturesOnManyPages()
 {
     constexpr int Pages = 12;
-    QByteArray rtf;
-    {
-        TWPRichText source;
-        fillPages(source, Pages);
-        rtf = saveRtf(source);
-    }
     TWPRichText edit;
-    loadRtf(edit, rtf);
-    while (!edit.LayoutComplete())
-        QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
+    loadPages(edit, Pages);
     QList<TWPPlacedPicture> before = edit.placedPictures()->pictures();
     QCOMPARE(before.size(), Pages);
     for (int i = 0; i < Pages; ++i)
@@ -749,18 +761,10 @@ void tst_WPPlacedPictures::picturesOnManyPages()
 void tst_WPPlacedPictures::laterPagesWaitWhileTyping()
 {
     constexpr int Pages = 12;
-    QByteArray rtf;
-    {
-        TWPRichText source;
-        fillPages(source, Pages);
-        rtf = saveRtf(source);
-    }
     TWPRichText edit;
-    loadRtf(edit, rtf);
+    loadPages(edit, Pages);
     edit.show();
     QVERIFY(QTest::qWaitForWindowExposed(&edit));
-    while (!edit.LayoutComplete())
-        QCoreApplication::processEvents();
     QCoreApplication::processEvents();
     const QList<TWPPlacedPicture> before = edit.placedPictures()->pictures();
     QCOMPARE(before.size(), Pages);
@@ -800,10 +804,7 @@ void tst_WPPlacedPictures::laterPagesWaitWhileTyping()
     const QByteArray saved = saveRtf(edit);
     QVERIFY(!edit.placedPictures()->alignmentPending());
     TWPRichText copy;
-    loadRtf(copy, saved);
-    while (!copy.LayoutComplete())
-        QCoreApplication::processEvents();
-    QCoreApplication::processEvents();
+    loadLaidOut(copy, saved);
     const QList<TWPPlacedPicture> drawn = edit.placedPictures()->pictures();
     const QList<TWPPlacedPicture> read = copy.placedPictures()->pictures();
     QCOMPARE(read.size(), Pages - 1);
