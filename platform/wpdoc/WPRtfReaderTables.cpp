@@ -127,6 +127,27 @@ bool canInsertColumn(const QTextTable *t, int pos)
     return true;
 }
 
+// Appends a column to the table. Qt gives the new cells the format of the cells before them,
+// with the width the file gave those and the cells of no width merged into them: the new cells
+// have neither.
+void appendColumn(QTextTable *t)
+{
+    t->appendColumns(1);
+    const int last = t->columns() - 1;
+    for (int r = 0; r < t->rows(); ++r) {
+        QTextTableCell cell = t->cellAt(r, last);
+        if (cell.row() != r || cell.column() != last)
+            continue;
+        QTextTableCellFormat fmt = cell.format().toTableCellFormat();
+        if (fmt.hasProperty(CellMergedAway) || fmt.hasProperty(CellWidthTwips) || fmt.hasProperty(CellWidthPercent)) {
+            fmt.clearProperty(CellMergedAway);
+            fmt.clearProperty(CellWidthTwips);
+            fmt.clearProperty(CellWidthPercent);
+            cell.setFormat(fmt);
+        }
+    }
+}
+
 } // namespace
 
 // Qt joins the texts of merged cells. A cell that begins with a table begins with an empty
@@ -380,7 +401,7 @@ int Parser::insertGridEdge(TableLevel &level, int edge)
     if (!canInsertColumn(t, k >= level.grid.size() ? t->columns() : k))
         return qMin(k, level.grid.size() - 1);
     if (k >= level.grid.size()) {
-        t->appendColumns(1);
+        appendColumn(t);
         level.grid.append(edge);
         return level.grid.size() - 1;
     }
@@ -619,7 +640,7 @@ void Parser::moveToCell(Sink &s, TableLevel &level)
         if (col >= t->columns()) {
             if (t->columns() < m_limits.maxColumns && spendCells(t->rows())) {
                 if (canInsertColumn(t, t->columns())) {
-                    t->appendColumns(1);
+                    appendColumn(t);
                     if (!level.grid.isEmpty())
                         level.grid.append(level.grid.last() + 1440);
                 }
