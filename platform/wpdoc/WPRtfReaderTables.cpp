@@ -7,7 +7,6 @@
 #include <QTextDocumentFragment>
 
 #include <algorithm>
-#include <climits>
 
 namespace wp::rtfreader {
 
@@ -257,9 +256,7 @@ QList<int> edgesOf(const RowDef &def)
     QList<int> edges;
     int last = def.left;
     for (qsizetype i = 0; i < def.cells.size(); ++i) {
-        // Edges at the largest width read stay below it by one twip for each cell after them,
-        // so that the twip each gets to stand apart keeps them within what is read back.
-        int e = qMin(clampTwips(def.cells[i].right), clampTwips(INT_MAX) - int(def.cells.size() - 1 - i));
+        int e = clampTwips(def.cells[i].right);
         if (mergedAway(def, i))
             e = last;
         else if (e <= last)
