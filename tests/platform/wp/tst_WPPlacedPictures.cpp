@@ -814,7 +814,6 @@ void tst_WPPlacedPictures::laterPagesWaitWhileTyping()
         QCOMPARE(read[i].Rect, drawn[i].Rect);
     }
     QVERIFY2(checkPages(edit, &why), qPrintable(why));
-
     QVERIFY2(checkPages(copy, &why), qPrintable(why));
 
     // Typed: once typing pauses, every picture finds its line by itself.
