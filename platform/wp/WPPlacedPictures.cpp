@@ -225,6 +225,17 @@ int TWPPlacedPictures::pageOf(qreal y) const
     return std::max(0, int(std::floor((y + 0.5) / m_model->pagePitch())));
 }
 
+int TWPPlacedPictures::pageTextStart(int page) const
+{
+    return m_data->textDocument()->documentLayout()->hitTest(QPointF(0, m_model->bodyRect(page).top()), Qt::FuzzyHit);
+}
+
+int TWPPlacedPictures::pageTextEnd(int page) const
+{
+    return m_data->textDocument()->documentLayout()->hitTest(
+        QPointF(1e6, m_model->bodyRect(page).bottom()), Qt::FuzzyHit);
+}
+
 QTextDocument *TWPPlacedPictures::text() const
 {
     QTextDocument *doc = m_data->textDocument();
@@ -1175,8 +1186,7 @@ int TWPPlacedPictures::shownHorizon() const
     const int page = pageOf(m_shownBottom) + 1;
     if (page >= m_model->pageCount())
         return std::numeric_limits<int>::max();
-    QAbstractTextDocumentLayout *dl = m_data->textDocument()->documentLayout();
-    const int at = dl->hitTest(QPointF(1e6, m_model->bodyRect(page).bottom()), Qt::FuzzyHit);
+    const int at = pageTextEnd(page);
     return at < 0 ? std::numeric_limits<int>::max() : at;
 }
 
@@ -1206,9 +1216,7 @@ void TWPPlacedPictures::alignWaiting()
             continue;
         windowFrom = anchor;
         const int page = std::max(g.page, pageOf(g.lineTop));
-        const int end = m_model->isPaged() ? doc->documentLayout()->hitTest(
-                                                 QPointF(1e6, m_model->bodyRect(page).bottom()), Qt::FuzzyHit)
-                                           : -1;
+        const int end = m_model->isPaged() ? pageTextEnd(page) : -1;
         windowTo = std::max(anchor + 1, end + 1);
         break;
     }
@@ -1293,8 +1301,7 @@ void TWPPlacedPictures::realignWithin(int from, int to, bool waitBeyondShown)
         if (!g.valid || g.inCell || looksAligned(frame, *pic, anchor, g, false))
             continue;
         if (restart < 0 && m_model->isPaged())
-            restart =
-                std::max(0, doc->documentLayout()->hitTest(QPointF(0, m_model->bodyRect(g.page).top()), Qt::FuzzyHit));
+            restart = std::max(0, pageTextStart(g.page));
         ++misplaced;
     }
     bool moved = false;
@@ -1336,7 +1343,7 @@ void TWPPlacedPictures::relayoutMoved()
     int to = m_movedTo;
     if (m_model->isPaged()) {
         const int page = pageOf(dl->blockBoundingRect(doc->findBlock(m_movedTo)).top());
-        to = std::max(to, dl->hitTest(QPointF(1e6, m_model->bodyRect(page).bottom()), Qt::FuzzyHit));
+        to = std::max(to, pageTextEnd(page));
     }
     const QTextBlock last = doc->findBlock(to);
     const int start = doc->findBlock(m_movedFrom).position();
@@ -1439,7 +1446,7 @@ bool TWPPlacedPictures::alignInPieces(int start)
         int upTo = doc->characterCount();
         if (!whole && m_model->isPaged()) {
             const int page = pageOf(dl->blockBoundingRect(end).bottom() - 1);
-            upTo = std::max(aligned, dl->hitTest(QPointF(0, m_model->bodyRect(page).top()), Qt::FuzzyHit));
+            upTo = std::max(aligned, pageTextStart(page));
         }
         if (upTo > aligned) {
             QList<QTextFrame *> window;

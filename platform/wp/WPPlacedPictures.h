@@ -167,6 +167,10 @@ private:
     QTextDocument *text() const;
     // The sheet a document y coordinate lies on in the page view.
     int pageOf(qreal y) const;
+    // The text position at the start and at the end of a page's body in the page view; -1 for
+    // none.
+    int pageTextStart(int page) const;
+    int pageTextEnd(int page) const;
     bool ready() const;
     wp::WPPicture *pictureAt(int anchor) const;
     QTextFrame *floatOf(int anchor) const;
