@@ -422,11 +422,7 @@ void Parser::keepGroup(bool leadIn)
         for (;;) {
             const char *at = rest.position();
             const WPRtfToken t = rest.next(true);
-            if (t.kind == WPRtfToken::End) {
-                keptEnd = at;
-                break;
-            }
-            if (t.kind == WPRtfToken::Binary && t.size < t.value) {
+            if (t.kind == WPRtfToken::End || (t.kind == WPRtfToken::Binary && t.size < t.value)) {
                 keptEnd = at;
                 break;
             }
