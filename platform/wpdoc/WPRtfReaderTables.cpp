@@ -67,8 +67,8 @@ void applyTableFormat(const TableLevel &level)
     // margin shows at the edge.
     if (level.tableLeft > 0)
         tf.setLeftMargin(twipsToPixels(qMin(level.tableLeft, 169920)));
-    if (level.tableGap >= 0)
-        tf.setProperty(TableGapTwips, level.tableGap);
+    // -1: the file gave the rows no gap, and the copy gives them none either.
+    tf.setProperty(TableGapTwips, level.tableGap);
     tf.setProperty(TableRowHeightsTwips, level.heights);
     tf.setAlignment(level.tableAlign);
     if (level.anyRowFlags)
@@ -463,7 +463,7 @@ void Parser::startRow(Sink &s, TableLevel &level, int depth)
         QTextTableFormat tf;
         tf.setBorder(0);
         tf.setCellSpacing(0);
-        tf.setCellPadding(twipsToPixels(def.gap >= 0 ? def.gap : 108));
+        tf.setCellPadding(twipsToPixels(std::max(0, def.gap)));
         level.table = s.cur.insertTable(1, cols, tf);
         level.grid = grid;
         level.row = 0;

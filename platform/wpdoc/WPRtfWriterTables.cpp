@@ -69,8 +69,10 @@ void Writer::rowDefinition(
 {
     const QTextTableFormat tf = t->format();
     out.append("\\trowd");
-    word(
-        out, "trgaph", tf.hasProperty(TableGapTwips) ? tf.intProperty(TableGapTwips) : pixelsToTwips(tf.cellPadding()));
+    // A table read from a file keeps the gap it gave, or none; one made here has its padding.
+    const int gap = tf.hasProperty(TableGapTwips) ? tf.intProperty(TableGapTwips) : pixelsToTwips(tf.cellPadding());
+    if (gap >= 0)
+        word(out, "trgaph", gap);
     word(out, "trleft", tf.intProperty(TableLeftTwips));
     if (tf.alignment() & Qt::AlignHCenter)
         word(out, "trqc");

@@ -81,7 +81,7 @@ enum Property : int
     // Table formats.
     TableGridTwips = QTextFormat::UserProperty + 400, // QString: right cell edges, "1440,2880"
     TableLeftTwips,                                   // int (row left edge)
-    TableGapTwips,                                    // int (half the space between cells)
+    TableGapTwips,                                    // int (half the space between cells; -1: none given)
     TableRowHeightsTwips,                             // QString: one height per row, "0" for automatic
     TableRowFlags,                                    // QString: one RowFlag mask per row, "0,1"
     TablePaddingTwips,                                // int, four in a row by BorderSide: the cells' default padding

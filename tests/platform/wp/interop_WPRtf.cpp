@@ -260,6 +260,23 @@ QStringList fontsOf(const QString &fodt)
     return out;
 }
 
+// How a flat OpenDocument file's tables stand and pad their cells: each table's indent and
+// each cell style's padding, in document order.
+QStringList tableSpacingOf(const QString &fodt)
+{
+    static const QRegularExpression element(QStringLiteral("<style:(table|table-cell)-properties\\b([^>]*)>"));
+    static const QRegularExpression spacing(QStringLiteral("\\b(fo:margin-left|fo:padding(?:-[a-z]+)?)=\"([^\"]*)\""));
+    QStringList out;
+    for (auto it = element.globalMatch(fodt); it.hasNext();) {
+        const QRegularExpressionMatch e = it.next();
+        for (auto a = spacing.globalMatch(e.captured(2)); a.hasNext();) {
+            const QRegularExpressionMatch m = a.next();
+            out.append(e.captured(1) + QLatin1Char(' ') + m.captured(1) + QLatin1Char('=') + m.captured(2));
+        }
+    }
+    return out;
+}
+
 // The bookmarks of a flat OpenDocument file, in document order: points, starts and ends.
 QStringList bookmarksOf(const QString &fodt)
 {
@@ -435,6 +452,10 @@ void tst_WPRtfInterop::readsTheSame()
         readText(m_dir.filePath(QStringLiteral("orig-fodt/") + base + QStringLiteral(".fodt")));
     const QString oursFodt = readText(m_dir.filePath(QStringLiteral("ours-fodt/") + base + QStringLiteral(".fodt")));
     QCOMPARE(bookmarksOf(oursFodt), bookmarksOf(originalFodt));
+    // A table keeps the cell padding of its last row (README).
+    if (name == QLatin1String("nested_tables.rtf"))
+        QEXPECT_FAIL("", "the first row's own cell padding (\\trpaddl) is not kept", Continue);
+    QCOMPARE(tableSpacingOf(oursFodt), tableSpacingOf(originalFodt));
     // After a \\par inside the font table the other reader gives text no font, not the
     // default one (\\deff), until the next \\plain; elsewhere it applies \\deff with or
     // without \\plain. We read that text in the default font, and our copy says so; only a

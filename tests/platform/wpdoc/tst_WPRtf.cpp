@@ -498,7 +498,14 @@ void tst_WPRtf::roundTrip_data()
         QCOMPARE(shown.size(), 2); QCOMPARE(shown[0].type(), QTextLength::FixedLength);
         QCOMPARE(qRound(shown[0].rawValue() * 15), 1108); QCOMPARE(qRound(shown[1].rawValue() * 15), 2000);
         QCOMPARE(block(doc, "after").text(), QStringLiteral("after"));
-        QVERIFY(!block(doc, "after").previous().text().isEmpty() || true););
+        QVERIFY(!block(doc, "after").previous().text().isEmpty() || true);
+        QVERIFY(save(doc).contains("\\trowd\\trgaph108\\trleft-108")););
+    ROW("rows without a gap are written without one",
+        "{\\rtf1\\ansi\\trowd\\cellx1000\\cellx3000\\pard\\intbl A\\cell B\\cell\\row\\pard after}",
+        // other readers take no \\trgaph as no gap, and a written one would pad and move the table
+        QCOMPARE(tables(doc.textDocument()->rootFrame()).size(), 1);
+        const QByteArray written = save(doc);
+        QVERIFY2(written.contains("\\trowd\\trleft0") && !written.contains("\\trgaph"), written.constData()););
     ROW("horizontal merge",
         "{\\rtf1\\ansi\\trowd\\cellx2000\\cellx4000\\pard\\intbl wide\\cell\\row"
         "\\trowd\\cellx1000\\cellx2000\\cellx4000\\pard\\intbl a\\cell b\\cell c\\cell\\row"
