@@ -431,7 +431,7 @@ private:
         const WPCodePage *page = m_fontUse.at(index).page;
         return page ? page : m_ansi;
     }
-    int m_deff = 0;
+    int m_deff = -1; // -1: no default font (none given, or given up by a paragraph mark in the table)
     int m_scriptFonts[WPDocument::ScriptFonts] = {-1, -1, -1, -1, -1}; // as the file numbers them
     WPFontInfo m_font;
     int m_fontNumber = -1;

@@ -6,6 +6,7 @@
 #include "WPRtfParser.h"
 #include "WPRtfTokenizer.h"
 
+#include <QGuiApplication>
 #include <QIODevice>
 #include <QTextBlock>
 
@@ -38,8 +39,11 @@ bool Parser::run()
     m_doc->sections().clear();
     QTextDocument *text = m_doc->textDocument();
     text->setUndoRedoEnabled(false);
-    // Text without a size of its own is 12 pt in RTF, whatever the program's font is.
+    // Text without a size of its own is 12 pt in RTF, whatever the program's font is; without
+    // a default font from the font table, it shows in the program's font.
+    m_doc->setDefaultFont(-1);
     QFont base = text->defaultFont();
+    base.setFamilies({QGuiApplication::font().family()});
     base.setPointSizeF(12);
     text->setDefaultFont(base);
     Sink main;

@@ -219,8 +219,10 @@ void Parser::paragraphWord(Kw kw, const Arg &a)
             endParagraph(true);
         } else if (s.dest == Dest::FontTable && m_overflowDepth == 0) {
             // Other readers end the font entry being read here, and a paragraph of the
-            // body too.
+            // body too; the body's text then has no default font (they take it up again at
+            // a \plain, whose font the table has renamed by then: not followed).
             commitFont();
+            m_deff = -1;
             m_fontOpen = true;
             endParagraph(true);
         }

@@ -90,9 +90,11 @@ void Parser::endHeaderDestination(const State &closing)
     case Dest::FontTable: {
         commitFont();
         // The default font is known once the table is read.
+        // Without one, text without a font of its own shows in the program's font, as other
+        // readers show it, and the copy names none either.
         const int index = m_fontIndex.value(m_deff, -1);
+        m_doc->setDefaultFont(index);
         if (index >= 0) {
-            m_doc->setDefaultFont(index);
             QFont font = m_doc->textDocument()->defaultFont();
             font.setFamilies({m_doc->fonts().at(index).name});
             font.setPointSizeF(12);

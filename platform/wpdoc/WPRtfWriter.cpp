@@ -434,7 +434,8 @@ QByteArray Writer::run()
     out.append("{\\rtf1\\ansi");
     word(out, "ansicpg", m_doc->ansiCodePage());
     word(out, "uc", 1);
-    word(out, "deff", m_deff);
+    if (m_deff >= 0)
+        word(out, "deff", m_deff);
     static const char *const scriptDefaults[WPDocument::ScriptFonts] = {
         "adeff", "stshfdbch", "stshfloch", "stshfhich", "stshfbi"};
     for (int kind = 0; kind < WPDocument::ScriptFonts; ++kind)

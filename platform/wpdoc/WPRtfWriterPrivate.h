@@ -54,8 +54,9 @@ public:
             m_docFonts.append(addFont(f));
         m_colors.append(QColor()); // index 0: automatic
         // Text after \plain is read in the default font's code page.
-        m_deff = doc->defaultFont() >= 0 && doc->defaultFont() < m_fonts.size() ? doc->defaultFont() : 0;
-        m_plain = m_deff < m_fonts.size() ? pageOf(m_fonts[m_deff]) : m_ansi;
+        // A text read without a default font is written without one (-1).
+        m_deff = doc->defaultFont() < 0 ? -1 : doc->defaultFont() < m_fonts.size() ? doc->defaultFont() : 0;
+        m_plain = m_deff >= 0 && m_deff < m_fonts.size() ? pageOf(m_fonts[m_deff]) : m_ansi;
         // Text without a size of its own shows in the text's default size; other readers
         // take 12 pt for it.
         const QFont font = doc->textDocument()->defaultFont();

@@ -456,13 +456,6 @@ void tst_WPRtfInterop::readsTheSame()
     if (name == QLatin1String("nested_tables.rtf"))
         QEXPECT_FAIL("", "the first row's own cell padding (\\trpaddl) is not kept", Continue);
     QCOMPARE(tableSpacingOf(oursFodt), tableSpacingOf(originalFodt));
-    // After a \\par inside the font table the other reader gives text no font, not the
-    // default one (\\deff), until the next \\plain; elsewhere it applies \\deff with or
-    // without \\plain. We read that text in the default font, and our copy says so; only a
-    // \\par in the copy's font table (a paragraph of the text for every other reader) would
-    // make the other reader show it without a font.
-    if (name == QLatin1String("13b-text-inside-fonttbl.rtf"))
-        QEXPECT_FAIL("", "text after a \\par in the font table has no font there until \\plain", Abort);
     QCOMPARE(fontsOf(oursFodt), fontsOf(originalFodt));
     QCOMPARE(pagesOf(m_dir.filePath(QStringLiteral("ours-pdf/") + base + QStringLiteral(".pdf"))),
         pagesOf(m_dir.filePath(QStringLiteral("orig-pdf/") + base + QStringLiteral(".pdf"))));

@@ -6,6 +6,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
+#include <QGuiApplication>
 #include <QImage>
 #include <QTest>
 #include <QTextBlock>
@@ -252,7 +253,16 @@ void tst_WPRtf::roundTrip_data()
         "\\f1\\par } {\\f1 text}}",
         QCOMPARE(text(doc), QStringLiteral("\n\n text"));
         QCOMPARE(doc.fonts().value(0).name, QStringLiteral("Other")); QCOMPARE(doc.fonts().value(1).name, QString());
-        QVERIFY(save(doc).contains("{\\f1 text}")););
+        // and the body's text has no default font then (other readers give it none)
+        QCOMPARE(doc.defaultFont(), -1); const QByteArray written = save(doc); QVERIFY(written.contains("{\\f1 text}"));
+        QVERIFY2(!written.contains("\\deff"), written.constData()););
+    // A file that names no default font: text without a font of its own shows in the program's
+    // font, as other readers show it, and the copy names none either.
+    ROW("no default font", "{\\rtf1\\ansi{\\fonttbl{\\f0 Courier New;}{\\f1 Arial;}}\\pard\\plain none\\par\\f1 arial}",
+        QCOMPARE(doc.defaultFont(), -1);
+        QCOMPARE(doc.textDocument()->defaultFont().family(), QGuiApplication::font().family());
+        QVERIFY(!formatOf(doc, "none").hasProperty(QTextFormat::FontFamilies)); const QByteArray written = save(doc);
+        QVERIFY2(!written.contains("\\deff") && written.contains("\\f1 arial"), written.constData()););
     ROW("colour table",
         "{\\rtf1\\ansi{\\colortbl;\\red255\\green0\\blue0;\\red0\\green128\\blue0;}"
         "\\cf1 red\\cf2 green\\cf0 auto}",
