@@ -202,7 +202,8 @@ namespace {
 
 // Qt's table removes the mark of each cell it merges away, and the last paragraph of the cell
 // before it in the text takes that cell's paragraph format. Where that cell lies outside the
-// merged cells (rows below the first, right of a column), its paragraph format is kept.
+// merged cells (rows below the first, right of a column), its paragraph format is kept; so is
+// that of the first cell's last paragraph when the cells merged into it hold nothing.
 void mergeKeepingFormats(QTextTable *t, int row, int col, int numRows, int numCols)
 {
     struct Kept
@@ -217,6 +218,17 @@ void mergeKeepingFormats(QTextTable *t, int row, int col, int numRows, int numCo
             if (before.isValid())
                 kept.append({QTextCursor(before), before.blockFormat()});
         }
+    }
+    bool othersEmpty = true;
+    for (int r = row; r < row + numRows && othersEmpty; ++r)
+        for (int c = col; c < col + numCols && othersEmpty; ++c) {
+            const QTextTableCell cell = t->cellAt(r, c);
+            if ((r != row || c != col) && cell.row() == r && cell.column() == c)
+                othersEmpty = cell.firstCursorPosition() == cell.lastCursorPosition();
+        }
+    if (othersEmpty) {
+        const QTextBlock last = t->cellAt(row, col).lastCursorPosition().block();
+        kept.append({QTextCursor(last), last.blockFormat()});
     }
     t->mergeCells(row, col, numRows, numCols);
     for (Kept &k : kept)
