@@ -31,8 +31,20 @@ int tableDepth(const QTextBlock &b)
     return depth;
 }
 
+// The empty paragraph that holds the start of a table: shown as the table, left out by the
+// writer and made anew by the reader, so only its text counts.
+bool holdsTableStart(const QTextBlock &b)
+{
+    if (b.length() != 1 || !b.next().isValid())
+        return false;
+    const QTextTable *t = QTextCursor(b.next()).currentTable();
+    return t && t->firstPosition() == b.next().position() && QTextCursor(b).currentTable() != t;
+}
+
 QString paragraphOf(const QTextBlock &b)
 {
+    if (holdsTableStart(b))
+        return QStringLiteral("holds a table's start");
     const QTextBlockFormat bf = b.blockFormat();
     QString out = QStringLiteral("align %1 li %2 ri %3 fi %4 table %5")
                       .arg(int(bf.alignment() & Qt::AlignHorizontal_Mask))

@@ -53,6 +53,14 @@ QStringList paragraphFormats(const QTextDocument *doc)
 {
     QStringList out;
     for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+        // The empty paragraph that holds a table's start shows as the table: the writer leaves
+        // it out and the reader makes it anew.
+        const QTextTable *next = b.next().isValid() ? QTextCursor(b.next()).currentTable() : nullptr;
+        if (b.length() == 1 && next && next->firstPosition() == b.next().position() &&
+            QTextCursor(b).currentTable() != next) {
+            out.append(QStringLiteral("holds a table's start"));
+            continue;
+        }
         const QTextBlockFormat bf = b.blockFormat();
         int depth = 0;
         for (QTextFrame *f = doc->frameAt(b.position()); f; f = f->parentFrame())
