@@ -5,6 +5,10 @@
 
 namespace wp {
 
+// The widest distance in twips (118 in) the reader takes for a measure; the writer keeps
+// what it writes within it.
+constexpr int RtfWidestTwips = 169920;
+
 // Answers to "RTF" and to the native format name "WPTOOLS" (our RTF is lossless for
 // everything the document holds).
 class WPRtfFormat

@@ -275,7 +275,7 @@ struct Sink
 
 inline int clampTwips(int v)
 {
-    return qBound(-169920, v, 169920);
+    return qBound(-RtfWidestTwips, v, RtfWidestTwips);
 }
 
 // The list number \ls0 stands for where the override table has an entry 0 (0 is "no list").

@@ -62,6 +62,18 @@ QList<int> cellPieces(const QTextTableCell &cell, const QList<int> &edges, const
     return pieces;
 }
 
+// A grid read with edges past the widest width the reader takes (each a twip past the one
+// before, where the file put several at the limit) is written within it, a twip apart as
+// far as needed, so that it reads back with the same columns; a twip is left for the row's
+// left edge before the first.
+QList<int> withinReach(QList<int> edges)
+{
+    const int n = int(edges.size());
+    for (int k = 0; k < n; ++k)
+        edges[k] = std::clamp(edges[k], -RtfWidestTwips + 1 + k, RtfWidestTwips - (n - 1 - k));
+    return edges;
+}
+
 } // namespace
 
 void Writer::rowDefinition(
@@ -73,7 +85,10 @@ void Writer::rowDefinition(
     const int gap = tf.hasProperty(TableGapTwips) ? tf.intProperty(TableGapTwips) : pixelsToTwips(tf.cellPadding());
     if (gap >= 0)
         word(out, "trgaph", gap);
-    word(out, "trleft", tf.intProperty(TableLeftTwips));
+    // Left of the first edge (a table keeps the left edge of its last row; an earlier row's
+    // cells may start left of it).
+    word(out, "trleft",
+        edges.isEmpty() ? tf.intProperty(TableLeftTwips) : std::min(tf.intProperty(TableLeftTwips), edges.first() - 1));
     if (tf.alignment() & Qt::AlignHCenter)
         word(out, "trqc");
     else if (tf.alignment() & Qt::AlignRight)
@@ -138,7 +153,8 @@ void Writer::rowDefinition(
 void Writer::table(QByteArray &out, QTextTable *t, int depth)
 {
     const WPPageSetup &page = m_doc->pageSetup();
-    const QList<int> edges = tableGridEdges(t, qMax(1440, page.pageWidth - page.marginLeft - page.marginRight));
+    const QList<int> edges =
+        withinReach(tableGridEdges(t, qMax(1440, page.pageWidth - page.marginLeft - page.marginRight)));
     const QList<bool> ends = cellEnds(t);
     const char *cellEnd = depth > 1 ? "\\nestcell" : "\\cell";
     const QTextTableFormat tf = t->format();

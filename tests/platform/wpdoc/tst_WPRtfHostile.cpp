@@ -160,9 +160,10 @@ void tst_WPRtfHostile::doesNotCrash()
             tableShapes(doc.textDocument()->rootFrame(), &shapes, &widths);
             tableShapes(again.textDocument()->rootFrame(), &shapesAgain, &widthsAgain);
             QCOMPARE(shapesAgain, shapes);
-            // A cell the file gave no width has the grid's in our copy.
+            // A cell the file gave no width has the grid's in our copy; edges at the widest
+            // width we read move in by a twip for each edge after them.
             for (qsizetype i = 0; i < widths.size(); ++i)
-                if (widths[i] <= 0)
+                if (widths[i] <= 0 || (widths[i] > RtfWidestTwips - 1024 && qAbs(widthsAgain[i] - widths[i]) < 1024))
                     widthsAgain[i] = widths[i];
             QCOMPARE(widthsAgain, widths);
             QCOMPARE(WPRtfWriter(&again).toRtf(), written);
