@@ -232,8 +232,8 @@ void Parser::pictureWord(Kw kw, const Arg &a)
     case Kw::k_wbmwidthbytes: m_pict.pic.bitmapWidthBytes = qBound(0, v, 1 << 20); break;
     case Kw::k_picw: m_pict.pic.sourceWidth = qBound(0, v, 1 << 20); break;
     case Kw::k_pich: m_pict.pic.sourceHeight = qBound(0, v, 1 << 20); break;
-    case Kw::k_picwgoal: m_pict.pic.goalWidthTwips = qBound(0, v, 169920); break;
-    case Kw::k_pichgoal: m_pict.pic.goalHeightTwips = qBound(0, v, 169920); break;
+    case Kw::k_picwgoal: m_pict.pic.goalWidthTwips = qBound(0, v, RtfWidestTwips); break;
+    case Kw::k_pichgoal: m_pict.pic.goalHeightTwips = qBound(0, v, RtfWidestTwips); break;
     case Kw::k_picscalex: m_pict.pic.scaleX = qBound(1, v, 10000); break;
     case Kw::k_picscaley: m_pict.pic.scaleY = qBound(1, v, 10000); break;
     case Kw::k_piccropl: m_pict.pic.cropLeftTwips = clampTwips(v); break;

@@ -53,13 +53,13 @@ void Parser::sectionWord(Kw kw, const Arg &a)
         break;
     }
     case Kw::k_paperw:
-        m_doc->pageSetup().pageWidth = qBound(1, v, 169920);
+        m_doc->pageSetup().pageWidth = qBound(1, v, RtfWidestTwips);
         m_section.page.pageWidth = m_doc->pageSetup().pageWidth;
         m_doc->pageSetup().given |= WPPageSetup::GivenPaperWidth;
         m_section.page.given |= WPPageSetup::GivenPaperWidth;
         break;
     case Kw::k_paperh:
-        m_doc->pageSetup().pageHeight = qBound(1, v, 169920);
+        m_doc->pageSetup().pageHeight = qBound(1, v, RtfWidestTwips);
         m_section.page.pageHeight = m_doc->pageSetup().pageHeight;
         m_doc->pageSetup().given |= WPPageSetup::GivenPaperHeight;
         m_section.page.given |= WPPageSetup::GivenPaperHeight;
@@ -102,11 +102,11 @@ void Parser::sectionWord(Kw kw, const Arg &a)
         m_section.page.given |= WPPageSetup::GivenFooterY;
         break;
     case Kw::k_pgwsxn:
-        m_section.page.pageWidth = qBound(1, v, 169920);
+        m_section.page.pageWidth = qBound(1, v, RtfWidestTwips);
         m_section.page.given |= WPPageSetup::GivenPaperWidth;
         break;
     case Kw::k_pghsxn:
-        m_section.page.pageHeight = qBound(1, v, 169920);
+        m_section.page.pageHeight = qBound(1, v, RtfWidestTwips);
         m_section.page.given |= WPPageSetup::GivenPaperHeight;
         break;
     case Kw::k_marglsxn:
@@ -157,8 +157,8 @@ void Parser::sectionWord(Kw kw, const Arg &a)
     case Kw::k_vertalc: m_section.verticalAlign = SectionVerticalAlign::Center; break;
     case Kw::k_vertalj: m_section.verticalAlign = SectionVerticalAlign::Justify; break;
     case Kw::k_vertalb: m_section.verticalAlign = SectionVerticalAlign::Bottom; break;
-    case Kw::k_gutter: m_doc->pageSetup().gutter = m_section.page.gutter = qBound(0, v, 169920); break;
-    case Kw::k_guttersxn: m_section.page.gutter = qBound(0, v, 169920); break;
+    case Kw::k_gutter: m_doc->pageSetup().gutter = m_section.page.gutter = qBound(0, v, RtfWidestTwips); break;
+    case Kw::k_guttersxn: m_section.page.gutter = qBound(0, v, RtfWidestTwips); break;
     case Kw::k_margmirror: m_doc->pageSetup().mirrorMargins = m_section.page.mirrorMargins = on; break;
     case Kw::k_margmirsxn: m_section.page.mirrorMargins = on; break;
     case Kw::k_gutterprl: m_doc->pageSetup().gutterAtTop = m_section.page.gutterAtTop = on; break;

@@ -66,7 +66,7 @@ void applyTableFormat(const TableLevel &level)
     // A row that starts right of the text's edge indents the table; one that hangs into the
     // margin shows at the edge.
     if (level.tableLeft > 0)
-        tf.setLeftMargin(twipsToPixels(qMin(level.tableLeft, 169920)));
+        tf.setLeftMargin(twipsToPixels(qMin(level.tableLeft, RtfWidestTwips)));
     // -1: the file gave the rows no gap, and the copy gives them none either.
     tf.setProperty(TableGapTwips, level.tableGap);
     tf.setProperty(TableRowHeightsTwips, level.heights);
