@@ -783,10 +783,14 @@ void Parser::finishRow(Sink &s, TableLevel &level, const RowDef &defIn)
         if (!cell.isValid() || cell.row() != level.row)
             continue;
         Pending p{cell, fmt, -1, level.cellCol[i], cell.columnSpan()};
-        // Vertical merge: join the cell above when it covers the same columns.
+        // Vertical merge: join the cell above when it covers the same columns and is a cell of
+        // its row, not one that only fills it past its end (which writers leave out).
         if (cd.vmerge && !cd.vmergeFirst && level.row > 0) {
-            const QTextTableCell above = t->cellAt(level.row - 1, level.cellCol[i]);
-            if (above.isValid() && above.column() == level.cellCol[i] && above.columnSpan() == cell.columnSpan())
+            const int col = level.cellCol[i];
+            const QTextTableCell above = t->cellAt(level.row - 1, col);
+            const bool filler = col > 0 && col <= level.grid.size() && level.row <= level.rowEnds.size() &&
+                                level.grid[col - 1] >= level.rowEnds[level.row - 1];
+            if (!filler && above.isValid() && above.column() == col && above.columnSpan() == cell.columnSpan())
                 p.aboveRow = above.row();
         }
         pending.append(p);

@@ -525,6 +525,14 @@ void tst_WPRtf::roundTrip_data()
         QCOMPARE(cellText(t, 0, 0), QStringLiteral("wide")); QCOMPARE(cellText(t, 1, 1), QStringLiteral("b"));
         QCOMPARE(t->cellAt(2, 0).columnSpan(), 2); QCOMPARE(cellText(t, 2, 0), QStringLiteral("ab"));
         QCOMPARE(cellText(t, 2, 2), QStringLiteral("c2")););
+    // A cell merged down under one that only fills the shorter row above stands on its own:
+    // writers leave the filler out, and the copy would have nothing to merge it into.
+    ROW("merged down under a filler cell",
+        "{\\rtf1\\ansi\\trowd\\cellx1000\\pard\\intbl a\\cell\\row"
+        "\\trowd\\cellx1000\\clvmrg\\cellx2000\\pard\\intbl b\\cell c\\cell\\row}",
+        QTextTable *t = tables(doc.textDocument()->rootFrame()).value(0);
+        QVERIFY(t); QCOMPARE(t->rows(), 2); QCOMPARE(t->columns(), 2); QCOMPARE(t->cellAt(1, 1).row(), 1);
+        QCOMPARE(t->cellAt(1, 1).rowSpan(), 1); QCOMPARE(cellText(t, 1, 1), QStringLiteral("c")););
     ROW("vertical merge",
         "{\\rtf1\\ansi\\trowd\\clvmgf\\cellx1000\\cellx2000\\pard\\intbl tall\\cell x\\cell\\row"
         "\\trowd\\clvmrg\\cellx1000\\cellx2000\\pard\\intbl\\cell y\\cell\\row}",
