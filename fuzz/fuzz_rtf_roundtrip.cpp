@@ -75,23 +75,6 @@ QString characterOf(const QTextCharFormat &cf)
                  : QStringLiteral("auto"));
 }
 
-// The paragraphs of a document; the empty cells that only fill a row shorter than its
-// table are no cells of the document (writers leave them out). An empty cell marked as
-// filler before one with text is a cell of its row.
-QList<QTextBlock> paragraphs(const QTextDocument *doc)
-{
-    QList<QTextBlock> out;
-    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
-        if (const auto *t = qobject_cast<QTextTable *>(doc->frameAt(b.position()))) {
-            const QTextTableCell cell = t->cellAt(b.position());
-            if (cell.column() >= rowCellsEnd(t, cell.row()))
-                continue;
-        }
-        out.append(b);
-    }
-    return out;
-}
-
 QString textOf(const QList<QTextBlock> &blocks)
 {
     QStringList out;
@@ -132,7 +115,7 @@ void tableShapes(QTextFrame *frame, QStringList *out)
 // The first difference between two readings, or an empty string.
 QString difference(const QTextDocument *first, const QTextDocument *second)
 {
-    const QList<QTextBlock> pa = paragraphs(first), pb = paragraphs(second);
+    const QList<QTextBlock> pa = paragraphsWithoutFillers(first), pb = paragraphsWithoutFillers(second);
     const QString ta = textOf(pa), tb = textOf(pb);
     if (ta != tb) {
         qsizetype at = 0;

@@ -22,6 +22,20 @@ WPParNode *WPParNode::next() const
     return nullptr;
 }
 
+QList<QTextBlock> paragraphsWithoutFillers(const QTextDocument *doc)
+{
+    QList<QTextBlock> out;
+    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+        if (const auto *t = qobject_cast<QTextTable *>(doc->frameAt(b.position()))) {
+            const QTextTableCell cell = t->cellAt(b.position());
+            if (cell.column() >= rowCellsEnd(t, cell.row()))
+                continue;
+        }
+        out.append(b);
+    }
+    return out;
+}
+
 int rowCellsEnd(const QTextTable *table, int row)
 {
     int end = table->columns();

@@ -58,6 +58,11 @@ struct WPParNode
 // than its table: empty cells marked CellFiller (one that got text counts again).
 int rowCellsEnd(const QTextTable *table, int row);
 
+// The paragraphs of a document without those of the cells that only fill a row shorter than
+// its table (writers leave them out); an empty cell marked as filler before one with text is
+// a cell of its row.
+QList<QTextBlock> paragraphsWithoutFillers(const QTextDocument *doc);
+
 // The right edges of a table's columns in twips, one per column: the edges the table
 // stored (read from a file, or set by the table dialog), else the columns' width
 // constraints (a percentage of textWidthTwips), else equal columns over textWidthTwips;

@@ -4,6 +4,7 @@
 // fuzzer found ("roundtrip-") keep their text, paragraph formats and table shapes through our
 // own output.
 #include "WPDocument.h"
+#include "WPParagraphView.h"
 #include "WPRtf.h"
 
 #include <QDir>
@@ -47,12 +48,12 @@ QString tableGridFault(QTextFrame *frame)
     return QString();
 }
 
-// Each paragraph's text with the formats that show: alignment, indents, list and level,
-// and how deep in tables it stands.
+// Each paragraph's text with the formats that show (alignment, indents, list and level,
+// how deep in tables it stands), leaving out the cells that only fill a row.
 QStringList paragraphFormats(const QTextDocument *doc)
 {
     QStringList out;
-    for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+    for (const QTextBlock &b : paragraphsWithoutFillers(doc)) {
         // The empty paragraph that holds a table's start shows as the table: the writer leaves
         // it out and the reader makes it anew.
         const QTextTable *next = b.next().isValid() ? QTextCursor(b.next()).currentTable() : nullptr;
@@ -79,7 +80,7 @@ QStringList paragraphFormats(const QTextDocument *doc)
 }
 
 // Each table's rows and columns and each cell's place and spans, in document order, and
-// each cell's width in the same order.
+// each cell's width in the same order; the cells that only fill a row are left out.
 void tableShapes(QTextFrame *frame, QStringList *shapes, QList<int> *widths)
 {
     for (QTextFrame *child : frame->childFrames()) {
@@ -88,7 +89,7 @@ void tableShapes(QTextFrame *frame, QStringList *shapes, QList<int> *widths)
             for (int r = 0; r < t->rows(); ++r) {
                 for (int c = 0; c < t->columns(); ++c) {
                     const QTextTableCell cell = t->cellAt(r, c);
-                    if (cell.row() != r || cell.column() != c)
+                    if (cell.row() != r || cell.column() != c || c >= rowCellsEnd(t, r))
                         continue;
                     shapes->append(QStringLiteral("cell %1,%2 spans %3x%4")
                                        .arg(r)
@@ -153,7 +154,8 @@ void tst_WPRtfHostile::doesNotCrash()
         // Files the round-trip fuzzer found keep their text, paragraph formats and table
         // shapes through our own output.
         if (QFileInfo(path).fileName().startsWith(QLatin1String("roundtrip-"))) {
-            QCOMPARE(again.textDocument()->toPlainText(), doc.textDocument()->toPlainText());
+            // (Each paragraph with its text; the cells that only fill a row are none of the
+            // document's, and how many there are depends on the order the grid was built in.)
             QCOMPARE(paragraphFormats(again.textDocument()), paragraphFormats(doc.textDocument()));
             QStringList shapes, shapesAgain;
             QList<int> widths, widthsAgain;
