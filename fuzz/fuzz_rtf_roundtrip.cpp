@@ -31,18 +31,9 @@ int tableDepth(const QTextBlock &b)
     return depth;
 }
 
-// The empty paragraph that holds the start of a table: shown as the table, left out by the
-// writer and made anew by the reader, so only its text counts.
-bool holdsTableStart(const QTextBlock &b)
-{
-    if (b.length() != 1 || !b.next().isValid())
-        return false;
-    const QTextTable *t = QTextCursor(b.next()).currentTable();
-    return t && t->firstPosition() == b.next().position() && QTextCursor(b).currentTable() != t;
-}
-
 QString paragraphOf(const QTextBlock &b)
 {
+    // Only the text counts of the paragraph that holds a table's start.
     if (holdsTableStart(b))
         return QStringLiteral("holds a table's start");
     const QTextBlockFormat bf = b.blockFormat();

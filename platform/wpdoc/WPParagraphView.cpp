@@ -2,6 +2,7 @@
 #include "WPTypes.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextLayout>
@@ -34,6 +35,14 @@ QList<QTextBlock> paragraphsWithoutFillers(const QTextDocument *doc)
         out.append(b);
     }
     return out;
+}
+
+bool holdsTableStart(const QTextBlock &b)
+{
+    if (b.length() != 1 || !b.next().isValid())
+        return false;
+    const QTextTable *t = QTextCursor(b.next()).currentTable();
+    return t && t->firstPosition() == b.next().position() && QTextCursor(b).currentTable() != t;
 }
 
 int rowCellsEnd(const QTextTable *table, int row)

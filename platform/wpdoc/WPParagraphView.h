@@ -63,6 +63,10 @@ int rowCellsEnd(const QTextTable *table, int row);
 // a cell of its row.
 QList<QTextBlock> paragraphsWithoutFillers(const QTextDocument *doc);
 
+// Whether b is the empty paragraph that holds the start of a table: it shows as the table,
+// writers leave it out and readers make it anew.
+bool holdsTableStart(const QTextBlock &b);
+
 // The right edges of a table's columns in twips, one per column: the edges the table
 // stored (read from a file, or set by the table dialog), else the columns' width
 // constraints (a percentage of textWidthTwips), else equal columns over textWidthTwips;

@@ -12,8 +12,16 @@ namespace wp::rtfreader {
 
 namespace {
 
+// Whether the cell of a row that begins at grid column col lies past the row's end: its left
+// edge is at or past the row's last edge.
+bool pastRowEnd(const TableLevel &level, int row, int col)
+{
+    return col > 0 && col <= level.grid.size() && row < level.rowEnds.size() &&
+           level.grid[col - 1] >= level.rowEnds[row];
+}
+
 // Cells past the end of a row shorter than the table only fill the grid: they are marked
-// so that writers leave them out. Their left edge is at or past the row's last edge.
+// so that writers leave them out.
 void markFillers(const TableLevel &level)
 {
     QTextTable *t = level.table;
@@ -26,7 +34,7 @@ void markFillers(const TableLevel &level)
         if (end >= level.grid.last())
             continue;
         for (int c = 1; c < cols; ++c) {
-            if (level.grid[c - 1] < end)
+            if (!pastRowEnd(level, r, c))
                 continue;
             const QTextTableCell cell = t->cellAt(r, c);
             if (!cell.isValid() || cell.row() != r || cell.column() != c || cell.format().boolProperty(CellFiller))
@@ -788,9 +796,8 @@ void Parser::finishRow(Sink &s, TableLevel &level, const RowDef &defIn)
         if (cd.vmerge && !cd.vmergeFirst && level.row > 0) {
             const int col = level.cellCol[i];
             const QTextTableCell above = t->cellAt(level.row - 1, col);
-            const bool filler = col > 0 && col <= level.grid.size() && level.row <= level.rowEnds.size() &&
-                                level.grid[col - 1] >= level.rowEnds[level.row - 1];
-            if (!filler && above.isValid() && above.column() == col && above.columnSpan() == cell.columnSpan())
+            if (!pastRowEnd(level, level.row - 1, col) && above.isValid() && above.column() == col &&
+                above.columnSpan() == cell.columnSpan())
                 p.aboveRow = above.row();
         }
         pending.append(p);

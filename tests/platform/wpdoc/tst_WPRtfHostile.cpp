@@ -54,11 +54,8 @@ QStringList paragraphFormats(const QTextDocument *doc)
 {
     QStringList out;
     for (const QTextBlock &b : paragraphsWithoutFillers(doc)) {
-        // The empty paragraph that holds a table's start shows as the table: the writer leaves
-        // it out and the reader makes it anew.
-        const QTextTable *next = b.next().isValid() ? QTextCursor(b.next()).currentTable() : nullptr;
-        if (b.length() == 1 && next && next->firstPosition() == b.next().position() &&
-            QTextCursor(b).currentTable() != next) {
+        // The writer leaves out the paragraph that holds a table's start: only its text counts.
+        if (holdsTableStart(b)) {
             out.append(QStringLiteral("holds a table's start"));
             continue;
         }
