@@ -728,6 +728,9 @@ void Parser::finishRow(Sink &s, TableLevel &level, const RowDef &defIn)
     if (def.cells.size() > m_limits.maxColumns)
         def.cells.resize(m_limits.maxColumns);
     const QList<int> edges = edgesOf(def);
+    // A row placed by another definition than the one at its end (a new one given inside
+    // the row) stands on the grid the first one gave: its cells are as wide as their columns.
+    const bool placedByOther = !level.cellCol.isEmpty() && !level.grid.isEmpty() && edgesOf(level.def) != edges;
     // A row built without a definition takes the grid of the one given at its end.
     if (level.cellCol.isEmpty()) {
         for (int i = 0; i < def.cells.size() && i < t->columns(); ++i) {
@@ -790,6 +793,11 @@ void Parser::finishRow(Sink &s, TableLevel &level, const RowDef &defIn)
         QTextTableCell cell = t->cellAt(level.row, level.cellCol[i]);
         if (!cell.isValid() || cell.row() != level.row)
             continue;
+        if (placedByOther && cell.column() + cell.columnSpan() <= level.grid.size()) {
+            const int first = cell.column(), last = first + cell.columnSpan() - 1;
+            const int left = first > 0 ? level.grid[first - 1] : qMin(def.left, level.grid.first() - 1);
+            fmt.setProperty(CellWidthTwips, level.grid[last] - left);
+        }
         Pending p{cell, fmt, -1, level.cellCol[i], cell.columnSpan()};
         // Vertical merge: join the cell above when it covers the same columns and is a cell of
         // its row, not one that only fills it past its end (which writers leave out).
