@@ -355,6 +355,7 @@ private:
     void rowEnd(bool nested);
     void finishRow(Sink &s, TableLevel &level, const RowDef &def);
     int insertGridEdge(TableLevel &level, int edge);
+    bool spendCellsForColumn(TableLevel &level);
     bool spendCells(qint64 n)
     {
         if (n > m_cellBudget)

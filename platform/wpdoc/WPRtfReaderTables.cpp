@@ -407,6 +407,22 @@ void Parser::closeTable(Sink &s)
     s.afterTable = s.cur.block();
 }
 
+// A new column costs a cell in every row. Where the budget runs short, the rows made
+// ahead and not used yet go first and give their cells back: a table that fits the
+// budget must not lose columns to rows it never had.
+bool Parser::spendCellsForColumn(TableLevel &level)
+{
+    QTextTable *t = level.table;
+    if (spendCells(t->rows()))
+        return true;
+    const int ahead = t->rows() - level.row - 1;
+    if (ahead <= 0)
+        return false;
+    t->removeRows(level.row + 1, ahead);
+    m_cellBudget += qint64(ahead) * t->columns();
+    return spendCells(t->rows());
+}
+
 int Parser::insertGridEdge(TableLevel &level, int edge)
 {
     // Index of the first edge >= edge; split the grid column there when new.
@@ -416,7 +432,7 @@ int Parser::insertGridEdge(TableLevel &level, int edge)
     if (k < level.grid.size() && level.grid[k] == edge)
         return k;
     QTextTable *t = level.table;
-    if (t->columns() >= m_limits.maxColumns || !spendCells(t->rows()))
+    if (t->columns() >= m_limits.maxColumns || !spendCellsForColumn(level))
         return qMin(k, level.grid.size() - 1);
     if (!canInsertColumn(t, k >= level.grid.size() ? t->columns() : k))
         return qMin(k, level.grid.size() - 1);

@@ -203,6 +203,25 @@ void tst_WPRtfHostile::limits()
         tables += 1 + int(f->childFrames().size());
     QCOMPARE(tables, 2);
     QVERIFY(doc.textDocument()->toPlainText().contains(QStringLiteral("x5")));
+
+    // A table well within the cell budget keeps every column a late row brings, however
+    // many rows were made ahead for it.
+    QByteArray tall("{\\rtf1");
+    for (int r = 0; r < 100; ++r)
+        tall += "\\trowd\\cellx200\\pard\\intbl y\\cell\\row";
+    tall += "\\trowd";
+    for (int c = 0; c < 40; ++c)
+        tall += "\\cellx" + QByteArray::number(200 + c * 100);
+    for (int c = 0; c < 40; ++c)
+        tall += "\\pard\\intbl z" + QByteArray::number(c) + "\\cell";
+    tall += "\\row}";
+    WPRtfReader plain;
+    QVERIFY(plain.read(tall, &doc));
+    auto *table = qobject_cast<QTextTable *>(doc.textDocument()->rootFrame()->childFrames().value(0));
+    QVERIFY(table);
+    QCOMPARE(table->rows(), 101);
+    QCOMPARE(table->columns(), 40);
+    QCOMPARE(table->cellAt(100, 39).firstCursorPosition().block().text(), QStringLiteral("z39"));
 }
 
 QTEST_MAIN(tst_WPRtfHostile)
