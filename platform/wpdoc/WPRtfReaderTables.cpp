@@ -208,10 +208,23 @@ void joinParagraphsBetweenTables(const QTextTableCell &cell)
 
 namespace {
 
-// Qt's table removes the mark of each cell it merges away, and the last paragraph of the cell
-// before it in the text takes that cell's paragraph format. Where that cell lies outside the
-// merged cells (rows below the first, right of a column), its paragraph format is kept; so is
-// that of the first cell's last paragraph when the cells merged into it hold nothing.
+// The paragraphs of a table cell, nested tables' included, in text order.
+QList<QTextBlock> cellParagraphs(const QTextTableCell &cell)
+{
+    QList<QTextBlock> out;
+    const QTextDocument *doc = cell.firstCursorPosition().document();
+    for (QTextBlock b = doc->findBlock(cell.firstPosition()); b.isValid() && b.position() <= cell.lastPosition();
+         b = b.next())
+        out.append(b);
+    return out;
+}
+
+// Qt's table removes the mark of each cell it merges away, and paragraphs around it take
+// other paragraphs' formats: the last paragraph of the cell before it in the text, and the
+// paragraphs moved into the merged cell. Each keeps its own: where the cell before lies
+// outside the merged cells (rows below the first, right of a column), by its place; the
+// merged cell's by their order (the first cell's, then those of each cell merged into it
+// that holds anything; Qt drops the empty ones).
 void mergeKeepingFormats(QTextTable *t, int row, int col, int numRows, int numCols)
 {
     struct Kept
@@ -227,21 +240,27 @@ void mergeKeepingFormats(QTextTable *t, int row, int col, int numRows, int numCo
                 kept.append({QTextCursor(before), before.blockFormat()});
         }
     }
-    bool othersEmpty = true;
-    for (int r = row; r < row + numRows && othersEmpty; ++r)
-        for (int c = col; c < col + numCols && othersEmpty; ++c) {
+    QList<QTextBlockFormat> merged;
+    for (int r = row; r < row + numRows; ++r)
+        for (int c = col; c < col + numCols; ++c) {
             const QTextTableCell cell = t->cellAt(r, c);
-            if ((r != row || c != col) && cell.row() == r && cell.column() == c)
-                othersEmpty = cell.firstCursorPosition() == cell.lastCursorPosition();
+            const bool first = r == row && c == col;
+            if (cell.row() != r || cell.column() != c ||
+                (!first && cell.firstCursorPosition() == cell.lastCursorPosition()))
+                continue;
+            for (const QTextBlock &b : cellParagraphs(cell))
+                merged.append(b.blockFormat());
         }
-    if (othersEmpty) {
-        const QTextBlock last = t->cellAt(row, col).lastCursorPosition().block();
-        kept.append({QTextCursor(last), last.blockFormat()});
-    }
     t->mergeCells(row, col, numRows, numCols);
     for (Kept &k : kept)
         if (k.at.blockFormat() != k.block)
             k.at.setBlockFormat(k.block);
+    const QList<QTextBlock> now = cellParagraphs(t->cellAt(row, col));
+    if (now.size() != merged.size())
+        return;
+    for (qsizetype i = 0; i < now.size(); ++i)
+        if (now[i].blockFormat() != merged[i])
+            QTextCursor(now[i]).setBlockFormat(merged[i]);
 }
 
 // Merges the cells merged down, once the table's grid is complete.
