@@ -251,7 +251,25 @@ void mergeKeepingFormats(QTextTable *t, int row, int col, int numRows, int numCo
             for (const QTextBlock &b : cellParagraphs(cell))
                 merged.append(b.blockFormat());
         }
+    // The merged cell's bottom border is its last row's, as other readers show it.
+    const QTextTableCellFormat last = t->cellAt(row + numRows - 1, col).format().toTableCellFormat();
     t->mergeCells(row, col, numRows, numCols);
+    if (numRows > 1) {
+        QTextTableCell cell = t->cellAt(row, col);
+        QTextTableCellFormat fmt = cell.format().toTableCellFormat();
+        const QTextTableCellFormat before = fmt;
+        for (const int p : {borderProperty(BorderBottom, BorderKind), borderProperty(BorderBottom, BorderWidthTwips),
+                 borderProperty(BorderBottom, BorderColor), borderProperty(BorderBottom, BorderSpaceTwips),
+                 int(QTextFormat::TableCellBottomBorder), int(QTextFormat::TableCellBottomBorderStyle),
+                 int(QTextFormat::TableCellBottomBorderBrush)}) {
+            if (last.hasProperty(p))
+                fmt.setProperty(p, last.property(p));
+            else
+                fmt.clearProperty(p);
+        }
+        if (fmt != before)
+            cell.setFormat(fmt);
+    }
     for (Kept &k : kept)
         if (k.at.blockFormat() != k.block)
             k.at.setBlockFormat(k.block);

@@ -540,13 +540,17 @@ void tst_WPRtf::roundTrip_data()
         QVERIFY(t); QCOMPARE(t->cellAt(0, 0).rowSpan(), 2); QCOMPARE(cellText(t, 0, 0), QStringLiteral("tall"));
         QCOMPARE(cellText(t, 1, 1), QStringLiteral("y")););
     // Merging the cells of a column moves their paragraphs into the first: each keeps its
-    // own format, in a table of one column too.
+    // own format, in a table of one column too. The merged cell ends with its last row's
+    // bottom border.
     ROW("vertical merge keeps paragraph formats",
         "{\\rtf1\\ansi\\trowd\\clvmgf\\cellx1000\\pard\\intbl\\li100 a\\cell\\row"
         "\\trowd\\clvmrg\\cellx1000\\pard\\intbl\\li200 b\\par\\pard\\intbl\\li300 c\\cell\\row"
-        "\\trowd\\clvmrg\\cellx1000\\pard\\intbl\\li400 d\\cell\\row}",
+        "\\trowd\\clvmrg\\clbrdrb\\brdrdb\\cellx1000\\pard\\intbl\\li400 d\\cell\\row}",
         QTextTable *t = tables(doc.textDocument()->rootFrame()).value(0);
         QVERIFY(t); QCOMPARE(t->cellAt(0, 0).rowSpan(), 3);
+        const QTextTableCellFormat merged = t->cellAt(0, 0).format().toTableCellFormat();
+        QCOMPARE(merged.intProperty(borderProperty(BorderBottom, BorderKind)), int(BorderStyle::Double));
+        QCOMPARE(merged.bottomBorderStyle(), QTextFrameFormat::BorderStyle_Double);
         QCOMPARE(cellText(t, 0, 0).replace(QChar::ParagraphSeparator, QLatin1Char('\n')), QStringLiteral("a\nb\nc\nd"));
         for (const auto &[piece, twips]
              : {std::pair{"a", 100}, {"b", 200}, {"c", 300}, {"d", 400}})
