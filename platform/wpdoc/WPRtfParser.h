@@ -234,6 +234,12 @@ struct TableLevel
     QString rowFlags;
     bool anyRowFlags = false;
     QList<int> rowEnds; // right edge of each row's last cell; INT_MAX: not known
+    struct RowPadding
+    {
+        Padding padding;
+        int gap = -1;
+    };
+    QList<RowPadding> rowPaddings; // each row's own cell padding and gap
     // Cells merged down over rows are merged when the table ends: merging the growing cell
     // again at every row would cost a pass over the whole run each time, and a merged cell
     // can no longer be split when a later row brings a new grid edge under it.

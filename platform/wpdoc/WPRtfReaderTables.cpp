@@ -46,6 +46,46 @@ void markFillers(const TableLevel &level)
     }
 }
 
+// The padding a row gives its cells on one side: its own, else the gap on the left and right.
+int rowPaddingOn(const Padding &padding, int gap, int side)
+{
+    if (padding.unit[side] == 3)
+        return padding.value[side];
+    return (side == BorderLeft || side == BorderRight) ? qMax(0, gap) : 0;
+}
+
+// A table is written with the padding and gap of its last row for all rows. The cells of a row
+// that padded them otherwise keep what it gave as their own padding. (Cells are looked up
+// before any is changed: each change makes the table rebuild its grid on the next look-up.)
+void keepRowPaddings(const TableLevel &level)
+{
+    QTextTable *t = level.table;
+    QList<QPair<QTextTableCell, QTextTableCellFormat>> changed;
+    for (int r = 0; r < level.rowPaddings.size() && r < t->rows(); ++r) {
+        const TableLevel::RowPadding &row = level.rowPaddings[r];
+        QList<int> sides;
+        for (int side = 0; side < 4; ++side)
+            if (rowPaddingOn(row.padding, row.gap, side) != rowPaddingOn(level.tablePadding, level.tableGap, side))
+                sides.append(side);
+        if (sides.isEmpty())
+            continue;
+        for (int c = 0; c < t->columns(); ++c) {
+            const QTextTableCell cell = t->cellAt(r, c);
+            if (cell.row() != r || cell.column() != c)
+                continue;
+            QTextTableCellFormat fmt = cell.format().toTableCellFormat();
+            const QTextTableCellFormat before = fmt;
+            for (int side : sides)
+                if (!fmt.hasProperty(CellPaddingTwips + side))
+                    fmt.setProperty(CellPaddingTwips + side, rowPaddingOn(row.padding, row.gap, side));
+            if (fmt != before)
+                changed.append({cell, fmt});
+        }
+    }
+    for (auto &[cell, fmt] : changed)
+        cell.setFormat(fmt);
+}
+
 // Table-wide properties are set once, when the table is complete: each change of a
 // table's format costs a pass over all of its cells.
 void applyTableFormat(const TableLevel &level)
@@ -84,6 +124,7 @@ void applyTableFormat(const TableLevel &level)
     if (level.headerRows > 0)
         tf.setHeaderRowCount(qMin(level.headerRows, t->rows()));
     level.tablePadding.apply(tf, TablePaddingTwips);
+    keepRowPaddings(level);
     const QMap<int, QVariant> borders = level.tableBorders.properties();
     for (auto it = borders.begin(); it != borders.end(); ++it)
         tf.setProperty(it.key(), it.value());
@@ -910,6 +951,9 @@ void Parser::finishRow(Sink &s, TableLevel &level, const RowDef &defIn)
     } else {
         level.rowEnds[level.row] = INT_MAX; // a row finished twice: its end is not known
     }
+    if (level.rowPaddings.size() <= level.row)
+        level.rowPaddings.resize(level.row + 1);
+    level.rowPaddings[level.row] = {def.padding, def.gap};
     level.tableBorders = def.borders;
     level.tablePadding = def.padding;
     level.tableLeft = def.left;

@@ -452,9 +452,10 @@ void tst_WPRtfInterop::readsTheSame()
         readText(m_dir.filePath(QStringLiteral("orig-fodt/") + base + QStringLiteral(".fodt")));
     const QString oursFodt = readText(m_dir.filePath(QStringLiteral("ours-fodt/") + base + QStringLiteral(".fodt")));
     QCOMPARE(bookmarksOf(oursFodt), bookmarksOf(originalFodt));
-    // A table keeps the cell padding of its last row (README).
+    // LibreOffice pads the cells of the nested table with the outer row's \trpaddl, which
+    // the nested row's own \trowd resets; the copy gives them what the editor shows (none).
     if (name == QLatin1String("nested_tables.rtf"))
-        QEXPECT_FAIL("", "the first row's own cell padding (\\trpaddl) is not kept", Continue);
+        QEXPECT_FAIL("", "the nested table's cells take the outer row's padding in LibreOffice", Continue);
     QCOMPARE(tableSpacingOf(oursFodt), tableSpacingOf(originalFodt));
     QCOMPARE(fontsOf(oursFodt), fontsOf(originalFodt));
     QCOMPARE(pagesOf(m_dir.filePath(QStringLiteral("ours-pdf/") + base + QStringLiteral(".pdf"))),

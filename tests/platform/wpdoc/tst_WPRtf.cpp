@@ -555,6 +555,18 @@ void tst_WPRtf::roundTrip_data()
         for (const auto &[piece, twips]
              : {std::pair{"a", 100}, {"b", 200}, {"c", 300}, {"d", 400}})
             QCOMPARE(pixelsToTwips(blockOf(doc, QString::fromLatin1(piece)).leftMargin()), twips););
+    // A table is written with its last row's padding; a row that padded its cells otherwise
+    // gives them its padding as their own.
+    ROW(
+        "row padding that changes from row to row",
+        "{\\rtf1\\ansi\\trowd\\trgaph108\\trpaddl100\\trpaddfl3\\cellx1000\\cellx2000\\pard\\intbl a\\cell b\\cell\\row"
+        "\\trowd\\trgaph108\\cellx1000\\cellx2000\\pard\\intbl c\\cell d\\cell\\row}",
+        QTextTable *t = tables(doc.textDocument()->rootFrame()).value(0);
+        QVERIFY(t); for (int c = 0; c < 2; ++c) {
+            const QTextTableCellFormat first = t->cellAt(0, c).format().toTableCellFormat();
+            QCOMPARE(pixelsToTwips(first.leftPadding()), 100);
+            QVERIFY(!t->cellAt(1, c).format().hasProperty(CellPaddingTwips + BorderLeft));
+        });
     ROW("cell borders and shading",
         "{\\rtf1\\ansi{\\colortbl;\\red255\\green0\\blue0;\\red0\\green0\\blue0;}"
         "\\trowd\\clbrdrt\\brdrs\\brdrw20\\brdrcf2\\clbrdrb\\brdrdb\\clcbpat1\\clshdng500\\clvertalc\\cellx1500"
