@@ -5,18 +5,59 @@
 
 namespace wp::rtfwriter {
 
+// A number no list of the text has: for a list made here, or one whose definition
+// contradicts another's of the same number.
+int Writer::freshListId()
+{
+    if (!m_listIdsKnown) {
+        m_listIdsKnown = true;
+        const auto collect = [this](const QTextDocument *doc) {
+            for (const QTextFormat &f : doc->allFormats())
+                if (f.isListFormat() && f.hasProperty(ListId))
+                    m_usedListIds.insert(f.intProperty(ListId));
+        };
+        collect(m_doc->textDocument());
+        for (const WPHeaderFooter &hf : m_doc->headersFooters())
+            if (hf.text)
+                collect(hf.text);
+    }
+    while (m_usedListIds.contains(m_nextListId))
+        ++m_nextListId;
+    m_usedListIds.insert(m_nextListId);
+    return m_nextListId++;
+}
+
+namespace {
+
+// Whether two lists show a level the same way (they may differ in indents).
+bool sameLevel(const QTextListFormat &a, const QTextListFormat &b)
+{
+    return a.style() == b.style() && a.intProperty(ListNumberFormat) == b.intProperty(ListNumberFormat) &&
+           a.stringProperty(ListLevelText) == b.stringProperty(ListLevelText) &&
+           a.intProperty(ListStartAt) == b.intProperty(ListStartAt);
+}
+
+} // namespace
+
 void Writer::listWords(QByteArray &out, QTextList *list)
 {
     const QTextListFormat lf = list->format();
-    int id = m_listIds.value(list, 0);
-    if (!id) {
-        id = lf.hasProperty(ListId) ? lf.intProperty(ListId) : m_nextListId++;
-        m_listIds.insert(list, id);
-    }
+    auto cached = m_listIds.constFind(list);
+    int id = cached != m_listIds.constEnd() ? *cached : lf.hasProperty(ListId) ? lf.intProperty(ListId) : freshListId();
     const int level =
         lf.hasProperty(ListLevel) ? qBound(0, lf.intProperty(ListLevel), 8) : qBound(0, lf.indent() - 1, 8);
-    const QPair<int, int> key(id, lf.intProperty(ListOverrideKey));
+    QPair<int, int> key(id, lf.intProperty(ListOverrideKey));
     auto it = m_listIndex.constFind(key);
+    // A file that defines one list number twice: the list of the other definition gets a
+    // number of its own, or the copy would show it as the first.
+    if (cached == m_listIds.constEnd() && it != m_listIndex.constEnd() && m_lists[*it].present[level] &&
+        !sameLevel(m_lists[*it].levels[level], lf)) {
+        id = freshListId();
+        key.first = id;
+        it = m_listIndex.constFind(key);
+    }
+    if (cached == m_listIds.constEnd())
+        m_listIds.insert(list, id);
     int index;
     if (it == m_listIndex.constEnd()) {
         index = int(m_lists.size());

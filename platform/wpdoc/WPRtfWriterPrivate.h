@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QIODevice>
 #include <QPixmap>
+#include <QSet>
 #include <QTextBlock>
 #include <QTextFrame>
 #include <QTextImageFormat>
@@ -130,6 +131,7 @@ private:
     void borders(QByteArray &out, const QTextFormat &fmt, int target);
     void padding(QByteArray &out, const QTextFormat &fmt, int base, const char *const words[8]);
     void listWords(QByteArray &out, QTextList *list);
+    int freshListId();
     void listText(QByteArray &out, const QTextBlock &b);
     void listLevel(QByteArray &out, const QTextListFormat &lf, bool present, int level, int startAt);
     QByteArray listTables();
@@ -177,6 +179,8 @@ private:
     QHash<QPair<int, int>, int> m_listIndex; // list id and override key -> index in m_lists
     QHash<const QTextList *, int> m_listIds;
     int m_nextListId = 1000;
+    QSet<int> m_usedListIds; // the list numbers of the text, once a fresh one is wanted
+    bool m_listIdsKnown = false;
 
     QList<Event> m_events;
     int m_eventAt = 0;

@@ -164,6 +164,7 @@ private slots:
     void imageFromResource();
     void shapeFollowsPlacement();
     void textInFillerCell();
+    void listNumbersStayApart();
 };
 
 #define ROW(name, rtf, body) QTest::newRow(name) << QByteArray(rtf) << Check([](WPDocument &doc) { body })
@@ -1408,6 +1409,26 @@ void tst_WPRtf::textInFillerCell()
     QVERIFY(t);
     QCOMPARE(cellText(t, 0, 1), QStringLiteral("typed"));
     QVERIFY(!t->cellAt(0, 1).format().boolProperty(CellFiller));
+}
+
+void tst_WPRtf::listNumbersStayApart()
+{
+    // A list made here gets a list number of its own, whatever numbers the file's lists have.
+    WPDocument doc;
+    QVERIFY(load(doc, "{\\rtf1\\ansi{\\*\\listtable{\\list{\\listlevel\\levelnfc0{\\leveltext\\'02\\'00.;}"
+                      "{\\levelnumbers\\'01;}\\fi-360\\li720}\\listid1000}}"
+                      "{\\*\\listoverridetable{\\listoverride\\listid1000\\listoverridecount0\\ls1}}"
+                      "\\pard\\ls1 numbered\\par\\pard plain\\par}"));
+    QTextCursor c(doc.textDocument()->findBlock(0).next());
+    QTextListFormat bullets;
+    bullets.setStyle(QTextListFormat::ListDisc);
+    c.createList(bullets);
+    WPDocument again;
+    QVERIFY(load(again, save(doc)));
+    const QTextBlock first = again.textDocument()->begin(), second = first.next();
+    QVERIFY(first.textList() && second.textList());
+    QCOMPARE(first.textList()->format().style(), QTextListFormat::ListDecimal);
+    QCOMPARE(second.textList()->format().style(), QTextListFormat::ListDisc);
 }
 
 QTEST_MAIN(tst_WPRtf)
