@@ -493,7 +493,7 @@ void Parser::characterWord(Kw kw, const Arg &a)
     case Kw::k_strike:
         if (on)
             s.cf.setFontStrikeOut(true);
-        else
+        else if (!s.cf.boolProperty(CharDoubleStrike)) // the double line is a word of its own
             s.cf.clearProperty(QTextFormat::FontStrikeOut);
         cfChanged();
         break;

@@ -287,9 +287,11 @@ void tst_WPRtf::roundTrip_data()
         QCOMPARE(formatOf(doc, "six").underlineStyle(), QTextCharFormat::DashUnderline);
         QCOMPARE(formatOf(doc, "seven").intProperty(CharUnderlineKind), int(UnderlineKind::Thick));
         QCOMPARE(formatOf(doc, "none").underlineStyle(), QTextCharFormat::NoUnderline););
-    ROW("strike", "{\\rtf1\\ansi {\\strike one}{\\striked1 two}}", QVERIFY(formatOf(doc, "one").fontStrikeOut());
+    // The single and the double line are words of their own: \\strike0 leaves a double line.
+    ROW("strike", "{\\rtf1\\ansi {\\strike one}{\\striked1 two}{\\striked\\strike0 three}}",
+        QVERIFY(formatOf(doc, "one").fontStrikeOut());
         QVERIFY(!formatOf(doc, "one").boolProperty(CharDoubleStrike));
-        QVERIFY(formatOf(doc, "two").boolProperty(CharDoubleStrike)););
+        QVERIFY(formatOf(doc, "two").boolProperty(CharDoubleStrike)); QVERIFY(formatOf(doc, "three").fontStrikeOut()););
     ROW("sub and superscript", "{\\rtf1\\ansi H{\\sub 2}O x{\\super 2} {\\up6 raised}{\\dn4 lowered}}",
         QCOMPARE(formatOf(doc, "2O").verticalAlignment(), QTextCharFormat::AlignSubScript);
         QCOMPARE(formatOf(doc, "x2").verticalAlignment(), QTextCharFormat::AlignNormal);
